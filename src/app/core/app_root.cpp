@@ -1,0 +1,33 @@
+#include "core/app_root.h"
+
+#include <zuvex/module_host.h>
+
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+bool AppRoot::mount(zuvex::ModuleHost *host)
+{
+    QQmlEngine *engine = host->qmlEngine();
+    QQuickWindow *window = host->window();
+    // Qt 6.4 cannot load a module by name: the views are reached by their
+    // resource URL.
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/Main.qml")));
+    QObject *object = component.create();
+    auto *root = qobject_cast<QQuickItem *>(object);
+    if (!root) {
+        qWarning().noquote() << "AppRoot: interface root failed to load:" << component.errorString();
+        delete object;
+        return false;
+    }
+    root->setParent(window->contentItem());
+    root->setParentItem(window->contentItem());
+    const auto fit = [root, window] { root->setSize(window->contentItem()->size()); };
+    QObject::connect(window->contentItem(), &QQuickItem::widthChanged, root, fit);
+    QObject::connect(window->contentItem(), &QQuickItem::heightChanged, root, fit);
+    fit();
+    return true;
+}

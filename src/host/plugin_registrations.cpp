@@ -1,0 +1,12 @@
+#include "plugin_registrations.h"
+
+#include <zuvex/engine.h>
+#include <zuvex/plugins.h>
+
+#include <iterator>
+
+void registerNativePlugins(ZxEngine *engine)
+{
+    for (const ZxPluginEntry &entry : zuvexNativePlugins())
+        entry.registerFn(zx_engine_registrar(engine, entry.name));
+}

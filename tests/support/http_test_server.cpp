@@ -1,0 +1,166 @@
+#include "http_test_server.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace test {
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+// Parses one complete request from the front of `buffer`; false while it is
+// still incomplete.
+bool takeRequest(QByteArray &buffer, HttpRequest &out)
+{
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return false;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    HttpRequest request;
+    request.method = requestLine.value(0);
+    request.rawTarget = requestLine.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+    if (buffer.size() < headerEnd + 4 + length)
+        return false;
+    request.body = buffer.mid(headerEnd + 4, length);
+    buffer.remove(0, headerEnd + 4 + length);
+
+    const QUrl target = QUrl::fromEncoded("http://127.0.0.1" + request.rawTarget);
+    request.path = target.path();
+    request.query = QUrlQuery(target);
+    out = request;
+    return true;
+}
+
+} // namespace
+
+HttpTestServer::HttpTestServer(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::onNewConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+HttpTestServer::~HttpTestServer() = default;
+
+quint16 HttpTestServer::port() const
+{
+    return m_server.serverPort();
+}
+
+QString HttpTestServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+QUrl HttpTestServer::url(const QString &pathAndQuery) const
+{
+    return QUrl(baseUrl() + pathAndQuery);
+}
+
+void HttpTestServer::route(const QString &path, const HttpResponse &response)
+{
+    m_handlers.insert(path, [response](const HttpRequest &) { return response; });
+}
+
+void HttpTestServer::route(const QString &path, Handler handler)
+{
+    m_handlers.insert(path, std::move(handler));
+}
+
+void HttpTestServer::setFallback(Handler handler)
+{
+    m_fallback = std::move(handler);
+}
+
+QList<HttpRequest> HttpTestServer::requestsTo(const QString &path) const
+{
+    QList<HttpRequest> out;
+    for (const auto &r : m_requests)
+        if (r.path == path)
+            out << r;
+    return out;
+}
+
+void HttpTestServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void HttpTestServer::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    HttpRequest request;
+    while (takeRequest(buffer, request)) {
+        m_requests << request;
+        emit requestReceived(request.path);
+        answer(socket, request);
+    }
+}
+
+void HttpTestServer::answer(QTcpSocket *socket, const HttpRequest &request)
+{
+    HttpResponse response;
+    if (auto it = m_handlers.constFind(request.path); it != m_handlers.cend())
+        response = (*it)(request);
+    else if (m_fallback)
+        response = m_fallback(request);
+    else
+        response = HttpResponse::text("not found", 404);
+
+    if (response.hang)
+        return;
+    QPointer<QTcpSocket> guard(socket);
+    auto send = [guard, response] {
+        if (!guard)
+            return;
+        if (response.closeAbruptly) {
+            guard->abort();
+            return;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
+                         + "\r\nContent-Type: " + response.contentType
+                         + "\r\nContent-Length: " + QByteArray::number(response.body.size());
+        for (const auto &[name, value] : response.headers)
+            out += "\r\n" + name + ": " + value;
+        out += "\r\nConnection: keep-alive\r\n\r\n" + response.body;
+        guard->write(out);
+    };
+    if (response.delayMs > 0)
+        QTimer::singleShot(response.delayMs, this, send);
+    else
+        send();
+}
+
+} // namespace test

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace test {
+
+// This process's own scratch folder (set up by the test main).
+QString scratchDir();
+
+// The shared fixtures folder ("../shared" beside the source tree), or an
+// empty text when it is not there: tests that need it skip.
+QString sharedDir();
+QString providerCapture(const QString &provider, const QString &file);
+
+} // namespace test
+
+// Skips the current test when the shared fixtures are absent.
+#define ZUVEX_REQUIRE_SHARED()                                                                                         \
+    do {                                                                                                               \
+        if (test::sharedDir().isEmpty())                                                                               \
+            GTEST_SKIP() << "shared fixtures not present";                                                             \
+    } while (false)

@@ -1,0 +1,4 @@
+#!/bin/sh
+# Runs a test program on its own virtual X display (video needs real OpenGL
+# through Mesa; the offscreen platform renders nothing).
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
