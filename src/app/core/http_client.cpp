@@ -1,0 +1,136 @@
+#include "core/http_client.h"
+
+#include "core/errors.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QCoroNetworkReply>
+#include <memory>
+
+namespace {
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+// A short description of the failure without the address: Qt's own error
+// strings quote the full URL, query included.
+QString describe(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("Connection refused");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("Connection closed by the server");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("Host not found");
+    case QNetworkReply::TimeoutError: return QStringLiteral("Connection timed out");
+    case QNetworkReply::OperationCanceledError: return QStringLiteral("Request cancelled");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("TLS handshake failed");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("Network unavailable");
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError: return QStringLiteral("Redirect refused");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("Proxy failure");
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure: return QStringLiteral("Protocol failure");
+    default: return QStringLiteral("Network error %1").arg(int(error));
+    }
+}
+
+void checkUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || url.host().isEmpty())
+        throw FormatException(QStringLiteral("Invalid address"));
+}
+
+QCoro::Task<HttpResponse> run(QNetworkReply *raw, std::chrono::milliseconds timeout)
+{
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+        timedOut = true;
+        r->abort();
+    });
+    timer.start(timeout);
+
+    if (!reply->isFinished())
+        co_await qCoro(reply.get()).waitForFinished();
+    timer.stop();
+
+    if (timedOut)
+        throw TimeoutException(QStringLiteral("Request timed out after %1 ms").arg(timeout.count()));
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw NetworkException(describe(reply->error()));
+
+    HttpResponse response;
+    response.status = status.toInt();
+    response.body = reply->readAll();
+    response.headers = reply->rawHeaderPairs();
+    co_return response;
+}
+
+QNetworkRequest makeRequest(const QUrl &url, const HttpClient::Headers &headers)
+{
+    QNetworkRequest request(url);
+    // The caller's time-out bounds the whole exchange; Qt's own transfer
+    // time-out only watches inactivity.
+    request.setTransferTimeout(0);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    return request;
+}
+
+} // namespace
+
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QNetworkAccessManager *HttpClient::network()
+{
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam) {
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    Q_ASSERT(nam->thread() == QThread::currentThread());
+    return nam;
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, std::chrono::milliseconds timeout, Headers headers)
+{
+    checkUrl(url);
+    co_return co_await run(network()->get(makeRequest(url, headers)), timeout);
+}
+
+QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray json, std::chrono::milliseconds timeout,
+                                               Headers headers)
+{
+    checkUrl(url);
+    QNetworkRequest request = makeRequest(url, headers);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    co_return co_await run(network()->post(request, json), timeout);
+}
