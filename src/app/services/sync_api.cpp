@@ -1,0 +1,34 @@
+#include "services/sync_api.h"
+
+#include "core/app_config.h"
+#include "core/errors.h"
+#include "core/http_client.h"
+#include "services/service_answer.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+
+using namespace std::chrono_literals;
+
+QCoro::Task<std::optional<QJsonObject>> SyncApi::poster(QString file, QJsonObject body)
+{
+    QString failure;
+    try {
+        const HttpResponse response = co_await HttpClient::postJson(
+            AppConfig::serviceEndpoint(file), QJsonDocument(body).toJson(QJsonDocument::Compact), 15s);
+        if (response.status != 200) {
+            qWarning().noquote() << "sync " + file + ": HTTP " + QString::number(response.status);
+            co_return std::nullopt;
+        }
+        const QJsonValue answer = ServiceAnswer::decode(response);
+        if (answer.isObject() && ServiceAnswer::isSuccess(answer.toObject()))
+            co_return answer.toObject();
+        co_return std::nullopt;
+    } catch (const AppException &e) {
+        failure = e.typeName();
+    } catch (...) {
+        failure = QStringLiteral("Exception");
+    }
+    qWarning().noquote() << "sync " + file + QStringLiteral(": échec (") + failure + ")";
+    co_return std::nullopt;
+}
