@@ -1,8 +1,12 @@
 #include <zuvex/plugins.h>
 
+#include "secure_storage.h"
+
 std::span<const ZxPluginEntry> zuvexNativePlugins()
 {
-    // Filled as plug-ins arrive; order matters (secure storage first, window
-    // management last).
-    return {};
+    // Order matters (secure storage first, window management last).
+    static const ZxPluginEntry plugins[] = {
+        {"secure_storage", &zuvexRegisterSecureStorage},
+    };
+    return plugins;
 }
