@@ -28,7 +28,8 @@ void handler(void *userData, const char *method, const uint8_t *args, size_t siz
     } else if (qstrcmp(method, "report") == 0) {
         state->report = QCborValue::fromCbor(bytes);
         zx_reply_success(reply, nullptr, 0);
-        QCoreApplication::quit();
+        // Queued behind the reply, so the module's coroutine completes first.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     } else {
         zx_reply_not_implemented(reply);
     }

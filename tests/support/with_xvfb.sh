@@ -1,4 +1,6 @@
 #!/bin/sh
 # Runs a test program on its own virtual X display (video needs real OpenGL
 # through Mesa; the offscreen platform renders nothing).
+. "$(dirname "$0")/test_env.sh"
+unset QT_QPA_PLATFORM QT_QUICK_BACKEND
 exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
