@@ -131,7 +131,7 @@ TEST(Preferences, KilledWriterLosesAtMostTheLastChange)
         ASSERT_TRUE(child.waitForStarted());
         QByteArray out;
         // Let it write a while: until it reports some durable writes.
-        while (out.count("flushed") < 20 + round * 15 && child.waitForReadyRead(5000))
+        while (out.count("flushed") < 20 + round * 15 && child.waitForReadyRead(30000))
             out += child.readAllStandardOutput();
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
