@@ -1,0 +1,87 @@
+#include "utils/device_type.h"
+
+#include "core/errors.h"
+
+#include <QDebug>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace {
+
+// The developer log, apart from the plain debug output.
+Q_LOGGING_CATEGORY(lcDeveloper, "ZUVEX_DEBUG")
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppException *>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+DeviceType *DeviceType::instance()
+{
+    static DeviceType *const object = new DeviceType;
+    return object;
+}
+
+DeviceType *DeviceType::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+bool DeviceType::isTv()
+{
+    return instance()->m_isTv;
+}
+
+void DeviceType::setTv(bool value)
+{
+    if (m_isTv == value)
+        return;
+    m_isTv = value;
+    emit isTvChanged();
+}
+
+QCoro::Task<bool> DeviceType::ensureInitialized()
+{
+    DeviceType *self = instance();
+    if (self->m_resolved)
+        co_return self->m_isTv;
+    co_return co_await self->m_detection.run([]() -> QCoro::Task<bool> {
+        DeviceType *self = instance();
+        bool value = false;
+        try {
+            if (self->m_detector)
+                value = co_await self->m_detector();
+            else
+                value = co_await _detect();
+        } catch (const std::exception &e) {
+            qWarning().noquote() << QStringLiteral("DeviceType detection failed — mobile par défaut: ") + errorText(e);
+            value = false;
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("DeviceType detection failed — mobile par défaut: unknown error");
+            value = false;
+        }
+        self->m_resolved = true;
+        self->setTv(value);
+        co_return value;
+    });
+}
+
+QCoro::Task<bool> DeviceType::_detect()
+{
+    qCDebug(lcDeveloper).noquote() << "ZUVEX_DEBUG: source=desktop isTv=true";
+    co_return true;
+}
+
+void DeviceType::resetForTests(std::function<QCoro::Task<bool>()> detector)
+{
+    DeviceType *self = instance();
+    self->m_detection.reset();
+    self->m_resolved = false;
+    self->m_detector = std::move(detector);
+    self->setTv(false);
+}
