@@ -1,0 +1,485 @@
+#include "models/iptv_models.h"
+
+#include "models/json_fields.h"
+#include "utils/texte_reseau.h"
+
+using namespace jsonfields;
+
+namespace {
+
+const QString &sansNom()
+{
+    static const QString name = QStringLiteral("Sans nom");
+    return name;
+}
+
+const QString &mp4()
+{
+    static const QString extension = QStringLiteral("mp4");
+    return extension;
+}
+
+template<typename T, typename Read>
+QList<T> readList(const element &array, Read read)
+{
+    if (array.type() != element_type::ARRAY)
+        throw TypeException(QStringLiteral("Type JSON inattendu (tableau attendu)"));
+    const simdjson::dom::array elements = array.get_array().value_unsafe();
+    QList<T> list;
+    list.reserve(qsizetype(elements.size()));
+    for (const element item : elements)
+        list.append(read(item));
+    return list;
+}
+
+template<typename T>
+QByteArray writeList(const QList<T> &list, size_t bytesPerItem)
+{
+    JsonWriter writer(size_t(list.size()) * bytesPerItem + 2);
+    writer.beginArray();
+    for (const T &item : list)
+        item.toJson(writer);
+    writer.endArray();
+    return writer.take();
+}
+
+template<typename T>
+QByteArray writeOne(const T &item)
+{
+    JsonWriter writer(256);
+    item.toJson(writer);
+    return writer.take();
+}
+
+LiveChannel readLiveChannel(const element &json, Interner &interner)
+{
+    static constexpr std::array<std::string_view, 7> keys = {
+        "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "tv_archive", "tv_archive_duration"};
+    const auto f = collect(json, keys);
+    LiveChannel c;
+    c.streamId = integer(f[0]).value_or(0);
+    c.name = text(f[1], sansNom());
+    c.streamIcon = text(f[2]);
+    c.categoryId = interner.text(f[3], QString());
+    c.epgChannelId = integer(f[4]);
+    c.tvArchive = interner.optionalText(f[5]);
+    c.tvArchiveDuration = integer(f[6]);
+    return c;
+}
+
+Movie readMovie(const element &json, Interner &interner)
+{
+    static constexpr std::array<std::string_view, 7> keys = {
+        "stream_id", "name", "stream_icon", "container_extension", "category_id", "rating", "year"};
+    const auto f = collect(json, keys);
+    Movie m;
+    m.streamId = integer(f[0]).value_or(0);
+    m.name = text(f[1], sansNom());
+    m.streamIcon = text(f[2]);
+    m.containerExtension = interner.text(f[3], mp4());
+    m.categoryId = interner.text(f[4], QString());
+    m.rating = real(f[5]);
+    m.year = integer(f[6]);
+    return m;
+}
+
+Series readSeries(const element &json, Interner &interner)
+{
+    static constexpr std::array<std::string_view, 13> keys = {
+        "series_id", "name",        "cover",  "category_id", "plot", "cast",   "director",
+        "genre",     "releaseDate", "rating", "tmdb",        "release_date", "tmdb_id"};
+    const auto f = collect(json, keys);
+    Series s;
+    s.seriesId = integer(f[0]).value_or(0);
+    s.name = text(f[1], sansNom());
+    s.cover = text(f[2]);
+    s.categoryId = interner.text(f[3], QString());
+    s.plot = text(f[4]);
+    s.cast = text(f[5]);
+    s.director = text(f[6]);
+    s.genre = text(f[7]);
+    s.releaseDate = f[8] ? text(f[8]) : text(f[11]);
+    s.rating = real(f[9]);
+    s.tmdb = f[10] ? text(f[10]) : text(f[12]);
+    return s;
+}
+
+XtCategory readCategory(const element &json, Interner &interner)
+{
+    static constexpr std::array<std::string_view, 3> keys = {"category_id", "category_name", "parent_id"};
+    const auto f = collect(json, keys);
+    XtCategory c;
+    c.categoryId = interner.text(f[0], QString());
+    c.categoryName = text(f[1], sansNom());
+    c.parentId = integer(f[2]).value_or(0);
+    return c;
+}
+
+bool isBase64Text(QStringView text)
+{
+    // ^[A-Za-z0-9+/]+={0,2}$
+    qsizetype end = text.size();
+    int padding = 0;
+    while (end > 0 && text[end - 1] == u'=' && padding < 2) {
+        --end;
+        ++padding;
+    }
+    if (end == 0)
+        return false;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Valid UTF-8 without control characters other than tab and line breaks:
+// what a title or a description encoded in base64 decodes to, and what the
+// bytes of a plain word that merely looks like base64 almost never are.
+bool isReadableUtf8(const QByteArray &bytes)
+{
+    if (!isValidUtf8(bytes))
+        return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F)
+            return false;
+        // U+0080 to U+009F, the C1 controls.
+        if (b == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xA0)
+            return false;
+    }
+    return true;
+}
+
+QDateTime localTime(const element *value)
+{
+    const qint64 seconds = integer(value).value_or(0);
+    constexpr qint64 kLimit = 8'640'000'000'000; // 8.64e15 ms
+    if (seconds > kLimit || seconds < -kLimit)
+        throw FormatException(QStringLiteral("Horodatage hors limites"));
+    return QDateTime::fromSecsSinceEpoch(seconds);
+}
+
+} // namespace
+
+QString XtreamCredentials::baseUrl() const
+{
+    QString url = trimSpaces(host).toString();
+    if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        url.prepend(QLatin1String("http://"));
+    if (url.endsWith(u'/'))
+        url.chop(1);
+    return url;
+}
+
+XtreamCredentials XtreamCredentials::fromJson(const element &json)
+{
+    static constexpr std::array<std::string_view, 4> keys = {"playlistName", "username", "host", "password"};
+    const auto f = collect(json, keys);
+    const auto read = [&](size_t i) {
+        if (!f[i])
+            return QString();
+        if (f[i]->type() != element_type::STRING)
+            throw TypeException(QStringLiteral("Type JSON inattendu (texte attendu)"));
+        return *jsonvalue::text(*f[i]);
+    };
+    return {read(0), read(1), read(2), read(3)};
+}
+
+XtreamCredentials XtreamCredentials::fromJson(QByteArrayView json)
+{
+    return fromJson(JsonDocument::parse(json).root());
+}
+
+QByteArray XtreamCredentials::toJson() const
+{
+    JsonWriter writer(128);
+    writer.beginObject();
+    writer.key("playlistName");
+    writer.string(playlistName);
+    writer.key("username");
+    writer.string(username);
+    writer.key("host");
+    writer.string(host);
+    writer.key("password");
+    writer.string(password);
+    writer.endObject();
+    return writer.take();
+}
+
+LiveChannel LiveChannel::fromJson(const element &json)
+{
+    Interner interner;
+    return readLiveChannel(json, interner);
+}
+
+QList<LiveChannel> LiveChannel::listFromJson(const element &array)
+{
+    Interner interner;
+    return readList<LiveChannel>(array, [&](const element &item) { return readLiveChannel(item, interner); });
+}
+
+QList<LiveChannel> LiveChannel::listFromJson(QByteArrayView json)
+{
+    return listFromJson(JsonDocument::parse(json).root());
+}
+
+void LiveChannel::toJson(JsonWriter &writer) const
+{
+    writer.beginObject();
+    writer.key("stream_id");
+    writer.integer(streamId);
+    writer.key("name");
+    writer.string(name);
+    writer.key("stream_icon");
+    writer.string(streamIcon);
+    writer.key("category_id");
+    writer.string(categoryId);
+    writer.key("epg_channel_id");
+    writer.integer(epgChannelId);
+    writer.key("tv_archive");
+    writer.string(tvArchive);
+    writer.key("tv_archive_duration");
+    writer.integer(tvArchiveDuration);
+    writer.endObject();
+}
+
+QByteArray LiveChannel::toJson() const
+{
+    return writeOne(*this);
+}
+
+QByteArray LiveChannel::listToJson(const QList<LiveChannel> &list)
+{
+    return writeList(list, 200);
+}
+
+Movie Movie::fromJson(const element &json)
+{
+    Interner interner;
+    return readMovie(json, interner);
+}
+
+QList<Movie> Movie::listFromJson(const element &array)
+{
+    Interner interner;
+    return readList<Movie>(array, [&](const element &item) { return readMovie(item, interner); });
+}
+
+QList<Movie> Movie::listFromJson(QByteArrayView json)
+{
+    return listFromJson(JsonDocument::parse(json).root());
+}
+
+void Movie::toJson(JsonWriter &writer) const
+{
+    writer.beginObject();
+    writer.key("stream_id");
+    writer.integer(streamId);
+    writer.key("name");
+    writer.string(name);
+    writer.key("stream_icon");
+    writer.string(streamIcon);
+    writer.key("container_extension");
+    writer.string(containerExtension);
+    writer.key("category_id");
+    writer.string(categoryId);
+    writer.key("rating");
+    writer.real(rating);
+    writer.key("year");
+    writer.integer(year);
+    writer.endObject();
+}
+
+QByteArray Movie::toJson() const
+{
+    return writeOne(*this);
+}
+
+QByteArray Movie::listToJson(const QList<Movie> &list)
+{
+    return writeList(list, 220);
+}
+
+Series Series::fromJson(const element &json)
+{
+    Interner interner;
+    return readSeries(json, interner);
+}
+
+QList<Series> Series::listFromJson(const element &array)
+{
+    Interner interner;
+    return readList<Series>(array, [&](const element &item) { return readSeries(item, interner); });
+}
+
+QList<Series> Series::listFromJson(QByteArrayView json)
+{
+    return listFromJson(JsonDocument::parse(json).root());
+}
+
+void Series::toJson(JsonWriter &writer) const
+{
+    writer.beginObject();
+    writer.key("series_id");
+    writer.integer(seriesId);
+    writer.key("name");
+    writer.string(name);
+    writer.key("cover");
+    writer.string(cover);
+    writer.key("category_id");
+    writer.string(categoryId);
+    writer.key("plot");
+    writer.string(plot);
+    writer.key("cast");
+    writer.string(cast);
+    writer.key("director");
+    writer.string(director);
+    writer.key("genre");
+    writer.string(genre);
+    writer.key("releaseDate");
+    writer.string(releaseDate);
+    writer.key("rating");
+    writer.real(rating);
+    writer.key("tmdb");
+    writer.string(tmdb);
+    writer.endObject();
+}
+
+QByteArray Series::toJson() const
+{
+    return writeOne(*this);
+}
+
+QByteArray Series::listToJson(const QList<Series> &list)
+{
+    return writeList(list, 500);
+}
+
+Episode Episode::fromJson(const element &json, qint64 season)
+{
+    static constexpr std::array<std::string_view, 5> keys = {"id", "episode_num", "title", "container_extension",
+                                                             "info"};
+    static constexpr std::array<std::string_view, 4> infoKeys = {"name", "duration_secs", "movie_image", "cover_big"};
+    const auto f = collect(json, keys);
+    const element *info = nestedObject(f[4]);
+    const auto i = info ? collect(*info, infoKeys) : Fields<4>();
+
+    Episode e;
+    e.id = text(f[0], QString());
+    e.episodeNum = integer(f[1]).value_or(0);
+    e.season = season;
+    static const QString episode = QStringLiteral("Episode");
+    e.title = f[2] ? text(f[2], episode) : text(i[0], episode);
+    e.containerExtension = text(f[3], mp4());
+    e.durationSecs = integer(i[1]);
+    e.image = i[2] ? text(i[2]) : text(i[3]);
+    return e;
+}
+
+XtCategory XtCategory::fromJson(const element &json)
+{
+    Interner interner;
+    return readCategory(json, interner);
+}
+
+QList<XtCategory> XtCategory::listFromJson(const element &array)
+{
+    Interner interner;
+    return readList<XtCategory>(array, [&](const element &item) { return readCategory(item, interner); });
+}
+
+QList<XtCategory> XtCategory::listFromJson(QByteArrayView json)
+{
+    return listFromJson(JsonDocument::parse(json).root());
+}
+
+void XtCategory::toJson(JsonWriter &writer) const
+{
+    writer.beginObject();
+    writer.key("category_id");
+    writer.string(categoryId);
+    writer.key("category_name");
+    writer.string(categoryName);
+    writer.key("parent_id");
+    writer.integer(parentId);
+    writer.endObject();
+}
+
+QByteArray XtCategory::toJson() const
+{
+    return writeOne(*this);
+}
+
+QByteArray XtCategory::listToJson(const QList<XtCategory> &list)
+{
+    return writeList(list, 80);
+}
+
+QString EpgEntry::decoderChamp(const QString &field)
+{
+    const QStringView trimmed = trimSpaces(field);
+    if (trimmed.isEmpty())
+        return QLatin1String("");
+    if (trimmed.size() % 4 != 0 || !isBase64Text(trimmed))
+        return trimmed.toString();
+    const auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    // A plain word can look like base64 ("News"); its decoded bytes are then
+    // not readable text, and the word stays as it is.
+    if (!decoded || !isReadableUtf8(decoded.decoded))
+        return trimmed.toString();
+    return decoderTexteReseau(decoded.decoded);
+}
+
+EpgEntry EpgEntry::fromJson(const element &json)
+{
+    static constexpr std::array<std::string_view, 4> keys = {"title", "description", "start_timestamp",
+                                                             "stop_timestamp"};
+    const auto f = collect(json, keys);
+    EpgEntry e;
+    e.title = decoderChamp(text(f[0], QString()));
+    e.description = decoderChamp(text(f[1], QString()));
+    e.start = localTime(f[2]);
+    e.stop = localTime(f[3]);
+    return e;
+}
+
+MovieDetail MovieDetail::fromJson(const element &json)
+{
+    static constexpr std::array<std::string_view, 2> keys = {"info", "movie_data"};
+    static constexpr std::array<std::string_view, 9> infoKeys = {
+        "plot", "description", "director", "cast", "duration_secs", "backdrop_path", "genre", "tmdb_id", "tmdb"};
+    const auto f = collect(json, keys);
+    const element *info = nestedObject(f[0]);
+    const auto i = info ? collect(*info, infoKeys) : Fields<9>();
+
+    MovieDetail d;
+    d.plot = i[0] ? text(i[0]) : text(i[1]);
+    d.director = text(i[2]);
+    d.cast = text(i[3]);
+    d.durationSecs = integer(i[4]);
+    if (const element *backdrops = i[5]) {
+        if (backdrops->type() != element_type::ARRAY)
+            throw TypeException(QStringLiteral("Type JSON inattendu (tableau attendu)"));
+        const simdjson::dom::array list = backdrops->get_array().value_unsafe();
+        if (list.begin() != list.end())
+            d.backdrop = jsonvalue::text(*list.begin());
+    }
+    d.genre = text(i[6]);
+    if (i[7]) {
+        d.tmdbId = text(i[7]);
+    } else if (i[8]) {
+        d.tmdbId = text(i[8]);
+    } else if (const element *movieData = nestedObject(f[1])) {
+        d.tmdbId = jsonvalue::text(*movieData, "tmdb_id");
+    }
+    return d;
+}
+
+MovieDetail MovieDetail::fromJson(QByteArrayView json)
+{
+    return fromJson(JsonDocument::parse(json).root());
+}

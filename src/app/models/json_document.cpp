@@ -1,0 +1,448 @@
+#include "models/json_document.h"
+
+#include "core/errors.h"
+#include "utils/texte_reseau.h"
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+struct JsonDocument::Data
+{
+    simdjson::dom::parser parser;
+    element root;
+};
+
+JsonDocument JsonDocument::parse(QByteArrayView utf8)
+{
+    if (utf8.isEmpty())
+        throw FormatException(QStringLiteral("JSON invalide (texte vide)"));
+    auto data = std::make_shared<Data>();
+    // The parser copies the text into a padded buffer of its own.
+    const auto error = data->parser.parse(utf8.data(), size_t(utf8.size()), true).get(data->root);
+    if (error)
+        throw FormatException(QStringLiteral("JSON invalide (%1)").arg(QLatin1String(simdjson::error_message(error))));
+    JsonDocument document;
+    document.d = std::move(data);
+    return document;
+}
+
+element JsonDocument::root() const
+{
+    return d ? d->root : element();
+}
+
+namespace jsonvalue {
+namespace {
+
+bool isDigit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+template<typename Char>
+std::optional<qint64> parseIntegerChars(const Char *p, size_t size)
+{
+    if (size == 0)
+        return std::nullopt;
+    size_t i = 0;
+    bool negative = false;
+    if (p[0] == Char('+') || p[0] == Char('-')) {
+        negative = p[0] == Char('-');
+        i = 1;
+    }
+    if (i == size)
+        return std::nullopt;
+    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                   : quint64(std::numeric_limits<qint64>::max());
+    quint64 value = 0;
+    for (; i < size; ++i) {
+        const char32_t c = char32_t(p[i]);
+        if (!isDigit(c))
+            return std::nullopt;
+        const unsigned digit = unsigned(c - '0');
+        if (value > (limit - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    if (negative)
+        return value == limit ? std::numeric_limits<qint64>::min() : -qint64(value);
+    return qint64(value);
+}
+
+// [+-]? (digits ("." digits?)? | "." digits) ([eE] [+-]? digits)?
+bool isDecimalReal(std::string_view s)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < s.size() && isDigit(char32_t(s[i]))) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(char32_t(s[i]))) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        size_t exponentDigits = 0;
+        while (i < s.size() && isDigit(char32_t(s[i]))) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
+// The shortest text that reads back as `value`: fixed notation for decimal
+// exponents from -6 to 20 (with ".0" for whole numbers), else exponential.
+size_t formatReal(double value, char *out)
+{
+    char *p = out;
+    if (std::isnan(value)) {
+        std::memcpy(out, "NaN", 3);
+        return 3;
+    }
+    if (std::signbit(value)) {
+        *p++ = '-';
+        value = -value;
+    }
+    if (std::isinf(value)) {
+        std::memcpy(p, "Infinity", 8);
+        return size_t(p - out) + 8;
+    }
+    char sci[40];
+    const auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    const std::string_view text(sci, size_t(result.ptr - sci));
+    const size_t e = text.find('e');
+    char digits[24];
+    size_t k = 0;
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] != '.')
+            digits[k++] = text[i];
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+
+    if (exponent >= -6 && exponent <= 20) {
+        if (exponent >= 0) {
+            const size_t whole = size_t(exponent) + 1;
+            for (size_t i = 0; i < whole; ++i)
+                *p++ = i < k ? digits[i] : '0';
+            *p++ = '.';
+            if (k > whole) {
+                for (size_t i = whole; i < k; ++i)
+                    *p++ = digits[i];
+            } else {
+                *p++ = '0';
+            }
+        } else {
+            *p++ = '0';
+            *p++ = '.';
+            for (int i = 0; i < -exponent - 1; ++i)
+                *p++ = '0';
+            for (size_t i = 0; i < k; ++i)
+                *p++ = digits[i];
+        }
+    } else {
+        *p++ = digits[0];
+        if (k > 1) {
+            *p++ = '.';
+            for (size_t i = 1; i < k; ++i)
+                *p++ = digits[i];
+        }
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
+        p = std::to_chars(p, p + 8, exponent < 0 ? -exponent : exponent).ptr;
+    }
+    return size_t(p - out);
+}
+
+} // namespace
+
+std::optional<qint64> parseInteger(std::string_view utf8)
+{
+    const std::string_view s = trimSpacesUtf8(utf8);
+    return parseIntegerChars(s.data(), s.size());
+}
+
+std::optional<qint64> parseInteger(QStringView text)
+{
+    const QStringView s = trimSpaces(text);
+    return parseIntegerChars(s.utf16(), size_t(s.size()));
+}
+
+std::optional<double> parseReal(std::string_view utf8)
+{
+    std::string_view s = trimSpacesUtf8(utf8);
+    if (!isDecimalReal(s))
+        return std::nullopt;
+    const bool negative = s.front() == '-';
+    if (s.front() == '+' || s.front() == '-')
+        s.remove_prefix(1);
+    double value = 0;
+    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small to represent reads as zero; too large has no value.
+        const size_t e = s.find_first_of("eE");
+        if (e == std::string_view::npos || s[e + 1] != '-')
+            return std::nullopt;
+        value = 0;
+    } else if (result.ec != std::errc() || result.ptr != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+QString realText(double value)
+{
+    char buffer[48];
+    return QString::fromLatin1(buffer, qsizetype(formatReal(value, buffer)));
+}
+
+std::optional<QString> text(const element &value)
+{
+    switch (value.type()) {
+    case element_type::STRING: {
+        const std::string_view s = value.get_string().value_unsafe();
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    }
+    case element_type::INT64: return QString::number(qint64(int64_t(value.get_int64().value_unsafe())));
+    case element_type::UINT64: return QString::number(quint64(value.get_uint64().value_unsafe()));
+    case element_type::DOUBLE: return realText(value.get_double().value_unsafe());
+    case element_type::BOOL:
+        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    default: return std::nullopt;
+    }
+}
+
+std::optional<qint64> integer(const element &value)
+{
+    switch (value.type()) {
+    case element_type::INT64: return qint64(value.get_int64().value_unsafe());
+    case element_type::STRING: return parseInteger(value.get_string().value_unsafe());
+    // A real's text form always has a decimal point or an exponent; an
+    // unsigned integer past the signed range does not fit.
+    default: return std::nullopt;
+    }
+}
+
+std::optional<double> real(const element &value)
+{
+    switch (value.type()) {
+    case element_type::INT64: return double(value.get_int64().value_unsafe());
+    case element_type::UINT64: return double(value.get_uint64().value_unsafe());
+    case element_type::DOUBLE: return value.get_double().value_unsafe();
+    case element_type::STRING: return parseReal(value.get_string().value_unsafe());
+    default: return std::nullopt;
+    }
+}
+
+std::optional<element> member(const element &object, std::string_view key)
+{
+    if (object.type() != element_type::OBJECT)
+        return std::nullopt;
+    std::optional<element> found;
+    const simdjson::dom::object members = object.get_object().value_unsafe();
+    for (const simdjson::dom::key_value_pair field : members) {
+        if (field.key == key)
+            found = field.value;
+    }
+    if (found && found->type() == element_type::NULL_VALUE)
+        return std::nullopt;
+    return found;
+}
+
+std::optional<QString> text(const element &object, std::string_view key)
+{
+    const auto value = member(object, key);
+    return value ? text(*value) : std::nullopt;
+}
+
+std::optional<qint64> integer(const element &object, std::string_view key)
+{
+    const auto value = member(object, key);
+    return value ? integer(*value) : std::nullopt;
+}
+
+std::optional<double> real(const element &object, std::string_view key)
+{
+    const auto value = member(object, key);
+    return value ? real(*value) : std::nullopt;
+}
+
+} // namespace jsonvalue
+
+JsonWriter::JsonWriter(size_t reserve)
+{
+    m_out.reserve(reserve);
+}
+
+void JsonWriter::separate()
+{
+    if (m_needComma)
+        m_out.push_back(',');
+    m_needComma = true;
+}
+
+void JsonWriter::beginObject()
+{
+    separate();
+    m_out.push_back('{');
+    m_needComma = false;
+}
+
+void JsonWriter::endObject()
+{
+    m_out.push_back('}');
+    m_needComma = true;
+}
+
+void JsonWriter::beginArray()
+{
+    separate();
+    m_out.push_back('[');
+    m_needComma = false;
+}
+
+void JsonWriter::endArray()
+{
+    m_out.push_back(']');
+    m_needComma = true;
+}
+
+void JsonWriter::key(std::string_view name)
+{
+    separate();
+    m_out.push_back('"');
+    m_out.append(name);
+    m_out.append("\":", 2);
+    m_needComma = false;
+}
+
+void JsonWriter::string(QStringView value)
+{
+    separate();
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string &out = m_out;
+    out.push_back('"');
+    const char16_t *p = value.utf16();
+    const char16_t *const end = p + value.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                out.push_back(char(c));
+                continue;
+            }
+            out.push_back('\\');
+            switch (c) {
+            case '"': out.push_back('"'); break;
+            case '\\': out.push_back('\\'); break;
+            case '\n': out.push_back('n'); break;
+            case '\r': out.push_back('r'); break;
+            case '\t': out.push_back('t'); break;
+            case '\b': out.push_back('b'); break;
+            case '\f': out.push_back('f'); break;
+            default:
+                out.append("u00", 3);
+                out.push_back(kHex[c >> 4]);
+                out.push_back(kHex[c & 0xF]);
+            }
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            out.push_back(char(0xF0 | (u >> 18)));
+            out.push_back(char(0x80 | ((u >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (u & 0x3F)));
+        } else {
+            // A lone surrogate has no UTF-8 form: it becomes U+FFFD.
+            const char32_t u = QChar::isSurrogate(c) ? 0xFFFD : c;
+            out.push_back(char(0xE0 | (u >> 12)));
+            out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (u & 0x3F)));
+        }
+    }
+    out.push_back('"');
+}
+
+void JsonWriter::integer(qint64 value)
+{
+    separate();
+    char buffer[24];
+    m_out.append(buffer, size_t(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
+}
+
+void JsonWriter::real(double value)
+{
+    if (!std::isfinite(value)) {
+        null();
+        return;
+    }
+    separate();
+    char buffer[48];
+    m_out.append(buffer, jsonvalue::formatReal(value, buffer));
+}
+
+void JsonWriter::boolean(bool value)
+{
+    separate();
+    m_out.append(value ? "true" : "false");
+}
+
+void JsonWriter::null()
+{
+    separate();
+    m_out.append("null", 4);
+}
+
+void JsonWriter::string(const std::optional<QString> &value)
+{
+    if (value)
+        string(QStringView(*value));
+    else
+        null();
+}
+
+void JsonWriter::integer(const std::optional<qint64> &value)
+{
+    if (value)
+        integer(*value);
+    else
+        null();
+}
+
+void JsonWriter::real(const std::optional<double> &value)
+{
+    if (value)
+        real(*value);
+    else
+        null();
+}
+
+QByteArray JsonWriter::take()
+{
+    QByteArray bytes(m_out.data(), qsizetype(m_out.size()));
+    m_out.clear();
+    m_needComma = false;
+    return bytes;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The JSON tree type of the catalogue: simdjson's DOM. Code that walks a
+// tree includes <simdjson.h>; this header only names it.
+namespace simdjson::dom {
+class element;
+}
+
+// A parsed JSON document that owns its tree. Copies share the same tree,
+// which is read-only and may be read from any thread.
+class JsonDocument
+{
+public:
+    // Parses UTF-8 JSON text; throws FormatException when it is not valid
+    // JSON (or not valid UTF-8).
+    static JsonDocument parse(QByteArrayView utf8);
+
+    simdjson::dom::element root() const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d;
+};
+
+// Provider values are read through their text form, so that a number and a
+// text that spells it read alike.
+//
+// Text form: a JSON text unchanged; an integer in decimal ("5"); a real in
+// its shortest decimal form with at least one decimal ("5.0", "7.5",
+// "1e+21"); true and false as "true" and "false". Null, arrays and objects
+// have no text form here (absent).
+namespace jsonvalue {
+
+std::optional<QString> text(const simdjson::dom::element &value);
+// The text form parsed as a decimal integer (optional sign, surrounding white
+// space ignored, 64-bit range); absent otherwise ("5.0", "", "abc").
+std::optional<qint64> integer(const simdjson::dom::element &value);
+// The text form parsed as a decimal real number (surrounding white space
+// ignored); absent otherwise ("" included).
+std::optional<double> real(const simdjson::dom::element &value);
+
+// A member of an object: absent when `object` is not an object, when the key
+// is missing or when its value is null. With repeated keys the last one wins.
+std::optional<simdjson::dom::element> member(const simdjson::dom::element &object, std::string_view key);
+std::optional<QString> text(const simdjson::dom::element &object, std::string_view key);
+std::optional<qint64> integer(const simdjson::dom::element &object, std::string_view key);
+std::optional<double> real(const simdjson::dom::element &object, std::string_view key);
+
+// The parsing rules on their own.
+std::optional<qint64> parseInteger(std::string_view utf8);
+std::optional<qint64> parseInteger(QStringView text);
+std::optional<double> parseReal(std::string_view utf8);
+// A real number's text form.
+QString realText(double value);
+
+} // namespace jsonvalue
+
+// Compact JSON text written straight from Qt values, for the catalogue
+// cache's large lists. Members and elements are separated automatically.
+class JsonWriter
+{
+public:
+    explicit JsonWriter(size_t reserve = 0);
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // The name of the next member of the current object (plain ASCII).
+    void key(std::string_view name);
+
+    void string(QStringView value);
+    void string(const QString &value) { string(QStringView(value)); }
+    void integer(qint64 value);
+    // In its text form, so that it reads back as a real number.
+    void real(double value);
+    void boolean(bool value);
+    void null();
+    // Absent values are written as null.
+    void string(const std::optional<QString> &value);
+    void integer(const std::optional<qint64> &value);
+    void real(const std::optional<double> &value);
+
+    QByteArray take();
+
+private:
+    void separate();
+
+    std::string m_out;
+    bool m_needComma = false;
+};
