@@ -1,0 +1,110 @@
+#include "services/sync_identity.h"
+
+#include "core/errors.h"
+#include "core/preferences.h"
+#include "services/accounts_service.h"
+#include "services/auth_service.h"
+#include "utils/device_type.h"
+
+#include <QDebug>
+
+namespace {
+
+const QString kUid = QStringLiteral("sync_tv_uid");
+const QString kAccountId = QStringLiteral("sync_tv_account_id");
+
+struct State
+{
+    std::optional<QString> tvUid;
+    std::optional<qint64> tvAccountId;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppException *>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+std::optional<qint64> SyncIdentity::accountId()
+{
+    return DeviceType::isTv() ? state().tvAccountId : AccountsService::activeAccountId();
+}
+
+std::optional<QString> SyncIdentity::firebaseUid()
+{
+    if (DeviceType::isTv())
+        return state().tvUid;
+    try {
+        return AuthService::currentUser().uid;
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "SyncIdentity: currentUser inaccessible (" + errorText(e) + ")";
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> SyncIdentity::tvUid()
+{
+    return state().tvUid;
+}
+
+std::optional<qint64> SyncIdentity::tvAccountId()
+{
+    return state().tvAccountId;
+}
+
+QCoro::Task<> SyncIdentity::chargerCache()
+{
+    if (!DeviceType::isTv())
+        co_return;
+    try {
+        const Preferences &prefs = Preferences::instance();
+        state().tvUid = prefs.getString(kUid);
+        state().tvAccountId = prefs.getInt(kAccountId);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "SyncIdentity: cache illisible (" + errorText(e) + ")";
+    }
+}
+
+QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid)
+{
+    if (!DeviceType::isTv() || uid.isEmpty() || accountId <= 0)
+        co_return;
+    if (state().tvUid == uid && state().tvAccountId == accountId)
+        co_return;
+    // Memory first: a failed write still leaves the identity for this run.
+    state().tvUid = uid;
+    state().tvAccountId = accountId;
+    try {
+        Preferences &prefs = Preferences::instance();
+        prefs.setString(kUid, uid);
+        prefs.setInt(kAccountId, accountId);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("SyncIdentity: écriture impossible (") + errorText(e) + ")";
+    }
+}
+
+QCoro::Task<> SyncIdentity::oublierTv()
+{
+    state() = State{};
+    try {
+        Preferences &prefs = Preferences::instance();
+        prefs.remove(kUid);
+        prefs.remove(kAccountId);
+    } catch (...) {
+    }
+    co_return;
+}
+
+void SyncIdentity::resetForTests()
+{
+    state() = State{};
+}

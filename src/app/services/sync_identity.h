@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QCoroTask>
+#include <optional>
+
+// Whose data the synchronisations carry: the cloud user id and the account
+// id. On a TV-style device (always, on the desktop build) both come from the
+// device synchronisation and are kept in the preference store.
+class SyncIdentity
+{
+public:
+    // With the TV flag: the account id of the device synchronisation;
+    // otherwise the active server account.
+    static std::optional<qint64> accountId();
+    // With the TV flag: the cloud user id of the device synchronisation;
+    // otherwise the signed-in cloud user, whom this build never has (logged,
+    // none).
+    static std::optional<QString> firebaseUid();
+
+    static std::optional<QString> tvUid();
+    static std::optional<qint64> tvAccountId();
+
+    // Loads the stored identity (TV flag only). Never fails.
+    static QCoro::Task<> chargerCache();
+    // Keeps a new identity; ignored without the TV flag, with an empty user
+    // id or an account id below 1.
+    static QCoro::Task<> poserTv(qint64 accountId, QString uid);
+    // Forgets the identity (sign-out).
+    static QCoro::Task<> oublierTv();
+
+    static void resetForTests();
+};
