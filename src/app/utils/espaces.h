@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// White space as the catalogue's text rules see it: the Unicode spaces,
+// line breaks and the byte-order mark, the same set in every helper so
+// that trimming, collapsing and the patterns agree.
+inline bool estEspace(char16_t c)
+{
+    if (c < 0x80)
+        return c == u' ' || (c >= u'\t' && c <= u'\r');
+    switch (c) {
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF: return true;
+    default: return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+inline QStringView trimEspaces(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && estEspace(text[begin].unicode()))
+        ++begin;
+    while (end > begin && estEspace(text[end - 1].unicode()))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// The same set inside a regular-expression character class, so that a
+// pattern's "\s" is written "[" + kClasseEspaces + "]".
+inline const QString kClasseEspaces
+    = QStringLiteral("\\t\\n\\x{0B}\\f\\r \\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}"
+                     "\\x{3000}\\x{FEFF}");
