@@ -1,0 +1,22 @@
+#include "core/nom_chaine.h"
+
+#include "utils/espaces.h"
+
+#include <QRegularExpression>
+
+QString nomChaine(QStringView name)
+{
+    static const QString s = QStringLiteral("[") + kClasseEspaces + QStringLiteral("]");
+    static const QRegularExpression entreBarres(
+        QStringLiteral("^%1*[|\\[]%1*([A-Za-z0-9+]{1,6})%1*[|\\]]%1*").arg(s));
+    static const QRegularExpression avantDeuxPoints(
+        QStringLiteral("^%1*([A-Z0-9+]{1,6}(?:-[A-Z0-9+]{1,6})?)%1*:%1*").arg(s));
+
+    QRegularExpressionMatch m = entreBarres.match(name);
+    if (!m.hasMatch())
+        m = avantDeuxPoints.match(name);
+    if (!m.hasMatch())
+        return name.toString();
+    const QStringView reste = trimEspaces(name.sliced(m.capturedEnd()));
+    return reste.isEmpty() ? name.toString() : reste.toString();
+}

@@ -1,0 +1,51 @@
+#include "utils/message_erreur.h"
+
+#include "core/errors.h"
+#include "l10n/app_localizations.h"
+#include "utils/espaces.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString masquer(QString texte)
+{
+    static const QRegularExpression adresse(QStringLiteral("[^%1]+://[^%1]+").arg(kClasseEspaces));
+    static const QRegularExpression identifiant(QStringLiteral("(username|password)=[^&%1]*").arg(kClasseEspaces),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const qsizetype exception = texte.indexOf(QLatin1String("Exception: "));
+    if (exception >= 0)
+        texte.remove(exception, 11);
+    texte.replace(adresse, QStringLiteral("[URL]"));
+    texte.replace(identifiant, QStringLiteral("\\1=***"));
+    return texte;
+}
+
+QString avecLibelle(const QString &texte, const AppLocalizations &texts)
+{
+    return texts.errorLabel() + QStringLiteral(" : ") + masquer(texte);
+}
+
+} // namespace
+
+QString messageErreur(const std::exception &error, const AppLocalizations &texts)
+{
+    if (const auto *app = dynamic_cast<const AppException *>(&error)) {
+        if (app->isNetwork())
+            return texts.networkError();
+        return avecLibelle(app->message(), texts);
+    }
+    return avecLibelle(QString::fromUtf8(error.what()), texts);
+}
+
+QString messageErreur(const std::exception_ptr &error, const AppLocalizations &texts)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return messageErreur(e, texts);
+    } catch (...) {
+    }
+    return avecLibelle(QString(), texts);
+}
