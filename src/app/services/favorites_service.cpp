@@ -1,0 +1,286 @@
+#include "services/favorites_service.h"
+
+#include "core/errors.h"
+#include "core/preferences.h"
+#include "models/json_document.h"
+#include "services/accounts_service.h"
+#include "services/favorites_sync.h"
+#include "services/user_data_records.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QQmlEngine>
+
+using favoris::kGenres;
+
+namespace {
+
+const QString kMeta = QStringLiteral("fav_meta");
+
+QString membre(int genre, const QString &id)
+{
+    return QString(kGenres[size_t(genre)].nom) + u':' + id;
+}
+
+QStringList lireListe(const QString &key)
+{
+    return Preferences::instance().getStringList(key).value_or(QStringList());
+}
+
+} // namespace
+
+FavoritesService *FavoritesService::instance()
+{
+    static FavoritesService *const object = new FavoritesService;
+    return object;
+}
+
+FavoritesService *FavoritesService::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+int FavoritesService::revision()
+{
+    return instance()->m_revision;
+}
+
+void FavoritesService::incrementer()
+{
+    ++m_revision;
+    emit revisionChanged();
+}
+
+void FavoritesService::incrementerRevision()
+{
+    instance()->incrementer();
+}
+
+void FavoritesService::resetForTests()
+{
+    FavoritesService *self = instance();
+    self->m_revision = 0;
+    self->m_boucle.reset();
+    self->m_relancer = false;
+}
+
+void FavoritesService::lancerSynchronisation()
+{
+    // The task runs on by itself; its result only matters to ranger.
+    QCoro::Task<bool> running = synchroniser();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<QList<qint64>> FavoritesService::ids(int genre)
+{
+    const QStringList list = lireListe(AccountsService::cle(kGenres[size_t(genre)].cleListe));
+    QList<qint64> ids;
+    ids.reserve(list.size());
+    for (const QString &text : list) {
+        const std::optional<qint64> id = jsonvalue::parseInteger(QStringView(text));
+        if (!id)
+            throw FormatException(QStringLiteral("identifiant de favori invalide: ") + text);
+        if (!ids.contains(*id))
+            ids.append(*id);
+    }
+    co_return ids;
+}
+
+QCoro::Task<QList<qint64>> FavoritesService::getLiveIds()
+{
+    return ids(0);
+}
+
+QCoro::Task<QList<qint64>> FavoritesService::getMoviesIds()
+{
+    return ids(1);
+}
+
+QCoro::Task<QList<qint64>> FavoritesService::getSeriesIds()
+{
+    return ids(2);
+}
+
+QCoro::Task<> FavoritesService::toggleLive(qint64 streamId, QString name, QString icon)
+{
+    return _basculer(0, streamId, std::move(name), std::move(icon));
+}
+
+QCoro::Task<> FavoritesService::toggleMovie(qint64 streamId, QString name, QString icon)
+{
+    return _basculer(1, streamId, std::move(name), std::move(icon));
+}
+
+QCoro::Task<> FavoritesService::toggleSeries(qint64 seriesId, QString name, QString icon)
+{
+    return _basculer(2, seriesId, std::move(name), std::move(icon));
+}
+
+QCoro::Task<> FavoritesService::_basculer(int genre, qint64 id, QString name, QString icon)
+{
+    FavoritesService *self = instance();
+    // Held from reading the list to writing it: a second toggle of the same
+    // kind waits here instead of writing back a list that lacks this change.
+    AsyncMutex::Guard verrou = co_await self->m_verrous[size_t(genre)].lock();
+
+    const QString key = AccountsService::cle(kGenres[size_t(genre)].cleListe);
+    QStringList list = lireListe(key);
+    const QString idText = QString::number(id);
+    if (const qsizetype at = list.indexOf(idText); at >= 0) {
+        list.removeAt(at);
+    } else {
+        list.append(idText);
+        const QString metaKey = AccountsService::cle(kMeta);
+        const FavoritesRecord before = FavoritesRecord::fromText(Preferences::instance().getString(metaKey));
+        FavoritesRecord record = before;
+        record.fill(membre(genre, idText), name, icon);
+        const QString text = record.toText();
+        if (text != before.toText()) {
+            Preferences::instance().setString(metaKey, text);
+            co_await Preferences::instance().flush();
+        }
+    }
+    Preferences::instance().setStringList(key, list);
+    verrou.release();
+
+    self->incrementer();
+    lancerSynchronisation();
+    co_await Preferences::instance().flush();
+}
+
+QCoro::Task<bool> FavoritesService::ranger(QList<qint64> order)
+{
+    QStringList texts;
+    texts.reserve(order.size());
+    for (const qint64 id : order)
+        texts.append(QString::number(id));
+    return ranger(texts);
+}
+
+QCoro::Task<bool> FavoritesService::ranger(QStringList order)
+{
+    FavoritesService *self = instance();
+    const QString key = AccountsService::cle(kGenres[0].cleListe);
+    QStringList before;
+    QStringList reordered;
+    {
+        AsyncMutex::Guard verrou = co_await self->m_verrous[0].lock();
+        before = lireListe(key);
+        reordered = favoris::reordonner(before, order);
+        if (reordered == before)
+            co_return true;
+        Preferences::instance().setStringList(key, reordered);
+    }
+    self->incrementer();
+
+    if (co_await synchroniser())
+        co_return true;
+
+    {
+        AsyncMutex::Guard verrou = co_await self->m_verrous[0].lock();
+        // A change made meanwhile (a toggle, a merge) is kept as it is.
+        if (lireListe(key) != reordered)
+            co_return false;
+        Preferences::instance().setStringList(key, before);
+    }
+    self->incrementer();
+    co_return false;
+}
+
+QCoro::Task<> FavoritesService::memoriserDepuisCatalogue(QList<LiveChannel> channels, QList<Movie> films,
+                                                         QList<Series> series)
+{
+    try {
+        FavoritesRecord given;
+        for (const LiveChannel &c : channels)
+            given.set(membre(0, QString::number(c.streamId)), {c.name, c.streamIcon.value_or(QString())});
+        for (const Movie &m : films)
+            given.set(membre(1, QString::number(m.streamId)), {m.name, m.streamIcon.value_or(QString())});
+        for (const Series &s : series)
+            given.set(membre(2, QString::number(s.seriesId)), {s.name, s.cover.value_or(QString())});
+        if (given.members().isEmpty())
+            co_return;
+
+        const QString metaKey = AccountsService::cle(kMeta);
+        const FavoritesRecord before = FavoritesRecord::fromText(Preferences::instance().getString(metaKey));
+        FavoritesRecord record = before;
+        for (const QString &member : given.members()) {
+            const FavoriteDisplay display = given.value(member);
+            record.overwrite(member, display.name, display.icon);
+        }
+        const QString text = record.toText();
+        if (text == before.toText())
+            co_return;
+        Preferences::instance().setString(metaKey, text);
+        lancerSynchronisation();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("Favoris: mémorisation impossible (") + texteErreur(e) + ")";
+    }
+}
+
+QCoro::Task<> FavoritesService::remapperDepuisCatalogue(QString kind, NomsCatalogue catalogue)
+{
+    const int genre = favoris::indexGenre(kind);
+    if (genre < 0 || catalogue.isEmpty())
+        co_return;
+    FavoritesService *self = instance();
+    try {
+        AsyncMutex::Guard verrou = co_await self->m_verrous[size_t(genre)].lock();
+        const QString key = AccountsService::cle(kGenres[size_t(genre)].cleListe);
+        const QStringList list = lireListe(key);
+        if (list.isEmpty())
+            co_return;
+
+        QHash<QString, QString> catalogueNames;
+        catalogueNames.reserve(catalogue.size());
+        for (const auto &[id, name] : std::as_const(catalogue))
+            catalogueNames.insert(id, name);
+
+        const QString metaKey = AccountsService::cle(kMeta);
+        const FavoritesRecord before = FavoritesRecord::fromText(Preferences::instance().getString(metaKey));
+        FavoritesRecord record = before;
+        QHash<QString, QString> storedNames;
+        for (const QString &id : list)
+            storedNames.insert(id, before.value(membre(genre, id)).name);
+
+        const Correspondances pairs = correspondances(catalogue, list, storedNames);
+
+        for (const QString &id : list) {
+            const auto found = catalogueNames.constFind(id);
+            if (found != catalogueNames.cend())
+                record.fill(membre(genre, id), *found, QString());
+        }
+
+        if (pairs.isEmpty()) {
+            const QString text = record.toText();
+            if (text != before.toText()) {
+                Preferences::instance().setString(metaKey, text);
+                verrou.release();
+                lancerSynchronisation();
+            }
+            co_return;
+        }
+
+        QHash<QString, QString> newIdOf;
+        for (const auto &[oldId, newId] : pairs)
+            newIdOf.insert(oldId, newId);
+        QStringList remapped = list;
+        for (QString &id : remapped)
+            id = newIdOf.value(id, id);
+
+        for (const auto &[oldId, newId] : pairs) {
+            const std::optional<FavoriteDisplay> removed = record.take(membre(genre, oldId));
+            record.set(membre(genre, newId),
+                       {catalogueNames.value(newId), removed ? removed->icon : QString()});
+        }
+
+        Preferences::instance().setString(metaKey, record.toText());
+        Preferences::instance().setStringList(key, remapped);
+        verrou.release();
+        self->incrementer();
+        lancerSynchronisation();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("Favoris: correspondance impossible (") + texteErreur(e) + ")";
+    }
+}

@@ -1,0 +1,301 @@
+#include "services/favorites_sync.h"
+
+#include "core/preferences.h"
+#include "models/json_document.h"
+#include "services/accounts_service.h"
+#include "services/favorites_service.h"
+#include "services/service_answer.h"
+#include "services/sync_api.h"
+#include "services/sync_identity.h"
+#include "services/user_data_records.h"
+#include "utils/single_flight.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+namespace favoris {
+
+int indexGenre(QLatin1String nom)
+{
+    for (size_t i = 0; i < kGenres.size(); ++i)
+        if (kGenres[i].nom == nom)
+            return int(i);
+    return -1;
+}
+
+int indexGenre(const QString &nom)
+{
+    for (size_t i = 0; i < kGenres.size(); ++i)
+        if (kGenres[i].nom == nom)
+            return int(i);
+    return -1;
+}
+
+QStringList fusionner(const QStringList &local, const QStringList &reference, const QStringList &serveur)
+{
+    const QSet<QString> inLocal(local.cbegin(), local.cend());
+    const QSet<QString> inReference(reference.cbegin(), reference.cend());
+    QSet<QString> removed; // confirmed before, gone here since
+    for (const QString &id : reference)
+        if (!inLocal.contains(id))
+            removed.insert(id);
+
+    QStringList merged;
+    QSet<QString> seen;
+    auto add = [&](const QString &id) {
+        if (!removed.contains(id) && !seen.contains(id)) {
+            seen.insert(id);
+            merged.append(id);
+        }
+    };
+    for (const QString &id : serveur)
+        add(id);
+    for (const QString &id : local)
+        if (!inReference.contains(id))
+            add(id);
+    return ordreFusionne(merged, local, reference);
+}
+
+QStringList ordreFusionne(const QStringList &merged, const QStringList &local, const QStringList &reference)
+{
+    const QSet<QString> inMerged(merged.cbegin(), merged.cend());
+    const QSet<QString> inLocal(local.cbegin(), local.cend());
+    const QSet<QString> inReference(reference.cbegin(), reference.cend());
+    QStringList commonLocal;
+    for (const QString &id : local)
+        if (inMerged.contains(id) && inReference.contains(id))
+            commonLocal.append(id);
+    QStringList commonReference;
+    for (const QString &id : reference)
+        if (inMerged.contains(id) && inLocal.contains(id))
+            commonReference.append(id);
+    if (commonLocal == commonReference)
+        return merged;
+
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString &id : local) {
+        if (inMerged.contains(id) && !seen.contains(id)) {
+            seen.insert(id);
+            result.append(id);
+        }
+    }
+    for (const QString &id : merged) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            result.append(id);
+        }
+    }
+    return result;
+}
+
+QStringList reordonner(const QStringList &list, const QStringList &order)
+{
+    const QSet<QString> inList(list.cbegin(), list.cend());
+    QStringList selection;
+    QSet<QString> selected;
+    for (const QString &id : order) {
+        if (!inList.contains(id))
+            continue;
+        if (selected.contains(id))
+            return list;
+        selected.insert(id);
+        selection.append(id);
+    }
+    QStringList result = list;
+    qsizetype next = 0;
+    for (QString &id : result)
+        if (selected.contains(id))
+            id = selection.at(next++);
+    return result;
+}
+
+} // namespace favoris
+
+using favoris::kGenres;
+
+namespace {
+
+// What the service holds of one kind.
+struct ListeServeur
+{
+    bool connue = false; // the answer gave this kind as an array
+    QStringList ids;     // each once, in the service's order, as decimal texts
+    QHash<QString, FavoriteDisplay> affichage; // the last element's data per id
+};
+
+ListeServeur lireListeServeur(const QJsonValue &value)
+{
+    ListeServeur liste;
+    if (!value.isArray())
+        return liste;
+    liste.connue = true;
+    QSet<QString> seen;
+    for (const QJsonValue &element : value.toArray()) {
+        if (!element.isObject())
+            continue;
+        const QJsonObject item = element.toObject();
+        const std::optional<qint64> id = jsonvalue::parseInteger(QStringView(ServiceAnswer::text(item.value("stream_id"))));
+        if (!id || *id < 1)
+            continue;
+        const QString text = QString::number(*id);
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            liste.ids.append(text);
+        }
+        liste.affichage.insert(text, {ServiceAnswer::text(item.value("name")), ServiceAnswer::text(item.value("icon"))});
+    }
+    return liste;
+}
+
+QString cleReference(size_t genre)
+{
+    return AccountsService::cle(QString(kGenres[genre].cleListe) + QStringLiteral("_ref"));
+}
+
+} // namespace
+
+struct FavoritesService::Loop
+{
+    SingleFlightNotifier notifier;
+    bool done = false;
+    bool result = false;
+};
+
+QCoro::Task<bool> FavoritesService::synchroniser()
+{
+    FavoritesService *self = instance();
+    if (std::shared_ptr<Loop> loop = self->m_boucle) {
+        self->m_relancer = true;
+        if (!loop->done)
+            co_await qCoro(&loop->notifier, &SingleFlightNotifier::finished);
+        co_return loop->result;
+    }
+
+    auto loop = std::make_shared<Loop>();
+    self->m_boucle = loop;
+    bool result = false;
+    do {
+        self->m_relancer = false;
+        result = co_await _synchroniserUneFois();
+    } while (self->m_relancer && self->m_boucle == loop);
+    loop->result = result;
+    loop->done = true;
+    if (self->m_boucle == loop)
+        self->m_boucle.reset();
+    emit loop->notifier.finished();
+    co_return result;
+}
+
+QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
+{
+    FavoritesService *self = instance();
+    try {
+        const std::optional<QString> uid = SyncIdentity::firebaseUid();
+        if (!uid || uid->isEmpty())
+            co_return true;
+        const std::optional<qint64> accountId = SyncIdentity::accountId();
+
+        QJsonObject request;
+        request.insert(QStringLiteral("firebase_uid"), *uid);
+        if (accountId)
+            request.insert(QStringLiteral("account_id"), *accountId);
+        const std::optional<QJsonObject> answer = co_await SyncApi::poster(QStringLiteral("favorites-get.php"), request);
+        if (!answer)
+            co_return false;
+        const QJsonValue favorites = answer->value(QStringLiteral("favorites"));
+        if (!favorites.isObject())
+            co_return false;
+
+        // A kind the answer leaves out (or gives as something else than an
+        // array) says nothing about that kind: it keeps its local list and
+        // that list is what the service gets back. Only an empty array means
+        // that everything of the kind was removed elsewhere.
+        std::array<ListeServeur, 3> serveur;
+        for (size_t g = 0; g < kGenres.size(); ++g)
+            serveur[g] = lireListeServeur(favorites.toObject().value(kGenres[g].nom));
+
+        std::array<QStringList, 3> finales;
+        bool listeChangee = false;
+        FavoritesRecord record;
+        {
+            // No toggle may sit between reading and writing a list while the
+            // lists are merged, or it would write back a list without the merge.
+            std::array<AsyncMutex::Guard, 3> verrous;
+            for (size_t g = 0; g < kGenres.size(); ++g)
+                verrous[g] = co_await self->m_verrous[g].lock();
+
+            Preferences &prefs = Preferences::instance();
+            for (size_t g = 0; g < kGenres.size(); ++g) {
+                const QString key = AccountsService::cle(kGenres[g].cleListe);
+                const QStringList local = prefs.getStringList(key).value_or(QStringList());
+                if (!serveur[g].connue) {
+                    finales[g] = local;
+                    continue;
+                }
+                const QStringList reference = prefs.getStringList(cleReference(g)).value_or(QStringList());
+                const QStringList finale = favoris::fusionner(local, reference, serveur[g].ids);
+                if (finale != local) {
+                    prefs.setStringList(key, finale);
+                    listeChangee = true;
+                }
+                finales[g] = finale;
+            }
+
+            const QString metaKey = AccountsService::cle(QStringLiteral("fav_meta"));
+            record = FavoritesRecord::fromText(prefs.getString(metaKey));
+            QSet<QString> kept;
+            for (size_t g = 0; g < kGenres.size(); ++g) {
+                const QString prefix = QString(kGenres[g].nom) + u':';
+                for (const QString &id : std::as_const(serveur[g].ids)) {
+                    const FavoriteDisplay display = serveur[g].affichage.value(id);
+                    record.fill(prefix + id, display.name, display.icon);
+                }
+                for (const QString &id : std::as_const(finales[g]))
+                    kept.insert(prefix + id);
+            }
+            record.retainOnly(kept);
+            prefs.setString(metaKey, record.toText());
+        }
+
+        QJsonArray items;
+        for (size_t g = 0; g < kGenres.size(); ++g) {
+            for (const QString &id : std::as_const(finales[g])) {
+                const std::optional<qint64> number = jsonvalue::parseInteger(QStringView(id));
+                if (!number || *number < 1)
+                    continue;
+                const FavoriteDisplay display = record.value(QString(kGenres[g].nom) + u':' + id);
+                QJsonObject item;
+                item.insert(QStringLiteral("type"), kGenres[g].nom);
+                item.insert(QStringLiteral("stream_id"), *number);
+                item.insert(QStringLiteral("name"), display.name);
+                item.insert(QStringLiteral("icon"), display.icon);
+                items.append(item);
+            }
+        }
+        QJsonObject body;
+        body.insert(QStringLiteral("firebase_uid"), *uid);
+        if (accountId)
+            body.insert(QStringLiteral("account_id"), *accountId);
+        body.insert(QStringLiteral("action"), QStringLiteral("replace"));
+        body.insert(QStringLiteral("ordre"), true);
+        body.insert(QStringLiteral("items"), items);
+        const std::optional<QJsonObject> accepted = co_await SyncApi::poster(QStringLiteral("favorites-set.php"), body);
+
+        if (listeChangee)
+            self->incrementer();
+        if (!accepted)
+            co_return false;
+
+        Preferences &prefs = Preferences::instance();
+        for (size_t g = 0; g < kGenres.size(); ++g)
+            prefs.setStringList(cleReference(g), finales[g]);
+        co_return true;
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("Favoris: synchronisation ignorée (") + nomErreur(e) + ")";
+    }
+    co_return false;
+}

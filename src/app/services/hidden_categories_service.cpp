@@ -1,0 +1,356 @@
+#include "services/hidden_categories_service.h"
+
+#include "core/errors.h"
+#include "core/preferences.h"
+#include "services/accounts_service.h"
+#include "services/service_answer.h"
+#include "services/sync_api.h"
+#include "services/sync_identity.h"
+#include "services/user_data_records.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <array>
+
+namespace {
+
+struct Genre
+{
+    QLatin1String nom;
+    QLatin1String cleListe;
+};
+
+// Every walk over the kinds goes in this order.
+constexpr std::array<Genre, 3> kGenres{{
+    {QLatin1String("live"), QLatin1String("hidden_live_cats")},
+    {QLatin1String("movie"), QLatin1String("hidden_movies_cats")},
+    {QLatin1String("series"), QLatin1String("hidden_series_cats")},
+}};
+
+const QString kMeta = QStringLiteral("hidden_meta");
+
+int indexGenre(const QString &nom)
+{
+    for (size_t i = 0; i < kGenres.size(); ++i)
+        if (kGenres[i].nom == nom)
+            return int(i);
+    return -1;
+}
+
+QString cleListe(size_t genre)
+{
+    return AccountsService::cle(kGenres[genre].cleListe);
+}
+
+QString cleReference(size_t genre)
+{
+    return AccountsService::cle(QString(kGenres[genre].cleListe) + QStringLiteral("_ref"));
+}
+
+QString membre(size_t genre, const QString &id)
+{
+    return QString(kGenres[genre].nom) + u':' + id;
+}
+
+QStringList lireListe(const QString &key)
+{
+    return Preferences::instance().getStringList(key).value_or(QStringList());
+}
+
+QCoro::Task<QSet<QString>> masquees(size_t genre)
+{
+    const QStringList list = lireListe(cleListe(genre));
+    co_return QSet<QString>(list.cbegin(), list.cend());
+}
+
+bool memeEnsemble(const QStringList &a, const QStringList &b)
+{
+    return QSet<QString>(a.cbegin(), a.cend()) == QSet<QString>(b.cbegin(), b.cend());
+}
+
+} // namespace
+
+QStringList fusionnerMasquees(const QStringList &local, const QStringList &reference, const QStringList &serveur)
+{
+    const QSet<QString> inLocal(local.cbegin(), local.cend());
+    const QSet<QString> inReference(reference.cbegin(), reference.cend());
+    QStringList merged;
+    QSet<QString> seen;
+    auto add = [&](const QString &id) {
+        const bool removedHere = inReference.contains(id) && !inLocal.contains(id);
+        if (!removedHere && !seen.contains(id)) {
+            seen.insert(id);
+            merged.append(id);
+        }
+    };
+    for (const QString &id : serveur)
+        add(id);
+    for (const QString &id : local)
+        if (!inReference.contains(id))
+            add(id);
+    return merged;
+}
+
+HiddenCategoriesService *HiddenCategoriesService::instance()
+{
+    static HiddenCategoriesService *const object = new HiddenCategoriesService;
+    return object;
+}
+
+HiddenCategoriesService *HiddenCategoriesService::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+int HiddenCategoriesService::revision()
+{
+    return instance()->m_revision;
+}
+
+void HiddenCategoriesService::incrementer()
+{
+    ++m_revision;
+    emit revisionChanged();
+}
+
+void HiddenCategoriesService::incrementerRevision()
+{
+    instance()->incrementer();
+}
+
+void HiddenCategoriesService::resetForTests()
+{
+    instance()->m_revision = 0;
+    instance()->m_enCours = false;
+}
+
+void HiddenCategoriesService::lancerSynchronisation()
+{
+    QCoro::Task<> running = synchroniser();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<QSet<QString>> HiddenCategoriesService::getLiveHidden()
+{
+    return masquees(0);
+}
+
+QCoro::Task<QSet<QString>> HiddenCategoriesService::getMoviesHidden()
+{
+    return masquees(1);
+}
+
+QCoro::Task<QSet<QString>> HiddenCategoriesService::getSeriesHidden()
+{
+    return masquees(2);
+}
+
+QCoro::Task<> HiddenCategoriesService::toggleLive(QString categoryId)
+{
+    return _basculer(kGenres[0].cleListe, std::move(categoryId));
+}
+
+QCoro::Task<> HiddenCategoriesService::toggleMovies(QString categoryId)
+{
+    return _basculer(kGenres[1].cleListe, std::move(categoryId));
+}
+
+QCoro::Task<> HiddenCategoriesService::toggleSeries(QString categoryId)
+{
+    return _basculer(kGenres[2].cleListe, std::move(categoryId));
+}
+
+QCoro::Task<> HiddenCategoriesService::_basculer(QString listKey, QString categoryId)
+{
+    // Read and written without a suspension in between, so no other change
+    // of the list can slip in and be overwritten.
+    const QString key = AccountsService::cle(listKey);
+    QStringList list = lireListe(key);
+    if (const qsizetype at = list.indexOf(categoryId); at >= 0)
+        list.removeAt(at);
+    else
+        list.append(categoryId);
+    Preferences::instance().setStringList(key, list);
+    instance()->incrementer();
+    lancerSynchronisation();
+    co_await Preferences::instance().flush();
+}
+
+NamesRecord HiddenCategoriesService::_lireNoms(const Preferences &store)
+{
+    return NamesRecord::fromText(store.getString(AccountsService::cle(kMeta)));
+}
+
+void HiddenCategoriesService::_ecrireNoms(Preferences &store, const NamesRecord &names)
+{
+    store.setString(AccountsService::cle(kMeta), names.toText());
+}
+
+QStringList HiddenCategoriesService::_idsDepuisApi(const QJsonValue &value)
+{
+    QStringList ids;
+    if (!value.isArray())
+        return ids;
+    for (const QJsonValue &element : value.toArray()) {
+        if (element.isNull())
+            continue;
+        const QString id = ServiceAnswer::text(element).trimmed();
+        if (!id.isEmpty() && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+QCoro::Task<> HiddenCategoriesService::remapperDepuisCatalogue(QString kind, NomsCatalogue catalogue)
+{
+    const int found = indexGenre(kind);
+    if (found < 0 || catalogue.isEmpty())
+        co_return;
+    const size_t genre = size_t(found);
+    try {
+        Preferences &prefs = Preferences::instance();
+        const QString key = cleListe(genre);
+        const QStringList stored = lireListe(key);
+        if (stored.isEmpty())
+            co_return;
+
+        QHash<QString, QString> catalogueNames;
+        catalogueNames.reserve(catalogue.size());
+        for (const auto &[id, name] : std::as_const(catalogue))
+            catalogueNames.insert(id, name);
+
+        NamesRecord names = _lireNoms(prefs);
+        bool namesChanged = false;
+        for (const QString &id : stored) {
+            const QString name = catalogueNames.value(id);
+            if (!name.isEmpty() && name != names.value(membre(genre, id))) {
+                names.set(membre(genre, id), name);
+                namesChanged = true;
+            }
+        }
+
+        QHash<QString, QString> storedNames;
+        for (const QString &id : stored)
+            storedNames.insert(id, names.value(membre(genre, id)));
+        const Correspondances pairs = correspondances(catalogue, stored, storedNames);
+        for (const auto &[oldId, newId] : pairs) {
+            names.remove(membre(genre, oldId));
+            names.set(membre(genre, newId), catalogueNames.value(newId));
+        }
+        if (namesChanged || !pairs.isEmpty())
+            _ecrireNoms(prefs, names);
+
+        if (pairs.isEmpty()) {
+            if (namesChanged)
+                lancerSynchronisation();
+            co_return;
+        }
+
+        QHash<QString, QString> newIdOf;
+        for (const auto &[oldId, newId] : pairs)
+            newIdOf.insert(oldId, newId);
+        QStringList remapped = stored;
+        for (QString &id : remapped)
+            id = newIdOf.value(id, id);
+        prefs.setStringList(key, remapped);
+        instance()->incrementer();
+        lancerSynchronisation();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("Catégories masquées: correspondance impossible (") + texteErreur(e)
+                                    + ")";
+    }
+}
+
+QCoro::Task<> HiddenCategoriesService::synchroniser()
+{
+    HiddenCategoriesService *self = instance();
+    const std::optional<QString> uid = SyncIdentity::firebaseUid();
+    if (!uid || uid->isEmpty() || self->m_enCours)
+        co_return;
+    self->m_enCours = true;
+    co_await _synchroniser();
+    self->m_enCours = false;
+}
+
+QCoro::Task<> HiddenCategoriesService::_synchroniser()
+{
+    HiddenCategoriesService *self = instance();
+    try {
+        const QString uid = SyncIdentity::firebaseUid().value_or(QString());
+        const std::optional<qint64> accountId = SyncIdentity::accountId();
+        QJsonObject request;
+        request.insert(QStringLiteral("firebase_uid"), uid);
+        if (accountId)
+            request.insert(QStringLiteral("account_id"), *accountId);
+        const std::optional<QJsonObject> answer = co_await SyncApi::poster(QStringLiteral("hidden-get.php"), request);
+        if (!answer)
+            co_return;
+        const QJsonValue hidden = answer->value(QStringLiteral("hidden"));
+        if (!hidden.isObject())
+            co_return;
+
+        Preferences &prefs = Preferences::instance();
+        NamesRecord names = _lireNoms(prefs);
+        const QJsonObject serverNames = answer->value(QStringLiteral("names")).toObject();
+        for (const Genre &genre : kGenres) {
+            const QJsonObject ofKind = serverNames.value(genre.nom).toObject();
+            for (auto it = ofKind.constBegin(); it != ofKind.constEnd(); ++it) {
+                const QString name = ServiceAnswer::text(it.value());
+                const QString key = QString(genre.nom) + u':' + it.key();
+                if (!name.isEmpty() && names.value(key).isEmpty())
+                    names.set(key, name);
+            }
+        }
+
+        QJsonArray items;
+        std::array<QStringList, 3> fusionnees;
+        bool listeChangee = false;
+        for (size_t g = 0; g < kGenres.size(); ++g) {
+            const QStringList local = lireListe(cleListe(g));
+            const QJsonValue ofKind = hidden.toObject().value(kGenres[g].nom);
+            // A kind the answer leaves out (or gives as something else than
+            // an array) says nothing about that kind: the local list stays and
+            // is what the service gets back. Only an empty array means that
+            // the service holds none.
+            QStringList merged = local;
+            if (ofKind.isArray()) {
+                const QStringList reference = lireListe(cleReference(g));
+                merged = fusionnerMasquees(local, reference, _idsDepuisApi(ofKind));
+                if (!memeEnsemble(merged, local)) {
+                    prefs.setStringList(cleListe(g), merged);
+                    listeChangee = true;
+                }
+            }
+            for (const QString &id : std::as_const(merged)) {
+                QJsonObject item;
+                item.insert(QStringLiteral("type"), kGenres[g].nom);
+                item.insert(QStringLiteral("category_id"), id);
+                item.insert(QStringLiteral("name"), names.value(membre(g, id)));
+                items.append(item);
+            }
+            fusionnees[g] = merged;
+        }
+        _ecrireNoms(prefs, names);
+
+        QJsonObject body;
+        body.insert(QStringLiteral("firebase_uid"), uid);
+        if (accountId)
+            body.insert(QStringLiteral("account_id"), *accountId);
+        body.insert(QStringLiteral("action"), QStringLiteral("replace"));
+        body.insert(QStringLiteral("items"), items);
+        const std::optional<QJsonObject> accepted = co_await SyncApi::poster(QStringLiteral("hidden-set.php"), body);
+        if (accepted) {
+            Preferences &store = Preferences::instance();
+            for (size_t g = 0; g < kGenres.size(); ++g)
+                store.setStringList(cleReference(g), fusionnees[g]);
+        }
+        if (listeChangee)
+            self->incrementer();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("Catégories masquées: synchronisation ignorée (") + nomErreur(e) + ")";
+    }
+}
