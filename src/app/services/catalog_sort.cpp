@@ -93,31 +93,55 @@ void CatalogSortService::suivant()
     next();
 }
 
-QString CatalogSortService::sortKey(QStringView name)
+namespace {
+
+// A normalised name without its first word when that is two or three
+// letters a to z, one of the country and language words, and followed by
+// more.
+QStringView sansMotPays(QStringView k)
 {
-    const QString k = normalize(name);
-    // A first word of two or three letters a to z, a space and more.
     const qsizetype espace = k.indexOf(u' ');
     if (espace < 2 || espace > 3 || espace + 1 >= k.size())
         return k;
-    const QStringView premier = QStringView(k).first(espace);
+    const QStringView premier = k.first(espace);
     if (!std::all_of(premier.begin(), premier.end(), [](QChar c) { return c >= u'a' && c <= u'z'; }))
         return k;
-    return estMotPays(premier) ? k.mid(espace + 1) : k;
+    return estMotPays(premier) ? k.sliced(espace + 1) : k;
+}
+
+} // namespace
+
+QString CatalogSortService::sortKey(QStringView name)
+{
+    const QString k = normalize(name);
+    return sansMotPays(k).toString();
 }
 
 std::vector<qsizetype> CatalogSortService::ordre(qsizetype count, const search_detail::NomA &nameAt)
 {
-    std::vector<QString> cles;
-    cles.reserve(size_t(count));
-    for (qsizetype i = 0; i < count; ++i)
-        cles.push_back(sortKey(nameAt(i)));
+    // Every key is computed once, into one buffer.
+    std::u16string tampon;
+    std::vector<std::pair<size_t, size_t>> places; // start and length of each key
+    places.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString name = nameAt(i);
+        const size_t debut = tampon.size();
+        tampon.resize(debut + size_t(name.size()) * 2);
+        const qsizetype longueur = search_detail::normaliserVers(name, tampon.data() + debut);
+        tampon.resize(debut + size_t(longueur));
+        const QStringView cle = sansMotPays(QStringView(tampon.data() + debut, longueur));
+        places.emplace_back(debut + size_t(cle.data() - reinterpret_cast<const QChar *>(tampon.data() + debut)),
+                            size_t(cle.size()));
+    }
+    auto cle = [&](qsizetype i) {
+        const auto &[debut, longueur] = places[size_t(i)];
+        return std::u16string_view(tampon).substr(debut, longueur);
+    };
     std::vector<qsizetype> positions(static_cast<size_t>(count));
     for (qsizetype i = 0; i < count; ++i)
         positions[size_t(i)] = i;
-    // QString's operator< compares UTF-16 code units, without collation.
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&cles](qsizetype a, qsizetype b) { return cles[size_t(a)] < cles[size_t(b)]; });
+    // Code unit by code unit, without collation.
+    std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) { return cle(a) < cle(b); });
     if (mode() == CatalogSort::za)
         std::reverse(positions.begin(), positions.end());
     return positions;

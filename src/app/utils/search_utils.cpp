@@ -355,6 +355,11 @@ QString cleTitre(QStringView title)
 
 namespace search_detail {
 
+qsizetype normaliserVers(QStringView text, char16_t *dest)
+{
+    return plierVers(text, dest);
+}
+
 // One UTF-8 buffer per form, each name followed by a line feed, which no
 // normalised text holds: a search over a whole buffer never matches across
 // two names, and finds the matching names in list order. UTF-8 keeps the

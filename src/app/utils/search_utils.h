@@ -27,6 +27,10 @@ QString titreSuggestion(QStringView title);
 
 namespace search_detail {
 
+// Writes normalize(text) to `dest`, which has room for twice the length of
+// `text`; returns the length written.
+qsizetype normaliserVers(QStringView text, char16_t *dest);
+
 // The normalised, cleaned and compact names of one list, in list order.
 class Index;
 using NomA = std::function<QString(qsizetype)>;

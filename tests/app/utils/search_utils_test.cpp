@@ -62,6 +62,22 @@ TEST(SearchUtilsText, NormalizeFoldsCaseAccentsAndPunctuation)
         EXPECT_EQ(normalize(in), out) << in.toStdString();
 }
 
+TEST(SearchUtilsText, NormalizeLowerCasesEveryCodePointAsQtDoes)
+{
+    QString all;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        all += QString::fromUcs4(&c, 1);
+        all += u' ';
+    }
+    const QString mine = normalize(all);
+    const QString reference = normalize(all.toLower());
+    ASSERT_EQ(mine.size(), reference.size());
+    for (qsizetype i = 0; i < mine.size(); ++i)
+        ASSERT_EQ(mine[i], reference[i]) << "at " << i << ": " << QString(mine.mid(i - 4, 8)).toStdString();
+}
+
 TEST(SearchUtilsText, CleTitreDropsNoiseWordsAndYears)
 {
     const std::pair<QString, QString> cases[] = {
