@@ -1,0 +1,286 @@
+#include "services/credentials_store.h"
+
+#include "core/errors.h"
+#include "core/method_channel.h"
+#include "core/preferences.h"
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QCoreApplication>
+#include <QDebug>
+#include <coroutine>
+#include <deque>
+
+namespace {
+
+const QString kCle = QStringLiteral("xtream_creds");
+const QString kCleM3u = QStringLiteral("m3u_creds");
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppException *>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+// One call on the secure-storage plug-in's channel, answered later on the
+// interface thread. This awaiter is a named object rather than
+// MethodChannel::invoke: g++ 12 destroys a phantom temporary when an
+// aggregate is brace-initialised inside a co_await expression, as that
+// function does, and the stray destructor corrupts the heap.
+class AppelStockage
+{
+public:
+    AppelStockage(QString methode, QCborValue args)
+        : m_methode(std::move(methode))
+        , m_args(std::move(args))
+    {
+    }
+
+    bool await_ready()
+    {
+        if (MethodChannel::host())
+            return false;
+        m_resultat.error = {QStringLiteral("not_implemented"), QStringLiteral("no engine")};
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        MethodChannel::host()->invokeMethod(QStringLiteral("zuvex/secure_storage"), m_methode, m_args,
+                                            [this, h](const zuvex::ChannelResult &r) {
+                                                m_resultat = r;
+                                                h.resume();
+                                            });
+    }
+    zuvex::ChannelResult await_resume() { return std::move(m_resultat); }
+
+private:
+    QString m_methode;
+    QCborValue m_args;
+    zuvex::ChannelResult m_resultat;
+};
+
+QCoro::Task<QCborValue> appeler(QString methode, QCborMap args)
+{
+    args.insert(QStringLiteral("key"), kCle);
+    AppelStockage appel(std::move(methode), QCborValue(args));
+    const zuvex::ChannelResult r = co_await appel;
+    if (!r.ok)
+        throw StorageException(r.error.message.isEmpty() ? r.error.code : r.error.message);
+    co_return r.value;
+}
+
+// Lets one protected-store sequence (write and read-back, read, delete) run
+// at a time, in arrival order. Without it two overlapping writes could each
+// read back the other's text and report a failure for a record that is
+// stored correctly.
+class FileStockage
+{
+public:
+    class Tour
+    {
+    public:
+        explicit Tour(FileStockage *file)
+            : m_file(file)
+        {
+        }
+        Tour(Tour &&other) noexcept
+            : m_file(std::exchange(other.m_file, nullptr))
+        {
+        }
+        Tour(const Tour &) = delete;
+        Tour &operator=(const Tour &) = delete;
+        Tour &operator=(Tour &&) = delete;
+        ~Tour()
+        {
+            if (m_file)
+                m_file->liberer();
+        }
+
+    private:
+        FileStockage *m_file;
+    };
+
+    auto attendre()
+    {
+        struct Attente
+        {
+            FileStockage *file;
+            bool await_ready()
+            {
+                if (file->m_occupe)
+                    return false;
+                file->m_occupe = true;
+                return true;
+            }
+            void await_suspend(std::coroutine_handle<> h) { file->m_attente.push_back(h); }
+            Tour await_resume() { return Tour(file); }
+        };
+        return Attente{this};
+    }
+
+private:
+    void liberer()
+    {
+        if (m_attente.empty()) {
+            m_occupe = false;
+            return;
+        }
+        // The turn passes straight to the next caller; it resumes from the
+        // event loop, not inside the caller that is finishing.
+        const std::coroutine_handle<> suivant = m_attente.front();
+        m_attente.pop_front();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [suivant] { suivant.resume(); }, Qt::QueuedConnection);
+    }
+
+    bool m_occupe = false;
+    std::deque<std::coroutine_handle<>> m_attente;
+};
+
+FileStockage &fileStockage()
+{
+    static FileStockage f;
+    return f;
+}
+
+std::shared_ptr<StockageSecurise> &stockageCourant()
+{
+    static std::shared_ptr<StockageSecurise> s = std::make_shared<StockagePlateforme>();
+    return s;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> StockagePlateforme::lire()
+{
+    const QCborValue value = co_await appeler(QStringLiteral("read"), QCborMap());
+    if (value.isNull())
+        co_return std::nullopt;
+    if (!value.isString())
+        throw StorageException(QStringLiteral("réponse inattendue du stockage sécurisé"));
+    co_return value.toString();
+}
+
+QCoro::Task<> StockagePlateforme::ecrire(QString texte)
+{
+    QCborMap args;
+    args.insert(QStringLiteral("value"), texte);
+    co_await appeler(QStringLiteral("write"), std::move(args));
+}
+
+QCoro::Task<> StockagePlateforme::effacer()
+{
+    co_await appeler(QStringLiteral("delete"), QCborMap());
+}
+
+StockageSecurise &CredentialsStore::stockage()
+{
+    return *stockageCourant();
+}
+
+void CredentialsStore::setStockage(std::shared_ptr<StockageSecurise> stockage)
+{
+    stockageCourant() = stockage ? std::move(stockage) : std::make_shared<StockagePlateforme>();
+}
+
+void CredentialsStore::resetForTests()
+{
+    setStockage(nullptr);
+}
+
+QCoro::Task<bool> CredentialsStore::_versSecurise(Preferences &preferences, QString texte)
+{
+    {
+        const FileStockage::Tour tour = co_await fileStockage().attendre();
+        const std::shared_ptr<StockageSecurise> s = stockageCourant();
+        try {
+            co_await s->ecrire(texte);
+            const std::optional<QString> relu = co_await s->lire();
+            if (relu != texte) {
+                qWarning().noquote() << QStringLiteral("CredentialsStore: relecture chiffrée non conforme");
+                co_return false;
+            }
+        } catch (const std::exception &e) {
+            qWarning().noquote() << QStringLiteral("CredentialsStore: écriture chiffrée impossible (") + errorText(e)
+                                        + QLatin1Char(')');
+            co_return false;
+        }
+    }
+    preferences.remove(kCle);
+    co_return true;
+}
+
+QCoro::Task<bool> CredentialsStore::ecrireXtream(XtreamCredentials credentials)
+{
+    Preferences &preferences = Preferences::instance();
+    const bool stocke = co_await _versSecurise(preferences, QString::fromUtf8(credentials.toJson()));
+    // No older clear copy may outlive the new login.
+    if (!stocke)
+        Preferences::instance().remove(kCle);
+    co_return stocke;
+}
+
+QCoro::Task<std::optional<QString>> CredentialsStore::lireXtreamBrut()
+{
+    Preferences &preferences = Preferences::instance();
+    const std::optional<QString> clair = preferences.getString(kCle);
+    if (clair && !clair->isEmpty()) {
+        // After a failed move the clear copy stays for the next attempt.
+        co_await _versSecurise(preferences, *clair);
+        co_return clair;
+    }
+    try {
+        const FileStockage::Tour tour = co_await fileStockage().attendre();
+        const std::shared_ptr<StockageSecurise> s = stockageCourant();
+        std::optional<QString> texte = co_await s->lire();
+        if (!texte || texte->isEmpty())
+            co_return std::nullopt;
+        co_return texte;
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("CredentialsStore: lecture chiffrée impossible (") + errorText(e)
+                                    + QLatin1Char(')');
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<XtreamCredentials>> CredentialsStore::lireXtream()
+{
+    const std::optional<QString> brut = co_await lireXtreamBrut();
+    if (!brut)
+        co_return std::nullopt;
+    try {
+        const QByteArray json = brut->toUtf8();
+        co_return XtreamCredentials::fromJson(QByteArrayView(json));
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> CredentialsStore::aUnePlaylist()
+{
+    if (Preferences::instance().containsKey(kCleM3u))
+        co_return true;
+    co_return (co_await lireXtreamBrut()).has_value();
+}
+
+QCoro::Task<> CredentialsStore::oublierXtream()
+{
+    Preferences::instance().remove(kCle);
+    try {
+        const FileStockage::Tour tour = co_await fileStockage().attendre();
+        const std::shared_ptr<StockageSecurise> s = stockageCourant();
+        co_await s->effacer();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("CredentialsStore: effacement chiffré impossible (") + errorText(e)
+                                    + QLatin1Char(')');
+    }
+}
+
+QCoro::Task<bool> CredentialsApi::saveCredentials([[maybe_unused]] QString playlistName,
+                                                  [[maybe_unused]] QString username, [[maybe_unused]] QString server,
+                                                  [[maybe_unused]] QString password, [[maybe_unused]] QString m3uLink)
+{
+    throw AppException(QStringLiteral("aucun compte cloud connecté : sauvegarde en ligne indisponible"));
+    co_return false;
+}
