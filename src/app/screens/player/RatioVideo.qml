@@ -1,0 +1,50 @@
+import QtQuick
+import Zuvex
+
+// The player's picture in the user's fit, on black, with the subtitle text
+// drawn here rather than by the engine.
+Rectangle {
+    id: root
+
+    required property VideoController controller
+    readonly property MpvPlayer player: controller ? controller.player : null
+
+    color: "black"
+
+    MpvVideoItem {
+        anchors.fill: parent
+        controller: root.controller
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 24
+
+        Text {
+            id: subtitle
+
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, parent.width)
+            visible: text.length > 0
+            text: root.player ? root.player.subtitleText : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: "white"
+            font.pixelSize: 32
+            font.weight: Font.Normal
+            font.letterSpacing: 0
+            font.wordSpacing: 0
+            lineHeight: 1.4
+
+            Rectangle {
+                anchors.fill: parent
+                z: -1
+                color: "#aa000000"
+            }
+        }
+    }
+}
