@@ -1,0 +1,431 @@
+#include "services/xtream_api.h"
+
+#include "utils/texte_reseau.h"
+
+#include <simdjson.h>
+
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+using namespace std::chrono_literals;
+
+namespace {
+
+double g_timeoutScale = 1.0;
+
+std::chrono::milliseconds timeout(std::chrono::seconds base)
+{
+    const auto scaled = std::llround(double(std::chrono::milliseconds(base).count()) * g_timeoutScale);
+    return std::chrono::milliseconds(std::max<long long>(1, scaled));
+}
+
+void requireType(const element &value, element_type type)
+{
+    if (value.type() != type)
+        throw TypeException(type == element_type::ARRAY ? QStringLiteral("Type JSON inattendu (tableau attendu)")
+                                                        : QStringLiteral("Type JSON inattendu (objet attendu)"));
+}
+
+bool isUnreserved(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~';
+}
+
+void appendPercent(QString &out, unsigned char byte)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out.append(u'%');
+    out.append(QLatin1Char(kHex[byte >> 4]));
+    out.append(QLatin1Char(kHex[byte & 0xF]));
+}
+
+// One segment of a path: everything but the unreserved characters is
+// percent-encoded, and so is a segment made only of dots ("." and ".."
+// would move up the path).
+QString encodePathSegment(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const bool onlyDots = !utf8.isEmpty() && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c == '.'; });
+    QString out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        if (isUnreserved(c) && !onlyDots)
+            out.append(QLatin1Char(c));
+        else
+            appendPercent(out, static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
+QUrl parseAddress(const QString &address)
+{
+    const QUrl url(address);
+    if (!url.isValid())
+        throw FormatException(QStringLiteral("Adresse du serveur invalide"));
+    return url;
+}
+
+// A worker's result, or the error it raised, to rethrow on the calling
+// thread (QtConcurrent only carries QException).
+template<typename T>
+struct Outcome
+{
+    T value {};
+    std::exception_ptr error;
+};
+
+// Closures and futures are named rather than left as temporaries of the
+// co_await expression: g++ 12 may destroy such temporaries twice.
+template<typename T, typename Work>
+QCoro::Task<T> onWorker(Work work)
+{
+    auto guarded = [work = std::move(work)]() {
+        Outcome<T> result;
+        try {
+            result.value = work();
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        return result;
+    };
+    QFuture<Outcome<T>> future = QtConcurrent::run(std::move(guarded));
+    Outcome<T> outcome = co_await future;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(outcome.value);
+}
+
+QCoro::Task<HttpResponse> send(QString address, std::chrono::milliseconds limit)
+{
+    const QUrl url = parseAddress(address);
+    co_return co_await HttpClient::get(url, limit);
+}
+
+QCoro::Task<JsonDocument> fetchJson(QString address, std::chrono::milliseconds limit)
+{
+    const HttpResponse response = co_await send(std::move(address), limit);
+    co_return XtreamApi::safeJson(response);
+}
+
+template<typename T>
+QCoro::Task<QList<T>> fetchCategories(QString address)
+{
+    const JsonDocument document = co_await fetchJson(std::move(address), timeout(30s));
+    co_return T::listFromJson(document.root());
+}
+
+// The large lists: checked, parsed and read into records on a worker.
+template<typename T>
+QCoro::Task<QList<T>> fetchLargeList(QString address)
+{
+    const HttpResponse response = co_await send(std::move(address), timeout(60s));
+    auto decode = [response] { return T::listFromJson(XtreamApi::safeJson(response).root()); };
+    QCoro::Task<QList<T>> decoding = onWorker<QList<T>>(std::move(decode));
+    co_return co_await std::move(decoding);
+}
+
+QString categoryQuery(const std::optional<QString> &categoryId)
+{
+    return categoryId ? QStringLiteral("&category_id=") + XtreamApi::encodeQueryComponent(*categoryId) : QString();
+}
+
+QList<EpgEntry> readShortEpg(const element &root)
+{
+    QList<EpgEntry> entries;
+    const auto listings = jsonvalue::member(root, "epg_listings");
+    if (!listings || listings->type() != element_type::ARRAY)
+        return entries;
+    const simdjson::dom::array items = listings->get_array().value_unsafe();
+    for (const element item : items)
+        entries.append(EpgEntry::fromJson(item));
+    return entries;
+}
+
+// The full guide: any failure, even one bad entry, gives an empty list.
+QList<EpgEntry> parserEpg(const QByteArray &utf8)
+{
+    try {
+        const JsonDocument document = JsonDocument::parse(utf8);
+        const auto listings = jsonvalue::member(document.root(), "epg_listings");
+        if (!listings || listings->type() != element_type::ARRAY)
+            return {};
+        const simdjson::dom::array items = listings->get_array().value_unsafe();
+        std::vector<std::pair<qint64, EpgEntry>> entries;
+        for (const element item : items) {
+            if (item.type() != element_type::OBJECT)
+                continue;
+            // Sorted by the instant itself: local times are ambiguous once a
+            // year.
+            const qint64 start = jsonvalue::integer(item, "start_timestamp").value_or(0);
+            entries.emplace_back(start, EpgEntry::fromJson(item));
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<EpgEntry> list;
+        list.reserve(qsizetype(entries.size()));
+        for (auto &entry : entries)
+            list.append(std::move(entry.second));
+        return list;
+    } catch (...) {
+        return {};
+    }
+}
+
+QList<Season> readSeriesInfo(const element &root)
+{
+    requireType(root, element_type::OBJECT);
+    const auto episodes = jsonvalue::member(root, "episodes");
+    if (episodes)
+        requireType(*episodes, element_type::OBJECT);
+    const auto seasons = jsonvalue::member(root, "seasons");
+    std::vector<element> seasonEntries;
+    if (seasons) {
+        requireType(*seasons, element_type::ARRAY);
+        const simdjson::dom::array items = seasons->get_array().value_unsafe();
+        for (const element item : items) {
+            requireType(item, element_type::OBJECT);
+            seasonEntries.push_back(item);
+        }
+    }
+
+    struct Key
+    {
+        QString text;
+        qint64 number;
+        element value;
+    };
+    std::vector<Key> keys;
+    if (episodes) {
+        const simdjson::dom::object members = episodes->get_object().value_unsafe();
+        for (const simdjson::dom::key_value_pair member : members) {
+            const QString text = QString::fromUtf8(member.key.data(), qsizetype(member.key.size()));
+            // A repeated key keeps its first place and its last value.
+            const auto same = std::find_if(keys.begin(), keys.end(), [&](const Key &k) { return k.text == text; });
+            if (same != keys.end())
+                same->value = member.value;
+            else
+                keys.push_back({text, jsonvalue::parseInteger(member.key).value_or(0), member.value});
+        }
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.number < b.number; });
+
+    QList<Season> result;
+    for (const Key &key : keys) {
+        Season season;
+        if (key.value.type() != element_type::NULL_VALUE) {
+            requireType(key.value, element_type::ARRAY);
+            const simdjson::dom::array items = key.value.get_array().value_unsafe();
+            for (const element item : items)
+                season.episodes.append(Episode::fromJson(item, key.number));
+            std::stable_sort(season.episodes.begin(), season.episodes.end(),
+                             [](const Episode &a, const Episode &b) { return a.episodeNum < b.episodeNum; });
+        }
+        std::optional<QString> name;
+        for (const element &entry : seasonEntries) {
+            if (jsonvalue::text(entry, "season_number") == key.text) {
+                name = jsonvalue::text(entry, "name");
+                break;
+            }
+        }
+        season.name = name ? *std::move(name) : QStringLiteral("Saison ") + QString::number(key.number);
+        result.append(std::move(season));
+    }
+    return result;
+}
+
+QCoro::Task<bool> checkAuth(QCoro::Task<JsonDocument> accountInfo)
+{
+    try {
+        const JsonDocument document = co_await std::move(accountInfo);
+        const auto userInfo = jsonvalue::member(document.root(), "user_info");
+        if (!userInfo || userInfo->type() != element_type::OBJECT)
+            co_return false;
+        const auto auth = jsonvalue::member(*userInfo, "auth");
+        if (!auth)
+            co_return false;
+        switch (auth->type()) {
+        case element_type::INT64: co_return auth->get_int64().value_unsafe() == 1;
+        case element_type::DOUBLE: co_return auth->get_double().value_unsafe() == 1.0;
+        default: co_return false;
+        }
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<JsonDocument> fetchAccountInfo(QString address)
+{
+    const JsonDocument document = co_await fetchJson(std::move(address), timeout(15s));
+    requireType(document.root(), element_type::OBJECT);
+    co_return document;
+}
+
+QCoro::Task<QList<EpgEntry>> fetchShortEpg(QString address)
+{
+    const JsonDocument document = co_await fetchJson(std::move(address), timeout(15s));
+    co_return readShortEpg(document.root());
+}
+
+QCoro::Task<QList<EpgEntry>> fetchFullEpg(QString address)
+{
+    const HttpResponse response = co_await send(std::move(address), timeout(30s));
+    if (response.status != 200)
+        co_return QList<EpgEntry>();
+    // Decoded here, parsed on a worker: the guide is the largest answer.
+    auto parse = [utf8 = texteReseauUtf8(response.body)] { return parserEpg(utf8); };
+    QCoro::Task<QList<EpgEntry>> parsing = onWorker<QList<EpgEntry>>(std::move(parse));
+    co_return co_await std::move(parsing);
+}
+
+QCoro::Task<MovieDetail> fetchMovieDetail(QString address)
+{
+    const JsonDocument document = co_await fetchJson(std::move(address), timeout(15s));
+    requireType(document.root(), element_type::OBJECT);
+    co_return MovieDetail::fromJson(document.root());
+}
+
+QCoro::Task<QList<Season>> fetchSeriesInfo(QString address)
+{
+    const JsonDocument document = co_await fetchJson(std::move(address), timeout(30s));
+    co_return readSeriesInfo(document.root());
+}
+
+} // namespace
+
+XtreamApi::XtreamApi(XtreamCredentials credentials)
+    : m_credentials(std::move(credentials))
+{
+}
+
+void XtreamApi::setTimeoutScale(double factor)
+{
+    g_timeoutScale = factor > 0 ? factor : 1.0;
+}
+
+QString XtreamApi::encodeQueryComponent(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QString out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        if (isUnreserved(c))
+            out.append(QLatin1Char(c));
+        else if (c == ' ')
+            out.append(u'+');
+        else
+            appendPercent(out, static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
+QString XtreamApi::playerApi() const
+{
+    return m_credentials.baseUrl() + QStringLiteral("/player_api.php?username=")
+        + encodeQueryComponent(m_credentials.username) + QStringLiteral("&password=")
+        + encodeQueryComponent(m_credentials.password);
+}
+
+QString XtreamApi::texteDeLaReponse(const HttpResponse &response)
+{
+    return decoderTexteReseau(response.body);
+}
+
+JsonDocument XtreamApi::safeJson(const HttpResponse &response)
+{
+    if (response.status != 200)
+        throw XtreamException(QStringLiteral("Serveur indisponible (HTTP %1)").arg(response.status));
+    // Same text as texteDeLaReponse, kept as UTF-8 for the parser.
+    const QByteArray utf8 = texteReseauUtf8(response.body);
+    const std::string_view text = trimSpacesUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+    if (text.empty())
+        throw XtreamException(QStringLiteral("Réponse vide du serveur"));
+    if (text.front() == '<')
+        throw XtreamException(QStringLiteral("Serveur indisponible"));
+    try {
+        return JsonDocument::parse(QByteArrayView(text.data(), qsizetype(text.size())));
+    } catch (const FormatException &) {
+        throw XtreamException(QStringLiteral("Réponse invalide du serveur"));
+    }
+}
+
+QCoro::Task<JsonDocument> XtreamApi::getAccountInfo() const
+{
+    return fetchAccountInfo(playerApi());
+}
+
+QCoro::Task<QList<XtCategory>> XtreamApi::getLiveCategories() const
+{
+    return fetchCategories<XtCategory>(playerApi() + QStringLiteral("&action=get_live_categories"));
+}
+
+QCoro::Task<QList<XtCategory>> XtreamApi::getMoviesCategories() const
+{
+    return fetchCategories<XtCategory>(playerApi() + QStringLiteral("&action=get_vod_categories"));
+}
+
+QCoro::Task<QList<XtCategory>> XtreamApi::getSeriesCategories() const
+{
+    return fetchCategories<XtCategory>(playerApi() + QStringLiteral("&action=get_series_categories"));
+}
+
+QCoro::Task<QList<LiveChannel>> XtreamApi::getLiveChannels(std::optional<QString> categoryId) const
+{
+    return fetchLargeList<LiveChannel>(playerApi() + QStringLiteral("&action=get_live_streams")
+                                       + categoryQuery(categoryId));
+}
+
+QCoro::Task<QList<Movie>> XtreamApi::getMovies(std::optional<QString> categoryId) const
+{
+    return fetchLargeList<Movie>(playerApi() + QStringLiteral("&action=get_vod_streams") + categoryQuery(categoryId));
+}
+
+QCoro::Task<QList<Series>> XtreamApi::getSeries(std::optional<QString> categoryId) const
+{
+    return fetchLargeList<Series>(playerApi() + QStringLiteral("&action=get_series") + categoryQuery(categoryId));
+}
+
+QCoro::Task<QList<EpgEntry>> XtreamApi::getShortEpg(qint64 streamId) const
+{
+    return fetchShortEpg(playerApi() + QStringLiteral("&action=get_short_epg&stream_id=") + QString::number(streamId)
+                         + QStringLiteral("&limit=2"));
+}
+
+QCoro::Task<QList<EpgEntry>> XtreamApi::getFullEpg(qint64 streamId) const
+{
+    return fetchFullEpg(playerApi() + QStringLiteral("&action=get_simple_data_table&stream_id=")
+                        + QString::number(streamId));
+}
+
+QCoro::Task<MovieDetail> XtreamApi::getMovieDetail(const Movie &movie) const
+{
+    return fetchMovieDetail(playerApi() + QStringLiteral("&action=get_vod_info&vod_id=")
+                            + QString::number(movie.streamId));
+}
+
+QCoro::Task<QList<Season>> XtreamApi::getSeriesInfo(qint64 seriesId) const
+{
+    return fetchSeriesInfo(playerApi() + QStringLiteral("&action=get_series_info&series_id=")
+                           + QString::number(seriesId));
+}
+
+QCoro::Task<bool> XtreamApi::testConnection() const
+{
+    return checkAuth(getAccountInfo());
+}
+
+QString XtreamApi::getEpisodeStreamUrl(const Episode &episode) const
+{
+    const QString extension = episode.containerExtension.isEmpty() ? QStringLiteral("mp4")
+                                                                   : episode.containerExtension;
+    return m_credentials.baseUrl() + QStringLiteral("/series/") + encodePathSegment(m_credentials.username)
+        + u'/' + encodePathSegment(m_credentials.password) + u'/' + encodePathSegment(episode.id) + u'.'
+        + encodePathSegment(extension);
+}

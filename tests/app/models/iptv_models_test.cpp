@@ -1,0 +1,263 @@
+#include "core/errors.h"
+#include "models/iptv_models.h"
+#include "models/json_document.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <simdjson.h>
+
+#include <QFile>
+
+namespace {
+
+template<typename T>
+T readOne(const QByteArray &json)
+{
+    return T::fromJson(JsonDocument::parse(json).root());
+}
+
+QByteArray base64(const QString &text)
+{
+    return text.toUtf8().toBase64();
+}
+
+} // namespace
+
+TEST(IptvModels, IdsAndNumbersReadAlikeAsTextOrNumber)
+{
+    const struct
+    {
+        QByteArray streamId;
+        qint64 expected;
+    } ids[] = {{"123", 123}, {"\"123\"", 123}, {"12.5", 0}, {"\"\"", 0}, {"null", 0}, {"\"abc\"", 0},
+               {"9007199254740993", 9007199254740993}};
+    for (const auto &c : ids) {
+        const auto channel = readOne<LiveChannel>("{\"stream_id\":" + c.streamId + "}");
+        EXPECT_EQ(channel.streamId, c.expected) << c.streamId.constData();
+    }
+    EXPECT_EQ(readOne<LiveChannel>("{}").streamId, 0);
+
+    const auto channel = readOne<LiveChannel>(
+        R"({"stream_id":7,"name":"FR| TF1","stream_icon":"http:\/\/i\/1.png","category_id":12,)"
+        R"("epg_channel_id":"tf1.fr","tv_archive":1,"tv_archive_duration":"7"})");
+    EXPECT_EQ(channel.categoryId, QStringLiteral("12"));
+    EXPECT_EQ(channel.streamIcon, QStringLiteral("http://i/1.png"));
+    EXPECT_EQ(channel.epgChannelId, std::nullopt);
+    EXPECT_EQ(channel.tvArchive, QStringLiteral("1"));
+    EXPECT_EQ(channel.tvArchiveDuration, 7);
+    EXPECT_EQ(readOne<LiveChannel>(R"({"epg_channel_id":"42"})").epgChannelId, 42);
+
+    // Names: null or missing give "Sans nom", an empty name stays empty.
+    EXPECT_EQ(readOne<LiveChannel>(R"({"name":null})").name, QStringLiteral("Sans nom"));
+    EXPECT_EQ(readOne<Movie>("{}").name, QStringLiteral("Sans nom"));
+    EXPECT_EQ(readOne<Series>(R"({"name":""})").name, QString(""));
+    EXPECT_EQ(readOne<XtCategory>("{}").categoryName, QStringLiteral("Sans nom"));
+}
+
+TEST(IptvModels, FilmDefaultsAndRatings)
+{
+    const Movie bare = readOne<Movie>(R"({"stream_id":"5"})");
+    EXPECT_EQ(bare.containerExtension, QStringLiteral("mp4"));
+    EXPECT_EQ(bare.rating, std::nullopt);
+    EXPECT_EQ(bare.categoryId, QString(""));
+    EXPECT_EQ(bare.streamIcon, std::nullopt);
+    EXPECT_EQ(readOne<Movie>(R"({"container_extension":""})").containerExtension, QString(""));
+    EXPECT_EQ(readOne<Movie>(R"({"container_extension":null})").containerExtension, QStringLiteral("mp4"));
+
+    const struct
+    {
+        QByteArray rating;
+        std::optional<double> expected;
+    } ratings[] = {{"\"\"", std::nullopt}, {"null", std::nullopt}, {"\"8\"", 8.0}, {"7.3", 7.3}, {"\"6.8\"", 6.8}};
+    for (const auto &c : ratings)
+        EXPECT_EQ(readOne<Movie>("{\"rating\":" + c.rating + "}").rating, c.expected) << c.rating.constData();
+
+    EXPECT_EQ(readOne<Movie>(R"({"year":"2015"})").year, 2015);
+    EXPECT_EQ(readOne<Movie>(R"({"year":""})").year, std::nullopt);
+}
+
+TEST(IptvModels, SeriesDateAndTmdbFallBackToProviderKeys)
+{
+    const Series provider = readOne<Series>(R"({"series_id":3,"release_date":"2005-09-22","tmdb_id":4057})");
+    EXPECT_EQ(provider.releaseDate, QStringLiteral("2005-09-22"));
+    EXPECT_EQ(provider.tmdb, QStringLiteral("4057"));
+    const Series both = readOne<Series>(R"({"releaseDate":"2016","release_date":"2015","tmdb":"","tmdb_id":9})");
+    EXPECT_EQ(both.releaseDate, QStringLiteral("2016"));
+    EXPECT_EQ(both.tmdb, QString(""));
+    const Series nulls = readOne<Series>(R"({"releaseDate":null,"release_date":"2015"})");
+    EXPECT_EQ(nulls.releaseDate, QStringLiteral("2015"));
+
+    // Read back from the cache, the series keeps both.
+    const Series cached = Series::listFromJson(Series::listToJson({provider})).value(0);
+    EXPECT_EQ(cached, provider);
+}
+
+TEST(IptvModels, CredentialsReadOnlyTextsAndBuildTheBaseAddress)
+{
+    const auto credentials = XtreamCredentials::fromJson(
+        QByteArrayView(R"({"playlistName":"Salon","username":"u","host":"h:8080","password":null})"));
+    EXPECT_EQ(credentials, (XtreamCredentials {"Salon", "u", "h:8080", ""}));
+    EXPECT_EQ(XtreamCredentials::fromJson(credentials.toJson()), credentials);
+    EXPECT_EQ(credentials.toJson(), R"({"playlistName":"Salon","username":"u","host":"h:8080","password":""})");
+    EXPECT_THROW(XtreamCredentials::fromJson(QByteArrayView(R"({"username":5})")), TypeException);
+    EXPECT_THROW(XtreamCredentials::fromJson(QByteArrayView("[]")), TypeException);
+    EXPECT_THROW(XtreamCredentials::fromJson(QByteArrayView("{")), FormatException);
+
+    const struct
+    {
+        QString host;
+        QString base;
+    } hosts[] = {
+        {" \tprovider.example:8080/ ", "http://provider.example:8080"},
+        {"https://secure.example/", "https://secure.example"},
+        {"http://h//", "http://h/"},
+        // An upper-case scheme is still a scheme: no second one in front.
+        {"HTTP://h:25461/", "HTTP://h:25461"},
+        {"Https://h", "Https://h"},
+        {"", "http:/"},
+    };
+    for (const auto &c : hosts)
+        EXPECT_EQ((XtreamCredentials {"", "", c.host, ""}).baseUrl(), c.base) << c.host.toStdString();
+}
+
+TEST(IptvModels, GuideTextsDecodeOnlyRealBase64Text)
+{
+    const struct
+    {
+        QString field;
+        QString text;
+    } cases[] = {
+        {QString::fromLatin1(base64(QStringLiteral("Journal télévisé"))), QStringLiteral("Journal télévisé")},
+        {QStringLiteral("  ") + QString::fromLatin1(base64(QStringLiteral("Météo"))) + QStringLiteral("\n"),
+         QStringLiteral("Météo")},
+        // Plain words that look like base64 stay as they are.
+        {QStringLiteral("News"), QStringLiteral("News")},
+        {QStringLiteral("Film"), QStringLiteral("Film")},
+        {QStringLiteral("Sport"), QStringLiteral("Sport")},
+        {QStringLiteral("abcdefg"), QStringLiteral("abcdefg")},
+        {QStringLiteral(" Le 20h "), QStringLiteral("Le 20h")},
+        {QStringLiteral("   "), QString("")},
+        {QStringLiteral("===="), QStringLiteral("====")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EpgEntry::decoderChamp(c.field), c.text) << c.field.toStdString();
+}
+
+TEST(IptvModels, GuideEntriesInLocalTime)
+{
+    const auto entry = readOne<EpgEntry>("{\"title\":\"" + base64(QStringLiteral("Le Journal"))
+                                         + R"(","start_timestamp":"1700000000","stop_timestamp":1700003600})");
+    EXPECT_EQ(entry.title, QStringLiteral("Le Journal"));
+    EXPECT_EQ(entry.description, QString(""));
+    EXPECT_EQ(entry.start, QDateTime::fromSecsSinceEpoch(1700000000));
+    EXPECT_EQ(entry.start.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(entry.stop.toSecsSinceEpoch() - entry.start.toSecsSinceEpoch(), 3600);
+    EXPECT_EQ(readOne<EpgEntry>("{}").start, QDateTime::fromSecsSinceEpoch(0));
+    EXPECT_NO_THROW(readOne<EpgEntry>(R"({"stop_timestamp":8640000000000})"));
+    EXPECT_THROW(readOne<EpgEntry>(R"({"stop_timestamp":8640000000001})"), FormatException);
+}
+
+TEST(IptvModels, EpisodesTakeTitleAndImageFromInfo)
+{
+    const Episode named = Episode::fromJson(
+        JsonDocument::parse(R"({"id":"991","episode_num":"3","info":{"name":"Pilot","duration_secs":"2520",)"
+                            R"("cover_big":"c.jpg"}})")
+            .root(),
+        2);
+    EXPECT_EQ(named, (Episode {"991", 3, 2, "Pilot", "mp4", 2520, QStringLiteral("c.jpg")}));
+
+    const Episode titled = Episode::fromJson(
+        JsonDocument::parse(R"({"id":5,"title":"T","container_extension":"","info":{"name":"N","movie_image":"m",)"
+                            R"("cover_big":"c"}})")
+            .root(),
+        1);
+    EXPECT_EQ(titled.id, QStringLiteral("5"));
+    EXPECT_EQ(titled.title, QStringLiteral("T"));
+    EXPECT_EQ(titled.containerExtension, QString(""));
+    EXPECT_EQ(titled.image, QStringLiteral("m"));
+
+    EXPECT_EQ(Episode::fromJson(JsonDocument::parse("{}").root(), 1).title, QStringLiteral("Episode"));
+    EXPECT_THROW(Episode::fromJson(JsonDocument::parse(R"({"info":[]})").root(), 1), TypeException);
+}
+
+TEST(IptvModels, FilmDetailReadsInfoAndMovieData)
+{
+    const auto detail = readOne<MovieDetail>(
+        R"({"info":{"description":"D","director":"X","cast":"A, B","duration_secs":5400,)"
+        R"("backdrop_path":["b1.jpg","b2.jpg"],"genre":"Drame"},"movie_data":{"tmdb_id":"603"}})");
+    EXPECT_EQ(detail, (MovieDetail {QStringLiteral("D"), QStringLiteral("X"), QStringLiteral("A, B"), 5400,
+                                    QStringLiteral("b1.jpg"), QStringLiteral("Drame"), QStringLiteral("603")}));
+    EXPECT_EQ(readOne<MovieDetail>(R"({"info":{"plot":"P","description":"D","tmdb":12}})").plot, QStringLiteral("P"));
+    EXPECT_EQ(readOne<MovieDetail>(R"({"info":{"tmdb":12}})").tmdbId, QStringLiteral("12"));
+    EXPECT_EQ(readOne<MovieDetail>(R"({"info":{"backdrop_path":[]}})").backdrop, std::nullopt);
+    EXPECT_EQ(readOne<MovieDetail>("{}"), MovieDetail());
+    // movie_data only matters when info has no TMDB id.
+    EXPECT_NO_THROW(readOne<MovieDetail>(R"({"info":{"tmdb_id":"1"},"movie_data":[]})"));
+
+    for (const QByteArray &bad : {QByteArray(R"({"info":[]})"), QByteArray(R"({"info":{"backdrop_path":"b.jpg"}})"),
+                                 QByteArray(R"({"movie_data":"x"})")})
+        EXPECT_THROW(readOne<MovieDetail>(bad), TypeException) << bad.constData();
+}
+
+TEST(IptvModels, ListsNeedAnArrayOfObjects)
+{
+    EXPECT_THROW(Movie::listFromJson(QByteArrayView("{}")), TypeException);
+    EXPECT_THROW(Movie::listFromJson(QByteArrayView("null")), TypeException);
+    EXPECT_THROW(LiveChannel::listFromJson(QByteArrayView("[{},1]")), TypeException);
+    EXPECT_THROW(Series::listFromJson(QByteArrayView("[{},")), FormatException);
+    EXPECT_TRUE(XtCategory::listFromJson(QByteArrayView("[]")).isEmpty());
+
+    const auto categories = XtCategory::listFromJson(
+        QByteArrayView(R"([{"category_id":"2","category_name":"Films","parent_id":"1"},{"category_id":1}])"));
+    ASSERT_EQ(categories.size(), 2);
+    EXPECT_EQ(categories[0], (XtCategory {"2", "Films", 1}));
+    EXPECT_EQ(categories[1], (XtCategory {"1", "Sans nom", 0}));
+}
+
+TEST(IptvModels, ListsSurviveTheCacheRoundTrip)
+{
+    const QList<Movie> movies = {
+        {200001, "FR| Amélie \"4K\"", "https://i/p.jpg", "mkv", "12", 7.5, 2001},
+        {-3, "", std::nullopt, "", "", std::nullopt, std::nullopt},
+        {9007199254740993, "القاهرة 🎬\n\\", std::nullopt, "mp4", "__favoris__", 8.0, 0},
+    };
+    const QByteArray moviesJson = Movie::listToJson(movies);
+    EXPECT_EQ(Movie::listFromJson(moviesJson), movies);
+    EXPECT_EQ(movies[0].toJson(),
+              R"({"stream_id":200001,"name":"FR| Amélie \"4K\"","stream_icon":"https://i/p.jpg",)"
+              R"("container_extension":"mkv","category_id":"12","rating":7.5,"year":2001})");
+
+    const QList<LiveChannel> channels = {{1, "TF1", "i.png", "3", 42, "1", 7},
+                                         {2, "M6", std::nullopt, "", std::nullopt, std::nullopt, std::nullopt}};
+    EXPECT_EQ(LiveChannel::listFromJson(LiveChannel::listToJson(channels)), channels);
+
+    const QList<Series> series = {{5, "Dark", "c.jpg", "7", "p", "c", "d", "g", "2017-12-01", 8.7, "70523"},
+                                  {6, "X", {}, "", {}, {}, {}, {}, {}, {}, {}}};
+    EXPECT_EQ(Series::listFromJson(Series::listToJson(series)), series);
+
+    const QList<XtCategory> categories = {{"1", "Catégorie", 0}, {"__favoris__", "Favoris", 3}};
+    EXPECT_EQ(XtCategory::listFromJson(XtCategory::listToJson(categories)), categories);
+    EXPECT_EQ(XtCategory::listToJson({}), "[]");
+}
+
+TEST(IptvModels, ProviderCapturesRoundTripThroughTheCacheForm)
+{
+    ZUVEX_REQUIRE_SHARED();
+    const auto read = [](const QString &provider, const QString &file) {
+        QFile f(test::providerCapture(provider, file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        return f.readAll();
+    };
+    const QList<Movie> movies = Movie::listFromJson(read("tnt", "get_vod_streams.json"));
+    ASSERT_FALSE(movies.isEmpty());
+    EXPECT_EQ(Movie::listFromJson(Movie::listToJson(movies)), movies);
+    const QList<LiveChannel> channels = LiveChannel::listFromJson(read("hellraiser", "get_live_streams.json"));
+    ASSERT_FALSE(channels.isEmpty());
+    EXPECT_EQ(LiveChannel::listFromJson(LiveChannel::listToJson(channels)), channels);
+    const QList<Series> series = Series::listFromJson(read("hellraiser", "get_series.json"));
+    ASSERT_FALSE(series.isEmpty());
+    EXPECT_EQ(Series::listFromJson(Series::listToJson(series)), series);
+    EXPECT_EQ(series[0].name, QStringLiteral("Criminal Minds"));
+    EXPECT_EQ(series[0].releaseDate, QStringLiteral("2005-09-22"));
+    EXPECT_EQ(series[0].rating, 7.0);
+}

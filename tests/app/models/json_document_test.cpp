@@ -1,0 +1,158 @@
+#include "core/errors.h"
+#include "models/json_document.h"
+
+#include <gtest/gtest.h>
+#include <simdjson.h>
+
+#include <limits>
+
+namespace {
+
+// The value of "v" in a one-member object.
+simdjson::dom::element valueOf(const JsonDocument &document)
+{
+    return *jsonvalue::member(document.root(), "v");
+}
+
+JsonDocument wrap(const QByteArray &json)
+{
+    return JsonDocument::parse("{\"v\":" + json + "}");
+}
+
+} // namespace
+
+TEST(JsonDocument, TextFormOfEveryValue)
+{
+    const struct
+    {
+        QByteArray json;
+        std::optional<QString> text;
+    } cases[] = {
+        {"\"abc\"", QStringLiteral("abc")},
+        {"\"\"", QStringLiteral("")},
+        {"\"caf\\u00e9 \\/ \\ud83c\\udfac\"", QStringLiteral("café / 🎬")},
+        {"5", QStringLiteral("5")},
+        {"-0", QStringLiteral("0")},
+        {"5.0", QStringLiteral("5.0")},
+        {"7.5", QStringLiteral("7.5")},
+        {"0.1", QStringLiteral("0.1")},
+        {"1e2", QStringLiteral("100.0")},
+        {"123456789.0", QStringLiteral("123456789.0")},
+        {"1e21", QStringLiteral("1e+21")},
+        {"1.5e-7", QStringLiteral("1.5e-7")},
+        {"0.000001", QStringLiteral("0.000001")},
+        {"-0.0", QStringLiteral("-0.0")},
+        {"9223372036854775807", QStringLiteral("9223372036854775807")},
+        {"18446744073709551615", QStringLiteral("18446744073709551615")},
+        {"true", QStringLiteral("true")},
+        {"false", QStringLiteral("false")},
+        {"null", std::nullopt},
+        {"[1]", std::nullopt},
+        {"{}", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const JsonDocument document = wrap(c.json);
+        EXPECT_EQ(jsonvalue::text(valueOf(document)), c.text) << c.json.constData();
+    }
+}
+
+TEST(JsonDocument, IntegersAndRealsReadThroughTheirTextForm)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    const struct
+    {
+        QByteArray json;
+        std::optional<qint64> integer;
+        std::optional<double> real;
+    } cases[] = {
+        {"42", 42, 42.0},
+        {"\"42\"", 42, 42.0},
+        {"\" +7 \"", 7, 7.0},
+        {"\"-3\"", -3, -3.0},
+        {"\"\\u00a05\\u3000\"", 5, 5.0},
+        {"5.0", std::nullopt, 5.0},
+        {"\"5.0\"", std::nullopt, 5.0},
+        {"12.5", std::nullopt, 12.5},
+        {"\"6.8\"", std::nullopt, 6.8},
+        {"\" 1e3 \"", std::nullopt, 1000.0},
+        {"\".5\"", std::nullopt, 0.5},
+        {"\"\"", std::nullopt, std::nullopt},
+        {"\"abc\"", std::nullopt, std::nullopt},
+        {"\"0x1F\"", std::nullopt, std::nullopt},
+        {"\"NaN\"", std::nullopt, std::nullopt},
+        {"\"Infinity\"", std::nullopt, std::nullopt},
+        {"\"1e400\"", std::nullopt, std::nullopt},
+        {"\"1e-400\"", std::nullopt, 0.0},
+        {"\"9223372036854775807\"", kMax, double(kMax)},
+        {"\"-9223372036854775808\"", kMin, double(kMin)},
+        {"\"9223372036854775808\"", std::nullopt, 9223372036854775808.0},
+        {"9223372036854775808", std::nullopt, 9223372036854775808.0},
+        {"true", std::nullopt, std::nullopt},
+        {"null", std::nullopt, std::nullopt},
+        {"[]", std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const JsonDocument document = wrap(c.json);
+        EXPECT_EQ(jsonvalue::integer(valueOf(document)), c.integer) << c.json.constData();
+        EXPECT_EQ(jsonvalue::real(valueOf(document)), c.real) << c.json.constData();
+    }
+}
+
+TEST(JsonDocument, MembersLastKeyWinsAndNullIsAbsent)
+{
+    const JsonDocument document = JsonDocument::parse(R"({"a":1,"a":"2","n":null,"m":3,"m":null})");
+    EXPECT_EQ(jsonvalue::integer(document.root(), "a"), 2);
+    EXPECT_FALSE(jsonvalue::member(document.root(), "n"));
+    EXPECT_FALSE(jsonvalue::member(document.root(), "m"));
+    EXPECT_FALSE(jsonvalue::member(document.root(), "missing"));
+
+    const JsonDocument array = JsonDocument::parse("[1]");
+    EXPECT_FALSE(jsonvalue::member(array.root(), "a"));
+}
+
+TEST(JsonDocument, RejectsTextThatIsNotJson)
+{
+    for (const QByteArray &text : {QByteArray(), QByteArray("[1,"), QByteArray("[1] x"), QByteArray("{\"a\":\"\xFF\"}"),
+                                  QByteArray("\xEF\xBB\xBF[1]")})
+        EXPECT_THROW(JsonDocument::parse(text), FormatException) << text.toHex().constData();
+}
+
+TEST(JsonDocument, WriterEscapesTextsAndReadsBackTheSameValues)
+{
+    const QString tricky = QStringLiteral("\"quoted\" \\ back/slash\n\t\x01 é € 🎬");
+    JsonWriter writer;
+    writer.beginArray();
+    writer.beginObject();
+    writer.key("s");
+    writer.string(tricky);
+    writer.key("i");
+    writer.integer(std::numeric_limits<qint64>::min());
+    writer.key("r");
+    writer.real(5.0);
+    writer.key("tiny");
+    writer.real(1.5e-7);
+    writer.key("b");
+    writer.boolean(true);
+    writer.key("absent");
+    writer.string(std::optional<QString>());
+    writer.endObject();
+    writer.integer(7);
+    writer.endArray();
+    const QByteArray json = writer.take();
+    EXPECT_TRUE(json.startsWith(R"([{"s":"\"quoted\" \\ back/slash\n\t\u0001 )")) << json.constData();
+    EXPECT_TRUE(json.endsWith(R"("i":-9223372036854775808,"r":5.0,"tiny":1.5e-7,"b":true,"absent":null},7])"))
+        << json.constData();
+
+    const JsonDocument document = JsonDocument::parse(json);
+    const simdjson::dom::element object = document.root().at(0).value();
+    EXPECT_EQ(jsonvalue::text(object, "s"), tricky);
+    EXPECT_EQ(jsonvalue::integer(object, "i"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(jsonvalue::text(object, "r"), QStringLiteral("5.0"));
+    EXPECT_EQ(jsonvalue::real(object, "tiny"), 1.5e-7);
+
+    // A lone surrogate has no UTF-8 form.
+    JsonWriter lone;
+    lone.string(QString(QChar(0xD800)));
+    EXPECT_EQ(lone.take(), "\"\xEF\xBF\xBD\"");
+}
