@@ -17,9 +17,14 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace std::chrono_literals;
+
+// Database jobs are named before they are awaited: GCC 12 destroys a lambda
+// temporary written inside a co_await expression twice, which corrupts the
+// heap as soon as the lambda captures a text or a list.
 
 namespace {
 
@@ -162,11 +167,13 @@ QCoro::Task<std::optional<DatabaseHandle>> PlaybackProgressService::_ouvrir()
     // Callers that arrive while the database opens share that one opening
     // and go on in the order they came, so a save started before a
     // synchronisation is written before the synchronisation reads.
-    co_return co_await e.ouverture.run([]() -> QCoro::Task<std::optional<DatabaseHandle>> {
+    using Ouverture = QCoro::Task<std::optional<DatabaseHandle>>;
+    std::function<Ouverture()> ouvrir = []() -> Ouverture {
         Etat &e = etat();
         try {
             const QString path = co_await AppDatabase::chemin(kFichier);
-            const DatabaseHandle db = co_await AppDatabase::open(path, schema());
+            const DatabaseSchema forme = schema();
+            const DatabaseHandle db = co_await AppDatabase::open(path, forme);
             e.db = db;
             co_return db;
         } catch (const std::exception &error) {
@@ -174,7 +181,8 @@ QCoro::Task<std::optional<DatabaseHandle>> PlaybackProgressService::_ouvrir()
             e.desactivee = true;
         }
         co_return std::nullopt;
-    });
+    };
+    co_return co_await e.ouverture.run(std::move(ouvrir));
 }
 
 QCoro::Task<> PlaybackProgressService::enregistrer(qint64 accountId, QString type, qint64 streamId, qint64 parentId,
@@ -189,7 +197,7 @@ QCoro::Task<> PlaybackProgressService::enregistrer(qint64 accountId, QString typ
     try {
         // One job: reading what is stored and replacing it cannot be split
         // by a pulled position written in between.
-        co_await AppDatabase::run(*db, [=](sqlite3 *c) {
+        auto job = [=](sqlite3 *c) {
             SqlTransaction transaction(c, SqlTransaction::Mode::Immediate);
             const std::optional<Existant> existant = lireExistant(c, accountId, type, streamId);
             const qint64 parent = parentId >= 1 ? parentId : (existant ? existant->parentId : 0);
@@ -201,7 +209,8 @@ QCoro::Task<> PlaybackProgressService::enregistrer(qint64 accountId, QString typ
             ecrireLigne(c, accountId, type, streamId, parent, positionSec, durationSec, titre, icone, updatedAt,
                         false);
             transaction.commit();
-        });
+        };
+        co_await AppDatabase::run(*db, std::move(job));
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("Progression: écriture impossible (") + texteErreur(e) + ")";
     }
@@ -214,14 +223,15 @@ QCoro::Task<std::optional<PlaybackProgress>> PlaybackProgressService::lire(qint6
     if (!db)
         co_return std::nullopt;
     try {
-        co_return co_await AppDatabase::run(*db, [=](sqlite3 *c) -> std::optional<PlaybackProgress> {
+        auto job = [=](sqlite3 *c) -> std::optional<PlaybackProgress> {
             SqlStatement q(c, std::string("SELECT ") + kColonnes
                                   + " FROM progression WHERE account_id = ? AND type = ? AND stream_id = ? LIMIT 1");
             q.bindAll(accountId, type, streamId);
             if (!q.step())
                 return std::nullopt;
             return _depuisLigne(q);
-        });
+        };
+        co_return co_await AppDatabase::run(*db, std::move(job));
     } catch (const std::exception &) {
     }
     co_return std::nullopt;
@@ -233,7 +243,7 @@ QCoro::Task<QList<PlaybackProgress>> PlaybackProgressService::reprises(qint64 ac
     if (!db)
         co_return {};
     try {
-        co_return co_await AppDatabase::run(*db, [=](sqlite3 *c) {
+        auto job = [=](sqlite3 *c) {
             SqlStatement q(c, std::string("SELECT ") + kColonnes
                                   + " FROM progression WHERE account_id = ? ORDER BY updated_at DESC LIMIT 12");
             q.bindAll(accountId);
@@ -244,7 +254,8 @@ QCoro::Task<QList<PlaybackProgress>> PlaybackProgressService::reprises(qint64 ac
                     list.append(std::move(p));
             }
             return list;
-        });
+        };
+        co_return co_await AppDatabase::run(*db, std::move(job));
     } catch (const std::exception &) {
     }
     co_return {};
@@ -256,7 +267,7 @@ QCoro::Task<QHash<qint64, double>> PlaybackProgressService::fractionsFilms(qint6
     if (!db)
         co_return {};
     try {
-        co_return co_await AppDatabase::run(*db, [=](sqlite3 *c) {
+        auto job = [=](sqlite3 *c) {
             SqlStatement q(c, "SELECT stream_id, position_sec, duration_sec FROM progression "
                               "WHERE account_id = ? AND type = 'movie'");
             q.bindAll(accountId);
@@ -268,7 +279,8 @@ QCoro::Task<QHash<qint64, double>> PlaybackProgressService::fractionsFilms(qint6
                 fractions.insert(q.columnInt64(0), std::clamp(double(q.columnInt64(1)) / double(duration), 0.0, 1.0));
             }
             return fractions;
-        });
+        };
+        co_return co_await AppDatabase::run(*db, std::move(job));
     } catch (const std::exception &) {
     }
     co_return {};
@@ -280,7 +292,7 @@ QCoro::Task<QHash<qint64, double>> PlaybackProgressService::fractionsSeries(qint
     if (!db)
         co_return {};
     try {
-        co_return co_await AppDatabase::run(*db, [=](sqlite3 *c) {
+        auto job = [=](sqlite3 *c) {
             SqlStatement q(c, "SELECT parent_id, position_sec, duration_sec FROM progression "
                               "WHERE account_id = ? AND type = 'episode' AND parent_id > 0 "
                               "ORDER BY updated_at DESC");
@@ -294,7 +306,8 @@ QCoro::Task<QHash<qint64, double>> PlaybackProgressService::fractionsSeries(qint
                 fractions.insert(series, std::clamp(double(q.columnInt64(1)) / double(duration), 0.0, 1.0));
             }
             return fractions;
-        });
+        };
+        co_return co_await AppDatabase::run(*db, std::move(job));
     } catch (const std::exception &) {
     }
     co_return {};
@@ -306,7 +319,8 @@ QCoro::Task<> PlaybackProgressService::toutOublier()
     if (!db)
         co_return;
     try {
-        co_await AppDatabase::run(*db, [](sqlite3 *c) { SqlStatement::exec(c, "DELETE FROM progression"); });
+        auto job = [](sqlite3 *c) { SqlStatement::exec(c, "DELETE FROM progression"); };
+        co_await AppDatabase::run(*db, std::move(job));
     } catch (const std::exception &) {
     }
 }
@@ -358,7 +372,7 @@ std::optional<QJsonObject> PlaybackProgressService::versServeur(const LigneProgr
 QCoro::Task<> PlaybackProgressService::_marquerEnvoyees(DatabaseHandle db, qint64 accountId,
                                                         QList<LigneProgression> rows)
 {
-    co_await AppDatabase::run(db, [accountId, rows](sqlite3 *c) {
+    auto job = [accountId, rows](sqlite3 *c) {
         SqlTransaction transaction(c, SqlTransaction::Mode::Immediate);
         SqlStatement q(c, "UPDATE progression SET envoye = 1 "
                           "WHERE account_id = ? AND type = ? AND stream_id = ? AND updated_at = ?");
@@ -368,7 +382,8 @@ QCoro::Task<> PlaybackProgressService::_marquerEnvoyees(DatabaseHandle db, qint6
             q.run();
         }
         transaction.commit();
-    });
+    };
+    co_await AppDatabase::run(db, std::move(job));
 }
 
 std::optional<QDateTime> PlaybackProgressService::_lireDate(const QString &text)
@@ -408,7 +423,7 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
         co_return;
     const DatabaseHandle db = *opened;
     try {
-        const QList<LigneProgression> rows = co_await AppDatabase::run(db, [accountId](sqlite3 *c) {
+        auto job = [accountId](sqlite3 *c) {
             SqlStatement q(c, "SELECT type, stream_id, parent_id, position_sec, duration_sec, title, icon, "
                               "updated_at FROM progression WHERE account_id = ? AND envoye = 0 LIMIT 200");
             q.bindAll(accountId);
@@ -426,7 +441,8 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
                 list.append(row);
             }
             return list;
-        });
+        };
+        const QList<LigneProgression> rows = co_await AppDatabase::run(db, std::move(job));
 
         QJsonArray items;
         for (const LigneProgression &row : rows)
@@ -488,7 +504,7 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
 
             // Compared and written in one job, so that a save made meanwhile
             // is either seen here or written after this.
-            co_await AppDatabase::run(db, [=](sqlite3 *c) {
+            auto job = [=](sqlite3 *c) {
                 SqlTransaction transaction(c, SqlTransaction::Mode::Immediate);
                 const std::optional<Existant> local = lireExistant(c, accountId, type, streamId);
                 if (local) {
@@ -506,7 +522,8 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
                 ecrireLigne(c, accountId, type, streamId, parent, position, duration, titre, icone,
                             timeMs.value_or(now), true);
                 transaction.commit();
-            });
+            };
+            co_await AppDatabase::run(db, std::move(job));
         }
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("Progression: synchronisation ignorée (") + nomErreur(e) + ")";
