@@ -29,19 +29,71 @@ QString texteErreur(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// A facility call that did not succeed stops the sequence that made it.
-QCoro::Task<QCborValue> appeler(const QString &canal, const QString &methode, QCborMap args = {})
+// One call on a plug-in channel, answered later on the interface thread.
+// A named awaiter rather than MethodChannel::invoke: g++ 12 destroys a
+// phantom temporary when an aggregate is brace-initialised inside a
+// co_await expression, as that function does, and with arguments that hold
+// a map the stray destructor corrupts the heap.
+class AppelCanal
 {
-    zuvex::ChannelResult resultat = co_await MethodChannel(canal).invoke(methode, args);
+public:
+    AppelCanal(QString canal, QString methode, QCborValue args)
+        : m_canal(std::move(canal))
+        , m_methode(std::move(methode))
+        , m_args(std::move(args))
+    {
+    }
+
+    bool await_ready()
+    {
+        if (MethodChannel::host())
+            return false;
+        m_resultat.error = {QStringLiteral("not_implemented"), QStringLiteral("no engine")};
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        MethodChannel::host()->invokeMethod(m_canal, m_methode, m_args, [this, h](const zuvex::ChannelResult &r) {
+            m_resultat = r;
+            h.resume();
+        });
+    }
+    zuvex::ChannelResult await_resume() { return std::move(m_resultat); }
+
+private:
+    QString m_canal;
+    QString m_methode;
+    QCborValue m_args;
+    zuvex::ChannelResult m_resultat;
+};
+
+// A facility call that did not succeed stops the sequence that made it.
+// Coroutine parameters are taken by value: they must outlive every suspension.
+QCoro::Task<QCborValue> appeler(QString canal, QString methode, QCborMap args = {})
+{
+    AppelCanal appel(std::move(canal), methode, QCborValue(std::move(args)));
+    const zuvex::ChannelResult resultat = co_await appel;
     if (!resultat.ok)
         throw AppException(methode + QStringLiteral(": ") + resultat.error.code + QStringLiteral(" ") +
                            resultat.error.message);
     co_return resultat.value;
 }
 
-QCoro::Task<QCborValue> fenetre(const QString &methode, QCborMap args = {})
+QCoro::Task<QCborValue> fenetre(QString methode, QCborMap args = {})
 {
-    return appeler(kFenetre, methode, std::move(args));
+    return appeler(kFenetre, std::move(methode), std::move(args));
+}
+
+// Argument maps are built by this plain function: g++ 12 mishandles the
+// initializer lists written in a coroutine's body.
+template<typename... Rest>
+QCborMap carte(const QString &key, const QCborValue &value, Rest &&...rest)
+{
+    QCborMap map;
+    if constexpr (sizeof...(rest) > 0)
+        map = carte(std::forward<Rest>(rest)...);
+    map.insert(key, value);
+    return map;
 }
 
 double ratioEcran()
@@ -53,18 +105,14 @@ double ratioEcran()
 
 QCoro::Task<> poserTailleMinimum()
 {
-    // g++ 12 mishandles braced lists inside co_await expressions: the
-    // arguments are built first throughout this file.
-    const QCborMap args{{QStringLiteral("width"), DesktopWindow::kLargeurMin},
-                        {QStringLiteral("height"), DesktopWindow::kHauteurMin},
-                        {QStringLiteral("devicePixelRatio"), ratioEcran()}};
-    co_await fenetre(QStringLiteral("setMinimumSize"), args);
+    co_await fenetre(QStringLiteral("setMinimumSize"),
+                     carte(QStringLiteral("width"), DesktopWindow::kLargeurMin, QStringLiteral("height"),
+                           DesktopWindow::kHauteurMin, QStringLiteral("devicePixelRatio"), ratioEcran()));
 }
 
 QCoro::Task<> poserTitre()
 {
-    const QCborMap args{{QStringLiteral("title"), QStringLiteral("IPTV ZUVEX")}};
-    co_await fenetre(QStringLiteral("setTitle"), args);
+    co_await fenetre(QStringLiteral("setTitle"), carte(QStringLiteral("title"), QStringLiteral("IPTV ZUVEX")));
 }
 
 QRectF rect(const QCborMap &map, const QString &x, const QString &y, const QString &w, const QString &h)
@@ -97,9 +145,9 @@ QCoro::Task<> centrer()
         throw AppException(QStringLiteral("getAllDisplays: aucun écran"));
     const QRectF visible = rect(choisi, QStringLiteral("visibleX"), QStringLiteral("visibleY"),
                                 QStringLiteral("visibleWidth"), QStringLiteral("visibleHeight"));
-    const QCborMap position{{QStringLiteral("x"), qRound(visible.x() + (visible.width() - cadre.width()) / 2)},
-                            {QStringLiteral("y"), qRound(visible.y() + (visible.height() - cadre.height()) / 2)}};
-    co_await fenetre(QStringLiteral("setPosition"), position);
+    co_await fenetre(QStringLiteral("setPosition"),
+                     carte(QStringLiteral("x"), qRound(visible.x() + (visible.width() - cadre.width()) / 2),
+                           QStringLiteral("y"), qRound(visible.y() + (visible.height() - cadre.height()) / 2)));
 }
 
 void journaliserInitialisation(const QString &erreur)
@@ -126,23 +174,20 @@ QCoro::Task<> DesktopWindow::ensureInitialized()
 
         co_await fenetre(QStringLiteral("ensureInitialized"));
         co_await fenetre(QStringLiteral("waitUntilReadyToShow"));
-        const QCborMap style{{QStringLiteral("titleBarStyle"), QStringLiteral("normal")},
-                             {QStringLiteral("windowButtonVisibility"), true}};
-        co_await fenetre(QStringLiteral("setTitleBarStyle"), style);
-        if ((co_await fenetre(QStringLiteral("isFullScreen"))).toBool()) {
-            const QCborMap normal{{QStringLiteral("isFullScreen"), false}};
-            co_await fenetre(QStringLiteral("setFullScreen"), normal);
-        }
+        co_await fenetre(QStringLiteral("setTitleBarStyle"),
+                         carte(QStringLiteral("titleBarStyle"), QStringLiteral("normal"),
+                               QStringLiteral("windowButtonVisibility"), true));
+        if ((co_await fenetre(QStringLiteral("isFullScreen"))).toBool())
+            co_await fenetre(QStringLiteral("setFullScreen"), carte(QStringLiteral("isFullScreen"), false));
         if ((co_await fenetre(QStringLiteral("isMaximized"))).toBool())
             co_await fenetre(QStringLiteral("unmaximize"));
         if ((co_await fenetre(QStringLiteral("isMinimized"))).toBool())
             co_await fenetre(QStringLiteral("restore"));
-        const QCborMap taille{{QStringLiteral("width"), kLargeur}, {QStringLiteral("height"), kHauteur}};
-        co_await fenetre(QStringLiteral("setSize"), taille);
+        co_await fenetre(QStringLiteral("setSize"),
+                         carte(QStringLiteral("width"), kLargeur, QStringLiteral("height"), kHauteur));
         co_await centrer();
         co_await poserTailleMinimum();
-        const QCborMap couleur{{QStringLiteral("argb"), qint64(kCouleurFond)}};
-        co_await fenetre(QStringLiteral("setBackgroundColor"), couleur);
+        co_await fenetre(QStringLiteral("setBackgroundColor"), carte(QStringLiteral("argb"), qint64(kCouleurFond)));
         co_await poserTitre();
 
         // Shown and focused alongside the rest of start-up.
@@ -154,8 +199,7 @@ QCoro::Task<> DesktopWindow::ensureInitialized()
                 args.toMap().value(QStringLiteral("eventName")).toString() == QLatin1String("close"))
                 _traiter();
         });
-        const QCborMap intercepter{{QStringLiteral("isPreventClose"), true}};
-        co_await fenetre(QStringLiteral("setPreventClose"), intercepter);
+        co_await fenetre(QStringLiteral("setPreventClose"), carte(QStringLiteral("isPreventClose"), true));
     } catch (const std::exception &e) {
         journaliserInitialisation(texteErreur(e));
     } catch (...) {
@@ -208,8 +252,7 @@ void DesktopWindow::_quitter()
 QCoro::Task<bool> DesktopWindow::_appliquer(bool value)
 {
     try {
-        const QCborMap args{{QStringLiteral("isFullScreen"), value}};
-        co_await fenetre(QStringLiteral("setFullScreen"), args);
+        co_await fenetre(QStringLiteral("setFullScreen"), carte(QStringLiteral("isFullScreen"), value));
         noterPleinEcran(value);
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("DesktopWindow: plein écran impossible (") + texteErreur(e) +

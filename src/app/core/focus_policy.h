@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QEasingCurve>
+#include <QList>
+#include <QRectF>
+
+#include <optional>
+
+class QQuickItem;
+
+enum class FocusDirection { Up, Down, Left, Right };
+
+// The application's focus traversal: Tab and Shift+Tab follow reading order,
+// the arrows go to the nearest stop in their direction, and every move it
+// makes centres the newly focused stop in each scrolling area around it.
+// A stop is a visible, enabled item that takes part in focus traversal
+// (activeFocusOnTab).
+class PolitiqueFocus
+{
+public:
+    static constexpr int kDureeCentrage = 180;
+
+    // --- Geometry, in one coordinate space ---
+
+    // The nearest rectangle in `direction` from `from`: among those whose
+    // centre lies beyond `from`'s edge on that side, the nearest along the
+    // axis of those that overlap `from`'s band across it; when none
+    // overlaps, the one whose centre is closest across the axis.
+    static std::optional<qsizetype> nearestInDirection(const QRectF &from, const QList<QRectF> &candidates,
+                                                       FocusDirection direction);
+    // Where a move in `direction` starts when nothing has the focus: the
+    // stop at the far side it comes from (Down: the top-most...).
+    static std::optional<qsizetype> firstInDirection(const QList<QRectF> &candidates, FocusDirection direction);
+    // Rows from the top, each read along the layout direction.
+    static QList<qsizetype> readingOrder(const QList<QRectF> &rects,
+                                         Qt::LayoutDirection layout = Qt::LeftToRight);
+    // The scroll offset that puts the middle of [start, start + length) in
+    // the middle of a viewport, kept within [minOffset, maxOffset].
+    static qreal centredOffset(qreal start, qreal length, qreal viewport, qreal minOffset, qreal maxOffset);
+
+    // --- On items ---
+
+    // The stops inside `scope`, in no particular order.
+    static QList<QQuickItem *> stops(QQuickItem *scope);
+    // Moves the focus from `current` (a stop or something inside one, or
+    // null) to the nearest stop in `direction`; false when there is none.
+    bool inDirection(QQuickItem *scope, QQuickItem *current, FocusDirection direction) const;
+    // Next (or previous) stop in reading order, wrapping around.
+    bool next(QQuickItem *scope, QQuickItem *current, bool forward) const;
+
+    // Gives `node` the active focus, then scrolls every scrolling area that
+    // holds it so that it stands in the middle of the visible part,
+    // animated over `durationMs` along `curve` (an ease-out by default).
+    void focusAuCentre(QQuickItem *node, int durationMs = kDureeCentrage,
+                       std::optional<QEasingCurve> curve = std::nullopt) const;
+
+    static QEasingCurve easeOut();
+};
+
+inline const PolitiqueFocus kPolitiqueFocus;
