@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <sqlite3.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -22,6 +23,15 @@ const QString kReady = QStringLiteral("AppDatabase: moteur SQLite FFI actif (des
 QString appDataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// A new process's state, without a databases folder.
+void startOver(std::function<void()> probe = {})
+{
+    AppDatabase::resetForTests(std::move(probe));
+    const QString folder = QDir(appDataFolder()).filePath("databases");
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
 }
 
 DatabaseSchema keyValueSchema(int version)
@@ -54,7 +64,7 @@ TEST(AppDatabase, InitialisesOnceAndLogsItsLine)
 
 TEST(AppDatabase, FailedProbeIsLoggedOnceAndEveryOpenFails)
 {
-    AppDatabase::resetForTests([] { throw StorageException(QStringLiteral("libsqlite3 introuvable")); });
+    startOver([] { throw StorageException(QStringLiteral("libsqlite3 introuvable")); });
     test::LogCapture log;
     AppDatabase::ensureInitialized();
     EXPECT_EQ(log.linesStartingWith("AppDatabase:"),
@@ -72,7 +82,7 @@ TEST(AppDatabase, FailedProbeIsLoggedOnceAndEveryOpenFails)
 
 TEST(AppDatabase, CheminJoinsNamesInOneCreatedFolder)
 {
-    AppDatabase::resetForTests();
+    startOver();
     const QString folder = QDir(appDataFolder()).filePath("databases");
     ASSERT_FALSE(QFileInfo::exists(folder));
 
@@ -90,7 +100,7 @@ TEST(AppDatabase, CheminJoinsNamesInOneCreatedFolder)
 
 TEST(AppDatabase, CheminFailsWhileTheFolderCannotBeMadeAndRetriesLater)
 {
-    AppDatabase::resetForTests();
+    startOver();
     QDir().mkpath(appDataFolder());
     const QString blocker = QDir(appDataFolder()).filePath("databases");
     QFile file(blocker);
@@ -106,7 +116,7 @@ TEST(AppDatabase, CheminFailsWhileTheFolderCannotBeMadeAndRetriesLater)
 
 TEST(AppDatabase, JobsRunInOrderOnOneWorkerThreadAndAnswerOnTheCaller)
 {
-    AppDatabase::resetForTests();
+    startOver();
     AppDatabase::ensureInitialized();
     const QString path = test::await(AppDatabase::chemin(QStringLiteral("order.db")));
     const DatabaseHandle db = test::await(AppDatabase::open(path, keyValueSchema(1)));
@@ -154,7 +164,7 @@ TEST(AppDatabase, JobsRunInOrderOnOneWorkerThreadAndAnswerOnTheCaller)
 
 TEST(AppDatabase, JobErrorsReachTheCallerWithSqliteText)
 {
-    AppDatabase::resetForTests();
+    startOver();
     AppDatabase::ensureInitialized();
     const DatabaseHandle db = test::await(
         AppDatabase::open(test::await(AppDatabase::chemin(QStringLiteral("errors.db"))), keyValueSchema(1)));
@@ -179,7 +189,7 @@ TEST(AppDatabase, JobErrorsReachTheCallerWithSqliteText)
 
 TEST(AppDatabase, SchemaUpgradesAreAllOrNothing)
 {
-    AppDatabase::resetForTests();
+    startOver();
     AppDatabase::ensureInitialized();
     const QString path = test::await(AppDatabase::chemin(QStringLiteral("upgrade.db")));
     DatabaseHandle db = test::await(AppDatabase::open(path, keyValueSchema(1)));
@@ -216,7 +226,7 @@ TEST(AppDatabase, SchemaUpgradesAreAllOrNothing)
 
 TEST(AppDatabase, UnopenableFilesAndStaleHandlesFail)
 {
-    AppDatabase::resetForTests();
+    startOver();
     AppDatabase::ensureInitialized();
     const QString path = test::await(AppDatabase::chemin(QStringLiteral("folder.db")));
     QDir().mkpath(path); // a folder where the file should be

@@ -1,0 +1,321 @@
+#include "services/catalog_cache.h"
+
+#include "core/errors.h"
+#include "core/sql_statement.h"
+#include "services/app_database.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QPromise>
+#include <QScopeGuard>
+#include <QtConcurrent>
+#include <QCoroFuture>
+#include <atomic>
+#include <memory>
+#include <simdjson.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kFichier = QStringLiteral("zuvex_catalogue.db");
+
+DatabaseHandle g_db;
+bool g_disabled = false;
+std::optional<QFuture<DatabaseHandle>> g_opening; // the opening under way
+quint64 g_generation = 0; // moves on at each reset, so a late opening keeps nothing
+std::function<qint64()> g_clock;
+std::atomic<qint64> g_piecesRead{0};
+
+qint64 maintenantMs()
+{
+    return g_clock ? g_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+QString texteErreur(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppException *>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+DatabaseSchema schema()
+{
+    DatabaseSchema s;
+    s.version = 1;
+    s.create = [](sqlite3 *db) {
+        SqlStatement::exec(db, "CREATE TABLE catalogue ("
+                               "account_id INTEGER NOT NULL, "
+                               "kind TEXT NOT NULL, "
+                               "category_id TEXT NOT NULL, "
+                               "payload TEXT NOT NULL, "
+                               "updated_at INTEGER NOT NULL, "
+                               "PRIMARY KEY (account_id, kind, category_id))");
+    };
+    return s;
+}
+
+bool isContinuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Characters as SQLite's length() counts them in UTF-8 text: every byte that
+// does not continue a character starts one.
+qint64 characterStarts(const char *bytes, qint64 size)
+{
+    qint64 count = 0;
+    for (qint64 i = 0; i < size; ++i)
+        count += isContinuation(bytes[i]) ? 0 : 1;
+    return count;
+}
+
+// The payload of one row, read in pieces of kPieceChars characters straight
+// from the stored text (incremental blob I/O), so that each piece costs its
+// own size: a substr() statement per piece would load the whole text again
+// for every piece. The caller holds the read transaction that makes the
+// row's pieces one snapshot.
+std::shared_ptr<simdjson::padded_string> lirePayload(sqlite3 *db, sqlite3_int64 rowid)
+{
+    sqlite3_blob *blob = nullptr;
+    const int rc = sqlite3_blob_open(db, "main", "catalogue", "payload", rowid, 0, &blob);
+    auto close = qScopeGuard([&blob] { sqlite3_blob_close(blob); });
+    if (rc != SQLITE_OK)
+        SqlStatement::fail(db);
+    const qint64 size = sqlite3_blob_bytes(blob);
+    auto text = std::make_shared<simdjson::padded_string>(size_t(size));
+    char *out = text->data();
+    qint64 offset = 0;
+    const auto lireOctets = [&](qint64 at, qint64 count) {
+        if (sqlite3_blob_read(blob, out + at, int(count), int(at)) != SQLITE_OK)
+            SqlStatement::fail(db);
+    };
+    while (offset < size) {
+        // A character takes one to four bytes: reading as many bytes as
+        // characters are still missing never goes past the piece.
+        qint64 chars = 0;
+        while (chars < CatalogCache::kPieceChars && offset < size) {
+            const qint64 count = std::min(size - offset, CatalogCache::kPieceChars - chars);
+            lireOctets(offset, count);
+            chars += characterStarts(out + offset, count);
+            offset += count;
+        }
+        // The piece's last character may go on for up to three bytes.
+        const qint64 tail = std::min<qint64>(3, size - offset);
+        if (tail > 0) {
+            lireOctets(offset, tail);
+            qint64 k = 0;
+            while (k < tail && isContinuation(out[offset + k]))
+                ++k;
+            offset += k;
+        }
+        g_piecesRead.fetch_add(1, std::memory_order_relaxed);
+    }
+    return text;
+}
+
+template<typename Record>
+struct Decodage
+{
+    std::optional<QList<Record>> liste;
+    std::optional<QString> erreur;
+};
+
+template<typename Record>
+Decodage<Record> decoder(const simdjson::padded_string &text)
+{
+    Decodage<Record> out;
+    try {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (const auto error = parser.parse(text.data(), text.size(), false).get(root))
+            throw FormatException(QStringLiteral("JSON invalide (%1)").arg(QLatin1String(simdjson::error_message(error))));
+        if (root.is_array())
+            out.liste = Record::listFromJson(root);
+    } catch (const std::exception &e) {
+        out.erreur = texteErreur(e);
+    }
+    return out;
+}
+
+} // namespace
+
+QString catalogKindName(CatalogKind kind)
+{
+    switch (kind) {
+    case CatalogKind::liveCategories: return QStringLiteral("liveCategories");
+    case CatalogKind::liveChannels: return QStringLiteral("liveChannels");
+    case CatalogKind::movieCategories: return QStringLiteral("movieCategories");
+    case CatalogKind::movies: return QStringLiteral("movies");
+    case CatalogKind::seriesCategories: return QStringLiteral("seriesCategories");
+    case CatalogKind::series: return QStringLiteral("series");
+    }
+    return {};
+}
+
+QCoro::Task<DatabaseHandle> CatalogCache::_ouvrir()
+{
+    if (g_disabled)
+        co_return DatabaseHandle();
+    if (g_db)
+        co_return g_db;
+    if (g_opening) {
+        const QFuture<DatabaseHandle> opening = *g_opening;
+        co_return co_await opening;
+    }
+    const quint64 generation = g_generation;
+    auto promise = std::make_shared<QPromise<DatabaseHandle>>();
+    promise->start();
+    g_opening = promise->future();
+
+    DatabaseHandle db;
+    std::optional<QString> erreur;
+    try {
+        const QString path = co_await AppDatabase::chemin(kFichier);
+        db = co_await AppDatabase::open(path, schema());
+    } catch (const std::exception &e) {
+        erreur = texteErreur(e);
+    }
+    if (generation == g_generation) {
+        g_opening.reset();
+        if (erreur) {
+            qWarning().noquote() << "CatalogCache: base indisponible, cache désactivé (" + *erreur + ")";
+            g_disabled = true;
+        }
+        g_db = db;
+    }
+    promise->addResult(db);
+    promise->finish();
+    co_return db;
+}
+
+template<typename Record>
+QCoro::Task<> CatalogCache::ecrire(qint64 accountId, CatalogKind kind, QList<Record> items, QString categoryId)
+{
+    const DatabaseHandle db = co_await _ouvrir();
+    if (!db)
+        co_return;
+    // Encoded on the worker, so that writes keep their call order.
+    auto job = [accountId, kindName = catalogKindName(kind), items = std::move(items), categoryId,
+                now = maintenantMs()](sqlite3 *c) {
+        const QByteArray payload = Record::listToJson(items);
+        SqlStatement insert(c, "INSERT OR REPLACE INTO catalogue (account_id, kind, category_id, payload, updated_at) "
+                               "VALUES (?, ?, ?, ?, ?)");
+        insert.bindAll(accountId, kindName, categoryId);
+        insert.bind(4, std::string_view(payload.constData(), size_t(payload.size())), true);
+        insert.bind(5, now);
+        insert.run();
+    };
+    try {
+        co_await AppDatabase::run(db, std::move(job));
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "CatalogCache: écriture impossible (" + texteErreur(e) + ")";
+    }
+}
+
+template<typename Record>
+QCoro::Task<std::optional<QList<Record>>> CatalogCache::lire(qint64 accountId, CatalogKind kind, QString categoryId)
+{
+    const DatabaseHandle db = co_await _ouvrir();
+    if (!db)
+        co_return std::nullopt;
+    auto job = [accountId, kindName = catalogKindName(kind), categoryId](sqlite3 *c) {
+        // One read transaction: the row cannot change between its pieces.
+        SqlTransaction lecture(c);
+        SqlStatement query(c, "SELECT rowid, typeof(payload) FROM catalogue "
+                              "WHERE account_id = ? AND kind = ? AND category_id = ? LIMIT 1");
+        query.bindAll(accountId, kindName, categoryId);
+        if (!query.step())
+            return std::shared_ptr<simdjson::padded_string>();
+        if (query.columnUtf8(1) != "text")
+            throw TypeException(QStringLiteral("payload is not a text"));
+        auto text = lirePayload(c, query.columnInt64(0));
+        lecture.commit();
+        return text;
+    };
+    std::optional<QString> erreur;
+    try {
+        const std::shared_ptr<simdjson::padded_string> text = co_await AppDatabase::run(db, std::move(job));
+        if (!text)
+            co_return std::nullopt;
+        auto decodage = [text] { return decoder<Record>(*text); };
+        const QFuture<Decodage<Record>> future = QtConcurrent::run(std::move(decodage));
+        Decodage<Record> resultat = co_await future;
+        if (!resultat.erreur)
+            co_return std::move(resultat.liste);
+        erreur = resultat.erreur;
+    } catch (const std::exception &e) {
+        erreur = texteErreur(e);
+    }
+    qWarning().noquote() << "CatalogCache: lecture impossible (" + *erreur + ")";
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<std::chrono::milliseconds>> CatalogCache::age(qint64 accountId, CatalogKind kind,
+                                                                        QString categoryId)
+{
+    const DatabaseHandle db = co_await _ouvrir();
+    if (!db)
+        co_return std::nullopt;
+    auto job = [accountId, kindName = catalogKindName(kind), categoryId](sqlite3 *c) -> std::optional<qint64> {
+        SqlStatement query(c, "SELECT updated_at FROM catalogue "
+                              "WHERE account_id = ? AND kind = ? AND category_id = ? LIMIT 1");
+        query.bindAll(accountId, kindName, categoryId);
+        if (!query.step() || query.columnType(0) != SQLITE_INTEGER)
+            return std::nullopt;
+        return query.columnInt64(0);
+    };
+    try {
+        const std::optional<qint64> updatedAt = co_await AppDatabase::run(db, std::move(job));
+        if (!updatedAt)
+            co_return std::nullopt;
+        co_return std::chrono::milliseconds(maintenantMs() - *updatedAt);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> CatalogCache::viderCompte(qint64 accountId)
+{
+    const DatabaseHandle db = co_await _ouvrir();
+    if (!db)
+        co_return;
+    auto job = [accountId](sqlite3 *c) {
+        SqlStatement(c, "DELETE FROM catalogue WHERE account_id = ?").bindAll(accountId).run();
+        return SqlStatement::changes(c);
+    };
+    try {
+        const qint64 purgees = co_await AppDatabase::run(db, std::move(job));
+        qInfo().noquote() << "CatalogCache: " + QString::number(purgees) + " entrée(s) purgée(s) pour le compte "
+                + QString::number(accountId);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "CatalogCache: purge impossible (" + texteErreur(e) + ")";
+    }
+}
+
+void CatalogCache::resetForTests()
+{
+    ++g_generation;
+    g_db = DatabaseHandle();
+    g_disabled = false;
+    g_opening.reset();
+    g_clock = nullptr;
+}
+
+void CatalogCache::setClockForTests(std::function<qint64()> clock)
+{
+    g_clock = std::move(clock);
+}
+
+qint64 CatalogCache::piecesReadForTests()
+{
+    return g_piecesRead.load();
+}
+
+template QCoro::Task<> CatalogCache::ecrire(qint64, CatalogKind, QList<XtCategory>, QString);
+template QCoro::Task<> CatalogCache::ecrire(qint64, CatalogKind, QList<LiveChannel>, QString);
+template QCoro::Task<> CatalogCache::ecrire(qint64, CatalogKind, QList<Movie>, QString);
+template QCoro::Task<> CatalogCache::ecrire(qint64, CatalogKind, QList<Series>, QString);
+template QCoro::Task<std::optional<QList<XtCategory>>> CatalogCache::lire(qint64, CatalogKind, QString);
+template QCoro::Task<std::optional<QList<LiveChannel>>> CatalogCache::lire(qint64, CatalogKind, QString);
+template QCoro::Task<std::optional<QList<Movie>>> CatalogCache::lire(qint64, CatalogKind, QString);
+template QCoro::Task<std::optional<QList<Series>>> CatalogCache::lire(qint64, CatalogKind, QString);
