@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <array>
 
 namespace {
@@ -272,8 +273,8 @@ QCoro::Task<> HiddenCategoriesService::synchroniser()
     if (!uid || uid->isEmpty() || self->m_enCours)
         co_return;
     self->m_enCours = true;
+    const auto fin = qScopeGuard([self] { self->m_enCours = false; });
     co_await _synchroniser();
-    self->m_enCours = false;
 }
 
 QCoro::Task<> HiddenCategoriesService::_synchroniser()

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <algorithm>
 #include <functional>
@@ -331,8 +332,8 @@ QCoro::Task<> PlaybackProgressService::synchroniser(qint64 accountId, QString ui
     if (e.enCours)
         co_return;
     e.enCours = true;
+    const auto fin = qScopeGuard([] { etat().enCours = false; });
     co_await _synchroniser(accountId, std::move(uid));
-    etat().enCours = false;
 }
 
 QCoro::Task<> PlaybackProgressService::synchroniserMaintenant()

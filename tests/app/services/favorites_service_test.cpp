@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -301,6 +302,7 @@ TEST_F(FavoritesServiceTest, RangerWithoutChangeStartsNothing)
 // must not write back a list that lacks the first one's change.
 TEST_F(FavoritesServiceTest, OverlappingTogglesOfOneKindKeepBothChanges)
 {
+    QSignalSpy revisions(FavoritesService::instance(), &FavoritesService::revisionChanged);
     QCoro::Task<> first = FavoritesService::toggleLive(1, "One", "1.png");
     QCoro::Task<> second = FavoritesService::toggleLive(2, "Two");
     QCoro::Task<> third = FavoritesService::toggleMovie(3, "Three");
@@ -314,6 +316,7 @@ TEST_F(FavoritesServiceTest, OverlappingTogglesOfOneKindKeepBothChanges)
                                    {"live:2", display("Two", "")},
                                    {"movie:3", display("Three", "")}}));
     EXPECT_EQ(FavoritesService::revision(), 3);
+    EXPECT_EQ(revisions.count(), 3);
     EXPECT_EQ(test::await(FavoritesService::getLiveIds()), (QList<qint64>{1, 2}));
 }
 

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +216,7 @@ TEST_F(HiddenCategoriesServiceTest, WithoutIdentityNothingIsSent)
 TEST_F(HiddenCategoriesServiceTest, ToggleTwiceRestoresTheList)
 {
     Preferences::instance().setStringList("hidden_series_cats", {"1", "2"});
+    QSignalSpy revisions(HiddenCategoriesService::instance(), &HiddenCategoriesService::revisionChanged);
 
     test::await(HiddenCategoriesService::toggleSeries("3"));
     EXPECT_EQ(test::await(HiddenCategoriesService::getSeriesHidden()), (QSet<QString>{"1", "2", "3"}));
@@ -222,6 +224,7 @@ TEST_F(HiddenCategoriesServiceTest, ToggleTwiceRestoresTheList)
 
     EXPECT_EQ(liste("hidden_series_cats"), (QStringList{"1", "2"}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 2);
+    EXPECT_EQ(revisions.count(), 2);
     EXPECT_FALSE(Preferences::instance().containsKey("hidden_meta"));
 }
 
