@@ -1,0 +1,80 @@
+import QtQuick
+import Zuvex
+
+// A remote-control focus stop around one piece of content: OK, a click or a
+// tap selects; a long OK, a long press or a right click runs the long-press
+// action when there is one (`onLongPress`). Hovering takes the focus.
+// Focused, it grows to `focusScale` with a gold frame and glow.
+TvFocusableState {
+    id: root
+
+    // The content; it fills the element, whose size defaults to the content's.
+    default property Item child
+    property real focusScale: 1.0
+    property real borderRadius: 0
+
+    readonly property color gold: "#D4AF37"
+
+    implicitWidth: child ? child.implicitWidth : 0
+    implicitHeight: child ? child.implicitHeight : 0
+
+    onChildChanged: {
+        if (child) {
+            child.parent = clipper
+            child.anchors.fill = clipper
+        }
+    }
+
+    scale: focused ? focusScale : 1.0
+    Behavior on scale { NumberAnimation { duration: 150 } }
+
+    FocusGlow {
+        anchors.fill: parent
+        z: -1
+        color: root.gold
+        radius: root.borderRadius
+        blur: 18
+        spread: 1
+        strength: 0.55
+        opacity: root.focused ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+    }
+
+    RoundedClip {
+        id: clipper
+        anchors.fill: parent
+        radius: root.borderRadius
+        scaleHint: root.focusScale
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        radius: root.borderRadius
+        border.color: root.focused ? root.gold : "transparent"
+        border.width: root.focused ? 3 : 0
+        Behavior on border.width { NumberAnimation { duration: 150 } }
+        Behavior on border.color { ColorAnimation { duration: 150 } }
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        // Without a long-press action a long hold is still a tap.
+        longPressThreshold: root.hasLongPress ? Qt.styleHints.mousePressAndHoldInterval / 1000 : 3600
+        onTapped: root.select()
+        onLongPressed: root.longPress()
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: root.longPress()
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+        onHoveredChanged: {
+            if (hovered && !root.activeFocus)
+                root.forceActiveFocus(Qt.MouseFocusReason)
+        }
+    }
+}

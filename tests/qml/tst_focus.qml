@@ -1,0 +1,339 @@
+import QtQuick
+import QtTest
+import Zuvex
+
+TestCase {
+    id: testCase
+    name: "Focus"
+    when: windowShown
+    // Shown, so the stops are visible and take pointer events.
+    visible: true
+    width: 800
+    height: 600
+
+    // A 3 x 3 grid of stops, plus a stop far below the grid's left column.
+    Component {
+        id: gridView
+
+        FocusTraversalGroup {
+            id: group
+            width: 800
+            height: 600
+            property alias repeater: repeater
+
+            Repeater {
+                id: repeater
+                model: 9
+
+                TvFocusable {
+                    required property int index
+                    objectName: "tile" + index
+                    x: 20 + (index % 3) * 150
+                    y: 20 + Math.floor(index / 3) * 100
+                    width: 120
+                    height: 70
+                    focusScale: 1.05
+                    onSelect: {}
+                    Rectangle { color: "#333" }
+                }
+            }
+        }
+    }
+
+    // Rows of tiles in a vertical list, each row a horizontal list.
+    Component {
+        id: railsView
+
+        FocusTraversalGroup {
+            width: 600
+            height: 400
+            property alias column: column
+
+            ListView {
+                id: column
+                anchors.fill: parent
+                model: 12
+                spacing: 10
+                keyNavigationEnabled: false
+                cacheBuffer: 400
+
+                delegate: ListView {
+                    id: row
+                    required property int index
+                    readonly property int rowIndex: index
+                    objectName: "row" + index
+                    width: ListView.view.width
+                    height: 100
+                    orientation: ListView.Horizontal
+                    model: 20
+                    spacing: 10
+                    keyNavigationEnabled: false
+                    cacheBuffer: 600
+
+                    delegate: TvFocusable {
+                        required property int index
+                        objectName: "r" + row.rowIndex + "c" + index
+                        width: 150
+                        height: 100
+                        onSelect: {}
+                        Rectangle { color: "#444" }
+                    }
+                }
+            }
+        }
+    }
+
+    // One stop with the actions counted, one without a long-press action,
+    // and a parent that records the keys that reach it.
+    Component {
+        id: pressView
+
+        FocusScope {
+            id: scope
+            width: 400
+            height: 200
+            property int selects: 0
+            property int longs: 0
+            property int plainSelects: 0
+            property var seen: []
+            property alias withLong: withLong
+            property alias plain: plain
+            property alias other: other
+
+            Keys.onPressed: (event) => scope.seen.push(event.key)
+
+            TvFocusable {
+                id: withLong
+                width: 100
+                height: 60
+                onSelect: scope.selects++
+                onLongPress: scope.longs++
+                Rectangle { color: "#555" }
+            }
+            TvFocusable {
+                id: plain
+                x: 150
+                width: 100
+                height: 60
+                onSelect: scope.plainSelects++
+                Rectangle { color: "#555" }
+            }
+            TvFocusable {
+                id: other
+                x: 300
+                width: 80
+                height: 60
+                onSelect: {}
+                Rectangle { color: "#555" }
+            }
+        }
+    }
+
+    Component {
+        id: nodeView
+
+        Item {
+            id: nodeRoot
+            property alias given: givenLoader
+            property alias own: ownLoader
+            property FocusNode node: FocusNode { debugLabel: "given" }
+
+            Loader {
+                id: givenLoader
+                sourceComponent: TvFocusable {
+                    focusNode: nodeRoot.node
+                    width: 50
+                    height: 50
+                    onSelect: {}
+                }
+            }
+            Loader {
+                id: ownLoader
+                sourceComponent: TvFocusable {
+                    x: 100
+                    width: 50
+                    height: 50
+                    onSelect: {}
+                }
+            }
+        }
+    }
+
+    property QtObject ownNode
+
+    // A pointer resting over a stop would take the focus (hovering does).
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function tile(group, i) {
+        return group.repeater.itemAt(i)
+    }
+
+    function test_arrowsMoveToTheNearestStopAndStopAtTheEdges() {
+        const group = createTemporaryObject(gridView, testCase)
+        tile(group, 4).forceActiveFocus()
+        keyClick(Qt.Key_Right)
+        verify(tile(group, 5).activeFocus)
+        keyClick(Qt.Key_Down)
+        verify(tile(group, 8).activeFocus)
+        keyClick(Qt.Key_Left)
+        keyClick(Qt.Key_Left)
+        verify(tile(group, 6).activeFocus)
+        keyClick(Qt.Key_Up)
+        verify(tile(group, 3).activeFocus)
+        // Nothing further up than the first row: the focus stays.
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        verify(tile(group, 0).activeFocus)
+    }
+
+    function test_tabFollowsReadingOrderAndWraps() {
+        const group = createTemporaryObject(gridView, testCase)
+        tile(group, 2).forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(tile(group, 3).activeFocus)
+        keyClick(Qt.Key_Backtab)
+        verify(tile(group, 2).activeFocus)
+        tile(group, 8).forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(tile(group, 0).activeFocus)
+    }
+
+    function test_disabledAndHiddenStopsAreSkipped() {
+        const group = createTemporaryObject(gridView, testCase)
+        tile(group, 4).visible = false
+        tile(group, 3).forceActiveFocus()
+        keyClick(Qt.Key_Right)
+        verify(tile(group, 5).activeFocus)
+        tile(group, 5).enabled = false
+        tile(group, 3).forceActiveFocus()
+        keyClick(Qt.Key_Right)
+        // Nothing left in the row: the nearest stop across the row takes it.
+        verify(!tile(group, 3).activeFocus && !tile(group, 4).activeFocus && !tile(group, 5).activeFocus)
+    }
+
+    function test_theFocusedStopIsCentredInItsRowAndInTheColumn() {
+        const view = createTemporaryObject(railsView, testCase)
+        const column = view.column
+        const row = column.itemAtIndex(0)
+        row.itemAtIndex(0).forceActiveFocus()
+        // Lists make the delegates beyond their visible part in the
+        // background: each move waits for its target, as a user would.
+        for (let i = 1; i <= 6; ++i) {
+            tryVerify(() => row.itemAtIndex(i) !== null)
+            keyClick(Qt.Key_Right)
+            verify(row.itemAtIndex(i).activeFocus)
+        }
+        // Tile 6 starts at 960: its middle (1035) stands in the middle of the 600 px row.
+        tryCompare(row, "contentX", 1035 - 300, 2000)
+        for (let r = 1; r <= 4; ++r) {
+            tryVerify(() => column.itemAtIndex(r) !== null && column.itemAtIndex(r).itemAtIndex(0) !== null)
+            keyClick(Qt.Key_Down)
+            verify(testCase.Window.activeFocusItem.objectName.startsWith("r" + r + "c"),
+                   testCase.Window.activeFocusItem.objectName)
+        }
+        // Row 4 starts at 440: its middle (490) in the middle of the 400 px column.
+        tryCompare(column, "contentY", 490 - 200, 2000)
+        // The first row cannot scroll before the start of the list.
+        for (let r = 3; r >= 0; --r) {
+            keyClick(Qt.Key_Up)
+            verify(testCase.Window.activeFocusItem.objectName.startsWith("r" + r + "c"))
+        }
+        tryCompare(column, "contentY", 0, 2000)
+    }
+
+    function test_shortOkSelectsOnKeyUpLongOkLongPressesOnce() {
+        const view = createTemporaryObject(pressView, testCase)
+        view.withLong.forceActiveFocus()
+        keyPress(Qt.Key_Return)
+        compare(view.selects, 0)
+        keyRelease(Qt.Key_Return)
+        compare(view.selects, 1)
+        compare(view.longs, 0)
+
+        keyPress(Qt.Key_Enter, Qt.KeypadModifier)
+        tryCompare(view, "longs", 1, 2000)
+        keyRelease(Qt.Key_Enter, Qt.KeypadModifier)
+        compare(view.longs, 1)
+        compare(view.selects, 1)
+        verify(!view.withLong.pressed)
+    }
+
+    function test_withoutLongPressOkSelectsOnKeyDown() {
+        const view = createTemporaryObject(pressView, testCase)
+        view.plain.forceActiveFocus()
+        keyPress(Qt.Key_Select)
+        compare(view.plainSelects, 1)
+        keyRelease(Qt.Key_Select)
+        compare(view.plainSelects, 1)
+        verify(!view.plain.hasLongPress)
+        verify(view.withLong.hasLongPress)
+    }
+
+    function test_focusLostWhileOkIsHeldRunsNothing() {
+        const view = createTemporaryObject(pressView, testCase)
+        view.withLong.forceActiveFocus()
+        keyPress(Qt.Key_Return)
+        verify(view.withLong.pressed)
+        view.other.forceActiveFocus()
+        verify(!view.withLong.pressed)
+        keyRelease(Qt.Key_Return)
+        compare(view.selects, 0)
+        compare(view.longs, 0)
+    }
+
+    function test_otherKeysPassOnToTheViewsAround() {
+        const view = createTemporaryObject(pressView, testCase)
+        view.withLong.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_F11)
+        compare(view.seen, [Qt.Key_Space, Qt.Key_F11])
+        compare(view.selects, 0)
+    }
+
+    function test_pointer() {
+        const view = createTemporaryObject(pressView, testCase)
+        mouseClick(view.withLong)
+        compare(view.selects, 1)
+        mouseClick(view.withLong, 10, 10, Qt.RightButton)
+        compare(view.longs, 1)
+        // Without a long-press action a right click does nothing.
+        mouseClick(view.plain, 10, 10, Qt.RightButton)
+        compare(view.plainSelects, 0)
+        // Hovering takes the focus.
+        mouseMove(view.other, 10, 10)
+        tryVerify(() => view.other.activeFocus)
+    }
+
+    function test_focusedLook() {
+        const view = createTemporaryObject(pressView, testCase)
+        const stop = view.withLong
+        stop.focusScale = 1.1
+        compare(stop.focused, false)
+        stop.forceActiveFocus()
+        verify(stop.focused)
+        tryCompare(stop, "scale", 1.1, 2000)
+        view.other.forceActiveFocus()
+        tryCompare(stop, "scale", 1.0, 2000)
+    }
+
+    function test_aGivenNodeOutlivesTheElementItsOwnDoesNot() {
+        const view = createTemporaryObject(nodeView, testCase)
+        const stop = view.given.item
+        compare(stop.focusNode, view.node)
+        view.node.requestFocus()
+        verify(stop.activeFocus)
+        verify(view.node.hasFocus)
+        view.given.active = false
+        tryCompare(view.node, "item", null)
+        compare(view.node.debugLabel, "given")
+        verify(!view.node.hasFocus)
+
+        testCase.ownNode = view.own.item.focusNode
+        verify(testCase.ownNode !== null)
+        compare(testCase.ownNode.item, view.own.item)
+        view.own.active = false
+        tryCompare(testCase, "ownNode", null)
+    }
+}
