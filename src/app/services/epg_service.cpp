@@ -1,0 +1,168 @@
+#include "services/epg_service.h"
+
+#include <QQmlEngine>
+
+EpgService::EpgService()
+{
+    m_minuterie.setSingleShot(true);
+    m_minuterie.setInterval(kDelaiAnnonce);
+    connect(&m_minuterie, &QTimer::timeout, this, &EpgService::augmenterRevision);
+}
+
+EpgService *EpgService::instance()
+{
+    static EpgService *const object = new EpgService;
+    return object;
+}
+
+EpgService *EpgService::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+QDateTime EpgService::maintenant()
+{
+    const EpgService *self = instance();
+    return self->m_horloge ? self->m_horloge() : QDateTime::currentDateTime();
+}
+
+void EpgService::demander(const XtreamApi &api, qint64 streamId)
+{
+    if (streamId <= 0 || connu(streamId))
+        return;
+    EpgService *self = instance();
+    if (self->m_enCours.contains(streamId))
+        return;
+    self->m_enCours.insert(streamId);
+    self->m_file.push_back(streamId);
+    self->m_api = api;
+    self->_pomper();
+}
+
+bool EpgService::connu(qint64 streamId)
+{
+    const EpgService *self = instance();
+    const auto it = self->m_datees.constFind(streamId);
+    return it != self->m_datees.cend() && it->msecsTo(maintenant()) <= kFraicheur.count();
+}
+
+std::optional<EpgEntry> EpgService::enCache(qint64 streamId)
+{
+    if (!connu(streamId))
+        return std::nullopt;
+    return instance()->m_cache.value(streamId);
+}
+
+int EpgService::revision()
+{
+    return instance()->m_revision;
+}
+
+void EpgService::vider()
+{
+    EpgService *self = instance();
+    self->m_minuterie.stop();
+    self->m_cache.clear();
+    self->m_datees.clear();
+    self->m_enCours.clear();
+    self->m_file.clear();
+    self->m_api.reset();
+    // Requests in flight are not cancelled: they still count against the
+    // limit until they end, and the generation keeps their answers out.
+    ++self->m_generation;
+    self->augmenterRevision();
+}
+
+void EpgService::_pomper()
+{
+    while (m_nbEnCours < kMaxEnCours && !m_file.empty() && m_api) {
+        const qint64 id = m_file.front();
+        m_file.pop_front();
+        ++m_nbEnCours;
+        QCoro::Task<> chargement = _charger(*m_api, id, m_generation, m_epoque);
+        Q_UNUSED(chargement); // runs on by itself
+    }
+}
+
+QCoro::Task<> EpgService::_charger(XtreamApi api, qint64 streamId, quint64 generation, quint64 epoque)
+{
+    std::optional<EpgEntry> programme;
+    try {
+        EpgService *self = instance();
+        QCoro::Task<QList<EpgEntry>> chargement =
+            self->m_chargeur ? self->m_chargeur(api, streamId) : api.getShortEpg(streamId);
+        const QList<EpgEntry> entries = co_await chargement;
+        programme = _programmeCourant(entries);
+    } catch (...) {
+        // Any failure counts as "no programme" for the next 15 minutes.
+        programme.reset();
+    }
+    EpgService *self = instance();
+    if (epoque != self->m_epoque)
+        co_return;
+    --self->m_nbEnCours;
+    if (generation == self->m_generation) {
+        self->m_cache.insert(streamId, programme);
+        self->m_datees.insert(streamId, maintenant());
+        self->m_enCours.remove(streamId);
+        self->_annoncerBientot();
+    }
+    self->_pomper();
+}
+
+std::optional<EpgEntry> EpgService::_programmeCourant(const QList<EpgEntry> &entries)
+{
+    if (entries.isEmpty())
+        return std::nullopt;
+    const QDateTime now = maintenant();
+    for (const EpgEntry &entry : entries) {
+        if (entry.start <= now && now < entry.stop)
+            return entry;
+    }
+    return entries.first();
+}
+
+void EpgService::_annoncerBientot()
+{
+    if (!m_minuterie.isActive())
+        m_minuterie.start();
+}
+
+void EpgService::augmenterRevision()
+{
+    ++m_revision;
+    emit revisionChanged();
+}
+
+void EpgService::resetForTests()
+{
+    EpgService *self = instance();
+    self->m_minuterie.stop();
+    self->m_cache.clear();
+    self->m_datees.clear();
+    self->m_enCours.clear();
+    self->m_file.clear();
+    self->m_api.reset();
+    self->m_nbEnCours = 0;
+    ++self->m_generation;
+    ++self->m_epoque;
+    self->m_revision = 0;
+    self->m_chargeur = nullptr;
+    self->m_horloge = nullptr;
+}
+
+void EpgService::setLoaderForTests(Chargeur chargeur)
+{
+    instance()->m_chargeur = std::move(chargeur);
+}
+
+void EpgService::setClockForTests(std::function<QDateTime()> clock)
+{
+    instance()->m_horloge = std::move(clock);
+}
+
+int EpgService::enCoursForTests()
+{
+    return instance()->m_nbEnCours;
+}
