@@ -350,23 +350,19 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         handleProperty(event.reply_userdata, property);
         break;
     }
-    case MPV_EVENT_START_FILE:
-        m_errorReportedForFile = false;
-        break;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *message = static_cast<const mpv_event_log_message *>(event.data);
         const QString text = QString::fromUtf8(message->text).trimmed();
         if (text.isEmpty())
             break;
-        m_errorReportedForFile = true;
         emit errorOccurred(masquerAdresses(text));
         break;
     }
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
-        // The log line that said why is the better text; the end report
-        // stands in only when there was none.
-        if (end->reason == MPV_END_FILE_REASON_ERROR && !m_errorReportedForFile)
+        // The engine hands out its log lines after its queued events: the
+        // line that says why comes after this one.
+        if (end->reason == MPV_END_FILE_REASON_ERROR)
             emit errorOccurred(QString::fromUtf8(mpv_error_string(end->error)));
         break;
     }

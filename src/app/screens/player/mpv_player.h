@@ -176,5 +176,4 @@ private:
     MediaTrack m_currentSubtitle = MediaTrack::none();
     MediaTrack m_currentVideo = MediaTrack::none();
     QString m_subtitleText;
-    bool m_errorReportedForFile = false;
 };

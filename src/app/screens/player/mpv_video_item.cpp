@@ -198,7 +198,11 @@ void MpvVideoItem::applyFit()
 void MpvVideoItem::updateAwake()
 {
     MpvPlayer *p = player();
-    m_awake.setHeld(p && p->isRunning() && p->playing());
+    const bool held = p && p->isRunning() && p->playing();
+    if (held == m_awake.isHeld())
+        return;
+    m_awake.setHeld(held);
+    emit keepsDisplayAwakeChanged();
 }
 
 void MpvVideoItem::onApplicationStateChanged(Qt::ApplicationState state)

@@ -20,12 +20,14 @@ class MpvVideoItem : public QQuickFramebufferObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(VideoController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(bool keepsDisplayAwake READ keepsDisplayAwake NOTIFY keepsDisplayAwakeChanged)
 
 public:
     explicit MpvVideoItem(QQuickItem *parent = nullptr);
 
     VideoController *controller() const { return m_controller; }
     void setController(VideoController *controller);
+    bool keepsDisplayAwake() const { return m_awake.isHeld(); }
 
     Renderer *createRenderer() const override;
 
@@ -35,6 +37,7 @@ public:
 
 signals:
     void controllerChanged();
+    void keepsDisplayAwakeChanged();
 
 private:
     MpvPlayer *player() const;
