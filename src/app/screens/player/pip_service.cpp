@@ -1,0 +1,11 @@
+#include "screens/player/pip_service.h"
+
+QCoro::Task<> PipService::autoriser(bool)
+{
+    co_return;
+}
+
+QCoro::Task<> PipService::entrer()
+{
+    co_return;
+}
