@@ -1,0 +1,117 @@
+#include "core/locale_provider.h"
+
+#include "core/preferences.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace {
+
+const QString kCle = QStringLiteral("lang");
+
+LocaleProvider *&instanceSlot()
+{
+    static LocaleProvider *instance = nullptr;
+    return instance;
+}
+
+QCoro::Task<> choisirSansAttendre(QPointer<LocaleProvider> self, QString code)
+{
+    try {
+        QCoro::Task<> choix = self->setLocale(code);
+        co_await std::move(choix);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "LocaleProvider: langue non enregistrée (" + QString::fromUtf8(e.what()) + ")";
+    }
+}
+
+} // namespace
+
+const QStringList &LocaleProvider::codesAdmis()
+{
+    static const QStringList codes{QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("ar"),
+                                   QStringLiteral("de"), QStringLiteral("es"), QStringLiteral("it")};
+    return codes;
+}
+
+LocaleProvider::LocaleProvider(QObject *parent)
+    : QObject(parent)
+{
+}
+
+LocaleProvider::~LocaleProvider()
+{
+    if (instanceSlot() == this)
+        instanceSlot() = nullptr;
+}
+
+LocaleProvider *LocaleProvider::instance()
+{
+    LocaleProvider *&slot = instanceSlot();
+    if (!slot)
+        slot = new LocaleProvider();
+    return slot;
+}
+
+LocaleProvider *LocaleProvider::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void LocaleProvider::resetForTests()
+{
+    delete instanceSlot();
+    instanceSlot() = nullptr;
+}
+
+QCoro::Task<> LocaleProvider::installerCatalogue()
+{
+    QCoro::Task<std::shared_ptr<const AppLocalizations>> chargement = AppLocalizations::delegate.load(m_locale);
+    std::shared_ptr<const AppLocalizations> catalogue = co_await std::move(chargement);
+    L10n::instance()->setCatalogue(std::move(catalogue));
+}
+
+QCoro::Task<> LocaleProvider::load()
+{
+    QPointer<LocaleProvider> self(this);
+    const QString code = Preferences::instance().getString(kCle).value_or(QStringLiteral("fr"));
+    if (!codesAdmis().contains(code))
+        co_return;
+    m_code = code;
+    m_locale = QLocale(code);
+    QCoro::Task<> installation = installerCatalogue();
+    co_await std::move(installation);
+    if (self)
+        emit localeChanged();
+}
+
+QCoro::Task<> LocaleProvider::setLocale(QString code)
+{
+    if (!codesAdmis().contains(code))
+        co_return;
+    QPointer<LocaleProvider> self(this);
+    m_code = code;
+    m_locale = QLocale(code);
+    Preferences &store = Preferences::instance();
+    store.setString(kCle, code);
+    QCoro::Task<> ecriture = store.flush();
+    co_await std::move(ecriture);
+    if (!self)
+        co_return;
+    QCoro::Task<> installation = installerCatalogue();
+    co_await std::move(installation);
+    if (self)
+        emit localeChanged();
+}
+
+void LocaleProvider::choisir(const QString &code)
+{
+    if (code.isEmpty())
+        return;
+    QCoro::Task<> choix = choisirSansAttendre(QPointer<LocaleProvider>(this), code);
+    Q_UNUSED(choix);
+}

@@ -1,0 +1,130 @@
+#include "services/playlist_identity.h"
+
+#include "core/errors.h"
+#include "core/preferences.h"
+#include "services/accounts_service.h"
+#include "services/catalog_cache.h"
+#include "services/favorites_service.h"
+#include "services/hidden_categories_service.h"
+#include "services/playback_progress_service.h"
+#include "services/sync_identity.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <array>
+
+namespace {
+
+const QString kSignature = QStringLiteral("playlist_signature");
+
+// Sign-out removes every key that begins with one of these, so the
+// per-account forms and the reference lists go too.
+const std::array<QLatin1String, 8> kPrefixesPurge{{
+    QLatin1String("fav_live"),
+    QLatin1String("fav_movies"),
+    QLatin1String("fav_series"),
+    QLatin1String("fav_meta"),
+    QLatin1String("hidden_live_cats"),
+    QLatin1String("hidden_movies_cats"),
+    QLatin1String("hidden_series_cats"),
+    QLatin1String("hidden_meta"),
+}};
+
+QString texteErreur(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppException *>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+QCoro::Task<> purgerCachesEtReprises()
+{
+    for (qint64 compte : PlaylistIdentity::_comptesAPurger()) {
+        QCoro::Task<> vidage = CatalogCache::viderCompte(compte);
+        co_await std::move(vidage);
+    }
+    QCoro::Task<> reprises = PlaybackProgressService::toutOublier();
+    co_await std::move(reprises);
+}
+
+} // namespace
+
+QString PlaylistIdentity::empreinte(const XtreamCredentials &credentials)
+{
+    QString adresse = credentials.host.trimmed().toLower();
+    if (adresse.startsWith(QLatin1String("http://")))
+        adresse.remove(0, 7);
+    else if (adresse.startsWith(QLatin1String("https://")))
+        adresse.remove(0, 8);
+    while (adresse.endsWith(u'/'))
+        adresse.chop(1);
+    const QString identite = adresse + u'|' + credentials.username.trimmed().toLower();
+    return QString::fromLatin1(QCryptographicHash::hash(identite.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QList<qint64> PlaylistIdentity::_comptesAPurger()
+{
+    QList<qint64> comptes;
+    for (const std::optional<qint64> &id : {AccountsService::activeAccountId(), SyncIdentity::accountId()})
+        if (id && !comptes.contains(*id))
+            comptes.append(*id);
+    return comptes;
+}
+
+QCoro::Task<> PlaylistIdentity::_changerDePlaylist()
+{
+    QCoro::Task<> purge = purgerCachesEtReprises();
+    co_await std::move(purge);
+    qInfo().noquote() << "PlaylistIdentity: playlist changée, caches et reprises purgés";
+}
+
+QCoro::Task<bool> PlaylistIdentity::reconcilier(XtreamCredentials credentials)
+{
+    try {
+        Preferences &store = Preferences::instance();
+        const std::optional<QString> stockee = store.getString(kSignature);
+        const QString nouvelle = empreinte(credentials);
+        if (stockee == nouvelle)
+            co_return false;
+        if (!stockee) {
+            store.setString(kSignature, nouvelle);
+            co_return false;
+        }
+        QCoro::Task<> purge = _changerDePlaylist();
+        co_await std::move(purge);
+        Preferences::instance().setString(kSignature, nouvelle);
+        co_return true;
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "PlaylistIdentity: réconciliation impossible (" + texteErreur(e) + ")";
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> PlaylistIdentity::aChange(XtreamCredentials credentials)
+{
+    const std::optional<QString> stockee = Preferences::instance().getString(kSignature);
+    co_return stockee && *stockee != empreinte(credentials);
+}
+
+QCoro::Task<> PlaylistIdentity::oublier()
+{
+    try {
+        const QStringList cles = Preferences::instance().keys();
+        for (const QString &cle : cles) {
+            for (const QLatin1String &prefixe : kPrefixesPurge) {
+                if (cle.startsWith(prefixe)) {
+                    Preferences::instance().remove(cle);
+                    break;
+                }
+            }
+        }
+        QCoro::Task<> purge = purgerCachesEtReprises();
+        co_await std::move(purge);
+        FavoritesService::incrementerRevision();
+        HiddenCategoriesService::incrementerRevision();
+        qInfo().noquote() << "PlaylistIdentity: playlist changée, données locales purgées";
+        Preferences::instance().remove(kSignature);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "PlaylistIdentity: purge impossible (" + texteErreur(e) + ")";
+    }
+}
