@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Zuvex
 
@@ -160,6 +161,36 @@ TestCase {
     }
 
     property QtObject ownNode
+
+    Component {
+        id: buttonView
+
+        FocusTraversalGroup {
+            width: 400
+            height: 100
+            property alias button: tvButton
+            property alias inner: inner
+            property alias other: other
+
+            TvButton {
+                id: tvButton
+                borderRadius: 12
+                autofocus: true
+                Button {
+                    id: inner
+                    objectName: "inner"
+                    text: "Valider"
+                }
+            }
+            TvFocusable {
+                id: other
+                x: 200
+                width: 80
+                height: 40
+                onSelect: {}
+            }
+        }
+    }
 
     // A pointer resting over a stop would take the focus (hovering does).
     function init() {
@@ -335,5 +366,21 @@ TestCase {
         compare(testCase.ownNode.item, view.own.item)
         view.own.active = false
         tryCompare(testCase, "ownNode", null)
+    }
+
+    function test_tvButtonTakesTheFocusAfterItsFirstFrameAndGlowsWhileFocused() {
+        const view = createTemporaryObject(buttonView, testCase)
+        // The button proper holds the focus for the whole.
+        tryVerify(() => view.inner.activeFocus)
+        verify(view.button.focusNode.hasFocus)
+        verify(view.button.focused)
+        tryCompare(view.button, "scale", 1.04, 2000)
+        // It takes part in the focus moves like any stop.
+        keyClick(Qt.Key_Right)
+        verify(view.other.activeFocus)
+        verify(!view.button.focused)
+        tryCompare(view.button, "scale", 1.0, 2000)
+        view.button.focusNode.requestFocus()
+        verify(view.inner.activeFocus)
     }
 }
