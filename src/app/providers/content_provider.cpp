@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "services/accounts_service.h"
+#include "services/epg_service.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
 
@@ -239,6 +240,7 @@ void ContentProvider::_resetCaches()
     m_allLiveLoad.reset();
     m_allMoviesLoad.reset();
     m_allSeriesLoad.reset();
+    EpgService::vider();
     QCoro::Task<> relecture = _relireMasquees();
     Q_UNUSED(relecture);
 }
