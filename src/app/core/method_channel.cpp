@@ -40,7 +40,9 @@ MethodChannel::MethodChannel(QString name)
 
 QCoro::Task<zuvex::ChannelResult> MethodChannel::invoke(QString method, QCborValue args)
 {
-    co_return co_await ChannelAwaiter{g_host, m_name, std::move(method), std::move(args), {}};
+    // Named, not built inside the co_await: g++ 12 destroys such a temporary twice.
+    ChannelAwaiter awaiter{g_host, m_name, std::move(method), std::move(args), {}};
+    co_return co_await awaiter;
 }
 
 void MethodChannel::setEventHandler(std::function<void(const QString &, const QCborValue &)> handler)
