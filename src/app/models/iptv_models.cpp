@@ -97,7 +97,7 @@ Series readSeries(const element &json, Interner &interner)
     s.plot = text(f[4]);
     s.cast = text(f[5]);
     s.director = text(f[6]);
-    s.genre = text(f[7]);
+    s.genre = interner.optionalText(f[7]);
     s.releaseDate = f[8] ? text(f[8]) : text(f[11]);
     s.rating = real(f[9]);
     s.tmdb = f[10] ? text(f[10]) : text(f[12]);

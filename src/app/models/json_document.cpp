@@ -5,7 +5,12 @@
 
 #include <simdjson.h>
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <charconv>
+#include <chrono>
+#include <mutex>
+#include <vector>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,10 +18,114 @@
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
-struct JsonDocument::Data
+namespace {
+
+using namespace std::chrono_literals;
+
+// A parser and the padded copy of the text it reads. Both keep their memory
+// from one document to the next: the first touch of fresh memory costs more
+// than parsing itself, and the catalogue's large lists are decoded one after
+// the other (at start-up, at each refresh).
+struct ParseBuffers
 {
     simdjson::dom::parser parser;
+    std::unique_ptr<char[]> text;
+    size_t capacity = 0;
+
+    size_t footprint() const { return capacity + parser.capacity(); }
+};
+
+// Idle parse buffers, shared by every thread. Large ones are given back once
+// no document has been parsed for a while.
+class ParserPool
+{
+public:
+    static ParserPool &instance()
+    {
+        // Never destroyed: documents may be released during shutdown.
+        static ParserPool *pool = new ParserPool;
+        return *pool;
+    }
+
+    std::unique_ptr<ParseBuffers> acquire()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_idle.empty()) {
+                auto buffers = std::move(m_idle.back());
+                m_idle.pop_back();
+                return buffers;
+            }
+        }
+        return std::make_unique<ParseBuffers>();
+    }
+
+    void release(std::unique_ptr<ParseBuffers> buffers)
+    {
+        const bool large = buffers->footprint() > kSmall;
+        quint64 generation = 0;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_idle.size() < kKept)
+                m_idle.push_back(std::move(buffers));
+            generation = ++m_generation;
+        }
+        if (large)
+            scheduleTrim(generation);
+    }
+
+    // Frees the large idle buffers, unless a document was parsed since
+    // `generation` (0: now, whatever happened).
+    void trim(quint64 generation)
+    {
+        std::vector<std::unique_ptr<ParseBuffers>> released;
+        const std::lock_guard lock(m_mutex);
+        if (generation != 0 && generation != m_generation)
+            return;
+        for (auto &buffers : m_idle) {
+            if (buffers->footprint() > kSmall)
+                released.push_back(std::move(buffers));
+        }
+        std::erase(m_idle, nullptr);
+    }
+
+private:
+    static constexpr size_t kKept = 2;
+    static constexpr size_t kSmall = 1 << 20;
+    static constexpr auto kIdle = 15s;
+
+    static void scheduleTrim(quint64 generation)
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        // Timers live on the interface thread; documents die on any thread.
+        QMetaObject::invokeMethod(
+            app,
+            [generation] {
+                QTimer::singleShot(kIdle, QCoreApplication::instance(),
+                                   [generation] { ParserPool::instance().trim(generation); });
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<ParseBuffers>> m_idle;
+    quint64 m_generation = 0;
+};
+
+} // namespace
+
+struct JsonDocument::Data
+{
+    std::unique_ptr<ParseBuffers> buffers;
     element root;
+
+    ~Data()
+    {
+        if (buffers)
+            ParserPool::instance().release(std::move(buffers));
+    }
 };
 
 JsonDocument JsonDocument::parse(QByteArrayView utf8)
@@ -24,13 +133,28 @@ JsonDocument JsonDocument::parse(QByteArrayView utf8)
     if (utf8.isEmpty())
         throw FormatException(QStringLiteral("JSON invalide (texte vide)"));
     auto data = std::make_shared<Data>();
-    // The parser copies the text into a padded buffer of its own.
-    const auto error = data->parser.parse(utf8.data(), size_t(utf8.size()), true).get(data->root);
+    data->buffers = ParserPool::instance().acquire();
+    ParseBuffers &buffers = *data->buffers;
+    // The parser reads up to SIMDJSON_PADDING bytes past the end.
+    const size_t size = size_t(utf8.size());
+    if (buffers.capacity < size + simdjson::SIMDJSON_PADDING) {
+        buffers.text.reset();
+        buffers.capacity = size + size / 8 + simdjson::SIMDJSON_PADDING;
+        buffers.text.reset(new char[buffers.capacity]);
+    }
+    std::memcpy(buffers.text.get(), utf8.data(), size);
+    std::memset(buffers.text.get() + size, 0, simdjson::SIMDJSON_PADDING);
+    const auto error = buffers.parser.parse(buffers.text.get(), size, false).get(data->root);
     if (error)
         throw FormatException(QStringLiteral("JSON invalide (%1)").arg(QLatin1String(simdjson::error_message(error))));
     JsonDocument document;
     document.d = std::move(data);
     return document;
+}
+
+void JsonDocument::releaseIdleBuffers()
+{
+    ParserPool::instance().trim(0);
 }
 
 element JsonDocument::root() const
@@ -221,6 +345,9 @@ std::optional<QString> text(const element &value)
     switch (value.type()) {
     case element_type::STRING: {
         const std::string_view s = value.get_string().value_unsafe();
+        // Empty texts are common in provider answers; they need no memory.
+        if (s.empty())
+            return QString(QLatin1String(""));
         return QString::fromUtf8(s.data(), qsizetype(s.size()));
     }
     case element_type::INT64: return QString::number(qint64(int64_t(value.get_int64().value_unsafe())));

@@ -25,6 +25,10 @@ public:
 
     simdjson::dom::element root() const;
 
+    // Parse buffers are kept for the next document and given back after a
+    // quiet moment; this gives the large ones back at once.
+    static void releaseIdleBuffers();
+
 private:
     struct Data;
     std::shared_ptr<const Data> d;

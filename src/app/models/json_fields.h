@@ -11,9 +11,9 @@
 #include <array>
 #include <charconv>
 #include <optional>
-#include <string>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace jsonfields {
 
@@ -90,8 +90,9 @@ inline std::optional<double> real(const element *value)
 }
 
 // Shares one QString between the many records of a list that carry the same
-// short text (category ids, container extensions): less memory and fewer
-// allocations, same values.
+// short text (category ids, container extensions, genres): less memory and fewer
+// allocations, same values. A small direct-mapped table: a collision only
+// costs a new QString.
 class Interner
 {
 public:
@@ -115,6 +116,7 @@ public:
         switch (value.type()) {
         case element_type::STRING: key = value.get_string().value_unsafe(); break;
         case element_type::INT64: {
+            // The same text form as the digits sent as a JSON text.
             const auto end = std::to_chars(digits, digits + sizeof digits, value.get_int64().value_unsafe()).ptr;
             key = std::string_view(digits, size_t(end - digits));
             break;
@@ -123,21 +125,31 @@ public:
         }
         if (key.size() > kMaxLength)
             return QString::fromUtf8(key.data(), qsizetype(key.size()));
-        m_key.assign(key);
-        const auto found = m_table.find(m_key);
-        if (found != m_table.end())
-            return found->second;
-        QString result = QString::fromUtf8(key.data(), qsizetype(key.size()));
-        if (m_table.size() < kMaxEntries)
-            m_table.emplace(m_key, result);
-        return result;
+        if (m_slots.empty())
+            m_slots.resize(kSlots);
+        quint32 hash = 2166136261u;
+        for (const char c : key)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        Slot &slot = m_slots[hash & (kSlots - 1)];
+        if (slot.size == key.size() && std::memcmp(slot.key, key.data(), key.size()) == 0)
+            return slot.value;
+        slot.value = QString::fromUtf8(key.data(), qsizetype(key.size()));
+        std::memcpy(slot.key, key.data(), key.size());
+        slot.size = key.size();
+        return slot.value;
     }
 
 private:
-    static constexpr size_t kMaxLength = 15; // fits std::string's inline buffer
-    static constexpr size_t kMaxEntries = 4096;
-    std::unordered_map<std::string, QString> m_table;
-    std::string m_key;
+    static constexpr size_t kMaxLength = 32;
+    static constexpr size_t kSlots = 512;
+
+    struct Slot
+    {
+        char key[kMaxLength];
+        size_t size = kMaxLength + 1; // empty
+        QString value;
+    };
+    std::vector<Slot> m_slots;
 };
 
 } // namespace jsonfields

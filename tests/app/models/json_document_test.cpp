@@ -5,6 +5,7 @@
 #include <simdjson.h>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -155,4 +156,24 @@ TEST(JsonDocument, WriterEscapesTextsAndReadsBackTheSameValues)
     JsonWriter lone;
     lone.string(QString(QChar(0xD800)));
     EXPECT_EQ(lone.take(), "\"\xEF\xBF\xBD\"");
+}
+
+TEST(JsonDocument, DocumentsKeepTheirTreesWhileBuffersAreReused)
+{
+    std::optional<JsonDocument> first = JsonDocument::parse(R"({"v":"first"})");
+    const JsonDocument second = JsonDocument::parse(R"({"v":"second","pad":")" + QByteArray(4 << 20, 'x') + "\"}");
+    EXPECT_EQ(jsonvalue::text(first->root(), "v"), QStringLiteral("first"));
+    const JsonDocument copy = *first;
+    first.reset();
+    // The copy still holds the tree; new documents get other buffers.
+    const JsonDocument third = JsonDocument::parse(R"({"v":"third"})");
+    JsonDocument::releaseIdleBuffers();
+    const JsonDocument fourth = JsonDocument::parse(R"({"v":"fourth"})");
+    EXPECT_EQ(jsonvalue::text(copy.root(), "v"), QStringLiteral("first"));
+    EXPECT_EQ(jsonvalue::text(second.root(), "v"), QStringLiteral("second"));
+    EXPECT_EQ(jsonvalue::text(third.root(), "v"), QStringLiteral("third"));
+    EXPECT_EQ(jsonvalue::text(fourth.root(), "v"), QStringLiteral("fourth"));
+    // A failed parse gives its buffers back untouched for the next one.
+    EXPECT_THROW(JsonDocument::parse("{\"v\":"), FormatException);
+    EXPECT_EQ(jsonvalue::text(JsonDocument::parse(R"({"v":"fifth"})").root(), "v"), QStringLiteral("fifth"));
 }
