@@ -20,7 +20,8 @@ std::optional<XtreamLien> parseXtreamFromM3u(const QString &link)
 
     std::optional<QString> username;
     std::optional<QString> password;
-    for (QStringView paire : QStringView(url.query(QUrl::FullyEncoded)).tokenize(u'&')) {
+    const QString requete = url.query(QUrl::FullyEncoded);
+    for (QStringView paire : QStringView(requete).tokenize(u'&')) {
         const qsizetype egal = paire.indexOf(u'=');
         const QString cle = decoderComposant(paire.first(egal < 0 ? paire.size() : egal).toString());
         const QString valeur = egal < 0 ? QString() : decoderComposant(paire.sliced(egal + 1).toString());
