@@ -222,14 +222,10 @@ QCoro::Task<> MpvPlayer::setPropertyText(QString name, QString value)
     return enqueue(false, {name.toUtf8(), value.toUtf8()});
 }
 
-QCoro::Task<> MpvPlayer::enqueue(bool isCommand, QList<QByteArray> parts, bool front)
+QCoro::Task<> MpvPlayer::enqueue(bool isCommand, QList<QByteArray> parts)
 {
     auto completion = std::make_shared<Completion>();
-    Request request{isCommand, std::move(parts), completion};
-    if (front)
-        m_queue.push_front(std::move(request));
-    else
-        m_queue.push_back(std::move(request));
+    m_queue.push_back(Request{isCommand, std::move(parts), completion});
     pump();
     co_await Awaiter(completion);
 }

@@ -138,7 +138,7 @@ private:
     };
     class Awaiter;
 
-    QCoro::Task<> enqueue(bool isCommand, QList<QByteArray> parts, bool front = false);
+    QCoro::Task<> enqueue(bool isCommand, QList<QByteArray> parts);
     void pump();
     void complete(const std::shared_ptr<Completion> &completion, const QString &error);
     void failAll(const QString &error);
