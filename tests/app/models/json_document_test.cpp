@@ -9,10 +9,10 @@
 
 namespace {
 
-// The value of "v" in a one-member object.
+// The value of "v" in a one-member object (null included).
 simdjson::dom::element valueOf(const JsonDocument &document)
 {
-    return *jsonvalue::member(document.root(), "v");
+    return document.root().at_key("v").value();
 }
 
 JsonDocument wrap(const QByteArray &json)
