@@ -84,6 +84,12 @@ struct DatabaseWorker::Connections
         }
         // Another instance of the program may hold the file for a moment.
         sqlite3_busy_timeout(db, 5000);
+        if (schema.pageSize > 0) {
+            // Only a new, empty file takes it. PRAGMA takes no parameters;
+            // the size is the program's own number.
+            const QByteArray sql = "PRAGMA page_size = " + QByteArray::number(schema.pageSize);
+            SqlStatement::exec(db, sql.constData());
+        }
         SqlStatement journal(db, "PRAGMA journal_mode = WAL");
         journal.run();
         SqlStatement::exec(db, "PRAGMA synchronous = NORMAL");

@@ -47,6 +47,10 @@ private:
 struct DatabaseSchema
 {
     int version = 1;
+    // The page size of a new file (0: SQLite's default). Large pages suit
+    // tables of large texts: a multi-megabyte value spans far fewer pages.
+    // A file that already exists keeps its own.
+    int pageSize = 0;
     std::function<void(sqlite3 *db)> create;
     std::function<void(sqlite3 *db, int from, int to)> upgrade;
 };

@@ -4,14 +4,21 @@
 #include "core/sql_statement.h"
 #include "services/app_database.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QPointer>
 #include <QPromise>
 #include <QScopeGuard>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent>
 #include <QCoroFuture>
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <simdjson.h>
 #include <sqlite3.h>
 
@@ -42,6 +49,9 @@ DatabaseSchema schema()
 {
     DatabaseSchema s;
     s.version = 1;
+    // Lists of several megabytes: with 64 KiB pages a list is read and
+    // written in a few hundred pages instead of thousands.
+    s.pageSize = 65536;
     s.create = [](sqlite3 *db) {
         SqlStatement::exec(db, "CREATE TABLE catalogue ("
                                "account_id INTEGER NOT NULL, "
@@ -69,12 +79,63 @@ qint64 characterStarts(const char *bytes, qint64 size)
     return count;
 }
 
-// The payload of one row, read in pieces of kPieceChars characters straight
-// from the stored text (incremental blob I/O), so that each piece costs its
-// own size: a substr() statement per piece would load the whole text again
-// for every piece. The caller holds the read transaction that makes the
-// row's pieces one snapshot.
-std::shared_ptr<simdjson::padded_string> lirePayload(sqlite3 *db, sqlite3_int64 rowid)
+// Where a read puts the stored text and parses it. Allocating and first
+// touching these buffers (the text, and the parser's, several times its
+// size) costs more than the parse itself, and a start-up reads several large
+// lists in a row: one scratch is kept for the next read and dropped once
+// reads stop for a while.
+struct Scratch
+{
+    std::vector<char> text; // the text, then SIMDJSON_PADDING zero bytes
+    size_t size = 0;
+    simdjson::dom::parser parser;
+};
+
+constexpr std::chrono::seconds kScratchIdle{10};
+std::mutex g_scratchMutex;
+std::shared_ptr<Scratch> g_scratch; // kept between reads
+
+std::shared_ptr<Scratch> takeScratch()
+{
+    std::lock_guard lock(g_scratchMutex);
+    return g_scratch ? std::exchange(g_scratch, nullptr) : std::make_shared<Scratch>();
+}
+
+void giveScratch(std::shared_ptr<Scratch> scratch)
+{
+    std::lock_guard lock(g_scratchMutex);
+    if (!g_scratch)
+        g_scratch = std::move(scratch);
+}
+
+// Called on the interface thread after each read: the kept scratch goes
+// (freed on a pool thread) when no read came for kScratchIdle.
+void scheduleScratchDrop()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(kScratchIdle);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            std::shared_ptr<Scratch> dropped;
+            {
+                std::lock_guard lock(g_scratchMutex);
+                dropped = std::exchange(g_scratch, nullptr);
+            }
+            if (dropped)
+                QThreadPool::globalInstance()->start([dropped = std::move(dropped)]() mutable { dropped.reset(); });
+        });
+    }
+    timer->start();
+}
+
+// Reads the payload of one row into `scratch`, in pieces of kPieceChars
+// characters straight from the stored text (incremental blob I/O), so that
+// each piece costs its own size: a substr() statement per piece would load
+// the whole text again for every piece. The caller holds the read
+// transaction that makes the row's pieces one snapshot.
+void lirePayload(sqlite3 *db, sqlite3_int64 rowid, Scratch &scratch)
 {
     sqlite3_blob *blob = nullptr;
     const int rc = sqlite3_blob_open(db, "main", "catalogue", "payload", rowid, 0, &blob);
@@ -82,8 +143,11 @@ std::shared_ptr<simdjson::padded_string> lirePayload(sqlite3 *db, sqlite3_int64 
     if (rc != SQLITE_OK)
         SqlStatement::fail(db);
     const qint64 size = sqlite3_blob_bytes(blob);
-    auto text = std::make_shared<simdjson::padded_string>(size_t(size));
-    char *out = text->data();
+    if (scratch.text.size() < size_t(size) + simdjson::SIMDJSON_PADDING)
+        scratch.text.resize(size_t(size) + simdjson::SIMDJSON_PADDING);
+    std::fill_n(scratch.text.begin() + size, simdjson::SIMDJSON_PADDING, '\0');
+    scratch.size = size_t(size);
+    char *out = scratch.text.data();
     qint64 offset = 0;
     const auto lireOctets = [&](qint64 at, qint64 count) {
         if (sqlite3_blob_read(blob, out + at, int(count), int(at)) != SQLITE_OK)
@@ -110,7 +174,6 @@ std::shared_ptr<simdjson::padded_string> lirePayload(sqlite3 *db, sqlite3_int64 
         }
         g_piecesRead.fetch_add(1, std::memory_order_relaxed);
     }
-    return text;
 }
 
 template<typename Record>
@@ -121,13 +184,12 @@ struct Decodage
 };
 
 template<typename Record>
-Decodage<Record> decoder(const simdjson::padded_string &text)
+Decodage<Record> decoder(Scratch &scratch)
 {
     Decodage<Record> out;
     try {
-        simdjson::dom::parser parser;
         simdjson::dom::element root;
-        if (const auto error = parser.parse(text.data(), text.size(), false).get(root))
+        if (const auto error = scratch.parser.parse(scratch.text.data(), scratch.size, false).get(root))
             throw FormatException(QStringLiteral("JSON invalide (%1)").arg(QLatin1String(simdjson::error_message(error))));
         if (root.is_array())
             out.liste = Record::listFromJson(root);
@@ -225,24 +287,32 @@ QCoro::Task<std::optional<QList<Record>>> CatalogCache::lire(qint64 accountId, C
                               "WHERE account_id = ? AND kind = ? AND category_id = ? LIMIT 1");
         query.bindAll(accountId, kindName, categoryId);
         if (!query.step())
-            return std::shared_ptr<simdjson::padded_string>();
+            return std::shared_ptr<Scratch>();
         if (query.columnUtf8(1) != "text")
             throw TypeException(QStringLiteral("payload is not a text"));
-        auto text = lirePayload(c, query.columnInt64(0));
+        std::shared_ptr<Scratch> scratch = takeScratch();
+        lirePayload(c, query.columnInt64(0), *scratch);
         lecture.commit();
-        return text;
+        return scratch;
     };
     std::optional<QString> erreur;
     try {
-        const std::shared_ptr<simdjson::padded_string> text = co_await AppDatabase::run(db, std::move(job));
-        if (!text)
+        const std::shared_ptr<Scratch> scratch = co_await AppDatabase::run(db, std::move(job));
+        if (!scratch)
             co_return std::nullopt;
-        auto decodage = [text] { return decoder<Record>(*text); };
-        const QFuture<Decodage<Record>> future = QtConcurrent::run(std::move(decodage));
-        Decodage<Record> resultat = co_await future;
-        if (!resultat.erreur)
-            co_return std::move(resultat.liste);
-        erreur = resultat.erreur;
+        // The records go straight to the caller: a future's own copy of
+        // the result would keep the list alive until the future goes.
+        auto resultat = std::make_shared<Decodage<Record>>();
+        auto decodage = [scratch, resultat] {
+            *resultat = decoder<Record>(*scratch);
+            giveScratch(scratch);
+        };
+        const QFuture<void> fini = QtConcurrent::run(std::move(decodage));
+        co_await fini;
+        scheduleScratchDrop();
+        if (!resultat->erreur)
+            co_return std::move(resultat->liste);
+        erreur = resultat->erreur;
     } catch (const std::exception &e) {
         erreur = texteErreur(e);
     }

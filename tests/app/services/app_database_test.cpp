@@ -224,6 +224,29 @@ TEST(AppDatabase, SchemaUpgradesAreAllOrNothing)
     EXPECT_EQ(upgrades, 1);
 }
 
+TEST(AppDatabase, PageSizeIsSetOnNewFilesOnly)
+{
+    startOver();
+    AppDatabase::ensureInitialized();
+    const auto pageSize = [](DatabaseHandle db) {
+        auto query = [](sqlite3 *c) {
+            SqlStatement q(c, "PRAGMA page_size");
+            return q.step() ? q.columnInt64(0) : -1;
+        };
+        return test::await(AppDatabase::run(db, std::move(query)));
+    };
+    DatabaseSchema large = keyValueSchema(1);
+    large.pageSize = 65536;
+    const QString fresh = test::await(AppDatabase::chemin(QStringLiteral("large.db")));
+    EXPECT_EQ(pageSize(test::await(AppDatabase::open(fresh, large))), 65536);
+
+    const QString existing = test::await(AppDatabase::chemin(QStringLiteral("small.db")));
+    test::await(AppDatabase::open(existing, keyValueSchema(1)));
+    AppDatabase::resetForTests();
+    AppDatabase::ensureInitialized();
+    EXPECT_EQ(pageSize(test::await(AppDatabase::open(existing, large))), 4096);
+}
+
 TEST(AppDatabase, UnopenableFilesAndStaleHandlesFail)
 {
     startOver();

@@ -1,0 +1,328 @@
+// The catalogue cache with the 100,000-film list: written through
+// CatalogCache, read back and decoded into records, against the bare costs
+// of the same bytes measured in the same run (a simdjson parse with a warm
+// parser, a plain SQLite insert). While the cache works, a 1 ms timer on
+// the calling (interface) thread records the longest gap between its ticks:
+// how long a cache call holds up the interface's event loop.
+#include "catalogue_generator.h"
+
+#include "core/sql_statement.h"
+#include "models/iptv_models.h"
+#include "services/app_database.h"
+#include "services/catalog_cache.h"
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QCoroTask>
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <thread>
+#include <optional>
+#include <sqlite3.h>
+#include <time.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QString kAll = QStringLiteral("__tout__");
+
+double seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// CPU time of the whole process (every thread) or of the calling thread, in
+// seconds: unlike wall time, it does not count the waits of a busy machine.
+double cpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+const QList<Movie> &films()
+{
+    static const QList<Movie> list = [] {
+        const std::string json = bench::CatalogueGenerator(7).vodStreams(100000, 120);
+        return Movie::listFromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+    }();
+    return list;
+}
+
+// The bytes the cache stores for the list.
+const QByteArray &payload()
+{
+    static const QByteArray bytes = Movie::listToJson(films());
+    return bytes;
+}
+
+// Runs a task on a local event loop, as the interface thread would wait.
+template<typename T>
+T await(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    std::optional<T> value;
+    auto runner = [&]() -> QCoro::Task<> {
+        value.emplace(co_await task);
+        loop.quit();
+    };
+    auto running = runner();
+    if (!value)
+        loop.exec();
+    return std::move(*value);
+}
+
+void await(QCoro::Task<> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    auto runner = [&]() -> QCoro::Task<> {
+        co_await task;
+        done = true;
+        loop.quit();
+    };
+    auto running = runner();
+    if (!done)
+        loop.exec();
+}
+
+// The longest gap between ticks of a 1 ms timer on this thread while it
+// lives, in wall time and in this thread's CPU time (the work done between
+// two ticks, without the time the machine gave to other processes).
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            m_longestWall = std::max(m_longestWall, seconds(Clock::now() - m_lastWall));
+            m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+            m_lastWall = Clock::now();
+            m_lastCpu = cpu;
+        });
+        m_lastWall = Clock::now();
+        m_lastCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        m_timer.start();
+    }
+    double longestWallMs() const { return m_longestWall * 1e3; }
+    double longestCpuMs() const { return m_longestCpu * 1e3; }
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_lastWall;
+    double m_lastCpu = 0;
+    double m_longestWall = 0;
+    double m_longestCpu = 0;
+};
+
+struct Bare
+{
+    double wall = std::numeric_limits<double>::max();
+    double cpu = std::numeric_limits<double>::max();
+};
+
+// The best of a few parses with a warm parser, in wall and CPU time.
+Bare bareParse(const QByteArray &bytes)
+{
+    const simdjson::padded_string text(bytes.constData(), size_t(bytes.size()));
+    simdjson::dom::parser parser;
+    Bare best;
+    for (int i = 0; i < 9; ++i) {
+        const auto start = Clock::now();
+        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        auto document = parser.parse(text);
+        benchmark::DoNotOptimize(document.error());
+        best.wall = std::min(best.wall, seconds(Clock::now() - start));
+        best.cpu = std::min(best.cpu, cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
+    }
+    return best;
+}
+
+// A plain insert of the same bytes into a table of the same shape, with the
+// cache's page size and journal settings, on this thread.
+Bare bareInsert(const QByteArray &bytes)
+{
+    const QString path = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("bare.db"));
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    SqlStatement::exec(db, "PRAGMA page_size = 65536");
+    SqlStatement(db, "PRAGMA journal_mode = WAL").run();
+    SqlStatement::exec(db, "PRAGMA synchronous = NORMAL");
+    SqlStatement::exec(db, "CREATE TABLE IF NOT EXISTS catalogue (account_id INTEGER NOT NULL, kind TEXT NOT NULL, "
+                           "category_id TEXT NOT NULL, payload TEXT NOT NULL, updated_at INTEGER NOT NULL, "
+                           "PRIMARY KEY (account_id, kind, category_id))");
+    Bare best;
+    for (int i = 0; i < 7; ++i) {
+        const auto start = Clock::now();
+        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        SqlStatement insert(db, "INSERT OR REPLACE INTO catalogue VALUES (?, ?, ?, ?, ?)");
+        insert.bindAll(qint64(1), "movies", "__tout__");
+        insert.bind(4, std::string_view(bytes.constData(), size_t(bytes.size())), true);
+        insert.bind(5, qint64(i));
+        insert.run();
+        best.wall = std::min(best.wall, seconds(Clock::now() - start));
+        best.cpu = std::min(best.cpu, cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
+    }
+    sqlite3_close(db);
+    return best;
+}
+
+void BM_CacheWriteFilms100k(benchmark::State &state)
+{
+    const QList<Movie> &list = films();
+    const Bare bare = bareInsert(payload());
+    Bare best;
+    double stallWall = 0, stallCpu = 0;
+    for (auto _ : state) {
+        StallMeter meter;
+        const auto start = Clock::now();
+        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        await(CatalogCache::ecrire(1, CatalogKind::movies, list, kAll));
+        const double elapsed = seconds(Clock::now() - start);
+        state.SetIterationTime(elapsed);
+        best.wall = std::min(best.wall, elapsed);
+        best.cpu = std::min(best.cpu, cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
+        stallWall = std::max(stallWall, meter.longestWallMs());
+        stallCpu = std::max(stallCpu, meter.longestCpuMs());
+    }
+    double encode = std::numeric_limits<double>::max();
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(Movie::listToJson(list).size());
+        encode = std::min(encode, seconds(Clock::now() - start));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * payload().size());
+    state.counters["payload_MB"] = double(payload().size()) / 1e6;
+    state.counters["bare_insert_ms"] = bare.wall * 1e3;
+    state.counters["best_write_ms"] = best.wall * 1e3;
+    state.counters["encode_ms"] = encode * 1e3;
+    state.counters["ratio_write_to_bare_insert"] = best.wall / bare.wall;
+    state.counters["ratio_write_cpu_to_bare_insert_cpu"] = best.cpu / bare.cpu;
+    state.counters["max_stall_wall_ms"] = stallWall;
+    state.counters["max_stall_cpu_ms"] = stallCpu;
+}
+BENCHMARK(BM_CacheWriteFilms100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The records alone: the same bytes parsed with a warm parser and turned into
+// films on this thread, as the cache's decoding step does after the read.
+double decodeOnlySeconds(const QByteArray &bytes)
+{
+    const simdjson::padded_string text(bytes.constData(), size_t(bytes.size()));
+    simdjson::dom::parser parser;
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < 7; ++i) {
+        const auto start = Clock::now();
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root))
+            return 0;
+        const QList<Movie> list = Movie::listFromJson(root);
+        best = std::min(best, seconds(Clock::now() - start));
+        benchmark::DoNotOptimize(list.data());
+    }
+    return best;
+}
+
+void BM_CacheReadDecodeFilms100k(benchmark::State &state)
+{
+    await(CatalogCache::ecrire(1, CatalogKind::movies, films(), kAll));
+    const Bare bare = bareParse(payload());
+    const double decodeOnly = decodeOnlySeconds(payload());
+    Bare best;
+    double stallWall = 0, stallCpu = 0;
+    qsizetype items = 0;
+    for (auto _ : state) {
+        std::optional<QList<Movie>> list;
+        {
+            StallMeter meter;
+            const auto start = Clock::now();
+            const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            list = await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll));
+            const double elapsed = seconds(Clock::now() - start);
+            state.SetIterationTime(elapsed);
+            best.wall = std::min(best.wall, elapsed);
+            best.cpu = std::min(best.cpu, cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
+            stallWall = std::max(stallWall, meter.longestWallMs());
+            stallCpu = std::max(stallCpu, meter.longestCpuMs());
+        }
+        if (!list || list->size() != films().size()) {
+            state.SkipWithError("the list did not come back whole");
+            break;
+        }
+        items = list->size();
+        // Dropping the list is the caller's cost, not the cache's; and when
+        // this thread frees it, glibc's deferred merging of the freed blocks
+        // lands in a later read's window. Dropped on another thread.
+        std::thread([dropped = std::move(list)]() mutable { dropped.reset(); }).join();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * items);
+    state.SetBytesProcessed(int64_t(state.iterations()) * payload().size());
+    state.counters["bare_parse_ms"] = bare.wall * 1e3;
+    state.counters["records_decode_only_ms"] = decodeOnly * 1e3;
+    state.counters["ratio_records_decode_only_to_bare_parse"] = decodeOnly / bare.wall;
+    state.counters["best_read_decode_ms"] = best.wall * 1e3;
+    state.counters["ratio_read_decode_to_bare_parse"] = best.wall / bare.wall;
+    state.counters["ratio_read_decode_cpu_to_bare_parse_cpu"] = best.cpu / bare.cpu;
+    state.counters["max_stall_wall_ms"] = stallWall;
+    state.counters["max_stall_cpu_ms"] = stallCpu;
+}
+BENCHMARK(BM_CacheReadDecodeFilms100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// For comparison: the same text read back with one substr() statement per
+// 400,000-character piece, each of which loads the whole text again.
+void BM_SubstrPiecesFilms100k(benchmark::State &state)
+{
+    await(CatalogCache::ecrire(1, CatalogKind::movies, films(), kAll));
+    const DatabaseHandle db = await(CatalogCache::_ouvrir());
+    for (auto _ : state) {
+        auto job = [](sqlite3 *c) {
+            SqlTransaction lecture(c);
+            SqlStatement length(c, "SELECT length(payload) FROM catalogue WHERE account_id = 1 AND kind = 'movies'");
+            length.step();
+            const qint64 n = length.columnInt64(0);
+            SqlStatement piece(c, "SELECT substr(payload, ?, ?) FROM catalogue WHERE account_id = 1 AND kind = 'movies'");
+            std::string text;
+            for (qint64 s = 1; s <= n; s += CatalogCache::kPieceChars) {
+                piece.bindAll(s, CatalogCache::kPieceChars);
+                piece.step();
+                text += piece.columnUtf8(0);
+                piece.reset();
+            }
+            lecture.commit();
+            return text.size();
+        };
+        benchmark::DoNotOptimize(await(AppDatabase::run(db, std::move(job))));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * payload().size());
+}
+BENCHMARK(BM_SubstrPiecesFilms100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("ZUVEX"));
+    QCoreApplication::setApplicationName(QStringLiteral("IPTV ZUVEX"));
+    AppDatabase::ensureInitialized();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
