@@ -28,7 +28,7 @@ QList<T> readList(const element &array, Read read)
     QList<T> list;
     list.reserve(qsizetype(elements.size()));
     for (const element item : elements)
-        list.append(read(item));
+        read(item, list.emplaceBack());
     return list;
 }
 
@@ -51,12 +51,12 @@ QByteArray writeOne(const T &item)
     return writer.take();
 }
 
-LiveChannel readLiveChannel(const element &json, Interner &interner)
+// Fills a default record in place (no copy of a finished one into the list).
+void readLiveChannel(const element &json, Interner &interner, LiveChannel &c)
 {
     static constexpr std::array<std::string_view, 7> keys = {
         "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "tv_archive", "tv_archive_duration"};
     const auto f = collect(json, keys);
-    LiveChannel c;
     c.streamId = integer(f[0]).value_or(0);
     c.name = text(f[1], sansNom());
     c.streamIcon = text(f[2]);
@@ -64,15 +64,13 @@ LiveChannel readLiveChannel(const element &json, Interner &interner)
     c.epgChannelId = integer(f[4]);
     c.tvArchive = interner.optionalText(f[5]);
     c.tvArchiveDuration = integer(f[6]);
-    return c;
 }
 
-Movie readMovie(const element &json, Interner &interner)
+void readMovie(const element &json, Interner &interner, Movie &m)
 {
     static constexpr std::array<std::string_view, 7> keys = {
         "stream_id", "name", "stream_icon", "container_extension", "category_id", "rating", "year"};
     const auto f = collect(json, keys);
-    Movie m;
     m.streamId = integer(f[0]).value_or(0);
     m.name = text(f[1], sansNom());
     m.streamIcon = text(f[2]);
@@ -80,16 +78,14 @@ Movie readMovie(const element &json, Interner &interner)
     m.categoryId = interner.text(f[4], QString());
     m.rating = real(f[5]);
     m.year = integer(f[6]);
-    return m;
 }
 
-Series readSeries(const element &json, Interner &interner)
+void readSeries(const element &json, Interner &interner, Series &s)
 {
     static constexpr std::array<std::string_view, 13> keys = {
         "series_id", "name",        "cover",  "category_id", "plot", "cast",   "director",
         "genre",     "releaseDate", "rating", "tmdb",        "release_date", "tmdb_id"};
     const auto f = collect(json, keys);
-    Series s;
     s.seriesId = integer(f[0]).value_or(0);
     s.name = text(f[1], sansNom());
     s.cover = text(f[2]);
@@ -101,18 +97,15 @@ Series readSeries(const element &json, Interner &interner)
     s.releaseDate = f[8] ? text(f[8]) : text(f[11]);
     s.rating = real(f[9]);
     s.tmdb = f[10] ? text(f[10]) : text(f[12]);
-    return s;
 }
 
-XtCategory readCategory(const element &json, Interner &interner)
+void readCategory(const element &json, Interner &interner, XtCategory &c)
 {
     static constexpr std::array<std::string_view, 3> keys = {"category_id", "category_name", "parent_id"};
     const auto f = collect(json, keys);
-    XtCategory c;
     c.categoryId = interner.text(f[0], QString());
     c.categoryName = text(f[1], sansNom());
     c.parentId = integer(f[2]).value_or(0);
-    return c;
 }
 
 bool isBase64Text(QStringView text)
@@ -213,13 +206,15 @@ QByteArray XtreamCredentials::toJson() const
 LiveChannel LiveChannel::fromJson(const element &json)
 {
     Interner interner;
-    return readLiveChannel(json, interner);
+    LiveChannel record;
+    readLiveChannel(json, interner, record);
+    return record;
 }
 
 QList<LiveChannel> LiveChannel::listFromJson(const element &array)
 {
     Interner interner;
-    return readList<LiveChannel>(array, [&](const element &item) { return readLiveChannel(item, interner); });
+    return readList<LiveChannel>(array, [&](const element &item, LiveChannel &out) { readLiveChannel(item, interner, out); });
 }
 
 QList<LiveChannel> LiveChannel::listFromJson(QByteArrayView json)
@@ -260,13 +255,15 @@ QByteArray LiveChannel::listToJson(const QList<LiveChannel> &list)
 Movie Movie::fromJson(const element &json)
 {
     Interner interner;
-    return readMovie(json, interner);
+    Movie record;
+    readMovie(json, interner, record);
+    return record;
 }
 
 QList<Movie> Movie::listFromJson(const element &array)
 {
     Interner interner;
-    return readList<Movie>(array, [&](const element &item) { return readMovie(item, interner); });
+    return readList<Movie>(array, [&](const element &item, Movie &out) { readMovie(item, interner, out); });
 }
 
 QList<Movie> Movie::listFromJson(QByteArrayView json)
@@ -307,13 +304,15 @@ QByteArray Movie::listToJson(const QList<Movie> &list)
 Series Series::fromJson(const element &json)
 {
     Interner interner;
-    return readSeries(json, interner);
+    Series record;
+    readSeries(json, interner, record);
+    return record;
 }
 
 QList<Series> Series::listFromJson(const element &array)
 {
     Interner interner;
-    return readList<Series>(array, [&](const element &item) { return readSeries(item, interner); });
+    return readList<Series>(array, [&](const element &item, Series &out) { readSeries(item, interner, out); });
 }
 
 QList<Series> Series::listFromJson(QByteArrayView json)
@@ -383,13 +382,15 @@ Episode Episode::fromJson(const element &json, qint64 season)
 XtCategory XtCategory::fromJson(const element &json)
 {
     Interner interner;
-    return readCategory(json, interner);
+    XtCategory record;
+    readCategory(json, interner, record);
+    return record;
 }
 
 QList<XtCategory> XtCategory::listFromJson(const element &array)
 {
     Interner interner;
-    return readList<XtCategory>(array, [&](const element &item) { return readCategory(item, interner); });
+    return readList<XtCategory>(array, [&](const element &item, XtCategory &out) { readCategory(item, interner, out); });
 }
 
 QList<XtCategory> XtCategory::listFromJson(QByteArrayView json)
