@@ -83,7 +83,7 @@ struct Outcome
 };
 
 // Closures and futures are named rather than left as temporaries of the
-// co_await expression: g++ 12 may destroy such temporaries twice.
+// co_await expression: with g++ 12 such temporaries corrupted memory.
 template<typename T, typename Work>
 QCoro::Task<T> onWorker(Work work)
 {
