@@ -16,6 +16,7 @@
 #include <QCoroFuture>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -70,13 +71,30 @@ bool isContinuation(char byte)
 }
 
 // Characters as SQLite's length() counts them in UTF-8 text: every byte that
-// does not continue a character starts one.
+// does not continue a character (10xxxxxx) starts one. Eight bytes at a
+// time: a list's text runs to tens of megabytes.
 qint64 characterStarts(const char *bytes, qint64 size)
 {
-    qint64 count = 0;
-    for (qint64 i = 0; i < size; ++i)
-        count += isContinuation(bytes[i]) ? 0 : 1;
-    return count;
+    constexpr quint64 kHighBits = 0x8080808080808080ULL;
+    const qint64 words = size / 8;
+    qint64 continuations = 0;
+    for (qint64 first = 0; first < words; first += 255) {
+        // Eight lane counters, one per byte position; 255 words at most, so
+        // that no lane overflows.
+        quint64 lanes = 0;
+        const qint64 last = std::min(words, first + 255);
+        for (qint64 w = first; w < last; ++w) {
+            quint64 v;
+            std::memcpy(&v, bytes + w * 8, 8);
+            lanes += (v & ~(v << 1) & kHighBits) >> 7;
+        }
+        lanes = (lanes & 0x00FF00FF00FF00FFULL) + ((lanes >> 8) & 0x00FF00FF00FF00FFULL);
+        lanes = (lanes & 0x0000FFFF0000FFFFULL) + ((lanes >> 16) & 0x0000FFFF0000FFFFULL);
+        continuations += qint64((lanes & 0xFFFFFFFFULL) + (lanes >> 32));
+    }
+    for (qint64 i = words * 8; i < size; ++i)
+        continuations += isContinuation(bytes[i]) ? 1 : 0;
+    return size - continuations;
 }
 
 // Where a read puts the stored text and parses it. Allocating and first
