@@ -13,3 +13,17 @@ public:
     static void retirer();
     static void resetForTests();
 };
+
+// Mixed into a player view's state (as a base, so it is built before the
+// state's own members and set-up, and torn down after them): the view is
+// counted for as long as it exists.
+class EcranLecteur
+{
+protected:
+    EcranLecteur() { LecteursOuverts::ajouter(); }
+    ~EcranLecteur() { LecteursOuverts::retirer(); }
+
+public:
+    EcranLecteur(const EcranLecteur &) = delete;
+    EcranLecteur &operator=(const EcranLecteur &) = delete;
+};
