@@ -47,24 +47,6 @@ void appendPercent(QString &out, unsigned char byte)
     out.append(QLatin1Char(kHex[byte & 0xF]));
 }
 
-// One segment of a path: everything but the unreserved characters is
-// percent-encoded, and so is a segment made only of dots ("." and ".."
-// would move up the path).
-QString encodePathSegment(const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    const bool onlyDots = !utf8.isEmpty() && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c == '.'; });
-    QString out;
-    out.reserve(utf8.size());
-    for (const char c : utf8) {
-        if (isUnreserved(c) && !onlyDots)
-            out.append(QLatin1Char(c));
-        else
-            appendPercent(out, static_cast<unsigned char>(c));
-    }
-    return out;
-}
-
 QUrl parseAddress(const QString &address)
 {
     const QUrl url(address);
@@ -320,6 +302,23 @@ QString XtreamApi::encodeQueryComponent(const QString &text)
             out.append(QLatin1Char(c));
         else if (c == ' ')
             out.append(u'+');
+        else
+            appendPercent(out, static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
+QString XtreamApi::encodePathSegment(const QString &text)
+{
+    // "." and ".." would move up the path: a segment made only of dots is
+    // encoded whole.
+    const QByteArray utf8 = text.toUtf8();
+    const bool onlyDots = !utf8.isEmpty() && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c == '.'; });
+    QString out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        if (isUnreserved(c) && !onlyDots)
+            out.append(QLatin1Char(c));
         else
             appendPercent(out, static_cast<unsigned char>(c));
     }

@@ -72,6 +72,10 @@ public:
     // A query component: letters, digits and "-._~" stay, a space becomes
     // "+", every other byte of the UTF-8 form is written "%XX".
     static QString encodeQueryComponent(const QString &text);
+    // One path segment of a stream address: letters, digits and "-._~"
+    // stay, every other byte of the UTF-8 form is written "%XX"; a segment
+    // made only of dots is encoded whole.
+    static QString encodePathSegment(const QString &text);
 
 private:
     QString playerApi() const;
