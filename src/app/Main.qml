@@ -1,7 +1,7 @@
-import QtQuick
+import Zuvex
 
-Rectangle {
-    id: root
-    color: "#0b0d12"
-    focus: true
+// The interface root as the entry point mounts it, with the process's one
+// locale holder.
+MyApp {
+    localeProvider: LocaleProvider
 }

@@ -1,19 +1,28 @@
 // The module's entry point: the engine calls it once, with the command-line
 // arguments less the program path, after it has created the window.
-#include "core/app_root.h"
+#include "core/demarrage.h"
 #include "core/method_channel.h"
+#include "services/app_database.h"
 
 #include <zuvex/module_host.h>
 
 #include <QCoreApplication>
-#include <QDebug>
 
 extern "C" Q_DECL_EXPORT int zuvex_module_main(zuvex::ModuleHost *host, const QStringList &arguments)
 {
+    Q_UNUSED(arguments);
+    // The minimum splash time counts from here.
+    Demarrage::demarrerMinuteurLancement();
+
     QCoreApplication::setOrganizationName(QStringLiteral("ZUVEX"));
     QCoreApplication::setApplicationName(QStringLiteral("IPTV ZUVEX"));
-    Q_UNUSED(arguments);
-
     MethodChannel::setHost(host);
-    return AppRoot::mount(host) ? 0 : 1;
+
+    AppDatabase::ensureInitialized();
+
+    // The host registers the plug-ins once this function has returned, so
+    // the window set-up, the interface root and the boot steps run from the
+    // event loop.
+    Demarrage::poursuivre(host);
+    return 0;
 }

@@ -8,7 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-bool AppRoot::mount(zuvex::ModuleHost *host)
+QQuickItem *AppRoot::mount(zuvex::ModuleHost *host)
 {
     QQmlEngine *engine = host->qmlEngine();
     QQuickWindow *window = host->window();
@@ -21,7 +21,7 @@ bool AppRoot::mount(zuvex::ModuleHost *host)
     if (!root) {
         qWarning().noquote() << "AppRoot: interface root failed to load:" << component.errorString();
         delete object;
-        return false;
+        return nullptr;
     }
     root->setParent(window->contentItem());
     root->setParentItem(window->contentItem());
@@ -29,5 +29,6 @@ bool AppRoot::mount(zuvex::ModuleHost *host)
     QObject::connect(window->contentItem(), &QQuickItem::widthChanged, root, fit);
     QObject::connect(window->contentItem(), &QQuickItem::heightChanged, root, fit);
     fit();
-    return true;
+    root->forceActiveFocus();
+    return root;
 }

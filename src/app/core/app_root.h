@@ -1,12 +1,15 @@
 #pragma once
 
+class QQuickItem;
+
 namespace zuvex {
 class ModuleHost;
 }
 
-// Puts the interface root (Main.qml) into the engine's window.
+// Puts the interface root (Main.qml) into the engine's window. Gives the
+// root, or null (and a log line) when it cannot be built.
 class AppRoot
 {
 public:
-    static bool mount(zuvex::ModuleHost *host);
+    static QQuickItem *mount(zuvex::ModuleHost *host);
 };

@@ -1,0 +1,54 @@
+import QtQuick
+import Zuvex
+
+// The start-up gate: the splash until the boot steps have ended and the
+// minimum splash time has passed, then the first real view.
+FocusScope {
+    id: root
+
+    required property QtObject localeProvider
+    // Back actions go to the view shown.
+    readonly property Item popGuard: vue.item
+
+    AuthRouterState {
+        id: etat
+    }
+
+    Connections {
+        target: root.localeProvider
+        function onLocaleChanged() {
+            etat.reconstruire()
+        }
+    }
+
+    Loader {
+        id: vue
+        anchors.fill: parent
+        focus: true
+        sourceComponent: etat.vue === AuthRouterState.Lancement ? lancement
+                       : etat.vue === AuthRouterState.TvRouter ? routeurTv : accueilTactile
+        onLoaded: {
+            if (etat.vue === AuthRouterState.Landing)
+                Demarrage.premierEcranAffiche(item, "LandingScreen")
+        }
+    }
+
+    Component {
+        id: lancement
+        EcranLancement {}
+    }
+
+    Component {
+        id: routeurTv
+        TVRouter {
+            localeProvider: root.localeProvider
+        }
+    }
+
+    Component {
+        id: accueilTactile
+        LandingScreen {
+            localeProvider: root.localeProvider
+        }
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import Zuvex
+
+// The interface root: the theme, the window shortcuts around everything,
+// the focus policy around the root navigator, whose first page is the
+// start-up gate, and the update offer. It follows the locale holder: the
+// layout mirrors for Arabic and the gate chooses its view again on every
+// change of language.
+Control {
+    id: app
+
+    // The process's locale holder; the root neither creates nor disposes it.
+    required property QtObject localeProvider
+    // What the window shortcuts act on: the desktop window, or a stand-in in tests.
+    property alias fenetre: raccourcis.fenetre
+    readonly property Navigateur navigateur: pile.navigateur
+    readonly property string title: "ZUVEX IPTV"
+
+    focus: true
+    padding: 0
+
+    LayoutMirroring.enabled: localeProvider.code === "ar"
+    LayoutMirroring.childrenInherit: true
+
+    palette.window: AppTheme.fond
+    palette.windowText: AppTheme.texte
+    palette.base: AppTheme.champFond
+    palette.alternateBase: AppTheme.surface
+    palette.text: AppTheme.texte
+    palette.button: AppTheme.boutonFond
+    palette.buttonText: AppTheme.boutonTexte
+    palette.highlight: AppTheme.accent
+    palette.highlightedText: AppTheme.surAccent
+    palette.brightText: AppTheme.texte
+
+    background: Rectangle {
+        color: AppTheme.fond
+    }
+
+    contentItem: RaccourcisFenetre {
+        id: raccourcis
+
+        FocusScope {
+            FocusTraversalGroup {
+                anchors.fill: parent
+
+                NavigateurPile {
+                    id: pile
+                    objectName: "navigateurRacine"
+                    anchors.fill: parent
+                    focus: true
+                    navigateur: Demarrage.navigatorKey
+                    initialItem: premiereVue
+                }
+            }
+        }
+    }
+
+    Component {
+        id: premiereVue
+        AuthRouter {
+            localeProvider: app.localeProvider
+        }
+    }
+
+    DialogueMiseAJour {
+        id: miseAJour
+        objectName: "dialogueMiseAJour"
+    }
+
+    Connections {
+        target: WindowsUpdateService
+        function onUpdateOffered(version, link) {
+            miseAJour.offrir(version, link)
+        }
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Zuvex
+
+// A navigator's stack, driven through `navigateur`. Pages slide in from the
+// right edge while fading in (280 ms, eased out) and slide back out to the
+// right when popped (220 ms, along the same curve run backwards); the page
+// beneath stays in place.
+StackView {
+    id: pile
+
+    property Navigateur navigateur: Navigateur {}
+
+    Binding {
+        target: pile.navigateur
+        property: "vue"
+        value: pile
+    }
+
+    pushEnter: Transition {
+        NumberAnimation { property: "x"; from: pile.width; to: 0; duration: 280; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 280 }
+    }
+    pushExit: Transition {
+        PauseAnimation { duration: 280 }
+    }
+    popEnter: Transition {
+        PauseAnimation { duration: 220 }
+    }
+    popExit: Transition {
+        NumberAnimation { property: "x"; from: 0; to: pile.width; duration: 220; easing.type: Easing.InCubic }
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 220 }
+    }
+    replaceEnter: pushEnter
+    replaceExit: pushExit
+}

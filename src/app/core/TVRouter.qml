@@ -1,0 +1,62 @@
+import QtQuick
+import Zuvex
+
+// The TV router: a spinner while the stored login is looked up, then the
+// pairing view or the TV home. Every build looks again, and so does every
+// change of language, each time with a fresh view.
+FocusScope {
+    id: root
+
+    required property QtObject localeProvider
+    readonly property alias etat: etat
+    // Back actions go to the view shown.
+    readonly property Item popGuard: vue.item
+
+    TVRouterState {
+        id: etat
+    }
+
+    Component.onCompleted: etat.charger()
+
+    Connections {
+        target: root.localeProvider
+        function onLocaleChanged() {
+            etat.charger()
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#0A1628"
+        visible: etat.etat === TVRouterState.Chargement
+
+        IndicateurChargement {
+            objectName: "spinner"
+            anchors.centerIn: parent
+            color: "#FF5722"
+        }
+    }
+
+    Loader {
+        id: vue
+        anchors.fill: parent
+        focus: true
+        active: etat.etat !== TVRouterState.Chargement
+        sourceComponent: etat.etat === TVRouterState.Accueil ? accueil : appairage
+        onLoaded: Demarrage.premierEcranAffiche(item, etat.nomEcran)
+    }
+
+    Component {
+        id: appairage
+        TVPairingScreen {
+            localeProvider: root.localeProvider
+        }
+    }
+
+    Component {
+        id: accueil
+        TvHomeScreen {
+            localeProvider: root.localeProvider
+        }
+    }
+}

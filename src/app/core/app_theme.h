@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The application's dark theme: colours and sizes every view takes from one
+// place (QML: `AppTheme.fond`, `AppTheme.accent`, ...). Sizes are in pixels
+// at the interface's scale; font weights are QML `Font.Weight` values.
+class AppTheme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    // Window and view background; accent and the other colour roles.
+    Q_PROPERTY(QColor fond READ fond CONSTANT)
+    Q_PROPERTY(QColor accent READ accent CONSTANT)
+    Q_PROPERTY(QColor surAccent READ surAccent CONSTANT)
+    Q_PROPERTY(QColor secondaire READ secondaire CONSTANT)
+    Q_PROPERTY(QColor surSecondaire READ surSecondaire CONSTANT)
+    Q_PROPERTY(QColor erreur READ erreur CONSTANT)
+    Q_PROPERTY(QColor surErreur READ surErreur CONSTANT)
+    Q_PROPERTY(QColor surface READ surface CONSTANT)
+    Q_PROPERTY(QColor surSurface READ surSurface CONSTANT)
+    // Title bars: flat, white icons and title.
+    Q_PROPERTY(QColor barreTitreFond READ barreTitreFond CONSTANT)
+    Q_PROPERTY(QColor barreTitreTexte READ barreTitreTexte CONSTANT)
+    Q_PROPERTY(int barreTitreTaille READ barreTitreTaille CONSTANT)
+    Q_PROPERTY(int barreTitreGraisse READ barreTitreGraisse CONSTANT)
+    Q_PROPERTY(qreal barreTitreEspacement READ barreTitreEspacement CONSTANT)
+    // Cards: flat.
+    Q_PROPERTY(QColor carteFond READ carteFond CONSTANT)
+    Q_PROPERTY(int carteRayon READ carteRayon CONSTANT)
+    // Text fields: filled, without an outline stroke.
+    Q_PROPERTY(QColor champFond READ champFond CONSTANT)
+    Q_PROPERTY(QColor champIndice READ champIndice CONSTANT)
+    Q_PROPERTY(int champRayon READ champRayon CONSTANT)
+    Q_PROPERTY(int champMargeH READ champMargeH CONSTANT)
+    Q_PROPERTY(int champMargeV READ champMargeV CONSTANT)
+    // Raised buttons.
+    Q_PROPERTY(QColor boutonFond READ boutonFond CONSTANT)
+    Q_PROPERTY(QColor boutonTexte READ boutonTexte CONSTANT)
+    Q_PROPERTY(int boutonTaille READ boutonTaille CONSTANT)
+    Q_PROPERTY(int boutonGraisse READ boutonGraisse CONSTANT)
+    Q_PROPERTY(int boutonMargeH READ boutonMargeH CONSTANT)
+    Q_PROPERTY(int boutonMargeV READ boutonMargeV CONSTANT)
+    Q_PROPERTY(int boutonRayon READ boutonRayon CONSTANT)
+    // Bottom tab bar: fixed, flat.
+    Q_PROPERTY(QColor ongletsFond READ ongletsFond CONSTANT)
+    Q_PROPERTY(QColor ongletChoisi READ ongletChoisi CONSTANT)
+    Q_PROPERTY(QColor ongletAutre READ ongletAutre CONSTANT)
+    Q_PROPERTY(QColor icone READ icone CONSTANT)
+    // Text: large and medium titles, small titles and small body text, body.
+    Q_PROPERTY(QColor titreGrand READ titreGrand CONSTANT)
+    Q_PROPERTY(int titreGrandGraisse READ titreGrandGraisse CONSTANT)
+    Q_PROPERTY(QColor titreMoyen READ titreMoyen CONSTANT)
+    Q_PROPERTY(int titreMoyenGraisse READ titreMoyenGraisse CONSTANT)
+    Q_PROPERTY(QColor titrePetit READ titrePetit CONSTANT)
+    Q_PROPERTY(QColor textePetit READ textePetit CONSTANT)
+    Q_PROPERTY(QColor texte READ texte CONSTANT)
+    // Vertical scrollbars; horizontal lists show none.
+    Q_PROPERTY(int barreDefilementEpaisseur READ barreDefilementEpaisseur CONSTANT)
+    Q_PROPERTY(int barreDefilementRayon READ barreDefilementRayon CONSTANT)
+    // A theme change animates over this time.
+    Q_PROPERTY(int dureeChangement READ dureeChangement CONSTANT)
+
+public:
+    // Window and view background; accent and the other colour roles.
+    static QColor fond() { return QColor(0x0A, 0x16, 0x28); }
+    static QColor accent() { return QColor(0xFF, 0x57, 0x22); }
+    static QColor surAccent() { return QColor(Qt::black); }
+    static QColor secondaire() { return QColor(0x29, 0x62, 0xFF); }
+    static QColor surSecondaire() { return QColor(Qt::black); }
+    static QColor erreur() { return QColor(0xEF, 0x44, 0x44); }
+    static QColor surErreur() { return QColor(Qt::black); }
+    static QColor surface() { return QColor(0x1A, 0x29, 0x42); }
+    static QColor surSurface() { return QColor(Qt::white); }
+    // Title bars: flat, white icons and title.
+    static QColor barreTitreFond() { return QColor(0x0A, 0x16, 0x28); }
+    static QColor barreTitreTexte() { return QColor(Qt::white); }
+    static int barreTitreTaille() { return 20; }
+    static int barreTitreGraisse() { return 700; }
+    static qreal barreTitreEspacement() { return 0.5; }
+    // Cards: flat.
+    static QColor carteFond() { return QColor(0x1A, 0x29, 0x42); }
+    static int carteRayon() { return 12; }
+    // Text fields: filled, without an outline stroke.
+    static QColor champFond() { return QColor(0x1A, 0x29, 0x42); }
+    static QColor champIndice() { return QColor(0x6B, 0x72, 0x80); }
+    static int champRayon() { return 12; }
+    static int champMargeH() { return 16; }
+    static int champMargeV() { return 14; }
+    // Raised buttons.
+    static QColor boutonFond() { return QColor(0xFF, 0x57, 0x22); }
+    static QColor boutonTexte() { return QColor(Qt::white); }
+    static int boutonTaille() { return 15; }
+    static int boutonGraisse() { return 600; }
+    static int boutonMargeH() { return 24; }
+    static int boutonMargeV() { return 14; }
+    static int boutonRayon() { return 12; }
+    // Bottom tab bar: fixed, flat.
+    static QColor ongletsFond() { return QColor(0x15, 0x22, 0x38); }
+    static QColor ongletChoisi() { return QColor(0xFF, 0x57, 0x22); }
+    static QColor ongletAutre() { return QColor(0x6B, 0x72, 0x80); }
+    static QColor icone() { return QColor(Qt::white); }
+    // Text: large and medium titles, small titles and small body text, body.
+    static QColor titreGrand() { return QColor(Qt::white); }
+    static int titreGrandGraisse() { return 700; }
+    static QColor titreMoyen() { return QColor(Qt::white); }
+    static int titreMoyenGraisse() { return 600; }
+    static QColor titrePetit() { return QColor(0x9C, 0xA3, 0xB0); }
+    static QColor textePetit() { return QColor(0x9C, 0xA3, 0xB0); }
+    static QColor texte() { return QColor(Qt::white); }
+    // Vertical scrollbars; horizontal lists show none.
+    static int barreDefilementEpaisseur() { return 8; }
+    static int barreDefilementRayon() { return 4; }
+    // A theme change animates over this time.
+    static int dureeChangement() { return 200; }
+    static AppTheme *instance();
+    static AppTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+private:
+    AppTheme() = default;
+};
+
+// The theme the root applies.
+const AppTheme &buildAppTheme();

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <QCoroTask>
+
+class NavigateurAttache;
+
+// The value a pushed page is popped with, given once (QML: `popped(value)`;
+// C++: `co_await resultat->valeur()`). A page that goes without a value
+// gives undefined (a null QVariant).
+class RouteResult : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Given by Navigateur.pushSlide")
+    Q_PROPERTY(bool done READ done NOTIFY popped)
+    Q_PROPERTY(QVariant value READ value NOTIFY popped)
+
+public:
+    explicit RouteResult(QObject *parent = nullptr);
+
+    bool done() const { return m_done; }
+    QVariant value() const { return m_value; }
+
+    // The first call counts; the object deletes itself afterwards.
+    void terminer(const QVariant &value);
+    // Waits until the page is popped.
+    QCoro::Task<QVariant> valeur();
+
+signals:
+    void popped(const QVariant &value);
+
+private:
+    bool m_done = false;
+    QVariant m_value;
+};
+
+// One navigator: a StackView (`vue`) driven from C++ (named routes, slide
+// routes, pops with a value, back actions). The route table lives in
+// RouteTable; the transitions live on the stack (NavigateurPile.qml).
+//
+// Back actions ask the top page first. A page takes part by exposing
+// `canPop` (bool) and `popInvoked(didPop)`, as ConfirmationSortie does; a
+// page that only hosts other views forwards to the one it shows through a
+// `popGuard` property (an Item). `maybePop` then:
+// - `canPop` false: nothing is popped and the guard hears popInvoked(false);
+// - otherwise, with a page beneath: the top page is popped and the guard
+//   hears popInvoked(true);
+// - otherwise (the first page): nothing is popped, the guard hears
+//   popInvoked(false) and the answer is false.
+class Navigateur : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_ATTACHED(NavigateurAttache)
+    Q_PROPERTY(QQuickItem *vue READ vue WRITE setVue NOTIFY vueChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+    // There is a page beneath the top one.
+    Q_PROPERTY(bool canPop READ canPop NOTIFY depthChanged)
+
+public:
+    explicit Navigateur(QObject *parent = nullptr);
+    ~Navigateur() override;
+
+    QQuickItem *vue() const { return m_vue; }
+    void setVue(QQuickItem *vue);
+    int depth() const;
+    bool canPop() const { return depth() > 1; }
+    QQuickItem *pageCourante() const;
+
+    // Pushes the view of a named route with its arguments; null (and a log
+    // line) for a name the table does not know.
+    Q_INVOKABLE QQuickItem *pushNamed(const QString &name);
+    // Pushes `page` (a Component, a QML file URL or an Item) with `props`,
+    // sliding in from the right; the result is settled when that page goes.
+    // Never null: a push that fails gives a result settled at once.
+    Q_INVOKABLE RouteResult *pushSlide(const QVariant &page, const QVariantMap &props = {});
+    // Pops the top page, which is popped with `result`. The first page stays.
+    Q_INVOKABLE void pop(const QVariant &result = {});
+    // A back action; true when it was handled here (popped or refused by
+    // the page), false when nothing could be popped.
+    Q_INVOKABLE bool maybePop();
+
+    // The navigator whose stack holds `item` (the nearest one), or null.
+    static Navigateur *de(QQuickItem *item);
+    static NavigateurAttache *qmlAttachedProperties(QObject *object);
+
+signals:
+    void vueChanged();
+    void depthChanged();
+
+private:
+    struct Entree
+    {
+        int index;
+        QPointer<RouteResult> resultat;
+        QVariant valeur;
+    };
+
+    QQuickItem *pousser(const QVariant &page, const QVariantMap &props);
+    void appelerPile(const char *methode);
+    void suivreProfondeur();
+
+private Q_SLOTS:
+    void donnerFocus();
+
+private:
+
+    QPointer<QQuickItem> m_vue;
+    QList<Entree> m_entrees;
+    QList<QMetaObject::Connection> m_connexions;
+};
+
+// `Navigateur.navigateur` on any item: the navigator of the stack that holds it.
+class NavigateurAttache : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(Navigateur *navigateur READ navigateur CONSTANT)
+
+public:
+    explicit NavigateurAttache(QObject *parent);
+    Navigateur *navigateur() const;
+};
