@@ -1,0 +1,124 @@
+#include "services/home_rails_service.h"
+
+#include "core/errors.h"
+#include "providers/content_provider.h"
+#include "services/accounts_service.h"
+#include "services/favorites_service.h"
+#include "services/playback_progress_service.h"
+#include "services/user_data_records.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+
+// The catalogue holder went away while the rails were loading.
+void verifier(const QPointer<ContentProvider> &provider)
+{
+    if (!provider)
+        throw AppException(QStringLiteral("catalogue indisponible"));
+}
+
+template<typename T>
+QList<T> elementsDe(const SharedList<T> &liste)
+{
+    return liste ? *liste : QList<T>();
+}
+
+} // namespace
+
+QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseur)
+{
+    QPointer<ContentProvider> provider(fournisseur);
+    QString echec;
+    try {
+        verifier(provider);
+        const std::optional<qint64> compte
+            = provider->compteActif() ? provider->compteActif() : AccountsService::activeAccountId();
+
+        const QList<qint64> idsLive = co_await FavoritesService::getLiveIds();
+        const QList<qint64> idsFilms = co_await FavoritesService::getMoviesIds();
+        const QList<qint64> idsSeries = co_await FavoritesService::getSeriesIds();
+
+        QList<PlaybackProgress> reprises;
+        if (compte)
+            reprises = co_await PlaybackProgressService::reprises(*compte);
+
+        // The three loads run together; a kind without favourites loads
+        // nothing.
+        verifier(provider);
+        std::optional<QCoro::Task<SharedList<LiveChannel>>> chargementLive;
+        std::optional<QCoro::Task<SharedList<Movie>>> chargementFilms;
+        std::optional<QCoro::Task<SharedList<Series>>> chargementSeries;
+        if (!idsLive.isEmpty())
+            chargementLive.emplace(provider->loadAllLive());
+        if (!idsFilms.isEmpty())
+            chargementFilms.emplace(provider->loadAllMovies());
+        if (!idsSeries.isEmpty())
+            chargementSeries.emplace(provider->loadAllSeries());
+        SharedList<LiveChannel> live;
+        SharedList<Movie> films;
+        SharedList<Series> series;
+        if (chargementLive)
+            live = co_await std::move(*chargementLive);
+        if (chargementFilms)
+            films = co_await std::move(*chargementFilms);
+        if (chargementSeries)
+            series = co_await std::move(*chargementSeries);
+
+        HomeRailsData data{
+            ordreFavoris(elementsDe(live), idsLive, [](const LiveChannel &c) { return c.streamId; }),
+            ordreFavoris(elementsDe(films), idsFilms, [](const Movie &m) { return m.streamId; }),
+            ordreFavoris(elementsDe(series), idsSeries, [](const Series &s) { return s.seriesId; }),
+            reprises,
+        };
+        // Runs on by itself; it logs its own failures.
+        QCoro::Task<> memorisation = FavoritesService::memoriserDepuisCatalogue(data.chaines, data.films, data.series);
+        Q_UNUSED(memorisation);
+        co_return data;
+    } catch (const std::exception &e) {
+        echec = nomErreur(e);
+    } catch (...) {
+        echec = QStringLiteral("Exception");
+    }
+    qWarning().noquote() << QStringLiteral("Accueil: rangées indisponibles (") + echec + ")";
+    co_return HomeRailsData();
+}
+
+QCoro::Task<std::optional<Movie>> HomeRailsService::filmDeLaReprise(ContentProvider *fournisseur,
+                                                                    PlaybackProgress position)
+{
+    QPointer<ContentProvider> provider(fournisseur);
+    try {
+        verifier(provider);
+        const SharedList<Movie> films = co_await provider->loadAllMovies();
+        for (const Movie &film : elementsDe(films)) {
+            if (film.streamId == position.streamId()) {
+                std::optional<Movie> trouve = film;
+                co_return trouve;
+            }
+        }
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Series>> HomeRailsService::serieDeLaReprise(ContentProvider *fournisseur,
+                                                                      PlaybackProgress position)
+{
+    if (position.parentId() < 1)
+        co_return std::nullopt;
+    QPointer<ContentProvider> provider(fournisseur);
+    try {
+        verifier(provider);
+        const SharedList<Series> series = co_await provider->loadAllSeries();
+        for (const Series &serie : elementsDe(series)) {
+            if (serie.seriesId == position.parentId()) {
+                std::optional<Series> trouvee = serie;
+                co_return trouvee;
+            }
+        }
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "utils/search_utils.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Folder key (a category id) to up to six web image addresses of its items,
+// in catalogue order.
+using ApercusDossiers = QHash<QString, QStringList>;
+
+namespace apercus_detail {
+
+// The map kept for `liste`, or null. Entries go with their list objects.
+std::shared_ptr<const ApercusDossiers> enCache(const std::shared_ptr<const void> &liste);
+void garder(const std::shared_ptr<const void> &liste, std::shared_ptr<const ApercusDossiers> apercus);
+// Live entries of the cache (test hook).
+qsizetype entreesEnCache();
+
+inline void ajouter(ApercusDossiers &apercus, const QString &dossier, const QString &image)
+{
+    QStringList &images = apercus[dossier];
+    if (images.size() < 6)
+        images.append(image);
+}
+
+// The image text trimmed, when it is a web address ("http" or "https").
+std::optional<QString> imageWeb(const std::optional<QString> &image);
+
+} // namespace apercus_detail
+
+// The preview images of each folder of a complete catalogue list, for the
+// mosaics of the category cards: per folder the first six items whose image,
+// trimmed, begins with "http". Computed once per list object: the same list
+// object always gives the same map object back. Folders without an image have
+// no entry. Interface thread only.
+template<typename T, typename FolderOf, typename ImageOf>
+std::shared_ptr<const ApercusDossiers> apercusParDossier(const SharedList<T> &items, FolderOf &&folderOf,
+                                                         ImageOf &&imageOf)
+{
+    if (!items)
+        return std::make_shared<const ApercusDossiers>();
+    if (auto connu = apercus_detail::enCache(items))
+        return connu;
+    ApercusDossiers apercus;
+    for (const T &item : *items) {
+        const std::optional<QString> image = apercus_detail::imageWeb(imageOf(item));
+        if (image)
+            apercus_detail::ajouter(apercus, QString(folderOf(item)), *image);
+    }
+    auto resultat = std::make_shared<const ApercusDossiers>(std::move(apercus));
+    apercus_detail::garder(items, resultat);
+    return resultat;
+}
