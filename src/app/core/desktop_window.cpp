@@ -29,50 +29,13 @@ QString texteErreur(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// One call on a plug-in channel, answered later on the interface thread.
-// A named awaiter rather than MethodChannel::invoke: g++ 12 destroys a
-// phantom temporary when an aggregate is brace-initialised inside a
-// co_await expression, as that function does, and with arguments that hold
-// a map the stray destructor corrupts the heap.
-class AppelCanal
-{
-public:
-    AppelCanal(QString canal, QString methode, QCborValue args)
-        : m_canal(std::move(canal))
-        , m_methode(std::move(methode))
-        , m_args(std::move(args))
-    {
-    }
-
-    bool await_ready()
-    {
-        if (MethodChannel::host())
-            return false;
-        m_resultat.error = {QStringLiteral("not_implemented"), QStringLiteral("no engine")};
-        return true;
-    }
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        MethodChannel::host()->invokeMethod(m_canal, m_methode, m_args, [this, h](const zuvex::ChannelResult &r) {
-            m_resultat = r;
-            h.resume();
-        });
-    }
-    zuvex::ChannelResult await_resume() { return std::move(m_resultat); }
-
-private:
-    QString m_canal;
-    QString m_methode;
-    QCborValue m_args;
-    zuvex::ChannelResult m_resultat;
-};
-
 // A facility call that did not succeed stops the sequence that made it.
 // Coroutine parameters are taken by value: they must outlive every suspension.
 QCoro::Task<QCborValue> appeler(QString canal, QString methode, QCborMap args = {})
 {
-    AppelCanal appel(std::move(canal), methode, QCborValue(std::move(args)));
-    const zuvex::ChannelResult resultat = co_await appel;
+    MethodChannel channel(std::move(canal));
+    auto appel = channel.invoke(methode, QCborValue(std::move(args)));
+    const zuvex::ChannelResult resultat = co_await std::move(appel);
     if (!resultat.ok)
         throw AppException(methode + QStringLiteral(": ") + resultat.error.code + QStringLiteral(" ") +
                            resultat.error.message);

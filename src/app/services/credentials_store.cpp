@@ -23,48 +23,12 @@ QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// One call on the secure-storage plug-in's channel, answered later on the
-// interface thread. This awaiter is a named object rather than
-// MethodChannel::invoke: g++ 12 destroys a phantom temporary when an
-// aggregate is brace-initialised inside a co_await expression, as that
-// function does, and the stray destructor corrupts the heap.
-class AppelStockage
-{
-public:
-    AppelStockage(QString methode, QCborValue args)
-        : m_methode(std::move(methode))
-        , m_args(std::move(args))
-    {
-    }
-
-    bool await_ready()
-    {
-        if (MethodChannel::host())
-            return false;
-        m_resultat.error = {QStringLiteral("not_implemented"), QStringLiteral("no engine")};
-        return true;
-    }
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        MethodChannel::host()->invokeMethod(QStringLiteral("zuvex/secure_storage"), m_methode, m_args,
-                                            [this, h](const zuvex::ChannelResult &r) {
-                                                m_resultat = r;
-                                                h.resume();
-                                            });
-    }
-    zuvex::ChannelResult await_resume() { return std::move(m_resultat); }
-
-private:
-    QString m_methode;
-    QCborValue m_args;
-    zuvex::ChannelResult m_resultat;
-};
-
 QCoro::Task<QCborValue> appeler(QString methode, QCborMap args)
 {
     args.insert(QStringLiteral("key"), kCle);
-    AppelStockage appel(std::move(methode), QCborValue(args));
-    const zuvex::ChannelResult r = co_await appel;
+    MethodChannel channel(QStringLiteral("zuvex/secure_storage"));
+    auto appel = channel.invoke(std::move(methode), QCborValue(args));
+    const zuvex::ChannelResult r = co_await std::move(appel);
     if (!r.ok)
         throw StorageException(r.error.message.isEmpty() ? r.error.code : r.error.message);
     co_return r.value;
