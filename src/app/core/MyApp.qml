@@ -7,7 +7,7 @@ import Zuvex
 // start-up gate, and the update offer. It follows the locale holder: the
 // layout mirrors for Arabic and the gate chooses its view again on every
 // change of language.
-Control {
+Pane {
     id: app
 
     // The process's locale holder; the root neither creates nor disposes it.
@@ -38,8 +38,10 @@ Control {
         color: AppTheme.fond
     }
 
-    contentItem: RaccourcisFenetre {
+    RaccourcisFenetre {
         id: raccourcis
+        anchors.fill: parent
+        focus: true
 
         FocusScope {
             FocusTraversalGroup {

@@ -102,6 +102,7 @@ void Navigateur::setVue(QQuickItem *vue)
         m_connexions << connect(this, &Navigateur::depthChanged, this, &Navigateur::suivreProfondeur);
         m_connexions << connect(vue, SIGNAL(currentItemChanged()), this, SLOT(donnerFocus()));
         m_connexions << connect(vue, &QObject::destroyed, this, [this] { setVue(nullptr); });
+        donnerFocus();
     }
     emit vueChanged();
     emit depthChanged();

@@ -1,0 +1,85 @@
+import QtQuick
+import QtTest
+import Zuvex
+
+TestCase {
+    id: testCase
+    name: "MyApp"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    Component {
+        id: appView
+        MyApp {
+            width: 1280
+            height: 720
+            localeProvider: LocaleProvider
+            property int toggles: 0
+            property int leaves: 0
+            // A stand-in for the desktop window.
+            fenetre: QtObject {
+                function basculerPleinEcran() { ++toggles }
+                function quitterPleinEcran() { ++leaves }
+            }
+        }
+    }
+
+    function focusedName() {
+        const item = testCase.Window.activeFocusItem
+        return item ? item.objectName : ""
+    }
+
+    function test_theGateShowsTheSplashFirst() {
+        const app = createTemporaryObject(appView, testCase)
+        compare(app.navigateur, Demarrage.navigatorKey)
+        compare(app.navigateur.depth, 1)
+        verify(findChild(app, "image") !== null)
+        compare(app.title, "ZUVEX IPTV")
+    }
+
+    function test_windowShortcutsFromTheRoot() {
+        const app = createTemporaryObject(appView, testCase)
+        app.forceActiveFocus()
+        keyClick(Qt.Key_F11)
+        keyClick(Qt.Key_F11)
+        keyClick(Qt.Key_Escape)
+        compare(app.toggles, 2)
+        compare(app.leaves, 1)
+
+        // Also from a page pushed on the root navigator.
+        app.navigateur.pushNamed("/favorites")
+        tryCompare(app.navigateur.vue, "busy", false)
+        keyClick(Qt.Key_F11)
+        compare(app.toggles, 3)
+    }
+
+    function test_anOfferOpensTheUpdateDialog() {
+        const app = createTemporaryObject(appView, testCase)
+        app.forceActiveFocus()
+        const dialogue = findChild(app, "dialogueMiseAJour")
+        verify(dialogue !== null)
+        const ouverts = []
+        dialogue.ouvrir = lien => ouverts.push(String(lien))
+
+        WindowsUpdateService.updateOffered("2.1.0", "https://zuvex.example/setup.exe")
+        tryCompare(dialogue, "opened", true)
+        tryVerify(() => focusedName() === "updateDownload")
+        verify(findChild(dialogue.contentItem, "message").text.indexOf("2.1.0") >= 0)
+        keyClick(Qt.Key_Return)
+        tryCompare(dialogue, "visible", false)
+        compare(ouverts, ["https://zuvex.example/setup.exe"])
+
+        // Later, or closing it any other way, opens nothing.
+        dialogue.offrir("2.1.0", "https://zuvex.example/setup.exe")
+        tryCompare(dialogue, "opened", true)
+        mouseClick(findChild(dialogue.contentItem, "updateLater"))
+        tryCompare(dialogue, "visible", false)
+        dialogue.offrir("2.1.0", "https://zuvex.example/setup.exe")
+        tryCompare(dialogue, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialogue, "visible", false)
+        compare(ouverts.length, 1)
+    }
+}
