@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Zuvex
 
@@ -26,6 +27,21 @@ TestCase {
         }
     }
 
+    Component {
+        id: listeView
+        ListView {
+            width: 200
+            height: 100
+            model: 50
+            delegate: Text {
+                required property int index
+                text: "ligne " + index
+                textFormat: Text.PlainText
+            }
+            ScrollBar.vertical: DesktopScrollBar {}
+        }
+    }
+
     function focusedName() {
         const item = testCase.Window.activeFocusItem
         return item ? item.objectName : ""
@@ -37,6 +53,15 @@ TestCase {
         compare(app.navigateur.depth, 1)
         verify(findChild(app, "image") !== null)
         compare(app.title, "ZUVEX IPTV")
+    }
+
+    function test_verticalListsGetTheDesktopScrollbar() {
+        const liste = createTemporaryObject(listeView, testCase)
+        const barre = liste.ScrollBar.vertical
+        compare(barre.width, AppTheme.barreDefilementEpaisseur)
+        compare(barre.contentItem.radius, AppTheme.barreDefilementRayon)
+        compare(AppTheme.barreDefilementEpaisseur, 8)
+        compare(AppTheme.barreDefilementRayon, 4)
     }
 
     function test_windowShortcutsFromTheRoot() {
