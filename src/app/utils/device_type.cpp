@@ -73,7 +73,8 @@ QCoro::Task<bool> DeviceType::ensureInitialized()
 
 QCoro::Task<bool> DeviceType::_detect()
 {
-    qCDebug(lcDeveloper).noquote() << "ZUVEX_DEBUG: source=desktop isTv=true";
+    // The category prints the "ZUVEX_DEBUG: " prefix.
+    qCDebug(lcDeveloper).noquote() << "source=desktop isTv=true";
     co_return true;
 }
 

@@ -28,7 +28,7 @@ TEST(DeviceType, DesktopBuildIsTvAndWritesTheDeveloperEntry)
     ASSERT_EQ(log.entries().size(), 1);
     EXPECT_EQ(log.entries()[0].category, "ZUVEX_DEBUG");
     EXPECT_EQ(log.entries()[0].type, QtDebugMsg);
-    EXPECT_EQ(log.entries()[0].message, "ZUVEX_DEBUG: source=desktop isTv=true");
+    EXPECT_EQ(log.entries()[0].message, "source=desktop isTv=true");
     EXPECT_EQ(PlatformInfo::resume(),
               "PlatformInfo: os=windows phone=false tv=true desktop=true firebase=false push=false");
 
