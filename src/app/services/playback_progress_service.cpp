@@ -66,7 +66,8 @@ PlaybackProgress _depuisLigne(const SqlStatement &q)
                             q.isNull(6) ? QString() : q.columnText(6), dateLocale(q.columnInt64(7)));
 }
 
-constexpr const char *kColonnes = "type, stream_id, parent_id, position_sec, duration_sec, title, icon, updated_at";
+// A macro so that the statements are whole literals (no string built at run time).
+#define ZUVEX_COLONNES_PROGRESSION "type, stream_id, parent_id, position_sec, duration_sec, title, icon, updated_at"
 
 // What a stored row holds for one film or episode, when there is one.
 struct Existant
@@ -225,8 +226,8 @@ QCoro::Task<std::optional<PlaybackProgress>> PlaybackProgressService::lire(qint6
         co_return std::nullopt;
     try {
         auto job = [=](sqlite3 *c) -> std::optional<PlaybackProgress> {
-            SqlStatement q(c, std::string("SELECT ") + kColonnes
-                                  + " FROM progression WHERE account_id = ? AND type = ? AND stream_id = ? LIMIT 1");
+            SqlStatement q(c, "SELECT " ZUVEX_COLONNES_PROGRESSION
+                              " FROM progression WHERE account_id = ? AND type = ? AND stream_id = ? LIMIT 1");
             q.bindAll(accountId, type, streamId);
             if (!q.step())
                 return std::nullopt;
@@ -245,8 +246,8 @@ QCoro::Task<QList<PlaybackProgress>> PlaybackProgressService::reprises(qint64 ac
         co_return {};
     try {
         auto job = [=](sqlite3 *c) {
-            SqlStatement q(c, std::string("SELECT ") + kColonnes
-                                  + " FROM progression WHERE account_id = ? ORDER BY updated_at DESC LIMIT 12");
+            SqlStatement q(c, "SELECT " ZUVEX_COLONNES_PROGRESSION
+                              " FROM progression WHERE account_id = ? ORDER BY updated_at DESC LIMIT 12");
             q.bindAll(accountId);
             QList<PlaybackProgress> list;
             while (q.step()) {
