@@ -3,13 +3,6 @@
 #include "models/json_fields.h"
 #include "utils/texte_reseau.h"
 
-#include <QThread>
-
-#include <algorithm>
-#include <exception>
-#include <thread>
-#include <vector>
-
 using namespace jsonfields;
 
 namespace {
@@ -26,60 +19,16 @@ const QString &mp4()
     return extension;
 }
 
-// Lists this long are turned into records by several threads at once: the
-// parsed document is read-only, and each thread fills its own slice of the
-// list with its own interner. Below it, starting threads costs more than it
-// saves.
-constexpr size_t kParallelItems = 20000;
-
 template<typename T, typename Read>
 QList<T> readList(const element &array, Read read)
 {
     if (array.type() != element_type::ARRAY)
         throw TypeException(QStringLiteral("Type JSON inattendu (tableau attendu)"));
     const simdjson::dom::array elements = array.get_array().value_unsafe();
-    const size_t count = elements.size();
-    const size_t threads = count < kParallelItems
-        ? 1
-        : std::clamp<size_t>(size_t(QThread::idealThreadCount()), 1, 4);
     QList<T> list;
-    if (threads == 1) {
-        Interner interner;
-        list.reserve(qsizetype(count));
-        for (const element item : elements)
-            read(item, interner, list.emplaceBack());
-        return list;
-    }
-
-    std::vector<element> items;
-    items.reserve(count);
+    list.reserve(qsizetype(elements.size()));
     for (const element item : elements)
-        items.push_back(item);
-    list.resize(qsizetype(count));
-    T *out = list.data();
-    std::vector<std::exception_ptr> errors(threads);
-    const auto slice = [&](size_t index) {
-        const size_t begin = count * index / threads;
-        const size_t end = count * (index + 1) / threads;
-        try {
-            Interner interner;
-            for (size_t i = begin; i < end; ++i)
-                read(items[i], interner, out[i]);
-        } catch (...) {
-            errors[index] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    for (size_t index = 1; index < threads; ++index)
-        helpers.emplace_back(slice, index);
-    slice(0);
-    for (std::thread &helper : helpers)
-        helper.join();
-    for (const std::exception_ptr &error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
+        read(item, list.emplaceBack());
     return list;
 }
 
@@ -264,7 +213,8 @@ LiveChannel LiveChannel::fromJson(const element &json)
 
 QList<LiveChannel> LiveChannel::listFromJson(const element &array)
 {
-    return readList<LiveChannel>(array, readLiveChannel);
+    Interner interner;
+    return readList<LiveChannel>(array, [&](const element &item, LiveChannel &out) { readLiveChannel(item, interner, out); });
 }
 
 QList<LiveChannel> LiveChannel::listFromJson(QByteArrayView json)
@@ -312,7 +262,8 @@ Movie Movie::fromJson(const element &json)
 
 QList<Movie> Movie::listFromJson(const element &array)
 {
-    return readList<Movie>(array, readMovie);
+    Interner interner;
+    return readList<Movie>(array, [&](const element &item, Movie &out) { readMovie(item, interner, out); });
 }
 
 QList<Movie> Movie::listFromJson(QByteArrayView json)
@@ -360,7 +311,8 @@ Series Series::fromJson(const element &json)
 
 QList<Series> Series::listFromJson(const element &array)
 {
-    return readList<Series>(array, readSeries);
+    Interner interner;
+    return readList<Series>(array, [&](const element &item, Series &out) { readSeries(item, interner, out); });
 }
 
 QList<Series> Series::listFromJson(QByteArrayView json)
@@ -437,7 +389,8 @@ XtCategory XtCategory::fromJson(const element &json)
 
 QList<XtCategory> XtCategory::listFromJson(const element &array)
 {
-    return readList<XtCategory>(array, readCategory);
+    Interner interner;
+    return readList<XtCategory>(array, [&](const element &item, XtCategory &out) { readCategory(item, interner, out); });
 }
 
 QList<XtCategory> XtCategory::listFromJson(QByteArrayView json)
