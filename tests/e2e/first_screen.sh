@@ -9,6 +9,7 @@
 # is stored first (SEEDER), the TV home is expected; its provider address
 # refuses connections.
 set -euo pipefail
+. "$(dirname "$0")/close_program.sh"
 mode=$1 program=$2 closer=$3 artefacts=$4 seeder=${5:-}
 
 if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
@@ -62,17 +63,8 @@ sleep 1
 echo "idle resident memory on $screen: $(awk '/^VmRSS:/ {print $2, $3}' "/proc/$pid/status")"
 import -window root "$artefacts/e2e_$mode.png"
 
-"$closer" "$window"
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "program did not end after the close request"; kill -9 "$pid"; exit 1
-fi
-code=0
-wait "$pid" || code=$?
-echo "exit code $code"
+close_program "$closer" "$window" "$pid"
+code=$exit_code
 [ "$code" -eq 0 ] || { cat "$log"; exit 1; }
 # Nothing secret reaches the log.
 if grep -q 'e2e-password' "$log"; then

@@ -4,6 +4,7 @@
 # checks that the program ends with exit code 0.
 #   start_and_close.sh PROGRAM CLOSER ARTEFACT_DIR
 set -euo pipefail
+. "$(dirname "$0")/close_program.sh"
 program=$1 closer=$2 artefacts=$3
 
 if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
@@ -38,16 +39,7 @@ geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 echo "window geometry $geometry"
 [ "$geometry" = "1280x720" ] || { echo "unexpected window size $geometry"; kill "$pid"; exit 1; }
 
-"$closer" "$window"
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "program did not end after the close request"; kill -9 "$pid"; exit 1
-fi
-code=0
-wait "$pid" || code=$?
-echo "exit code $code"
+close_program "$closer" "$window" "$pid"
+code=$exit_code
 cat "$artefacts/e2e_start.log"
 [ "$code" -eq 0 ]
