@@ -4,6 +4,7 @@
 // parser, a plain SQLite insert). While the cache works, a 1 ms timer on
 // the calling (interface) thread records the longest gap between its ticks:
 // how long a cache call holds up the interface's event loop.
+#include "await_task.h"
 #include "catalogue_generator.h"
 
 #include "core/sql_statement.h"
@@ -65,35 +66,7 @@ const QByteArray &payload()
     return bytes;
 }
 
-// Runs a task on a local event loop, as the interface thread would wait.
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    std::optional<T> value;
-    auto runner = [&]() -> QCoro::Task<> {
-        value.emplace(co_await task);
-        loop.quit();
-    };
-    auto running = runner();
-    if (!value)
-        loop.exec();
-    return std::move(*value);
-}
-
-void await(QCoro::Task<> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        co_await task;
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done)
-        loop.exec();
-}
+using test::await;
 
 // The longest gap between ticks of a 1 ms timer on this thread while it
 // lives, in wall time and in this thread's CPU time (the work done between

@@ -1,6 +1,7 @@
 // What a cold start costs the catalogue holder that finds the complete film
 // list (100,000 films) fresh in the account's disk cache: a new holder, the
 // cache database opened, the list read, decoded and handed out.
+#include "await_task.h"
 #include "catalogue_generator.h"
 #include "models/iptv_models.h"
 #include "providers/content_provider.h"
@@ -23,29 +24,7 @@ namespace {
 constexpr int kFilms = 100000;
 constexpr qint64 kCompte = 1;
 
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            value.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
-}
+using test::await;
 
 // A Qt application in a scratch data folder, with the film list written to
 // the disk cache once.
