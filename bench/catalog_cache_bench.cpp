@@ -3,12 +3,15 @@
 // of the same bytes measured in the same run (a simdjson parse with a warm
 // parser, a plain SQLite insert). While the cache works, a 1 ms timer on
 // the calling (interface) thread records the longest gap between its ticks:
-// how long a cache call holds up the interface's event loop.
+// how long a cache call holds up the interface's event loop. The
+// 100,000-series list, with its longer texts, is read the same way for
+// comparison.
 #include "await_task.h"
 #include "catalogue_generator.h"
 
 #include "core/sql_statement.h"
 #include "models/iptv_models.h"
+#include "models/json_document.h"
 #include "services/app_database.h"
 #include "services/catalog_cache.h"
 
@@ -188,21 +191,21 @@ void BM_CacheWriteFilms100k(benchmark::State &state)
 }
 BENCHMARK(BM_CacheWriteFilms100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The records alone: the same bytes parsed with a warm parser and turned into
-// films on this thread, as the cache's decoding step does after the read.
+// The records alone, on one thread: the same bytes read with a warm parser
+// and turned into films by the reader the cache uses (which, for a list this
+// long, runs on two threads at once, one per half).
 double decodeOnlySeconds(const QByteArray &bytes)
 {
     const simdjson::padded_string text(bytes.constData(), size_t(bytes.size()));
-    simdjson::dom::parser parser;
+    OwnJsonParser parser;
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < 7; ++i) {
         const auto start = Clock::now();
-        simdjson::dom::element root;
-        if (parser.parse(text).get(root))
-            return 0;
-        const QList<Movie> list = Movie::listFromJson(root);
+        const std::optional<QList<Movie>> list = Movie::listFromOwnJson(parser, text.data(), text.size());
         best = std::min(best, seconds(Clock::now() - start));
-        benchmark::DoNotOptimize(list.data());
+        if (!list)
+            return 0;
+        benchmark::DoNotOptimize(list->data());
     }
     return best;
 }
@@ -242,8 +245,8 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * items);
     state.SetBytesProcessed(int64_t(state.iterations()) * payload().size());
     state.counters["bare_parse_ms"] = bare.wall * 1e3;
-    state.counters["records_decode_only_ms"] = decodeOnly * 1e3;
-    state.counters["ratio_records_decode_only_to_bare_parse"] = decodeOnly / bare.wall;
+    state.counters["records_decode_one_thread_ms"] = decodeOnly * 1e3;
+    state.counters["ratio_records_decode_one_thread_to_bare_parse"] = decodeOnly / bare.wall;
     state.counters["best_read_decode_ms"] = best.wall * 1e3;
     state.counters["ratio_read_decode_to_bare_parse"] = best.wall / bare.wall;
     state.counters["ratio_read_decode_cpu_to_bare_parse_cpu"] = best.cpu / bare.cpu;
@@ -251,6 +254,41 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
     state.counters["max_stall_cpu_ms"] = stallCpu;
 }
 BENCHMARK(BM_CacheReadDecodeFilms100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The 100,000-series list (longer texts per record) through the same read.
+const QList<Series> &series()
+{
+    static const QList<Series> list = [] {
+        const std::string json = bench::CatalogueGenerator(7).series(100000, 120);
+        return Series::listFromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+    }();
+    return list;
+}
+
+void BM_CacheReadDecodeSeries100k(benchmark::State &state)
+{
+    await(CatalogCache::ecrire(1, CatalogKind::series, series(), kAll));
+    const QByteArray bytes = Series::listToJson(series());
+    const Bare bare = bareParse(bytes);
+    double best = std::numeric_limits<double>::max();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::optional<QList<Series>> list = await(CatalogCache::lire<Series>(1, CatalogKind::series, kAll));
+        const double elapsed = seconds(Clock::now() - start);
+        state.SetIterationTime(elapsed);
+        best = std::min(best, elapsed);
+        if (!list || list->size() != series().size()) {
+            state.SkipWithError("the list did not come back whole");
+            break;
+        }
+        std::thread([dropped = std::move(list)]() mutable { dropped.reset(); }).join();
+    }
+    state.counters["payload_MB"] = double(bytes.size()) / 1e6;
+    state.counters["bare_parse_ms"] = bare.wall * 1e3;
+    state.counters["best_read_decode_ms"] = best * 1e3;
+    state.counters["ratio_read_decode_to_bare_parse"] = best / bare.wall;
+}
+BENCHMARK(BM_CacheReadDecodeSeries100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // For comparison: the same text read back with one substr() statement per
 // 400,000-character piece, each of which loads the whole text again.

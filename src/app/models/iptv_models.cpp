@@ -5,6 +5,13 @@
 
 using namespace jsonfields;
 
+OwnJsonParser::OwnJsonParser()
+    : d(std::make_unique<Impl>())
+{
+}
+
+OwnJsonParser::~OwnJsonParser() = default;
+
 namespace {
 
 const QString &sansNom()
@@ -51,12 +58,16 @@ QByteArray writeOne(const T &item)
     return writer.take();
 }
 
-// Fills a default record in place (no copy of a finished one into the list).
-void readLiveChannel(const element &json, Interner &interner, LiveChannel &c)
+// The members each list record reads. A record is filled in place (no copy
+// of a finished one into the list) from its members, given as tree elements
+// (collect) or as on-demand values (collectOwn): `f[i]` is the member named
+// by keys[i], or nullptr.
+constexpr std::array<std::string_view, 7> kLiveChannelKeys = {
+    "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "tv_archive", "tv_archive_duration"};
+
+template<typename Fields>
+void fillLiveChannel(const Fields &f, Interner &interner, LiveChannel &c)
 {
-    static constexpr std::array<std::string_view, 7> keys = {
-        "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "tv_archive", "tv_archive_duration"};
-    const auto f = collect(json, keys);
     c.streamId = integer(f[0]).value_or(0);
     c.name = text(f[1], sansNom());
     c.streamIcon = text(f[2]);
@@ -66,11 +77,12 @@ void readLiveChannel(const element &json, Interner &interner, LiveChannel &c)
     c.tvArchiveDuration = integer(f[6]);
 }
 
-void readMovie(const element &json, Interner &interner, Movie &m)
+constexpr std::array<std::string_view, 7> kMovieKeys = {
+    "stream_id", "name", "stream_icon", "container_extension", "category_id", "rating", "year"};
+
+template<typename Fields>
+void fillMovie(const Fields &f, Interner &interner, Movie &m)
 {
-    static constexpr std::array<std::string_view, 7> keys = {
-        "stream_id", "name", "stream_icon", "container_extension", "category_id", "rating", "year"};
-    const auto f = collect(json, keys);
     m.streamId = integer(f[0]).value_or(0);
     m.name = text(f[1], sansNom());
     m.streamIcon = text(f[2]);
@@ -80,12 +92,13 @@ void readMovie(const element &json, Interner &interner, Movie &m)
     m.year = integer(f[6]);
 }
 
-void readSeries(const element &json, Interner &interner, Series &s)
+constexpr std::array<std::string_view, 13> kSeriesKeys = {
+    "series_id", "name",        "cover",  "category_id", "plot", "cast",   "director",
+    "genre",     "releaseDate", "rating", "tmdb",        "release_date", "tmdb_id"};
+
+template<typename Fields>
+void fillSeries(const Fields &f, Interner &interner, Series &s)
 {
-    static constexpr std::array<std::string_view, 13> keys = {
-        "series_id", "name",        "cover",  "category_id", "plot", "cast",   "director",
-        "genre",     "releaseDate", "rating", "tmdb",        "release_date", "tmdb_id"};
-    const auto f = collect(json, keys);
     s.seriesId = integer(f[0]).value_or(0);
     s.name = text(f[1], sansNom());
     s.cover = text(f[2]);
@@ -99,13 +112,67 @@ void readSeries(const element &json, Interner &interner, Series &s)
     s.tmdb = f[10] ? text(f[10]) : text(f[12]);
 }
 
-void readCategory(const element &json, Interner &interner, XtCategory &c)
+constexpr std::array<std::string_view, 3> kCategoryKeys = {"category_id", "category_name", "parent_id"};
+
+template<typename Fields>
+void fillCategory(const Fields &f, Interner &interner, XtCategory &c)
 {
-    static constexpr std::array<std::string_view, 3> keys = {"category_id", "category_name", "parent_id"};
-    const auto f = collect(json, keys);
     c.categoryId = interner.text(f[0], QString());
     c.categoryName = text(f[1], sansNom());
     c.parentId = integer(f[2]).value_or(0);
+}
+
+void readLiveChannel(const element &json, Interner &interner, LiveChannel &c)
+{
+    fillLiveChannel(collect(json, kLiveChannelKeys), interner, c);
+}
+
+void readMovie(const element &json, Interner &interner, Movie &m)
+{
+    fillMovie(collect(json, kMovieKeys), interner, m);
+}
+
+void readSeries(const element &json, Interner &interner, Series &s)
+{
+    fillSeries(collect(json, kSeriesKeys), interner, s);
+}
+
+void readCategory(const element &json, Interner &interner, XtCategory &c)
+{
+    fillCategory(collect(json, kCategoryKeys), interner, c);
+}
+
+// A list back from the text listToJson wrote, read on demand: absent as soon
+// as the text is not such a list (see collectOwn); the list read so far is
+// then dropped and the tree reader decides.
+template<typename T, size_t N, typename Fill>
+std::optional<QList<T>> readOwnList(OwnJsonParser &parser, const char *text, size_t size,
+                                    const std::array<std::string_view, N> &keys, Fill fill)
+{
+    simdjson::ondemand::document document;
+    simdjson::ondemand::array items;
+    if (parser.impl().parser.iterate(text, size, size + simdjson::SIMDJSON_PADDING).get(document)
+        || document.get_array().get(items))
+        return std::nullopt;
+    QList<T> list;
+    // Counting first is one quick pass over the structure found by the
+    // parser's first stage; growing the list as it fills would move every
+    // record several times.
+    size_t count = 0;
+    if (items.count_elements().get(count))
+        return std::nullopt;
+    list.reserve(qsizetype(count));
+    Interner interner;
+    for (auto item : items) {
+        OwnFields<N> fields;
+        if (!collectOwn(item, keys, fields))
+            return std::nullopt;
+        fill(fields, interner, list.emplaceBack());
+    }
+    // Nothing may follow the list (the parser says "out of bounds" past the end).
+    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        return std::nullopt;
+    return list;
 }
 
 bool isBase64Text(QStringView text)
@@ -222,6 +289,13 @@ QList<LiveChannel> LiveChannel::listFromJson(QByteArrayView json)
     return listFromJson(JsonDocument::parse(json).root());
 }
 
+std::optional<QList<LiveChannel>> LiveChannel::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
+{
+    return readOwnList<LiveChannel>(parser, text, size, kLiveChannelKeys, [](const auto &fields, Interner &interner, LiveChannel &out) {
+        fillLiveChannel(fields, interner, out);
+    });
+}
+
 void LiveChannel::toJson(JsonWriter &writer) const
 {
     writer.beginObject();
@@ -271,6 +345,13 @@ QList<Movie> Movie::listFromJson(QByteArrayView json)
     return listFromJson(JsonDocument::parse(json).root());
 }
 
+std::optional<QList<Movie>> Movie::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
+{
+    return readOwnList<Movie>(parser, text, size, kMovieKeys, [](const auto &fields, Interner &interner, Movie &out) {
+        fillMovie(fields, interner, out);
+    });
+}
+
 void Movie::toJson(JsonWriter &writer) const
 {
     writer.beginObject();
@@ -318,6 +399,13 @@ QList<Series> Series::listFromJson(const element &array)
 QList<Series> Series::listFromJson(QByteArrayView json)
 {
     return listFromJson(JsonDocument::parse(json).root());
+}
+
+std::optional<QList<Series>> Series::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
+{
+    return readOwnList<Series>(parser, text, size, kSeriesKeys, [](const auto &fields, Interner &interner, Series &out) {
+        fillSeries(fields, interner, out);
+    });
 }
 
 void Series::toJson(JsonWriter &writer) const
@@ -396,6 +484,13 @@ QList<XtCategory> XtCategory::listFromJson(const element &array)
 QList<XtCategory> XtCategory::listFromJson(QByteArrayView json)
 {
     return listFromJson(JsonDocument::parse(json).root());
+}
+
+std::optional<QList<XtCategory>> XtCategory::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
+{
+    return readOwnList<XtCategory>(parser, text, size, kCategoryKeys, [](const auto &fields, Interner &interner, XtCategory &out) {
+        fillCategory(fields, interner, out);
+    });
 }
 
 void XtCategory::toJson(JsonWriter &writer) const

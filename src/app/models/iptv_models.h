@@ -11,6 +11,7 @@ namespace simdjson::dom {
 class element;
 }
 class JsonWriter;
+class OwnJsonParser;
 
 // The catalogue records: plain values, set once when read and shared freely
 // afterwards (their texts are implicitly shared, so copies are cheap).
@@ -25,6 +26,13 @@ class JsonWriter;
 //
 // Writing: `toJson` writes the keys that `fromJson` reads back unchanged;
 // `listToJson` writes a JSON array of them (the catalogue cache's form).
+//
+// Reading back that form: `listFromOwnJson(parser, text, size)` reads the
+// list without building a tree, from `text` followed by at least
+// SIMDJSON_PADDING readable bytes. It gives the same list as
+// `listFromJson`, or nothing when the text is not a JSON array of objects
+// holding only the record's own keys with plain values (then ask
+// `listFromJson`, which also tells what is wrong with a bad text).
 
 // The provider login. All four texts are always present (possibly empty).
 struct XtreamCredentials
@@ -63,6 +71,7 @@ struct LiveChannel
     static LiveChannel fromJson(const simdjson::dom::element &json);
     static QList<LiveChannel> listFromJson(const simdjson::dom::element &array);
     static QList<LiveChannel> listFromJson(QByteArrayView json);
+    static std::optional<QList<LiveChannel>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<LiveChannel> &list);
@@ -84,6 +93,7 @@ struct Movie
     static Movie fromJson(const simdjson::dom::element &json);
     static QList<Movie> listFromJson(const simdjson::dom::element &array);
     static QList<Movie> listFromJson(QByteArrayView json);
+    static std::optional<QList<Movie>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<Movie> &list);
@@ -109,6 +119,7 @@ struct Series
     static Series fromJson(const simdjson::dom::element &json);
     static QList<Series> listFromJson(const simdjson::dom::element &array);
     static QList<Series> listFromJson(QByteArrayView json);
+    static std::optional<QList<Series>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<Series> &list);
@@ -154,6 +165,7 @@ struct XtCategory
     static XtCategory fromJson(const simdjson::dom::element &json);
     static QList<XtCategory> listFromJson(const simdjson::dom::element &array);
     static QList<XtCategory> listFromJson(QByteArrayView json);
+    static std::optional<QList<XtCategory>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<XtCategory> &list);

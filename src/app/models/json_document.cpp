@@ -340,45 +340,87 @@ QString realText(double value)
     return QString::fromLatin1(buffer, qsizetype(formatReal(value, buffer)));
 }
 
-std::optional<QString> text(const element &value)
+Scalar Scalar::of(const element &value)
 {
+    Scalar out;
     switch (value.type()) {
-    case element_type::STRING: {
-        const std::string_view s = value.get_string().value_unsafe();
-        // Empty texts are common in provider answers; they need no memory.
-        if (s.empty())
-            return QString(QLatin1String(""));
-        return QString::fromUtf8(s.data(), qsizetype(s.size()));
-    }
-    case element_type::INT64: return QString::number(qint64(int64_t(value.get_int64().value_unsafe())));
-    case element_type::UINT64: return QString::number(quint64(value.get_uint64().value_unsafe()));
-    case element_type::DOUBLE: return realText(value.get_double().value_unsafe());
+    case element_type::NULL_VALUE: break;
+    case element_type::STRING:
+        out.kind = Kind::string;
+        out.string = value.get_string().value_unsafe();
+        break;
+    case element_type::INT64:
+        out.kind = Kind::int64;
+        out.number.int64 = value.get_int64().value_unsafe();
+        break;
+    case element_type::UINT64:
+        out.kind = Kind::uint64;
+        out.number.uint64 = value.get_uint64().value_unsafe();
+        break;
+    case element_type::DOUBLE:
+        out.kind = Kind::real;
+        out.number.real = value.get_double().value_unsafe();
+        break;
     case element_type::BOOL:
-        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+        out.kind = Kind::boolean;
+        out.number.boolean = value.get_bool().value_unsafe();
+        break;
+    default: out.kind = Kind::other; break;
+    }
+    return out;
+}
+
+std::optional<QString> text(const Scalar &value)
+{
+    switch (value.kind) {
+    case Scalar::Kind::string:
+        // Empty texts are common in provider answers; they need no memory.
+        if (value.string.empty())
+            return QString(QLatin1String(""));
+        return QString::fromUtf8(value.string.data(), qsizetype(value.string.size()));
+    case Scalar::Kind::int64: return QString::number(qint64(value.number.int64));
+    case Scalar::Kind::uint64: return QString::number(quint64(value.number.uint64));
+    case Scalar::Kind::real: return realText(value.number.real);
+    case Scalar::Kind::boolean: return value.number.boolean ? QStringLiteral("true") : QStringLiteral("false");
     default: return std::nullopt;
     }
 }
 
-std::optional<qint64> integer(const element &value)
+std::optional<qint64> integer(const Scalar &value)
 {
-    switch (value.type()) {
-    case element_type::INT64: return qint64(value.get_int64().value_unsafe());
-    case element_type::STRING: return parseInteger(value.get_string().value_unsafe());
+    switch (value.kind) {
+    case Scalar::Kind::int64: return qint64(value.number.int64);
+    case Scalar::Kind::string: return parseInteger(value.string);
     // A real's text form always has a decimal point or an exponent; an
     // unsigned integer past the signed range does not fit.
     default: return std::nullopt;
     }
 }
 
-std::optional<double> real(const element &value)
+std::optional<double> real(const Scalar &value)
 {
-    switch (value.type()) {
-    case element_type::INT64: return double(value.get_int64().value_unsafe());
-    case element_type::UINT64: return double(value.get_uint64().value_unsafe());
-    case element_type::DOUBLE: return value.get_double().value_unsafe();
-    case element_type::STRING: return parseReal(value.get_string().value_unsafe());
+    switch (value.kind) {
+    case Scalar::Kind::int64: return double(value.number.int64);
+    case Scalar::Kind::uint64: return double(value.number.uint64);
+    case Scalar::Kind::real: return value.number.real;
+    case Scalar::Kind::string: return parseReal(value.string);
     default: return std::nullopt;
     }
+}
+
+std::optional<QString> text(const element &value)
+{
+    return text(Scalar::of(value));
+}
+
+std::optional<qint64> integer(const element &value)
+{
+    return integer(Scalar::of(value));
+}
+
+std::optional<double> real(const element &value)
+{
+    return real(Scalar::of(value));
 }
 
 std::optional<element> member(const element &object, std::string_view key)

@@ -34,6 +34,24 @@ private:
     std::shared_ptr<const Data> d;
 };
 
+// simdjson's on-demand parser for the lists this program wrote itself (the
+// records' listFromOwnJson). Like a tree parser, it keeps its buffers from
+// one text to the next.
+class OwnJsonParser
+{
+public:
+    OwnJsonParser();
+    ~OwnJsonParser();
+    OwnJsonParser(const OwnJsonParser &) = delete;
+    OwnJsonParser &operator=(const OwnJsonParser &) = delete;
+
+    struct Impl;
+    Impl &impl() { return *d; }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
 // Provider values are read through their text form, so that a number and a
 // text that spells it read alike.
 //
@@ -42,6 +60,30 @@ private:
 // "1e+21"); true and false as "true" and "false". Null, arrays and objects
 // have no text form here (absent).
 namespace jsonvalue {
+
+// One value as either of simdjson's parsers gives it, before it is read:
+// the value rules below are written once, for this form. A string points
+// into its parser's memory and lives as long as the parsed document.
+struct Scalar
+{
+    enum class Kind : unsigned char { null, string, int64, uint64, real, boolean, other };
+
+    Kind kind = Kind::null;
+    std::string_view string;
+    union {
+        long long int64;
+        unsigned long long uint64;
+        double real;
+        bool boolean;
+    } number {};
+
+    // Arrays and objects are Kind::other.
+    static Scalar of(const simdjson::dom::element &value);
+};
+
+std::optional<QString> text(const Scalar &value);
+std::optional<qint64> integer(const Scalar &value);
+std::optional<double> real(const Scalar &value);
 
 std::optional<QString> text(const simdjson::dom::element &value);
 // The text form parsed as a decimal integer (optional sign, surrounding white

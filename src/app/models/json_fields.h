@@ -66,12 +66,16 @@ inline const element *nestedObject(const element *value)
     return value;
 }
 
-inline std::optional<QString> text(const element *value)
+// The readers below take a member as a tree element or as a Scalar (the
+// on-demand reader's form); both read by the same rules.
+template<typename Value>
+std::optional<QString> text(const Value *value)
 {
     return value ? jsonvalue::text(*value) : std::nullopt;
 }
 
-inline QString text(const element *value, const QString &fallback)
+template<typename Value>
+QString text(const Value *value, const QString &fallback)
 {
     if (!value)
         return fallback;
@@ -79,12 +83,14 @@ inline QString text(const element *value, const QString &fallback)
     return t ? *std::move(t) : fallback;
 }
 
-inline std::optional<qint64> integer(const element *value)
+template<typename Value>
+std::optional<qint64> integer(const Value *value)
 {
     return value ? jsonvalue::integer(*value) : std::nullopt;
 }
 
-inline std::optional<double> real(const element *value)
+template<typename Value>
+std::optional<double> real(const Value *value)
 {
     return value ? jsonvalue::real(*value) : std::nullopt;
 }
@@ -96,7 +102,8 @@ inline std::optional<double> real(const element *value)
 class Interner
 {
 public:
-    QString text(const element *value, const QString &fallback)
+    template<typename Value>
+    QString text(const Value *value, const QString &fallback)
     {
         if (!value)
             return fallback;
@@ -104,20 +111,23 @@ public:
         return result ? *std::move(result) : fallback;
     }
 
-    std::optional<QString> optionalText(const element *value)
+    template<typename Value>
+    std::optional<QString> optionalText(const Value *value)
     {
         return value ? optionalText(*value) : std::nullopt;
     }
 
-    std::optional<QString> optionalText(const element &value)
+    std::optional<QString> optionalText(const element &value) { return optionalText(jsonvalue::Scalar::of(value)); }
+
+    std::optional<QString> optionalText(const jsonvalue::Scalar &value)
     {
         std::string_view key;
         char digits[24];
-        switch (value.type()) {
-        case element_type::STRING: key = value.get_string().value_unsafe(); break;
-        case element_type::INT64: {
+        switch (value.kind) {
+        case jsonvalue::Scalar::Kind::string: key = value.string; break;
+        case jsonvalue::Scalar::Kind::int64: {
             // The same text form as the digits sent as a JSON text.
-            const auto end = std::to_chars(digits, digits + sizeof digits, value.get_int64().value_unsafe()).ptr;
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.number.int64).ptr;
             key = std::string_view(digits, size_t(end - digits));
             break;
         }
@@ -152,4 +162,120 @@ private:
     std::vector<Slot> m_slots;
 };
 
+// Reading back the lists this program wrote itself (JsonWriter), without
+// building a tree: simdjson's on-demand parser hands each value over as it
+// passes it. It only takes the members the records read, each a plain value,
+// so every byte of the text is looked at (a skipped member would be checked
+// less than the tree parser checks it); anything else makes the caller fall
+// back to the tree reader, which has the last word on every text.
+template<size_t N>
+struct OwnFields
+{
+    std::array<jsonvalue::Scalar, N> values {};
+    std::array<bool, N> present {};
+
+    const jsonvalue::Scalar *operator[](size_t i) const { return present[i] ? &values[i] : nullptr; }
+};
+
+inline bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+inline bool readScalar(simdjson::ondemand::value value, jsonvalue::Scalar &out)
+{
+    using Kind = jsonvalue::Scalar::Kind;
+    using simdjson::ondemand::json_type;
+    using simdjson::ondemand::number_type;
+    json_type type;
+    if (value.type().get(type))
+        return false;
+    switch (type) {
+    case json_type::string: {
+        out.kind = Kind::string;
+        // Without a backslash the text stands as it is between its quotes in
+        // the input, and needs no unescaped copy.
+        std::string_view token = value.raw_json_token();
+        while (!token.empty() && isJsonSpace(token.back()))
+            token.remove_suffix(1);
+        if (token.size() < 2 || token.back() != '"')
+            return false;
+        const std::string_view inside = token.substr(1, token.size() - 2);
+        if (std::memchr(inside.data(), '\\', inside.size()))
+            return !value.get_string().get(out.string);
+        simdjson::ondemand::raw_json_string raw;
+        out.string = inside;
+        return !value.get_raw_json_string().get(raw);
+    }
+    case json_type::number: {
+        simdjson::ondemand::number number;
+        if (value.get_number().get(number))
+            return false;
+        switch (number.get_number_type()) {
+        case number_type::signed_integer: out.kind = Kind::int64; out.number.int64 = number.get_int64(); return true;
+        case number_type::unsigned_integer:
+            out.kind = Kind::uint64;
+            out.number.uint64 = number.get_uint64();
+            return true;
+        case number_type::floating_point_number:
+            out.kind = Kind::real;
+            out.number.real = number.get_double();
+            return true;
+        }
+        return false;
+    }
+    case json_type::boolean: out.kind = Kind::boolean; return !value.get_bool().get(out.number.boolean);
+    case json_type::null: {
+        out.kind = Kind::null;
+        bool null = false;
+        return !value.is_null().get(null) && null;
+    }
+    default: return false; // a nested array or object
+    }
+}
+
+// The named members of one element; false when it is not an object of
+// plain values under those names. A null member is absent; with repeated
+// names the last one wins (as collect).
+template<size_t N>
+bool collectOwn(simdjson::simdjson_result<simdjson::ondemand::value> item,
+                const std::array<std::string_view, N> &keys, OwnFields<N> &fields)
+{
+    simdjson::ondemand::object members;
+    if (std::move(item).get_object().get(members))
+        return false;
+    // A name is compared as it stands in the input: one written with an
+    // escape matches none, and the tree reader takes the text. The members
+    // usually come in the writer's order, so the one after the last match
+    // is tried first.
+    size_t expected = 0;
+    for (auto member : members) {
+        simdjson::ondemand::field field;
+        if (std::move(member).get(field))
+            return false;
+        const char *name = field.key().raw();
+        const auto is = [name](std::string_view key) {
+            // The text is padded past its end, so reading key.size() + 1
+            // bytes from any name stays inside the buffer.
+            return std::memcmp(name, key.data(), key.size()) == 0 && name[key.size()] == '"';
+        };
+        size_t i = expected;
+        if (i >= N || !is(keys[i])) {
+            i = 0;
+            while (i < N && !is(keys[i]))
+                ++i;
+        }
+        if (i == N || !readScalar(field.value(), fields.values[i]))
+            return false;
+        fields.present[i] = fields.values[i].kind != jsonvalue::Scalar::Kind::null;
+        expected = i + 1;
+    }
+    return true;
+}
+
 } // namespace jsonfields
+
+struct OwnJsonParser::Impl
+{
+    simdjson::ondemand::parser parser;
+};

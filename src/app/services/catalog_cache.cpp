@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/sql_statement.h"
+#include "models/json_document.h"
 #include "services/app_database.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,11 @@ struct Scratch
 {
     std::vector<char> text; // the text, then SIMDJSON_PADDING zero bytes
     size_t size = 0;
-    simdjson::dom::parser parser;
+    OwnJsonParser ownParser;
+    // The second half of a long list, read by another thread.
+    std::vector<char> secondText;
+    OwnJsonParser secondParser;
+    std::unique_ptr<simdjson::dom::parser> treeParser; // only for a text the own reader does not take
 };
 
 constexpr std::chrono::seconds kScratchIdle{10};
@@ -201,13 +206,79 @@ struct Decodage
     std::optional<QString> erreur;
 };
 
+// Below this size a list is read by one thread: starting a second one
+// costs more than it saves.
+constexpr size_t kHalvesFrom = 1 << 20;
+
+// Where a long list the writer produced can be cut in two: the comma of
+// the first "},{\"" from the middle on. Outside a text those bytes only
+// occur between two elements of the outer list; inside one, the cut leaves
+// the first half with an unclosed text, which the reader refuses, and the
+// whole list is then read in one piece.
+size_t pointDeCoupe(const char *text, size_t size)
+{
+    static constexpr std::string_view kBetween = "},{\"";
+    const std::string_view all(text, size);
+    const size_t at = all.find(kBetween, size / 2);
+    return at == std::string_view::npos ? at : at + 1;
+}
+
+// A long list read as two halves at once, each on its own thread with its
+// own parser: the first half in place, the comma at the cut briefly turned
+// into "]"; the second half from a copy that starts with "[". Absent when a
+// half is not the writer's form.
+template<typename Record>
+std::optional<QList<Record>> lireEnDeuxMoities(Scratch &scratch)
+{
+    const size_t cut = pointDeCoupe(scratch.text.data(), scratch.size);
+    if (cut == std::string_view::npos)
+        return std::nullopt;
+    auto secondHalf = [&scratch, cut] {
+        const size_t size = scratch.size - cut;
+        if (scratch.secondText.size() < size + simdjson::SIMDJSON_PADDING)
+            scratch.secondText.resize(size + simdjson::SIMDJSON_PADDING);
+        char *out = scratch.secondText.data();
+        out[0] = '[';
+        std::memcpy(out + 1, scratch.text.data() + cut + 1, size - 1);
+        std::fill_n(out + size, simdjson::SIMDJSON_PADDING, '\0');
+        return Record::listFromOwnJson(scratch.secondParser, out, size);
+    };
+    QFuture<std::optional<QList<Record>>> second = QtConcurrent::run(std::move(secondHalf));
+    char &comma = scratch.text[cut];
+    comma = ']';
+    std::optional<QList<Record>> first;
+    try {
+        first = Record::listFromOwnJson(scratch.ownParser, scratch.text.data(), cut + 1);
+    } catch (...) {
+        comma = ',';
+        second.waitForFinished();
+        throw;
+    }
+    comma = ',';
+    // Rethrows what the other thread threw.
+    std::optional<QList<Record>> rest = second.takeResult();
+    if (!first || !rest)
+        return std::nullopt;
+    first->reserve(first->size() + rest->size());
+    first->append(std::move(*rest));
+    return first;
+}
+
 template<typename Record>
 Decodage<Record> decoder(Scratch &scratch)
 {
     Decodage<Record> out;
     try {
+        // The lists this program wrote are read without a tree; the tree
+        // reader has the last word on anything else (an object, a bad text).
+        if (scratch.size >= kHalvesFrom && (out.liste = lireEnDeuxMoities<Record>(scratch)))
+            return out;
+        if ((out.liste = Record::listFromOwnJson(scratch.ownParser, scratch.text.data(), scratch.size)))
+            return out;
+        if (!scratch.treeParser)
+            scratch.treeParser = std::make_unique<simdjson::dom::parser>();
         simdjson::dom::element root;
-        if (const auto error = scratch.parser.parse(scratch.text.data(), scratch.size, false).get(root))
+        if (const auto error = scratch.treeParser->parse(scratch.text.data(), scratch.size, false).get(root))
             throw FormatException(QStringLiteral("JSON invalide (%1)").arg(QLatin1String(simdjson::error_message(error))));
         if (root.is_array())
             out.liste = Record::listFromJson(root);

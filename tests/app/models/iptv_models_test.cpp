@@ -21,6 +21,15 @@ QByteArray base64(const QString &text)
     return text.toUtf8().toBase64();
 }
 
+// The list read back without a tree, from a padded copy of the text.
+template<typename T>
+std::optional<QList<T>> ownList(const QByteArray &json)
+{
+    static OwnJsonParser parser; // kept between texts, as the cache does
+    const simdjson::padded_string text(json.constData(), size_t(json.size()));
+    return T::listFromOwnJson(parser, text.data(), text.size());
+}
+
 } // namespace
 
 TEST(IptvModels, IdsAndNumbersReadAlikeAsTextOrNumber)
@@ -223,6 +232,7 @@ TEST(IptvModels, ListsSurviveTheCacheRoundTrip)
     };
     const QByteArray moviesJson = Movie::listToJson(movies);
     EXPECT_EQ(Movie::listFromJson(moviesJson), movies);
+    EXPECT_EQ(ownList<Movie>(moviesJson), movies);
     EXPECT_EQ(movies[0].toJson(),
               R"({"stream_id":200001,"name":"FR| Amélie \"4K\"","stream_icon":"https://i/p.jpg",)"
               R"("container_extension":"mkv","category_id":"12","rating":7.5,"year":2001})");
@@ -230,13 +240,16 @@ TEST(IptvModels, ListsSurviveTheCacheRoundTrip)
     const QList<LiveChannel> channels = {{1, "TF1", "i.png", "3", 42, "1", 7},
                                          {2, "M6", std::nullopt, "", std::nullopt, std::nullopt, std::nullopt}};
     EXPECT_EQ(LiveChannel::listFromJson(LiveChannel::listToJson(channels)), channels);
+    EXPECT_EQ(ownList<LiveChannel>(LiveChannel::listToJson(channels)), channels);
 
     const QList<Series> series = {{5, "Dark", "c.jpg", "7", "p", "c", "d", "g", "2017-12-01", 8.7, "70523"},
                                   {6, "X", {}, "", {}, {}, {}, {}, {}, {}, {}}};
     EXPECT_EQ(Series::listFromJson(Series::listToJson(series)), series);
+    EXPECT_EQ(ownList<Series>(Series::listToJson(series)), series);
 
     const QList<XtCategory> categories = {{"1", "Catégorie", 0}, {"__favoris__", "Favoris", 3}};
     EXPECT_EQ(XtCategory::listFromJson(XtCategory::listToJson(categories)), categories);
+    EXPECT_EQ(ownList<XtCategory>(XtCategory::listToJson(categories)), categories);
     EXPECT_EQ(XtCategory::listToJson({}), "[]");
 }
 
@@ -251,13 +264,76 @@ TEST(IptvModels, ProviderCapturesRoundTripThroughTheCacheForm)
     const QList<Movie> movies = Movie::listFromJson(read("tnt", "get_vod_streams.json"));
     ASSERT_FALSE(movies.isEmpty());
     EXPECT_EQ(Movie::listFromJson(Movie::listToJson(movies)), movies);
+    EXPECT_EQ(ownList<Movie>(Movie::listToJson(movies)), movies);
     const QList<LiveChannel> channels = LiveChannel::listFromJson(read("hellraiser", "get_live_streams.json"));
     ASSERT_FALSE(channels.isEmpty());
     EXPECT_EQ(LiveChannel::listFromJson(LiveChannel::listToJson(channels)), channels);
+    EXPECT_EQ(ownList<LiveChannel>(LiveChannel::listToJson(channels)), channels);
     const QList<Series> series = Series::listFromJson(read("hellraiser", "get_series.json"));
     ASSERT_FALSE(series.isEmpty());
     EXPECT_EQ(Series::listFromJson(Series::listToJson(series)), series);
+    EXPECT_EQ(ownList<Series>(Series::listToJson(series)), series);
+    // A provider's own answer has members the records do not keep: the tree
+    // reader takes it.
+    EXPECT_EQ(ownList<Series>(read("hellraiser", "get_series.json")), std::nullopt);
     EXPECT_EQ(series[0].name, QStringLiteral("Criminal Minds"));
     EXPECT_EQ(series[0].releaseDate, QStringLiteral("2005-09-22"));
     EXPECT_EQ(series[0].rating, 7.0);
+}
+
+TEST(IptvModels, OwnListReaderGivesTheTreeReadersListOrNothing)
+{
+    // Texts the own reader takes: the tree reader's list, value for value.
+    const char *const same[] = {
+        R"([])",
+        R"([{}, {"name":null}])",
+        R"([{"stream_id":"12","name":"A","rating":"7.5","year":" 2001 ","category_id":5,"container_extension":""}])",
+        // Any order; with a repeated member the last one counts, null included.
+        R"([{"year":1999,"name":"x","stream_id":3,"name":null,"category_id":"1","category_id":"2"}])",
+        R"([{"name":true,"stream_icon":false,"stream_id":1.5,"rating":1e300,"year":-0}])",
+        R"([{"stream_id":18446744073709551615,"rating":18446744073709551615,"year":-9223372036854775808}])",
+        R"([{"stream_id":"-9223372036854775809","rating":"abc","year":"5.0"}])",
+        " [ { \"name\" : \"a b\" , \"rating\" : 2 } ,\n\t{ } ] ",
+        R"([{"name":"\"},{\"\\\/\b\f\n\r\t\u00e9\ud83c\udfac","stream_icon":"},{"}])",
+        R"([{"name":"Mörder Océan 🎬","category_id":"},{"},{"category_id":"},{"}])",
+    };
+    for (const char *text : same) {
+        const QByteArray json(text);
+        std::optional<QList<Movie>> tree;
+        try {
+            tree = Movie::listFromJson(json);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << text << ": " << e.what();
+            continue;
+        }
+        EXPECT_EQ(ownList<Movie>(json), tree) << text;
+    }
+
+    // Anything else is left to the tree reader, whether it reads it or not.
+    const char *const others[] = {
+        R"([{"num":1}])",                 // a member the record does not keep
+        R"([{"name":["a"]}])",            // a nested value
+        R"([{"name":{"a":1}}])",
+        R"([{"n\u0061me":"a"}])",         // a name written with an escape
+        R"({"stream_id":1})",             // not a list
+        R"(null)",
+        R"([1])",
+        R"([{"name":"a"}] x)",            // something after the list
+        R"([]])",
+        R"([{"name":"a"})",               // cut short
+        R"([{"name":"a",}])",
+        R"([{"name":"a"} {"name":"b"}])",
+        R"([{"name":"\x"}])",             // a bad escape
+        R"([{"name":"a\u12"}])",
+        R"([{"name":nul}])",
+        R"([{"stream_id":01}])",
+        R"([{"stream_id":-9223372036854775809}])",
+        "[{\"name\":\"a\x01" "b\"}]", // a control character inside a text
+        "[{\"name\":\"\xC3\x28\"}]",   // not UTF-8
+        "",
+    };
+    for (const char *text : others)
+        EXPECT_EQ(ownList<Movie>(QByteArray(text)), std::nullopt) << text;
+    EXPECT_EQ(Movie::listFromJson(QByteArray(R"([{"n\u0061me":"a","num":1}])")),
+              (QList<Movie>{{0, "a", std::nullopt, "mp4", "", std::nullopt, std::nullopt}}));
 }
