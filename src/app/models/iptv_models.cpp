@@ -291,9 +291,7 @@ QList<LiveChannel> LiveChannel::listFromJson(QByteArrayView json)
 
 std::optional<QList<LiveChannel>> LiveChannel::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
 {
-    return readOwnList<LiveChannel>(parser, text, size, kLiveChannelKeys, [](const auto &fields, Interner &interner, LiveChannel &out) {
-        fillLiveChannel(fields, interner, out);
-    });
+    return readOwnList<LiveChannel>(parser, text, size, kLiveChannelKeys, fillLiveChannel<OwnFields<kLiveChannelKeys.size()>>);
 }
 
 void LiveChannel::toJson(JsonWriter &writer) const
@@ -347,9 +345,7 @@ QList<Movie> Movie::listFromJson(QByteArrayView json)
 
 std::optional<QList<Movie>> Movie::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
 {
-    return readOwnList<Movie>(parser, text, size, kMovieKeys, [](const auto &fields, Interner &interner, Movie &out) {
-        fillMovie(fields, interner, out);
-    });
+    return readOwnList<Movie>(parser, text, size, kMovieKeys, fillMovie<OwnFields<kMovieKeys.size()>>);
 }
 
 void Movie::toJson(JsonWriter &writer) const
@@ -403,9 +399,7 @@ QList<Series> Series::listFromJson(QByteArrayView json)
 
 std::optional<QList<Series>> Series::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
 {
-    return readOwnList<Series>(parser, text, size, kSeriesKeys, [](const auto &fields, Interner &interner, Series &out) {
-        fillSeries(fields, interner, out);
-    });
+    return readOwnList<Series>(parser, text, size, kSeriesKeys, fillSeries<OwnFields<kSeriesKeys.size()>>);
 }
 
 void Series::toJson(JsonWriter &writer) const
@@ -488,9 +482,7 @@ QList<XtCategory> XtCategory::listFromJson(QByteArrayView json)
 
 std::optional<QList<XtCategory>> XtCategory::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
 {
-    return readOwnList<XtCategory>(parser, text, size, kCategoryKeys, [](const auto &fields, Interner &interner, XtCategory &out) {
-        fillCategory(fields, interner, out);
-    });
+    return readOwnList<XtCategory>(parser, text, size, kCategoryKeys, fillCategory<OwnFields<kCategoryKeys.size()>>);
 }
 
 void XtCategory::toJson(JsonWriter &writer) const

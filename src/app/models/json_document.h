@@ -63,7 +63,8 @@ namespace jsonvalue {
 
 // One value as either of simdjson's parsers gives it, before it is read:
 // the value rules below are written once, for this form. A string points
-// into its parser's memory and lives as long as the parsed document.
+// into the parsed text or into its parser's memory, and lives as long as
+// the parsed document.
 struct Scalar
 {
     enum class Kind : unsigned char { null, string, int64, uint64, real, boolean, other };
