@@ -62,13 +62,27 @@ HttpTestServer::HttpTestServer(QObject *parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::onNewConnection);
     m_server.listen(QHostAddress::LocalHost, 0);
+    m_port = m_server.serverPort();
+}
+
+void HttpTestServer::setDown(bool down)
+{
+    if (!down) {
+        if (!m_server.isListening())
+            m_server.listen(QHostAddress::LocalHost, m_port);
+        return;
+    }
+    m_server.close();
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+        socket->abort();
+    m_buffers.clear();
 }
 
 HttpTestServer::~HttpTestServer() = default;
 
 quint16 HttpTestServer::port() const
 {
-    return m_server.serverPort();
+    return m_port;
 }
 
 QString HttpTestServer::baseUrl() const

@@ -73,6 +73,10 @@ public:
     int requestCount(const QString &path) const { return int(requestsTo(path).size()); }
     void clearRequests() { m_requests.clear(); }
 
+    // Down: the port refuses connections and open ones are cut, as a stopped
+    // server does; up again on the same port.
+    void setDown(bool down);
+
 signals:
     void requestReceived(const QString &path);
 
@@ -82,6 +86,7 @@ private:
     void answer(QTcpSocket *socket, const HttpRequest &request);
 
     QTcpServer m_server;
+    quint16 m_port = 0;
     QHash<QString, Handler> m_handlers;
     Handler m_fallback;
     QList<HttpRequest> m_requests;

@@ -1,7 +1,39 @@
 #include "core/method_channel.h"
+#include "http_test_server.h"
 
+#include <QDir>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QtQuickTest>
+
+// The maker's service as the views' tests fake it (QML: `FakeService` from
+// "ZuvexTest"): fixed answers per path on a loopback port, which `use()`
+// makes the program's service address until `restore()`.
+class FakeService : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString baseUrl READ baseUrl CONSTANT)
+
+public:
+    QString baseUrl() const { return m_server.baseUrl(); }
+
+    Q_INVOKABLE void route(const QString &path, const QString &body, int status = 200, int delayMs = 0)
+    {
+        test::HttpResponse response = test::HttpResponse::json(body.toUtf8(), status);
+        response.delayMs = delayMs;
+        m_server.route(path, response);
+    }
+    Q_INVOKABLE int requestCount(const QString &path) const { return m_server.requestCount(path); }
+    Q_INVOKABLE void use() { qputenv("ZUVEX_SERVICE_URL", m_server.baseUrl().toUtf8()); }
+    Q_INVOKABLE void restore()
+    {
+        m_server.clearRequests();
+        qputenv("ZUVEX_SERVICE_URL", "http://127.0.0.1:9");
+    }
+
+private:
+    test::HttpTestServer m_server;
+};
 
 // The views' types and files register when the module library loads; touching
 // one of its symbols keeps the linker from dropping it.
@@ -9,11 +41,27 @@ class ViewTestSetup : public QObject
 {
     Q_OBJECT
 public slots:
+    // The views' preferences, databases and caches live in a folder of this
+    // run, never in the user's.
+    void applicationAvailable()
+    {
+        for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            const QString dir = m_home.path() + QLatin1Char('/') + QLatin1String(var);
+            QDir().mkpath(dir);
+            qputenv(var, dir.toUtf8());
+        }
+    }
+
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         MethodChannel::setHost(nullptr);
         engine->addImportPath(QStringLiteral("qrc:/"));
+        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "FakeService", &m_service);
     }
+
+private:
+    QTemporaryDir m_home;
+    FakeService m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(zuvex_views, ViewTestSetup)

@@ -67,6 +67,13 @@ class AppTheme : public QObject
     Q_PROPERTY(int barreDefilementRayon READ barreDefilementRayon CONSTANT)
     // A theme change animates over this time.
     Q_PROPERTY(int dureeChangement READ dureeChangement CONSTANT)
+    // Gold: the focused TV element, the product name, the pairing code.
+    Q_PROPERTY(QColor dore READ dore CONSTANT)
+    // The colours of the kinds: live, films, series, favourites.
+    Q_PROPERTY(QColor genreDirect READ genreDirect CONSTANT)
+    Q_PROPERTY(QColor genreFilms READ genreFilms CONSTANT)
+    Q_PROPERTY(QColor genreSeries READ genreSeries CONSTANT)
+    Q_PROPERTY(QColor genreFavoris READ genreFavoris CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -120,6 +127,11 @@ public:
     static int barreDefilementRayon() { return 4; }
     // A theme change animates over this time.
     static int dureeChangement() { return 200; }
+    static QColor dore() { return QColor(0xD4, 0xAF, 0x37); }
+    static QColor genreDirect() { return QColor(0x3B, 0x82, 0xF6); }
+    static QColor genreFilms() { return QColor(0xF9, 0x73, 0x16); }
+    static QColor genreSeries() { return QColor(0x8B, 0x5C, 0xF6); }
+    static QColor genreFavoris() { return QColor(0xF5, 0x9E, 0x0B); }
     static AppTheme *instance();
     static AppTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 

@@ -134,3 +134,9 @@ QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray json, std::c
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     co_return co_await run(network()->post(request, json), timeout);
 }
+
+QCoro::Task<HttpResponse> HttpClient::post(QUrl url, std::chrono::milliseconds timeout, Headers headers)
+{
+    checkUrl(url);
+    co_return co_await run(network()->post(makeRequest(url, headers), QByteArray()), timeout);
+}

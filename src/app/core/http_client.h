@@ -34,6 +34,8 @@ public:
     // POST of a JSON document with Content-Type "application/json".
     static QCoro::Task<HttpResponse> postJson(QUrl url, QByteArray json, std::chrono::milliseconds timeout,
                                               Headers headers = {});
+    // POST without a body (and so without a Content-Type).
+    static QCoro::Task<HttpResponse> post(QUrl url, std::chrono::milliseconds timeout, Headers headers = {});
 
     // The interface thread's access manager, configured once (redirects only
     // to equally safe addresses, TLS checks on).

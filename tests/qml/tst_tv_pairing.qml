@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "TVPairingScreen"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    Component {
+        id: pileView
+        NavigateurPile {
+            width: 1280
+            height: 720
+        }
+    }
+
+    Component {
+        id: pairingPage
+        TVPairingScreen {
+            localeProvider: LocaleProvider
+        }
+    }
+
+    function init() {
+        FakeService.use()
+        FakeService.route("/api/generate-code.php", '{"code":"ab12cd","expires_at":"2999-01-01T00:00:00Z"}')
+        FakeService.route("/api/check-pairing.php", '{"status":"pending"}')
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function cleanup() {
+        FakeService.restore()
+    }
+
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function focusedName() {
+        const item = testCase.Window.activeFocusItem
+        return item ? item.objectName : ""
+    }
+
+    function open() {
+        const p = createTemporaryObject(pileView, testCase, { initialItem: pairingPage })
+        p.forceActiveFocus()
+        return p.currentItem
+    }
+
+    function test_codeViewWithItsQrCodeAndCountdown() {
+        const page = open()
+        // The first frame shows the spinner.
+        compare(page.etat.view, TVPairingScreenState.Spinner)
+        verify(find(page, "spinner").visible)
+        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        verify(find(page, "codeView").visible)
+        compare(find(page, "code").text, "AB12CD")
+        const qr = find(page, "qrCode")
+        compare(qr.text, FakeService.baseUrl + "/configurer-tv.php?code=AB12CD")
+        verify(qr.moduleCount >= 21)
+        verify(find(page, "countdown").text.indexOf(":") > 0)
+        // The regenerate button has the focus; OK asks for a new code.
+        tryVerify(() => find(page, "regenerateButton").focused)
+        keyClick(Qt.Key_Return)
+        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        compare(FakeService.requestCount("/api/generate-code.php"), 2)
+
+        // The QR code is drawn in dark modules on the white panel.
+        const panel = find(page, "qrPanel")
+        let image = null
+        verify(panel.grabToImage(result => image = result.image))
+        tryVerify(() => image !== null)
+        const module = Math.floor(qr.width / qr.moduleCount)
+        const inset = 16 + Math.floor((qr.width - module * qr.moduleCount) / 2) + Math.floor(module / 2)
+        const corner = image.pixel(inset, inset)
+        verify(Qt.colorEqual(corner, "black"), String(corner))
+        verify(Qt.colorEqual(image.pixel(4, 4), "white"))
+    }
+
+    function test_errorViewOffersRetryAndRemoteKeysReachIt() {
+        FakeService.route("/api/generate-code.php", "busy", 503)
+        const page = open()
+        tryCompare(page.etat, "view", TVPairingScreenState.Error)
+        const error = find(page, "errorText")
+        verify(error.visible)
+        compare(error.text, L10n.cannotGenerateCode)
+        compare(error.textFormat, Text.PlainText)
+        tryVerify(() => find(page, "regenerateButton").focused)
+        // Up reaches Retry, which asks again.
+        keyClick(Qt.Key_Up)
+        tryVerify(() => find(page, "retryButton").activeFocus)
+        FakeService.route("/api/generate-code.php", '{"code":"zz"}')
+        keyClick(Qt.Key_Enter)
+        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        compare(find(page, "code").text, "ZZ")
+    }
+}
