@@ -11,11 +11,20 @@ TestCase {
     width: 1280
     height: 720
 
+    // As the interface root holds its navigator: inside the focus policy.
     Component {
         id: pileView
-        NavigateurPile {
+        FocusTraversalGroup {
             width: 1280
             height: 720
+            property alias initialItem: pile.initialItem
+            property alias pile: pile
+
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+            }
         }
     }
 
@@ -68,9 +77,9 @@ TestCase {
     }
 
     function open() {
-        const p = createTemporaryObject(pileView, testCase, { initialItem: homePage })
-        p.forceActiveFocus()
-        const home = p.currentItem
+        const group = createTemporaryObject(pileView, testCase, { initialItem: homePage })
+        group.pile.forceActiveFocus()
+        const home = group.pile.currentItem
         tryVerify(() => home.etat.sectionsReady)
         return home
     }

@@ -12,11 +12,20 @@ TestCase {
     width: 1280
     height: 720
 
+    // As the interface root holds its navigator: inside the focus policy.
     Component {
         id: pileView
-        NavigateurPile {
+        FocusTraversalGroup {
             width: 1280
             height: 720
+            property alias initialItem: pile.initialItem
+            property alias pile: pile
+
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+            }
         }
     }
 
@@ -57,9 +66,9 @@ TestCase {
     }
 
     function open() {
-        const p = createTemporaryObject(pileView, testCase, { initialItem: pairingPage })
-        p.forceActiveFocus()
-        return p.currentItem
+        const group = createTemporaryObject(pileView, testCase, { initialItem: pairingPage })
+        group.pile.forceActiveFocus()
+        return group.pile.currentItem
     }
 
     function test_codeViewWithItsQrCodeAndCountdown() {

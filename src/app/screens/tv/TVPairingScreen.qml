@@ -12,20 +12,18 @@ ConfirmationSortie {
 
     // Handed on to the TV home once paired.
     required property QtObject localeProvider
-    readonly property alias etat: etat
+    // A property, not a child: the page's one child is its content.
+    readonly property TVPairingScreenState etat: TVPairingScreenState {
+        localeProvider: root.localeProvider
+        onReplaceWith: (view, properties) => root.remplacer(view, properties)
+    }
 
     function remplacer(view, properties) {
         Navigateur.navigateur.pushReplacement(view, properties)
     }
 
-    TVPairingScreenState {
-        id: etat
-        localeProvider: root.localeProvider
-        onReplaceWith: (view, properties) => root.remplacer(view, properties)
-    }
-
     // Before the first frame, so that frame already shows the spinner.
-    Component.onCompleted: etat._generate()
+    Component.onCompleted: root.etat._generate()
 
     component PairingButton: Button {
         id: bouton
@@ -161,7 +159,7 @@ ConfirmationSortie {
                     IndicateurChargement {
                         objectName: "spinner"
                         anchors.centerIn: parent
-                        visible: etat.view === TVPairingScreenState.Spinner
+                        visible: root.etat.view === TVPairingScreenState.Spinner
                         color: AppTheme.dore
                     }
 
@@ -169,7 +167,7 @@ ConfirmationSortie {
                         objectName: "errorView"
                         anchors.centerIn: parent
                         width: Math.min(parent.width, 640)
-                        visible: etat.view === TVPairingScreenState.Error
+                        visible: root.etat.view === TVPairingScreenState.Error
                         spacing: 20
 
                         Rectangle {
@@ -195,7 +193,7 @@ ConfirmationSortie {
                                 Text {
                                     objectName: "errorText"
                                     Layout.fillWidth: true
-                                    text: etat.errorText
+                                    text: root.etat.errorText
                                     textFormat: Text.PlainText
                                     color: AppTheme.erreur
                                     font.pixelSize: 16
@@ -208,14 +206,14 @@ ConfirmationSortie {
                             objectName: "retryButton"
                             Layout.alignment: Qt.AlignHCenter
                             text: L10n.retry
-                            onClicked: etat._generate()
+                            onClicked: root.etat._generate()
                         }
                     }
 
                     ColumnLayout {
                         objectName: "expiredView"
                         anchors.centerIn: parent
-                        visible: etat.view === TVPairingScreenState.Expired
+                        visible: root.etat.view === TVPairingScreenState.Expired
                         spacing: 12
 
                         TvIcon {
@@ -242,7 +240,7 @@ ConfirmationSortie {
                     RowLayout {
                         objectName: "codeView"
                         anchors.centerIn: parent
-                        visible: etat.view === TVPairingScreenState.Code
+                        visible: root.etat.view === TVPairingScreenState.Code
                         spacing: 48
 
                         Rectangle {
@@ -258,7 +256,7 @@ ConfirmationSortie {
                                 anchors.centerIn: parent
                                 width: 240
                                 height: 240
-                                text: etat.qrPayload
+                                text: root.etat.qrPayload
                             }
                         }
 
@@ -268,7 +266,7 @@ ConfirmationSortie {
 
                             Text {
                                 objectName: "code"
-                                text: etat.shownCode
+                                text: root.etat.shownCode
                                 textFormat: Text.PlainText
                                 color: AppTheme.dore
                                 font.family: "monospace"
@@ -278,7 +276,7 @@ ConfirmationSortie {
                             }
 
                             RowLayout {
-                                visible: !etat.expired
+                                visible: !root.etat.expired
                                 spacing: 8
 
                                 TvIcon {
@@ -289,7 +287,7 @@ ConfirmationSortie {
                                 }
                                 Text {
                                     objectName: "countdown"
-                                    text: L10n.current.expiresIn(etat.remainingText)
+                                    text: L10n.current.expiresIn(root.etat.remainingText)
                                     textFormat: Text.PlainText
                                     color: "#9CA3AF"
                                     font.pixelSize: 16
@@ -305,7 +303,7 @@ ConfirmationSortie {
                             InstructionLine {
                                 Layout.fillWidth: true
                                 step: "2"
-                                text: L10n.current.pairingStep2(etat.shownCode)
+                                text: L10n.current.pairingStep2(root.etat.shownCode)
                             }
                             InstructionLine {
                                 Layout.fillWidth: true
@@ -345,8 +343,8 @@ ConfirmationSortie {
                     PairingButton {
                         text: L10n.generateNewCode
                         iconName: "refresh"
-                        filled: etat.expired
-                        onClicked: etat._generate()
+                        filled: root.etat.expired
+                        onClicked: root.etat._generate()
                     }
                 }
             }
