@@ -127,8 +127,7 @@ TestCase {
         for (const tab of [1, 2, 3]) {
             const section = find(home, "section" + tab)
             const error = find(section, "errorText")
-            tryVerify(() => error.visible)
-            compare(error.text, L10n.errorLabel + " : Aucun fournisseur configuré")
+            tryCompare(error, "text", L10n.errorLabel + " : Aucun fournisseur configuré")
             compare(error.textFormat, Text.PlainText)
         }
     }

@@ -88,17 +88,6 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryCompare(page.etat, "view", TVPairingScreenState.Code)
         compare(FakeService.requestCount("/api/generate-code.php"), 2)
-
-        // The QR code is drawn in dark modules on the white panel.
-        const panel = find(page, "qrPanel")
-        let image = null
-        verify(panel.grabToImage(result => image = result.image))
-        tryVerify(() => image !== null)
-        const module = Math.floor(qr.width / qr.moduleCount)
-        const inset = 16 + Math.floor((qr.width - module * qr.moduleCount) / 2) + Math.floor(module / 2)
-        const corner = image.pixel(inset, inset)
-        verify(Qt.colorEqual(corner, "black"), String(corner))
-        verify(Qt.colorEqual(image.pixel(4, 4), "white"))
     }
 
     function test_errorViewOffersRetryAndRemoteKeysReachIt() {

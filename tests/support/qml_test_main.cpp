@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
+#include <memory>
+
 // The maker's service as the views' tests fake it (QML: `FakeService` from
 // "ZuvexTest"): fixed answers per path on a loopback port, which `use()`
 // makes the program's service address until `restore()`.
@@ -56,12 +58,15 @@ public slots:
     {
         MethodChannel::setHost(nullptr);
         engine->addImportPath(QStringLiteral("qrc:/"));
-        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "FakeService", &m_service);
+        // Made once the application exists: its server needs the event loop.
+        if (!m_service)
+            m_service = std::make_unique<FakeService>();
+        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "FakeService", m_service.get());
     }
 
 private:
     QTemporaryDir m_home;
-    FakeService m_service;
+    std::unique_ptr<FakeService> m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(zuvex_views, ViewTestSetup)

@@ -24,7 +24,7 @@ QJsonObject object(const char *json)
     return QJsonDocument::fromJson(json).object();
 }
 
-const QDateTime kNow = QDateTime(QDate(2025, 3, 1), QTime(12, 0), QTimeZone::UTC).toLocalTime();
+const QDateTime kNow = QDateTime(QDate(2025, 3, 1), QTime(12, 0), QTimeZone::utc()).toLocalTime();
 
 } // namespace
 
@@ -52,8 +52,9 @@ TEST(PairingProtocol, CodeAnswerGivesTheCodeAndItsExpiry)
         SCOPED_TRACE(c.name);
         const auto code = PairingProtocol::readCode(answer(c.body, c.status), kNow);
         ASSERT_EQ(code.has_value(), c.code.has_value());
-        if (code)
+        if (code) {
             EXPECT_EQ(code->code, *c.code);
+        }
     }
 }
 

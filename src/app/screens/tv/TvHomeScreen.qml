@@ -40,7 +40,7 @@ FocusScope {
         required property int index
         required property var modelData
         required property TvHomeScreenState homeState
-        readonly property bool selected: homeState.currentTab === index
+        readonly property bool selected: homeState !== null && homeState.currentTab === index
 
         objectName: "sidebarTile" + index
         focusScale: 1.05
@@ -172,7 +172,7 @@ FocusScope {
                     model: etat.sections
 
                     Loader {
-                        id: section
+                        id: sectionHost
 
                         required property int index
                         required property var modelData
@@ -183,9 +183,9 @@ FocusScope {
                         Component {
                             id: pileOnglet
                             PileOnglet {
-                                etat: etat
-                                tab: section.index
-                                section: section.modelData
+                                etat: root.etat
+                                tab: sectionHost.index
+                                section: sectionHost.modelData
                                 localeProvider: root.localeProvider
                             }
                         }
@@ -193,9 +193,9 @@ FocusScope {
                         Component {
                             id: direct
                             TvSectionContent {
-                                etat: etat
-                                tab: section.index
-                                section: section.modelData
+                                etat: root.etat
+                                tab: sectionHost.index
+                                section: sectionHost.modelData
                                 localeProvider: root.localeProvider
                             }
                         }

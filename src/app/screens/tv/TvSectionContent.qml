@@ -10,9 +10,11 @@ Loader {
     required property int tab
     required property var section
     required property QtObject localeProvider
-    readonly property string key: etat.sectionKeys[tab]
+    readonly property string key: etat ? etat.sectionKeys[tab] : ""
 
     function build() {
+        if (!etat)
+            return
         const properties = {}
         if (section.given === "switchTo")
             properties.switchTo = (target) => root.etat._switchTo(target)
@@ -25,15 +27,17 @@ Loader {
     focus: true
     // Not before the catalogue holder knows the paired account: loads made
     // earlier would skip its disk cache.
-    active: etat.sectionsReady
+    active: etat !== null && etat.sectionsReady
 
     onKeyChanged: if (active) build()
     onActiveChanged: if (active) build()
     Component.onCompleted: if (active) build()
 
     onLoaded: {
+        if (!etat)
+            return
         if (section.given === "active")
-            item.active = Qt.binding(() => root.etat.currentTab === root.tab)
+            item.active = Qt.binding(() => root.etat !== null && root.etat.currentTab === root.tab)
         root.etat.setSectionItem(root.tab, item)
     }
 }

@@ -125,9 +125,11 @@ TEST_F(TvHomeScreenTest, PassDecidesBetweenDataSyncIgnoringAndApplying)
         {"no cloud user known", 42, syncAnswer(42, "", kLoginA), false, false},
         {"service fails", 42, "<html>", false, false},
     };
+    int run = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
+        // A fresh installation each time.
+        test::resetServices(m_dir.filePath(QStringLiteral("preferences-%1.json").arg(++run)));
         ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
         CredentialsStore::setStockage(m_store);
         paired(c.stored, kLoginA);
