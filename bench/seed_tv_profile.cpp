@@ -45,6 +45,7 @@ int main(int argc, char **argv)
     const qint64 account = args.at(2).toLongLong();
     const int films = args.at(3).toInt();
 
+    AppDatabase::ensureInitialized();
     test::PluginTestHost host;
     host.registerPlugin("secure_storage", &zuvexRegisterSecureStorage);
     const XtreamCredentials login{QStringLiteral("Bench"), QStringLiteral("bench"), args.at(1),
@@ -58,7 +59,6 @@ int main(int argc, char **argv)
     prefs.setInt(QStringLiteral("tv_account_id"), account);
     test::await(PlaylistIdentity::reconcilier(login));
 
-    AppDatabase::ensureInitialized();
     bench::CatalogueGenerator generator(42);
     const QString all = QStringLiteral("__tout__");
     test::await(CatalogCache::ecrire(account, CatalogKind::movieCategories,

@@ -43,7 +43,7 @@ fail() {
 "$peers" "$profile/peers" > "$artefacts/e2e_road_peers.log" 2>&1 &
 peers_pid=$!
 for _ in $(seq 1 100); do
-    [ "$(wc -l < "$profile/peers" 2>/dev/null || echo 0)" -ge 3 ] && break
+    [ -f "$profile/peers" ] && [ "$(wc -l < "$profile/peers")" -ge 3 ] && break
     sleep 0.1
 done
 service=$(sed -n 's/^service=//p' "$profile/peers")
@@ -51,9 +51,19 @@ control=$(sed -n 's/^control=//p' "$profile/peers")
 [ -n "$service" ] && [ -n "$control" ] || fail "fake peers did not start"
 export ZUVEX_SERVICE_URL=$service
 
+# One GET on the control port (bash's own TCP, no client program to start).
 ctl() {
-    python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())' \
-        "$control$1"
+    local line length=0 body=""
+    exec 3<>"/dev/tcp/127.0.0.1/${control##*:}"
+    printf 'GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n' "$1" >&3
+    while IFS= read -r line <&3; do
+        line=${line%$'\r'}
+        [ -z "$line" ] && break
+        case ${line,,} in content-length:*) length=${line#*: } ;; esac
+    done
+    [ "$length" -gt 0 ] && IFS= read -r -N "$length" body <&3
+    exec 3>&-
+    printf '%s\n' "$body"
 }
 # Waits until COMMAND succeeds, at most SECONDS.
 wait_for() {
@@ -88,16 +98,26 @@ stop_program() {
 }
 # Every catalogue section served its categories and complete list from the cache.
 served_from_cache() { [ "$(log_count 'servi du cache')" -ge 6 ]; }
-database() { find "$profile" -name zuvex_catalogue.db | head -n1; }
-cached_rows() {
-    python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute(
-        "select count(*) from catalogue where account_id = ?", (int(sys.argv[2]),)).fetchone()[0])' "$(database)" "$1"
+# What the closed program left on disk, in one look: "key=value" lines for
+# the preferences asked and "rows<account>=<count>" for the cached lists.
+#   inspect KEY... -- ACCOUNT...
+inspect() {
+    python3 - "$profile" "$@" <<'PY'
+import json, os, sqlite3, sys
+profile, args = sys.argv[1], sys.argv[2:]
+keys, accounts = args[:args.index("--")], args[args.index("--") + 1:]
+found = {name: os.path.join(d, name) for d, _, names in os.walk(profile) for name in names}
+values = json.load(open(found["preferences.json"]))["values"]
+for key in keys:
+    print(f"{key}={values.get(key, {}).get('v', '')}")
+db = sqlite3.connect(found["zuvex_catalogue.db"])
+for account in accounts:
+    count = db.execute("select count(*) from catalogue where account_id = ?", (int(account),)).fetchone()[0]
+    print(f"rows{account}={count}")
+PY
 }
-# The stored value of a preference, or nothing.
-pref() {
-    python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["values"].get(sys.argv[2], {}).get("v", ""))' \
-        "$(find "$profile" -name preferences.json | head -n1)" "$1"
-}
+expect() { grep -qx -- "$1" <<< "$state" || fail "expected $1 in: $(tr '\n' ' ' <<< "$state")"; }
+expect_not() { ! grep -q -- "$1" <<< "$state" || fail "unexpected $1 in: $(tr '\n' ' ' <<< "$state")"; }
 
 echo "== 1. pairing on a fresh profile"
 start_program pairing TVPairingScreen
@@ -113,14 +133,16 @@ wait_for 15 at_least 1 service_calls tv-sync.php || fail "the TV home did not op
 wait_for 15 at_least 6 list_requests alpha || fail "the sections did not load from the provider"
 wait_for 15 at_least 1 service_calls favorites-set.php || fail "no favourites synchronisation"
 # The live section, through the sidebar.
-xdotool key --window "$window" Down Return
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Down Return
 sleep 1
 import -window root "$artefacts/e2e_road_home_live.png"
 stop_program
-[ "$(pref login_mode)" = xtream ] || fail "login not kept"
-[ "$(pref tv_account_id)" = 101 ] || fail "paired account not kept"
-case $(pref fav_live) in *111*) ;; *) fail "account 101's favourite not synchronised" ;; esac
-[ "$(cached_rows 101)" -ge 6 ] || fail "catalogue of account 101 not cached"
+state=$(inspect login_mode tv_account_id fav_live -- 101)
+expect login_mode=xtream
+expect tv_account_id=101
+expect "fav_live=\['111'\]"
+expect rows101=6
 
 echo "== 2. restart: the home from the disk cache"
 before=$(list_requests alpha)
@@ -141,12 +163,14 @@ wait_for 15 at_least 6 list_requests beta || fail "the sections did not reload o
 wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites synchronisation"
 import -window root "$artefacts/e2e_road_switch.png"
 stop_program
-[ "$(cached_rows 101)" -eq 0 ] || fail "the old account's cache is still there"
-[ "$(cached_rows 102)" -ge 6 ] || fail "the new account's catalogue is not cached"
+state=$(inspect tv_account_id fav_live -- 101 102)
+expect tv_account_id=102
+expect rows101=0
+expect rows102=6
+expect_not 111
 favourites=$(ctl "/favorites?account=102")
 echo "favourites of account 102: $favourites"
 case $favourites in *111*) fail "account 101's favourite leaked into account 102" ;; esac
-case $(pref fav_live) in *111*) fail "account 101's favourite stayed in the local list" ;; esac
 
 echo "== 4. the service down, slow and answering a web page"
 for mode in down:NetworkException slow:TimeoutException html:FormatException; do
@@ -161,6 +185,8 @@ for mode in down:NetworkException slow:TimeoutException html:FormatException; do
     stop_program
     ctl /mode?m=normal > /dev/null
 done
-[ "$(pref tv_account_id)" = 102 ] || fail "paired account lost"
-[ "$(cached_rows 102)" -ge 6 ] || fail "catalogue lost"
+state=$(inspect login_mode tv_account_id -- 102)
+expect login_mode=xtream
+expect tv_account_id=102
+expect rows102=6
 echo "main road passed"

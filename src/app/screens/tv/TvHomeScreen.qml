@@ -55,25 +55,25 @@ FocusScope {
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
-                x: 12
-                width: parent.width - 20
-                spacing: 10
+                x: 10
+                width: parent.width - 14
+                spacing: 8
 
                 TvIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 22
-                    height: 22
+                    width: 20
+                    height: 20
                     name: tile.modelData.icon
                     color: tile.selected ? tile.modelData.colour : AppTheme.textePetit
                 }
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 32
+                    width: parent.width - 28
                     text: L10n.current.message(tile.modelData.labelKey)
                     textFormat: Text.PlainText
                     color: tile.selected ? "white" : AppTheme.textePetit
-                    font.pixelSize: 15
+                    font.pixelSize: 14
                     font.weight: tile.selected ? Font.Bold : Font.Medium
                     elide: Text.ElideRight
                     maximumLineCount: 1
