@@ -37,7 +37,9 @@ for run in $(seq 1 "$runs"); do
     [ -n "$shown" ] || { echo "run $run: no TV home"; cat "$log"; kill "$pid"; exit 1; }
     ms=${shown#*premier_ecran_ms=}; ms=${ms%% *}
     cached=$(grep -c 'servi du cache' "$log" || true)
-    echo "run $run: TV home first frame at $ms ms ($((ms - splash_ms)) ms beyond the splash), $cached lists from the cache by then"
+    first=$(grep -m1 -o 'premiere_frame_ms=[0-9]*' "$log" || true)
+    echo "run $run: TV home first frame at $ms ms ($((ms - splash_ms)) ms beyond the splash; splash ${first#*=} ms)," \
+         "$cached lists from the cache by then"
     results+=("$ms")
     window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' | head -n1)
     "$closer" "$window"
