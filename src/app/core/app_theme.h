@@ -67,13 +67,24 @@ class AppTheme : public QObject
     Q_PROPERTY(int barreDefilementRayon READ barreDefilementRayon CONSTANT)
     // A theme change animates over this time.
     Q_PROPERTY(int dureeChangement READ dureeChangement CONSTANT)
-    // Gold: the focused TV element, the product name, the pairing code.
-    Q_PROPERTY(QColor dore READ dore CONSTANT)
-    // The colours of the kinds: live, films, series, favourites.
-    Q_PROPERTY(QColor genreDirect READ genreDirect CONSTANT)
-    Q_PROPERTY(QColor genreFilms READ genreFilms CONSTANT)
-    Q_PROPERTY(QColor genreSeries READ genreSeries CONSTANT)
-    Q_PROPERTY(QColor genreFavoris READ genreFavoris CONSTANT)
+    // Colours the views share beyond the roles above: the focus frame and
+    // favourites' gold, the grey of hints and of what is off, the dark fills
+    // of dialogs and chips, a faint outline, the player's black and the
+    // dark shade of veils and text backdrops.
+    Q_PROPERTY(QColor gold READ gold CONSTANT)
+    Q_PROPERTY(QColor muted READ muted CONSTANT)
+    Q_PROPERTY(QColor dialogBackground READ dialogBackground CONSTANT)
+    Q_PROPERTY(QColor darkCard READ darkCard CONSTANT)
+    Q_PROPERTY(QColor outline READ outline CONSTANT)
+    Q_PROPERTY(QColor videoBackground READ videoBackground CONSTANT)
+    Q_PROPERTY(QColor shade READ shade CONSTANT)
+    Q_PROPERTY(QColor textBackdrop READ textBackdrop CONSTANT)
+    // The colours of the kinds of the catalogue: live, films, series,
+    // favourites (sidebar entries, tabs, rows).
+    Q_PROPERTY(QColor kindLive READ kindLive CONSTANT)
+    Q_PROPERTY(QColor kindMovies READ kindMovies CONSTANT)
+    Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
+    Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -127,11 +138,26 @@ public:
     static int barreDefilementRayon() { return 4; }
     // A theme change animates over this time.
     static int dureeChangement() { return 200; }
-    static QColor dore() { return QColor(0xD4, 0xAF, 0x37); }
-    static QColor genreDirect() { return QColor(0x3B, 0x82, 0xF6); }
-    static QColor genreFilms() { return QColor(0xF9, 0x73, 0x16); }
-    static QColor genreSeries() { return QColor(0x8B, 0x5C, 0xF6); }
-    static QColor genreFavoris() { return QColor(0xF5, 0x9E, 0x0B); }
+    // Colours the views share beyond the roles above.
+    static QColor gold() { return QColor(0xD4, 0xAF, 0x37); }
+    static QColor muted() { return QColor(0x6B, 0x72, 0x80); }
+    static QColor dialogBackground() { return QColor(0x10, 0x13, 0x30); }
+    static QColor darkCard() { return QColor(0x13, 0x19, 0x2C); }
+    static QColor outline() { return QColor(0x9C, 0xA3, 0xAF); }
+    static QColor videoBackground() { return QColor(Qt::black); }
+    static QColor shade() { return QColor(Qt::black); }
+    static QColor textBackdrop() { return QColor(0, 0, 0, 0xAA); }
+    static QColor kindLive() { return QColor(0x3B, 0x82, 0xF6); }
+    static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
+    static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
+    static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
+    // A colour of the theme at another opacity (veils, washes).
+    Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
+    {
+        QColor result = colour;
+        result.setAlphaF(float(opacity));
+        return result;
+    }
     static AppTheme *instance();
     static AppTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 

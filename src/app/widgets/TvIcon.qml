@@ -1,4 +1,5 @@
 import QtQuick
+import Zuvex
 
 // A small outlined line drawing on a 24 × 24 grid, by name: "home", "live",
 // "movie", "tv", "star", "settings", "refresh", "error", "timer", "timerOff".
@@ -6,7 +7,7 @@ Canvas {
     id: root
 
     property string name
-    property color color: "white"
+    property color color: AppTheme.texte
     property real lineWidth: 2
 
     readonly property var paths: ({

@@ -52,7 +52,7 @@ ConfirmationSortie {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: bouton.iconName !== ""
                 name: bouton.iconName
-                color: bouton.filled ? "black" : AppTheme.dore
+                color: bouton.filled ? AppTheme.surAccent : AppTheme.gold
                 width: 20
                 height: 20
             }
@@ -61,7 +61,7 @@ ConfirmationSortie {
                 anchors.verticalCenter: parent.verticalCenter
                 text: bouton.text
                 textFormat: Text.PlainText
-                color: bouton.filled ? "black" : AppTheme.dore
+                color: bouton.filled ? AppTheme.surAccent : AppTheme.gold
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
@@ -69,9 +69,9 @@ ConfirmationSortie {
 
         background: Rectangle {
             radius: 12
-            color: bouton.filled ? AppTheme.dore : "#1A1A1A"
+            color: bouton.filled ? AppTheme.gold : AppTheme.darkCard
             border.width: bouton.filled ? 0 : 2
-            border.color: AppTheme.dore
+            border.color: AppTheme.gold
         }
     }
 
@@ -88,15 +88,15 @@ ConfirmationSortie {
             implicitWidth: 28
             implicitHeight: 28
             radius: 14
-            color: Qt.rgba(AppTheme.dore.r, AppTheme.dore.g, AppTheme.dore.b, 0.15)
+            color: AppTheme.withOpacity(AppTheme.gold, 0.15)
             border.width: 1
-            border.color: AppTheme.dore
+            border.color: AppTheme.gold
 
             Text {
                 anchors.centerIn: parent
                 text: ligne.step
                 textFormat: Text.PlainText
-                color: AppTheme.dore
+                color: AppTheme.gold
                 font.pixelSize: 14
                 font.bold: true
             }
@@ -106,7 +106,7 @@ ConfirmationSortie {
             Layout.fillWidth: true
             text: ligne.text
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 16
             lineHeight: 1.4
             wrapMode: Text.WordWrap
@@ -135,19 +135,19 @@ ConfirmationSortie {
                     Text {
                         text: "ZUVEX IPTV"
                         textFormat: Text.PlainText
-                        color: AppTheme.dore
+                        color: AppTheme.gold
                         font.pixelSize: 24
                         font.bold: true
                     }
                     Rectangle {
                         Layout.preferredWidth: 1
                         Layout.preferredHeight: 28
-                        color: Qt.rgba(1, 1, 1, 0.3)
+                        color: AppTheme.withOpacity(AppTheme.texte, 0.3)
                     }
                     Text {
                         text: L10n.pairingTitle
                         textFormat: Text.PlainText
-                        color: "white"
+                        color: AppTheme.texte
                         font.pixelSize: 22
                     }
                 }
@@ -160,7 +160,7 @@ ConfirmationSortie {
                         objectName: "spinner"
                         anchors.centerIn: parent
                         visible: root.etat.view === TVPairingScreenState.Spinner
-                        color: AppTheme.dore
+                        color: AppTheme.gold
                     }
 
                     ColumnLayout {
@@ -174,7 +174,7 @@ ConfirmationSortie {
                             Layout.fillWidth: true
                             implicitHeight: erreurLigne.implicitHeight + 32
                             radius: 12
-                            color: Qt.rgba(AppTheme.erreur.r, AppTheme.erreur.g, AppTheme.erreur.b, 0.12)
+                            color: AppTheme.withOpacity(AppTheme.erreur, 0.12)
                             border.width: 1
                             border.color: AppTheme.erreur
 
@@ -219,7 +219,7 @@ ConfirmationSortie {
                         TvIcon {
                             Layout.alignment: Qt.AlignHCenter
                             name: "timerOff"
-                            color: "white"
+                            color: AppTheme.texte
                             Layout.preferredWidth: 56
                             Layout.preferredHeight: 56
                         }
@@ -227,7 +227,7 @@ ConfirmationSortie {
                             Layout.alignment: Qt.AlignHCenter
                             text: L10n.codeExpired
                             textFormat: Text.PlainText
-                            color: "white"
+                            color: AppTheme.texte
                             font.pixelSize: 24
                             font.bold: true
                         }
@@ -249,7 +249,7 @@ ConfirmationSortie {
                             implicitWidth: 240 + 32
                             implicitHeight: 240 + 32
                             radius: 16
-                            color: "white"
+                            color: AppTheme.texte
 
                             QrCode {
                                 objectName: "qrCode"
@@ -268,7 +268,7 @@ ConfirmationSortie {
                                 objectName: "code"
                                 text: root.etat.shownCode
                                 textFormat: Text.PlainText
-                                color: AppTheme.dore
+                                color: AppTheme.gold
                                 font.family: "monospace"
                                 font.pixelSize: 56
                                 font.bold: true
@@ -281,7 +281,7 @@ ConfirmationSortie {
 
                                 TvIcon {
                                     name: "timer"
-                                    color: "#9CA3AF"
+                                    color: AppTheme.textePetit
                                     Layout.preferredWidth: 20
                                     Layout.preferredHeight: 20
                                 }
@@ -289,7 +289,7 @@ ConfirmationSortie {
                                     objectName: "countdown"
                                     text: L10n.current.expiresIn(root.etat.remainingText)
                                     textFormat: Text.PlainText
-                                    color: "#9CA3AF"
+                                    color: AppTheme.textePetit
                                     font.pixelSize: 16
                                 }
                             }
@@ -318,12 +318,12 @@ ConfirmationSortie {
                                 IndicateurChargement {
                                     implicitWidth: 18
                                     implicitHeight: 18
-                                    color: AppTheme.dore
+                                    color: AppTheme.gold
                                 }
                                 Text {
                                     text: L10n.waitingForPairing
                                     textFormat: Text.PlainText
-                                    color: "#9CA3AF"
+                                    color: AppTheme.textePetit
                                     font.pixelSize: 15
                                 }
                             }
@@ -337,7 +337,7 @@ ConfirmationSortie {
                     Layout.alignment: Qt.AlignHCenter
                     borderRadius: 12
                     autofocus: true
-                    glowColor: AppTheme.dore
+                    glowColor: AppTheme.gold
                     focus: true
 
                     PairingButton {

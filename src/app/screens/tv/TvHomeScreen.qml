@@ -51,7 +51,7 @@ FocusScope {
             implicitWidth: 126
             implicitHeight: 44
             radius: 10
-            color: tile.selected ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+            color: tile.selected ? AppTheme.withOpacity(AppTheme.texte, 0.12) : "transparent"
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -72,7 +72,7 @@ FocusScope {
                     width: parent.width - 28
                     text: L10n.current.message(tile.modelData.labelKey)
                     textFormat: Text.PlainText
-                    color: tile.selected ? "white" : AppTheme.textePetit
+                    color: tile.selected ? AppTheme.texte : AppTheme.textePetit
                     font.pixelSize: 14
                     font.weight: tile.selected ? Font.Bold : Font.Medium
                     elide: Text.ElideRight
@@ -94,13 +94,13 @@ FocusScope {
                 objectName: "sidebar"
                 Layout.preferredWidth: 150
                 Layout.fillHeight: true
-                color: Qt.rgba(0, 0, 0, 0.45)
+                color: AppTheme.withOpacity(AppTheme.shade, 0.45)
 
                 Rectangle {
                     anchors.right: parent.right
                     width: 1
                     height: parent.height
-                    color: Qt.rgba(1, 1, 1, 0.08)
+                    color: AppTheme.withOpacity(AppTheme.texte, 0.08)
                 }
 
                 ColumnLayout {
@@ -124,7 +124,7 @@ FocusScope {
                             Layout.fillWidth: true
                             text: "ZUVEX IPTV"
                             textFormat: Text.PlainText
-                            color: AppTheme.dore
+                            color: AppTheme.gold
                             font.pixelSize: 14
                             font.bold: true
                             elide: Text.ElideRight

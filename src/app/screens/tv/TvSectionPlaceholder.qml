@@ -32,7 +32,7 @@ FocusScope {
             Layout.alignment: Qt.AlignHCenter
             text: root.title
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 28
             font.bold: true
         }

@@ -1,5 +1,6 @@
 #include "screens/tv/tv_home_screen.h"
 
+#include "core/app_theme.h"
 #include "core/errors.h"
 #include "core/navigateur.h"
 #include "core/preferences.h"
@@ -11,7 +12,7 @@
 #include "services/playlist_identity.h"
 #include "services/sync_identity.h"
 #include "services/tv_device_service.h"
-#include "services/user_data_records.h"
+#include "utils/run_detached.h"
 
 #include <QColor>
 #include <QDebug>
@@ -35,7 +36,7 @@ struct Section
 {
     const char *labelKey;
     const char *icon;
-    QRgb colour; // 0: none
+    QColor (*colour)(); // the entry's colour in the theme, or none
     // The section's page; replacing a placeholder means replacing this file.
     const char *page;
     bool ownStack;
@@ -44,12 +45,12 @@ struct Section
 
 // The sections in sidebar order; the index is the tab number.
 const std::array<Section, TvHomeScreenState::kTabCount> kSections{{
-    {"home", "home", 0, "screens/tv/TvWelcomeContent.qml", true, Given::SwitchTo},
-    {"direct", "live", 0xFF3B82F6, "screens/tv/TvLiveScreen.qml", true, Given::Active},
-    {"movies", "movie", 0xFFF97316, "screens/tv/TvMoviesScreen.qml", true, Given::Active},
-    {"series", "tv", 0xFF8B5CF6, "screens/tv/TvSeriesScreen.qml", true, Given::Active},
-    {"myFavorites", "star", 0xFFF59E0B, "screens/tv/TvFavoritesScreen.qml", true, Given::Nothing},
-    {"settings", "settings", 0, "screens/tv/TvSettingsScreen.qml", false, Given::LocaleProvider},
+    {"home", "home", nullptr, "screens/tv/TvWelcomeContent.qml", true, Given::SwitchTo},
+    {"direct", "live", &AppTheme::kindLive, "screens/tv/TvLiveScreen.qml", true, Given::Active},
+    {"movies", "movie", &AppTheme::kindMovies, "screens/tv/TvMoviesScreen.qml", true, Given::Active},
+    {"series", "tv", &AppTheme::kindSeries, "screens/tv/TvSeriesScreen.qml", true, Given::Active},
+    {"myFavorites", "star", &AppTheme::kindFavorites, "screens/tv/TvFavoritesScreen.qml", true, Given::Nothing},
+    {"settings", "settings", nullptr, "screens/tv/TvSettingsScreen.qml", false, Given::LocaleProvider},
 }};
 
 QString givenName(Given given)
@@ -75,17 +76,6 @@ quint64 nextKeySerial()
     return ++serial;
 }
 
-QString errorKind(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppException &e) {
-        return e.typeName();
-    } catch (...) {
-    }
-    return QStringLiteral("exception");
-}
-
 } // namespace
 
 TvHomeScreenState::TvHomeScreenState(QObject *parent)
@@ -93,10 +83,7 @@ TvHomeScreenState::TvHomeScreenState(QObject *parent)
 {
     _nouvellesCles();
     connect(ContentProvider::instance(), &ContentProvider::changed, this, &TvHomeScreenState::playlistNameChanged);
-    connect(&m_syncTimer, &QTimer::timeout, this, [this] {
-        QCoro::Task<> running = pass(QPointer<TvHomeScreenState>(this));
-        Q_UNUSED(running);
-    });
+    connect(&m_syncTimer, &QTimer::timeout, this, [this] { runDetached(pass(QPointer<TvHomeScreenState>(this))); });
 }
 
 void TvHomeScreenState::setSyncIntervalForTests(std::chrono::milliseconds interval)
@@ -118,8 +105,8 @@ QVariantList TvHomeScreenState::sections()
         QVariantMap entry;
         entry.insert(QStringLiteral("labelKey"), QLatin1String(s.labelKey));
         entry.insert(QStringLiteral("icon"), QLatin1String(s.icon));
-        entry.insert(QStringLiteral("hasColour"), s.colour != 0);
-        entry.insert(QStringLiteral("colour"), s.colour ? QColor::fromRgba(s.colour) : QColor(Qt::white));
+        // An entry without a colour shows its icon in the text colour.
+        entry.insert(QStringLiteral("colour"), s.colour ? s.colour() : AppTheme::texte());
         entry.insert(QStringLiteral("page"), QUrl(QStringLiteral("qrc:/Zuvex/") + QLatin1String(s.page)));
         entry.insert(QStringLiteral("ownStack"), s.ownStack);
         entry.insert(QStringLiteral("given"), givenName(s.given));
@@ -139,10 +126,8 @@ void TvHomeScreenState::start()
     if (m_started)
         return;
     m_started = true;
-    QCoro::Task<> account = _poserCompteConnu();
-    Q_UNUSED(account);
-    QCoro::Task<> first = pass(QPointer<TvHomeScreenState>(this));
-    Q_UNUSED(first);
+    runDetached(_poserCompteConnu());
+    runDetached(pass(QPointer<TvHomeScreenState>(this)));
     // Passes are not serialised: a tick starts one even while another runs.
     m_syncTimer.start(syncInterval());
 }
@@ -214,7 +199,7 @@ QCoro::Task<> TvHomeScreenState::_poserCompteConnu()
         if (self && account)
             ContentProvider::instance()->setCompteActif(*account);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvHome: compte appairé illisible (") + texteErreur(e) +
+        qWarning().noquote() << QStringLiteral("TvHome: compte appairé illisible (") + errorText(e) +
                                     QStringLiteral(")");
     }
     // Loading before this point would neither read nor fill the account's
@@ -237,9 +222,10 @@ QCoro::Task<> TvHomeScreenState::pass(QPointer<TvHomeScreenState> self)
     try {
         QCoro::Task<> body = passBody(self);
         co_await std::move(body);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("tv-sync: passe interrompue (") + errorTypeName(e) + QStringLiteral(")");
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("tv-sync: passe interrompue (") + errorKind(std::current_exception()) +
-                                    QStringLiteral(")");
+        qWarning().noquote() << QStringLiteral("tv-sync: passe interrompue");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "services/tv_device_service.h"
 #include "utils/device_type.h"
 #include "utils/message_erreur.h"
+#include "utils/run_detached.h"
 
 #include <variant>
 
@@ -81,8 +82,7 @@ void TVPairingScreenState::stopTimers()
 
 void TVPairingScreenState::_generate()
 {
-    QCoro::Task<> running = generate(QPointer<TVPairingScreenState>(this));
-    Q_UNUSED(running);
+    runDetached(generate(QPointer<TVPairingScreenState>(this)));
 }
 
 QCoro::Task<> TVPairingScreenState::generate(QPointer<TVPairingScreenState> self)
@@ -149,8 +149,7 @@ void TVPairingScreenState::tick()
 
 void TVPairingScreenState::_checkPairing()
 {
-    QCoro::Task<> running = checkPairing(QPointer<TVPairingScreenState>(this));
-    Q_UNUSED(running);
+    runDetached(checkPairing(QPointer<TVPairingScreenState>(this)));
 }
 
 QCoro::Task<> TVPairingScreenState::checkPairing(QPointer<TVPairingScreenState> self)

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "utils/message_erreur.h"
+#include "utils/run_detached.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ void TvSectionPlaceholderState::setKind(Kind kind)
 
 void TvSectionPlaceholderState::load()
 {
-    QCoro::Task<> loading = _load();
-    Q_UNUSED(loading);
+    runDetached(_load());
 }
 
 QCoro::Task<> TvSectionPlaceholderState::_load()
