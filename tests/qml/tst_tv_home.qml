@@ -187,6 +187,7 @@ TestCase {
         const home = open()
         const welcome = sectionPile(home, 0)
         const firstContent = find(home, "section0").item.pile.get(0)
+        const welcomeBefore = firstContent.popGuard
         const settingsBefore = find(home, "section5").item.item
         const liveBefore = find(home, "section1").item.pile.get(0).popGuard
         find(home, "section0").item.navigateur.pushSlide(detailPage, { numero: 3 })
@@ -202,6 +203,9 @@ TestCase {
         compare(find(home, "section5").item.item, settingsBefore)
         back(home)
         tryCompare(welcome, "depth", 1)
+        // Closing it shows the renewed welcome section.
         compare(welcome.currentItem, firstContent)
+        verify(firstContent.popGuard !== null)
+        verify(firstContent.popGuard !== welcomeBefore)
     }
 }
