@@ -48,13 +48,18 @@ def run(args, folder, arguments, dpi=None, script=""):
     if dpi:
         env["ZUVEX_STANDIN_DPI"] = str(dpi)
     exe = windows_path(os.path.join(folder, "zuvex_iptv.exe"))
-    done = subprocess.run(["wine", args.spawn, exe] + arguments, env=env, capture_output=True,
-                          timeout=120, cwd="/")
+    # Files, not pipes: Wine's own services may inherit the streams and
+    # outlive the program.
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        code = subprocess.run(["wine", args.spawn, exe] + arguments, env=env, stdout=out, stderr=err,
+                              stdin=subprocess.DEVNULL, timeout=120, cwd="/").returncode
+        err.seek(0)
+        stderr = err.read().decode(errors="replace")
     log_path = os.path.join(folder, "standin.log")
     log = open(log_path, encoding="utf-8").read().splitlines() if os.path.exists(log_path) else []
-    print(f"exit code {done.returncode}; stderr: {done.stderr.decode(errors='replace').strip()!r}")
+    print(f"exit code {code}; stderr: {stderr.strip()!r}")
     print("\n".join("  " + line for line in log))
-    return done.returncode, done.stderr.decode(errors="replace"), log
+    return code, stderr, log
 
 
 def line(log, prefix):

@@ -13,7 +13,10 @@ if [ -z "${WINEPREFIX:-}" ]; then
     WINEPREFIX=$(mktemp -d)
     export WINEPREFIX
     trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-    wine wineboot --init >/dev/null 2>&1
-    wineserver -w
+    # Wine's server and services start here, away from the caller's output
+    # pipes (a test runner would wait for them to close), and stay up until
+    # the end instead of starting again for every program.
+    wine wineboot --init >/dev/null 2>&1 </dev/null
+    wineserver -p >/dev/null 2>&1 </dev/null
 fi
 "$@"
