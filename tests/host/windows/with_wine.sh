@@ -16,7 +16,7 @@ if [ -z "${WINEPREFIX:-}" ]; then
     # Wine's server and services start here, away from the caller's output
     # pipes (a test runner would wait for them to close), and stay up until
     # the end instead of starting again for every program.
-    wine wineboot --init >/dev/null 2>&1 </dev/null
     wineserver -p >/dev/null 2>&1 </dev/null
+    wine wineboot --init >/dev/null 2>&1 </dev/null
 fi
 "$@"
