@@ -85,6 +85,8 @@ def check_normal_run(args, folder, dpi, arguments, expected_arguments, frame, sc
     got = [entry.split(" ", 2)[2] for entry in log if entry.startswith("arg ")]
     want = [value.encode().hex() or "-" for value in expected_arguments]
     check(got == want, f"arguments arrive as UTF-8 without the program path: {got} != {want}")
+    check(line(log, "resources ") == "resources icon-group-101-sizes=7 per-monitor-dpi=1",
+          "the program carries its icon in seven sizes, and its manifest makes it per-monitor DPI aware")
     check(line(log, "version ") == f"version company=ZUVEX product=IPTV ZUVEX version={args.version}",
           "the version resource carries the company, product and version+build texts")
 

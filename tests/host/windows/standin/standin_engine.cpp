@@ -122,6 +122,19 @@ void logWindow(const char *event, const ZxEngine *engine)
             GetFocus() == engine->view ? 1 : 0);
 }
 
+// What the manifest and the icon resource of the program gave it.
+void logProgramResources()
+{
+    const HMODULE program = GetModuleHandleW(nullptr);
+    int sizes = 0;
+    if (const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(14))) // RT_GROUP_ICON
+        if (const auto *group = static_cast<const WORD *>(LockResource(LoadResource(program, found))))
+            sizes = group[2]; // reserved, type, count
+    const DPI_AWARENESS awareness = GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext());
+    logLine("resources icon-group-101-sizes=%d per-monitor-dpi=%d", sizes,
+            awareness == DPI_AWARENESS_PER_MONITOR_AWARE ? 1 : 0);
+}
+
 void runScript(ZxEngine *engine)
 {
     const HWND root = hostWindow(engine);
@@ -200,6 +213,7 @@ ZxEngine *zx_engine_create(const ZxEngineProject *project)
     if (const auto resource = platform::readProgramVersionResource())
         logLine("version company=%s product=%s version=%s", resource->companyName.c_str(),
                 resource->productName.c_str(), resource->productVersion.c_str());
+    logProgramResources();
     if (GetFileAttributesW(widen(project->module_path).c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::fprintf(stderr, "zuvex engine: application module not found: %s\n", project->module_path);
         return nullptr;
