@@ -35,9 +35,15 @@ RowLayout {
 
                 Canvas {
                     id: arrow
+                    objectName: "backArrow"
                     width: 18
                     height: 18
                     anchors.verticalCenter: parent.verticalCenter
+                    // Back points to where reading starts: right in Arabic.
+                    transform: Scale {
+                        origin.x: arrow.width / 2
+                        xScale: arrow.LayoutMirroring.enabled ? -1 : 1
+                    }
                     onPaint: {
                         const ctx = getContext("2d")
                         ctx.reset()
@@ -63,6 +69,9 @@ RowLayout {
     Text {
         objectName: "title"
         Layout.fillWidth: true
+        // Set, so that it follows the layout's direction rather than the
+        // title's script: next to the back chip in Arabic too.
+        horizontalAlignment: Text.AlignLeft
         text: root.title
         textFormat: Text.PlainText
         color: AppTheme.texte
