@@ -1,6 +1,9 @@
+#include "core/image_network_factory.h"
 #include "core/method_channel.h"
 
+#include <QDir>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QtQuickTest>
 
 // The views' types and files register when the module library loads; touching
@@ -9,9 +12,21 @@ class ViewTestSetup : public QObject
 {
     Q_OBJECT
 public slots:
+    // Preferences, caches and databases go to a fresh folder of this run.
+    void applicationAvailable()
+    {
+        static QTemporaryDir home;
+        for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            const QString dir = home.path() + u'/' + QLatin1String(var);
+            QDir().mkpath(dir);
+            qputenv(var, dir.toUtf8());
+        }
+    }
+
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         MethodChannel::setHost(nullptr);
+        ImageNetworkFactory::installOn(engine);
         engine->addImportPath(QStringLiteral("qrc:/"));
     }
 };

@@ -33,19 +33,11 @@ RowLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
 
-                Canvas {
-                    id: arrow
+                Icone {
                     width: 18
                     height: 18
                     anchors.verticalCenter: parent.verticalCenter
-                    onPaint: {
-                        const ctx = getContext("2d")
-                        ctx.reset()
-                        ctx.scale(width / 24, height / 24)
-                        ctx.fillStyle = "white"
-                        ctx.path = "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"
-                        ctx.fill()
-                    }
+                    name: "arrow_back"
                 }
 
                 Text {
