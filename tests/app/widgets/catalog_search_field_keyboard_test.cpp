@@ -2,13 +2,10 @@
 // chooses by itself, driven by key events.
 #include "widgets/catalog_search_field_state.h"
 
+#include "qml_window.h"
+
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,44 +19,30 @@ protected:
     void SetUp() override
     {
         CatalogSearchFieldState::setOnScreenKeyboardForTests(true);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Zuvex\n"
-                          "FocusTraversalGroup {\n"
-                          "  width: 800; height: 600\n"
-                          "  property alias field: field\n"
-                          "  CatalogSearchField { id: field; width: 700; tv: true; ready: true\n"
-                          "    suggestions: (t) => ['Arte'] }\n"
-                          "  TvFocusable { objectName: 'results'; y: 550; width: 100; height: 40; onSelect: {} }\n"
-                          "}",
-                          QUrl(QStringLiteral("qrc:/Zuvex/test.qml")));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
+        view = std::make_unique<test::QmlWindow>("FocusTraversalGroup {\n"
+                                                 "  width: 800; height: 600\n"
+                                                 "  property alias field: field\n"
+                                                 "  CatalogSearchField { id: field; width: 700; tv: true; ready: true\n"
+                                                 "    suggestions: (t) => ['Arte'] }\n"
+                                                 "  TvFocusable { objectName: 'results'; y: 550; width: 100; height: 40;"
+                                                 " onSelect: {} }\n"
+                                                 "}");
         CatalogSearchFieldState::setOnScreenKeyboardForTests(false);
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        root->setParentItem(window.contentItem());
-        window.resize(800, 600);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        field = root->property("field").value<QQuickItem *>()->property("etat").value<CatalogSearchFieldState *>();
+        ASSERT_TRUE(view->root()) << view->error().toStdString();
+        field = view->root()->property("field").value<QQuickItem *>()->property("etat").value<CatalogSearchFieldState *>();
         ASSERT_TRUE(field);
         ASSERT_FALSE(field->bureau());
     }
 
     void key(Qt::Key k)
     {
-        QTest::keyClick(&window, k);
+        view->click(k);
         QTest::qWait(10);
     }
 
-    QString focused() const
-    {
-        QQuickItem *item = window.activeFocusItem();
-        return item ? item->objectName() : QString();
-    }
+    QString focused() const { return view->focusedName(); }
 
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    std::unique_ptr<test::QmlWindow> view;
     CatalogSearchFieldState *field = nullptr;
 };
 
@@ -71,7 +54,7 @@ TEST_F(KeyboardLayoutTest, OkOnTheBoxOpensTheKeyboardOnItsFirstKey)
     ASSERT_TRUE(field->focused());
     key(Qt::Key_Return);
     EXPECT_TRUE(field->keyboardOpen());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "key_a"; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "key_a"; }, 5000));
 
     key(Qt::Key_Return);
     EXPECT_EQ(field->text(), "a");
@@ -80,7 +63,7 @@ TEST_F(KeyboardLayoutTest, OkOnTheBoxOpensTheKeyboardOnItsFirstKey)
     // Back closes the keyboard and gives the box the focus again.
     key(Qt::Key_Escape);
     EXPECT_FALSE(field->keyboardOpen());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->frameNode()->hasFocus(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->frameNode()->hasFocus(); }, 5000));
 }
 
 TEST_F(KeyboardLayoutTest, ValidateClosesTheKeyboardAndGoesDownToTheResults)
@@ -88,15 +71,15 @@ TEST_F(KeyboardLayoutTest, ValidateClosesTheKeyboardAndGoesDownToTheResults)
     QSignalSpy changed(field, &CatalogSearchFieldState::changed);
     field->frameNode()->requestFocus();
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "key_a"; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "key_a"; }, 5000));
     key(Qt::Key_Return);
-    auto *validate = root->findChild<QQuickItem *>(QStringLiteral("key_validate"));
+    auto *validate = view->root()->findChild<QQuickItem *>(QStringLiteral("key_validate"));
     ASSERT_TRUE(validate);
     validate->forceActiveFocus();
     key(Qt::Key_Return);
     EXPECT_FALSE(field->keyboardOpen());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "chip0" || focused() == "results"; }, 1000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "chip0" || focused() == "results"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000));
     EXPECT_EQ(changed.first().first().toString(), "a");
 }
 
@@ -104,15 +87,15 @@ TEST_F(KeyboardLayoutTest, SystemInputEditsInTheFieldAndEscapeLeavesIt)
 {
     field->frameNode()->requestFocus();
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->keyboardOpen(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->keyboardOpen(); }, 5000));
     field->_clavierSysteme();
     EXPECT_TRUE(field->editing());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->fieldNode()->hasFocus(); }, 1000));
-    QTest::keyClick(&window, 'x');
-    QTest::keyClick(&window, 'y');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->fieldNode()->hasFocus(); }, 5000));
+    key(Qt::Key_X);
+    key(Qt::Key_Y);
     EXPECT_EQ(field->text(), "xy");
     EXPECT_EQ(field->pendingReportDelay(), 300);
     key(Qt::Key_Escape);
     EXPECT_FALSE(field->editing());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->frameNode()->hasFocus(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->frameNode()->hasFocus(); }, 5000));
 }

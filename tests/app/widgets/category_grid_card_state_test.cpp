@@ -2,12 +2,10 @@
 
 #include "core/focus_key_machine.h"
 
+#include "qml_window.h"
+
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -100,36 +98,23 @@ TEST(CategoryGridCardState, SweepRunsOnlyWhileActiveAndRestartsFromTheLeft)
 // Quick Test cannot send key codes without a name).
 TEST(CategoryGridCardState, MenuKeysOnlyWithAMenuActionRepeatsIgnored)
 {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Zuvex\n"
-                      "FocusScope {\n"
-                      "  property int passed: 0\n"
-                      "  property int menus: 0\n"
-                      "  property int taps: 0\n"
-                      "  Keys.onPressed: (event) => passed++\n"
-                      "  property alias card: card\n"
-                      "  CategoryGridCard { id: card; width: 200; height: 120; name: 'Sport'\n"
-                      "    onSelect: taps++\n"
-                      "    onMenu: menus++ }\n"
-                      "}",
-                      QUrl(QStringLiteral("qrc:/Zuvex/test.qml")));
-    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-    ASSERT_TRUE(root) << component.errorString().toStdString();
-    QQuickWindow window;
-    root->setParentItem(window.contentItem());
-    window.resize(300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    test::QmlWindow view("FocusScope {\n"
+                         "  property int passed: 0\n"
+                         "  property int menus: 0\n"
+                         "  property int taps: 0\n"
+                         "  Keys.onPressed: (event) => passed++\n"
+                         "  property alias card: card\n"
+                         "  CategoryGridCard { id: card; width: 200; height: 120; name: 'Sport'\n"
+                         "    onSelect: taps++\n"
+                         "    onMenu: menus++ }\n"
+                         "}");
+    QQuickItem *root = view.root();
+    ASSERT_TRUE(root) << view.error().toStdString();
     auto *card = root->property("card").value<CategoryGridCardState *>();
     ASSERT_TRUE(card);
     card->forceActiveFocus();
 
-    const auto press = [&window](int key, bool autoRepeat = false) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
-        QCoreApplication::sendEvent(&window, &event);
-    };
+    const auto press = [&view](int key, bool autoRepeat = false) { view.press(key, autoRepeat); };
     for (int key : {int(Qt::Key_Menu), FocusKeyMachine::kGamepadStartKey, FocusKeyMachine::kGamepadYKey})
         press(key);
     EXPECT_EQ(root->property("menus").toInt(), 3);

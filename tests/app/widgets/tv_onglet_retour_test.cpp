@@ -4,11 +4,10 @@
 
 #include "core/navigateur.h"
 
+#include "qml_window.h"
+
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -53,30 +52,23 @@ class TabBackProtocolTest : public testing::Test
 protected:
     void SetUp() override
     {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Zuvex\n"
-                          "NavigateurPile {\n"
-                          "  id: pile\n"
-                          "  required property QtObject section\n"
-                          "  property bool active: true\n"
-                          "  property bool open: false\n"
-                          "  property int closes: 0\n"
-                          "  width: 400; height: 300\n"
-                          "  initialItem: TabBackGuard {\n"
-                          "    section: pile.section\n"
-                          "    active: pile.active\n"
-                          "    categoryOpen: pile.open\n"
-                          "    onCloseCategory: { pile.open = false; pile.closes++ }\n"
-                          "  }\n"
-                          "}",
-                          QUrl(QStringLiteral("qrc:/Zuvex/test.qml")));
-        root.reset(qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{"section", QVariant::fromValue<QObject *>(&section)}})));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        root->setParentItem(window.contentItem());
-        window.resize(400, 300);
-        window.show();
+        view = std::make_unique<test::QmlWindow>("NavigateurPile {\n"
+                                                 "  id: pile\n"
+                                                 "  required property QtObject section\n"
+                                                 "  property bool active: true\n"
+                                                 "  property bool open: false\n"
+                                                 "  property int closes: 0\n"
+                                                 "  width: 400; height: 300\n"
+                                                 "  initialItem: TabBackGuard {\n"
+                                                 "    section: pile.section\n"
+                                                 "    active: pile.active\n"
+                                                 "    categoryOpen: pile.open\n"
+                                                 "    onCloseCategory: { pile.open = false; pile.closes++ }\n"
+                                                 "  }\n"
+                                                 "}",
+                                                 QVariantMap{{"section", QVariant::fromValue<QObject *>(&section)}});
+        root = view->root();
+        ASSERT_TRUE(root) << view->error().toStdString();
         navigateur = root->property("navigateur").value<Navigateur *>();
         ASSERT_TRUE(navigateur);
     }
@@ -86,7 +78,7 @@ protected:
     void back()
     {
         navigateur->maybePop();
-        QTimer::singleShot(0, &window, [this] {
+        QTimer::singleShot(0, root, [this] {
             if (tabBackOutcome(true, tab, &section) == TabBackOutcome::ToWelcome)
                 tab = 0;
         });
@@ -97,9 +89,8 @@ protected:
     bool categoryOpen() const { return root->property("open").toBool(); }
 
     FakeSection section;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    std::unique_ptr<test::QmlWindow> view;
+    QQuickItem *root = nullptr;
     Navigateur *navigateur = nullptr;
     int tab = 1;
 };
