@@ -66,7 +66,7 @@ FocusScope {
                 radius: AppTheme.champRayon
                 color: AppTheme.champFond
 
-                ChampRecherche {
+                SearchTextField {
                     id: touchField
                     anchors.fill: parent
                     etat: fieldState
@@ -99,7 +99,7 @@ FocusScope {
                 border.color: fieldState.editing ? AppTheme.accent
                     : fieldState.focused ? "#D4AF37" : Qt.rgba(1, 1, 1, 0.12)
 
-                ChampRecherche {
+                SearchTextField {
                     id: desktopField
                     objectName: "field"
                     anchors.fill: parent
@@ -161,7 +161,7 @@ FocusScope {
                             : fieldState.focused ? "#D4AF37" : Qt.rgba(1, 1, 1, 0.12)
                         implicitHeight: keyboardField.implicitHeight
 
-                        ChampRecherche {
+                        SearchTextField {
                             id: keyboardField
                             objectName: "field"
                             anchors.fill: parent

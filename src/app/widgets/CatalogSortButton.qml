@@ -38,7 +38,7 @@ TvFocusable {
             anchors.centerIn: parent
             spacing: 8
 
-            Icone {
+            PathIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 height: 18

@@ -10,7 +10,7 @@ import Zuvex
 CategoryGridCardState {
     id: root
 
-    // The kind's icon (an Icone name: "live_tv", "movie", "tv", ...).
+    // The kind's icon (an PathIcon name: "live_tv", "movie", "tv", ...).
     property string icon: "folder"
     property real radius: 18
 
@@ -119,7 +119,7 @@ CategoryGridCardState {
         id: plainLayout
 
         Item {
-            Icone {
+            PathIcon {
                 readonly property real size: root.height * 0.95
                 width: size
                 height: size
@@ -160,7 +160,7 @@ CategoryGridCardState {
                     scale: root.active ? 1.12 : 1.0
                     Behavior on scale { NumberAnimation { duration: 180 } }
 
-                    Icone {
+                    PathIcon {
                         objectName: "plainIcon"
                         anchors.centerIn: parent
                         width: 26
@@ -257,7 +257,7 @@ CategoryGridCardState {
                         GradientStop { position: 1; color: root.secondColor }
                     }
 
-                    Icone {
+                    PathIcon {
                         objectName: "mosaicIcon"
                         anchors.centerIn: parent
                         width: 16

@@ -117,7 +117,7 @@ FocusTraversalGroup {
                 font.weight: Font.DemiBold
             }
 
-            Icone {
+            PathIcon {
                 anchors.centerIn: parent
                 visible: touche.iconName !== ""
                 width: 20

@@ -82,7 +82,7 @@ Item {
             anchors.centerIn: parent
             spacing: 6
 
-            Icone {
+            PathIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 16
                 height: 16

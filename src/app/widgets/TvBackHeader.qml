@@ -33,7 +33,7 @@ RowLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
 
-                Icone {
+                PathIcon {
                     width: 18
                     height: 18
                     anchors.verticalCenter: parent.verticalCenter

@@ -48,7 +48,7 @@ TextField {
         onTapped: field.etat.startLoad()
     }
 
-    Icone {
+    PathIcon {
         x: 14
         anchors.verticalCenter: parent.verticalCenter
         width: 20
@@ -78,7 +78,7 @@ TextField {
         height: 32
         visible: field.etat.clearShown
 
-        Icone {
+        PathIcon {
             anchors.centerIn: parent
             width: 18
             height: 18
