@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
-// The views' types and files register when the module library loads; touching
-// one of its symbols keeps the linker from dropping it.
+// The views' types and files come from the three layers' static QML
+// plug-ins linked into this program; their resources are found under qrc:/.
 class ViewTestSetup : public QObject
 {
     Q_OBJECT

@@ -67,6 +67,18 @@ class AppTheme : public QObject
     Q_PROPERTY(int barreDefilementRayon READ barreDefilementRayon CONSTANT)
     // A theme change animates over this time.
     Q_PROPERTY(int dureeChangement READ dureeChangement CONSTANT)
+    // Colours the views share beyond the roles above: the focus frame and
+    // favourites' gold, the grey of hints and of what is off, the dark fills
+    // of dialogs and chips, a faint outline, the player's black and the
+    // dark shade of veils and text backdrops.
+    Q_PROPERTY(QColor gold READ gold CONSTANT)
+    Q_PROPERTY(QColor muted READ muted CONSTANT)
+    Q_PROPERTY(QColor dialogBackground READ dialogBackground CONSTANT)
+    Q_PROPERTY(QColor darkCard READ darkCard CONSTANT)
+    Q_PROPERTY(QColor outline READ outline CONSTANT)
+    Q_PROPERTY(QColor videoBackground READ videoBackground CONSTANT)
+    Q_PROPERTY(QColor shade READ shade CONSTANT)
+    Q_PROPERTY(QColor textBackdrop READ textBackdrop CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -120,6 +132,22 @@ public:
     static int barreDefilementRayon() { return 4; }
     // A theme change animates over this time.
     static int dureeChangement() { return 200; }
+    // Colours the views share beyond the roles above.
+    static QColor gold() { return QColor(0xD4, 0xAF, 0x37); }
+    static QColor muted() { return QColor(0x6B, 0x72, 0x80); }
+    static QColor dialogBackground() { return QColor(0x10, 0x13, 0x30); }
+    static QColor darkCard() { return QColor(0x13, 0x19, 0x2C); }
+    static QColor outline() { return QColor(0x9C, 0xA3, 0xAF); }
+    static QColor videoBackground() { return QColor(Qt::black); }
+    static QColor shade() { return QColor(Qt::black); }
+    static QColor textBackdrop() { return QColor(0, 0, 0, 0xAA); }
+    // A colour of the theme at another opacity (veils, washes).
+    Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
+    {
+        QColor result = colour;
+        result.setAlphaF(float(opacity));
+        return result;
+    }
     static AppTheme *instance();
     static AppTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 

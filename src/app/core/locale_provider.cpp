@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "utils/run_detached.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -112,6 +113,5 @@ void LocaleProvider::choisir(const QString &code)
 {
     if (code.isEmpty())
         return;
-    QCoro::Task<> choix = choisirSansAttendre(QPointer<LocaleProvider>(this), code);
-    Q_UNUSED(choix);
+    runDetached(choisirSansAttendre(QPointer<LocaleProvider>(this), code));
 }

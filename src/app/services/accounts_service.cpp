@@ -13,13 +13,6 @@ const QString kAccounts = QStringLiteral("accounts_v1");
 const QString kActiveAccount = QStringLiteral("active_account_id");
 const QString kKeysMigrated = QStringLiteral("cles_migrees_v1");
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 std::optional<qint64> firstActive(const QList<Account> &accounts)
 {
     for (const Account &a : accounts)

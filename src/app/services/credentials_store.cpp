@@ -16,13 +16,6 @@ namespace {
 const QString kCle = QStringLiteral("xtream_creds");
 const QString kCleM3u = QStringLiteral("m3u_creds");
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 QCoro::Task<QCborValue> appeler(QString methode, QCborMap args)
 {
     args.insert(QStringLiteral("key"), kCle);

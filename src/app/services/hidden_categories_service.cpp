@@ -7,6 +7,7 @@
 #include "services/sync_api.h"
 #include "services/sync_identity.h"
 #include "services/user_data_records.h"
+#include "utils/run_detached.h"
 
 #include <QDebug>
 #include <QHash>
@@ -131,8 +132,7 @@ void HiddenCategoriesService::resetForTests()
 
 void HiddenCategoriesService::lancerSynchronisation()
 {
-    QCoro::Task<> running = synchroniser();
-    Q_UNUSED(running);
+    runDetached(synchroniser());
 }
 
 QCoro::Task<QSet<QString>> HiddenCategoriesService::getLiveHidden()
@@ -261,7 +261,7 @@ QCoro::Task<> HiddenCategoriesService::remapperDepuisCatalogue(QString kind, Nom
         instance()->incrementer();
         lancerSynchronisation();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Catégories masquées: correspondance impossible (") + texteErreur(e)
+        qWarning().noquote() << QStringLiteral("Catégories masquées: correspondance impossible (") + errorText(e)
                                     + ")";
     }
 }
@@ -352,6 +352,6 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         if (listeChangee)
             self->incrementer();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Catégories masquées: synchronisation ignorée (") + nomErreur(e) + ")";
+        qWarning().noquote() << QStringLiteral("Catégories masquées: synchronisation ignorée (") + errorTypeName(e) + ")";
     }
 }

@@ -179,7 +179,7 @@ QCoro::Task<std::optional<DatabaseHandle>> PlaybackProgressService::_ouvrir()
             e.db = db;
             co_return db;
         } catch (const std::exception &error) {
-            qWarning().noquote() << QStringLiteral("Progression: base indisponible (") + texteErreur(error) + ")";
+            qWarning().noquote() << QStringLiteral("Progression: base indisponible (") + errorText(error) + ")";
             e.desactivee = true;
         }
         co_return std::nullopt;
@@ -214,7 +214,7 @@ QCoro::Task<> PlaybackProgressService::enregistrer(qint64 accountId, QString typ
         };
         co_await AppDatabase::run(*db, std::move(job));
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Progression: écriture impossible (") + texteErreur(e) + ")";
+        qWarning().noquote() << QStringLiteral("Progression: écriture impossible (") + errorText(e) + ")";
     }
 }
 
@@ -528,6 +528,6 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
             co_await AppDatabase::run(db, std::move(job));
         }
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Progression: synchronisation ignorée (") + nomErreur(e) + ")";
+        qWarning().noquote() << QStringLiteral("Progression: synchronisation ignorée (") + errorTypeName(e) + ")";
     }
 }

@@ -30,13 +30,6 @@ const std::array<QLatin1String, 8> kPrefixesPurge{{
     QLatin1String("hidden_meta"),
 }};
 
-QString texteErreur(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 QCoro::Task<> purgerCachesEtReprises()
 {
     for (qint64 compte : PlaylistIdentity::_comptesAPurger()) {
@@ -95,7 +88,7 @@ QCoro::Task<bool> PlaylistIdentity::reconcilier(XtreamCredentials credentials)
         Preferences::instance().setString(kSignature, nouvelle);
         co_return true;
     } catch (const std::exception &e) {
-        qWarning().noquote() << "PlaylistIdentity: réconciliation impossible (" + texteErreur(e) + ")";
+        qWarning().noquote() << "PlaylistIdentity: réconciliation impossible (" + errorText(e) + ")";
     }
     co_return false;
 }
@@ -125,6 +118,6 @@ QCoro::Task<> PlaylistIdentity::oublier()
         qInfo().noquote() << "PlaylistIdentity: playlist changée, données locales purgées";
         Preferences::instance().remove(kSignature);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "PlaylistIdentity: purge impossible (" + texteErreur(e) + ")";
+        qWarning().noquote() << "PlaylistIdentity: purge impossible (" + errorText(e) + ")";
     }
 }

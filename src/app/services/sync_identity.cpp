@@ -25,13 +25,6 @@ State &state()
     return s;
 }
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 std::optional<qint64> SyncIdentity::accountId()

@@ -11,13 +11,6 @@ namespace {
 // The developer log, apart from the plain debug output.
 Q_LOGGING_CATEGORY(lcDeveloper, "ZUVEX_DEBUG")
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 DeviceType *DeviceType::instance()

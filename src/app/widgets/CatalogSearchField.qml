@@ -94,10 +94,10 @@ FocusScope {
                 width: parent.width
                 implicitHeight: desktopField.implicitHeight
                 radius: 14
-                color: "#13192C"
+                color: AppTheme.darkCard
                 border.width: fieldState.focused || fieldState.editing ? 2 : 1
                 border.color: fieldState.editing ? AppTheme.accent
-                    : fieldState.focused ? "#D4AF37" : Qt.rgba(1, 1, 1, 0.12)
+                    : fieldState.focused ? AppTheme.gold : Qt.alpha(AppTheme.texte, 0.12)
 
                 SearchTextField {
                     id: desktopField
@@ -155,10 +155,10 @@ FocusScope {
 
                     Rectangle {
                         radius: 14
-                        color: "#13192C"
+                        color: AppTheme.darkCard
                         border.width: fieldState.focused || fieldState.editing ? 2 : 1
                         border.color: fieldState.editing ? AppTheme.accent
-                            : fieldState.focused ? "#D4AF37" : Qt.rgba(1, 1, 1, 0.12)
+                            : fieldState.focused ? AppTheme.gold : Qt.alpha(AppTheme.texte, 0.12)
                         implicitHeight: keyboardField.implicitHeight
 
                         SearchTextField {

@@ -23,9 +23,9 @@ TvFocusable {
     Rectangle {
         objectName: "pill"
         radius: 40
-        color: root.sorted ? Qt.alpha(AppTheme.accent, 0.22) : "#13192C"
+        color: root.sorted ? Qt.alpha(AppTheme.accent, 0.22) : AppTheme.darkCard
         border.width: 1
-        border.color: root.sorted ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.24)
+        border.color: root.sorted ? AppTheme.accent : Qt.alpha(AppTheme.texte, 0.24)
         implicitWidth: content.implicitWidth + 28
         implicitHeight: content.implicitHeight + 18
 
@@ -43,7 +43,7 @@ TvFocusable {
                 width: 18
                 height: 18
                 name: "sort_by_alpha"
-                color: root.sorted ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.7)
+                color: root.sorted ? AppTheme.accent : Qt.alpha(AppTheme.texte, 0.7)
             }
 
             Text {
@@ -51,7 +51,7 @@ TvFocusable {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.label
                 textFormat: Text.PlainText
-                color: "white"
+                color: AppTheme.texte
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }

@@ -84,9 +84,9 @@ CategoryGridCardState {
                 rotation: Math.atan2(root.height, root.width / 2) * 180 / Math.PI
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0.3; color: Qt.rgba(1, 1, 1, 0) }
-                    GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.38) }
-                    GradientStop { position: 0.7; color: Qt.rgba(1, 1, 1, 0) }
+                    GradientStop { position: 0.3; color: Qt.alpha(AppTheme.texte, 0) }
+                    GradientStop { position: 0.5; color: Qt.alpha(AppTheme.texte, 0.38) }
+                    GradientStop { position: 0.7; color: Qt.alpha(AppTheme.texte, 0) }
                 }
             }
         }
@@ -102,7 +102,7 @@ CategoryGridCardState {
         radius: root.radius
         color: "transparent"
         border.width: root.active ? 2 : 1
-        border.color: root.active ? "white" : Qt.rgba(1, 1, 1, 0.14)
+        border.color: root.active ? AppTheme.texte : Qt.alpha(AppTheme.texte, 0.14)
         Behavior on border.color { ColorAnimation { duration: 180 } }
     }
 
@@ -126,7 +126,7 @@ CategoryGridCardState {
                 x: root.width - size * 0.72
                 y: root.height - size * 0.72
                 name: root.isFavorites ? "star" : "folder"
-                color: "white"
+                color: AppTheme.texte
                 opacity: root.active ? 0.16 : 0.08
                 Behavior on opacity { NumberAnimation { duration: 180 } }
             }
@@ -135,8 +135,8 @@ CategoryGridCardState {
                 width: parent.width
                 height: parent.height * 0.35
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.14) }
-                    GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
+                    GradientStop { position: 0; color: Qt.alpha(AppTheme.texte, 0.14) }
+                    GradientStop { position: 1; color: Qt.alpha(AppTheme.texte, 0) }
                 }
             }
         }
@@ -156,7 +156,7 @@ CategoryGridCardState {
                     width: 48
                     height: 48
                     radius: 24
-                    color: Qt.rgba(1, 1, 1, 0.18)
+                    color: Qt.alpha(AppTheme.texte, 0.18)
                     scale: root.active ? 1.12 : 1.0
                     Behavior on scale { NumberAnimation { duration: 180 } }
 
@@ -166,7 +166,7 @@ CategoryGridCardState {
                         width: 26
                         height: 26
                         name: root.isFavorites ? "star" : root.icon
-                        color: "white"
+                        color: AppTheme.texte
                     }
                 }
 
@@ -175,7 +175,7 @@ CategoryGridCardState {
                     width: parent.width
                     text: root.name
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: AppTheme.texte
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignHCenter
@@ -229,7 +229,7 @@ CategoryGridCardState {
                 gradient: Gradient {
                     GradientStop { position: 0; color: Qt.alpha(root.firstColor, root.active ? 0.10 : 0.30) }
                     GradientStop { position: 0.5; color: Qt.alpha(root.secondColor, root.active ? 0.25 : 0.45) }
-                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.88) }
+                    GradientStop { position: 1; color: Qt.alpha(AppTheme.shade, 0.88) }
                 }
             }
         }
@@ -263,7 +263,7 @@ CategoryGridCardState {
                         width: 16
                         height: 16
                         name: root.icon
-                        color: "white"
+                        color: AppTheme.texte
                     }
                 }
 
@@ -273,7 +273,7 @@ CategoryGridCardState {
                     width: parent.width - 36
                     text: root.name
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: AppTheme.texte
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap

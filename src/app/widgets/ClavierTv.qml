@@ -96,7 +96,7 @@ FocusTraversalGroup {
         property string label
         property string iconName
         property int shares: 1
-        property color background: "#1F2937"
+        property color background: AppTheme.darkCard
 
         width: root.share * shares + root.gap * (shares - 1)
         height: 44
@@ -112,7 +112,7 @@ FocusTraversalGroup {
                 visible: touche.label !== ""
                 text: touche.label
                 textFormat: Text.PlainText
-                color: "white"
+                color: AppTheme.texte
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import Zuvex
 
 // One of the interface's icons (24 x 24 outlines, scaled to the item),
 // drawn in one colour.
@@ -6,7 +7,7 @@ Canvas {
     id: root
 
     property string name
-    property color color: "white"
+    property color color: AppTheme.icone
 
     readonly property var paths: ({
         "arrow_back": "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z",

@@ -16,11 +16,11 @@ TextField {
 
     text: etat.text
     readOnly: !etat.ready
-    color: etat.ready ? "white" : "#6B7280"
+    color: etat.ready ? AppTheme.texte : AppTheme.muted
     placeholderText: etat.loading ? loadingHint : hint
-    placeholderTextColor: "#6B7280"
+    placeholderTextColor: AppTheme.muted
     selectionColor: AppTheme.accent
-    selectedTextColor: "white"
+    selectedTextColor: AppTheme.texte
     font.pixelSize: 16
     leftPadding: 44
     rightPadding: 44
@@ -54,7 +54,7 @@ TextField {
         width: 20
         height: 20
         name: "search"
-        color: "#9CA3AF"
+        color: AppTheme.outline
     }
 
     IndicateurChargement {
@@ -83,7 +83,7 @@ TextField {
             width: 18
             height: 18
             name: "close"
-            color: "#9CA3AF"
+            color: AppTheme.outline
         }
 
         TapHandler {

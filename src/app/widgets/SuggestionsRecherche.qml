@@ -71,9 +71,9 @@ Item {
         id: chip
         property string title
         radius: height / 2
-        color: "#1F2937"
+        color: AppTheme.darkCard
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.12)
+        border.color: Qt.alpha(AppTheme.texte, 0.12)
         implicitWidth: content.implicitWidth + 28
         implicitHeight: content.implicitHeight + 16
 
@@ -87,14 +87,14 @@ Item {
                 width: 16
                 height: 16
                 name: "search"
-                color: "#9CA3AF"
+                color: AppTheme.outline
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.title
                 textFormat: Text.PlainText
-                color: "white"
+                color: AppTheme.texte
                 font.pixelSize: 14
                 maximumLineCount: 1
                 elide: Text.ElideRight

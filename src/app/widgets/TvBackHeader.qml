@@ -22,7 +22,7 @@ RowLayout {
         onSelect: root.back()
 
         Rectangle {
-            color: "#13192C"
+            color: AppTheme.darkCard
             radius: height / 2
             implicitWidth: chipRow.implicitWidth + 28
             implicitHeight: chipRow.implicitHeight + 20
@@ -44,7 +44,7 @@ RowLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     text: L10n.back
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: AppTheme.texte
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                 }
@@ -57,7 +57,7 @@ RowLayout {
         Layout.fillWidth: true
         text: root.title
         textFormat: Text.PlainText
-        color: "white"
+        color: AppTheme.texte
         font.pixelSize: 24
         font.bold: true
         maximumLineCount: 1

@@ -37,7 +37,7 @@ Row {
             Rectangle {
                 objectName: "pill"
                 radius: 40
-                color: tab.selected ? Qt.alpha(tab.tint, 0.22) : "#13192C"
+                color: tab.selected ? Qt.alpha(tab.tint, 0.22) : AppTheme.darkCard
                 border.width: 1.5
                 border.color: tab.selected ? tab.tint : "transparent"
                 implicitWidth: content.implicitWidth + 36
@@ -53,7 +53,7 @@ Row {
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.modelData
                         textFormat: Text.PlainText
-                        color: tab.selected ? "white" : "#9CA3AF"
+                        color: tab.selected ? AppTheme.texte : AppTheme.outline
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
                     }

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/focus_traversal_group.h"
+#include "utils/run_detached.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -248,7 +249,7 @@ QCoro::Task<> CatalogSearchFieldState::_load()
 
 void CatalogSearchFieldState::startLoad()
 {
-    [](QPointer<CatalogSearchFieldState> self) -> QCoro::Task<> {
+    runDetached([](QPointer<CatalogSearchFieldState> self) -> QCoro::Task<> {
         try {
             if (self) {
                 QCoro::Task<> load = self->_load();
@@ -257,7 +258,7 @@ void CatalogSearchFieldState::startLoad()
         } catch (...) {
             // The field shows nothing: a new tap tries again.
         }
-    }(this);
+    }(this));
 }
 
 QCoro::Task<> CatalogSearchFieldState::callJsLoad(QJSValue function, QPointer<CatalogSearchFieldState> self)
@@ -341,7 +342,7 @@ void CatalogSearchFieldState::frameOk()
         _fermerClavier();
         return;
     }
-    [](QPointer<CatalogSearchFieldState> self) -> QCoro::Task<> {
+    runDetached([](QPointer<CatalogSearchFieldState> self) -> QCoro::Task<> {
         try {
             if (self) {
                 QCoro::Task<> entree = self->_entrerSaisie();
@@ -350,7 +351,7 @@ void CatalogSearchFieldState::frameOk()
         } catch (...) {
             // A failed load shows nothing; OK again tries again.
         }
-    }(this);
+    }(this));
 }
 
 QCoro::Task<> CatalogSearchFieldState::_entrerSaisie()

@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "services/accounts_service.h"
-#include "services/favorites_sync.h"
+#include "services/favorites_merge.h"
 #include "services/sync_identity.h"
 #include "utils/device_type.h"
 #include "http_test_server.h"
