@@ -26,6 +26,8 @@ set(ZUVEX_SHELL_SOURCES
   core/focus_policy.h
   core/focus_traversal_group.cpp
   core/focus_traversal_group.h
+  core/image_network_factory.cpp
+  core/image_network_factory.h
   core/lecteurs_ouverts.cpp
   core/lecteurs_ouverts.h
   core/locale_provider.cpp
@@ -63,10 +65,16 @@ set(ZUVEX_SHELL_SOURCES
 
   widgets/app_veil_style.cpp
   widgets/app_veil_style.h
+  widgets/catalog_search_field_state.cpp
+  widgets/catalog_search_field_state.h
+  widgets/category_grid_card_state.cpp
+  widgets/category_grid_card_state.h
   widgets/qr_code_item.cpp
   widgets/qr_code_item.h
   widgets/tv_focusable_state.cpp
   widgets/tv_focusable_state.h
+  widgets/tv_onglet_retour.cpp
+  widgets/tv_onglet_retour.h
 )
 
 # Views (QML files of the module Zuvex, reached as qrc:/Zuvex/<path>).
@@ -109,17 +117,25 @@ set(ZUVEX_SHELL_QML
 
   widgets/AppBackground.qml
   widgets/AppBackgroundScaffold.qml
+  widgets/CatalogSearchField.qml
+  widgets/CatalogSortButton.qml
+  widgets/CategoryGridCard.qml
+  widgets/ClavierTv.qml
   widgets/ConfirmationSortie.qml
   widgets/DialogueSortie.qml
   widgets/FocusGlow.qml
   widgets/LanguageSelector.qml
+  widgets/PathIcon.qml
   widgets/RaccourcisFenetre.qml
   widgets/RoundedClip.qml
+  widgets/SearchTextField.qml
+  widgets/SuggestionsRecherche.qml
   widgets/TvBackHeader.qml
   widgets/TvButton.qml
   widgets/TvFocusable.qml
   widgets/TvHint.qml
   widgets/TvIcon.qml
+  widgets/TvTabsRow.qml
 )
 
 # Pictures and compiled shaders the views load.

@@ -1,3 +1,4 @@
+#include "core/image_network_factory.h"
 #include "core/method_channel.h"
 #include "http_test_server.h"
 
@@ -57,6 +58,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         MethodChannel::setHost(nullptr);
+        ImageNetworkFactory::installOn(engine);
         engine->addImportPath(QStringLiteral("qrc:/"));
         // Made once the application exists: its server needs the event loop.
         if (!m_service)

@@ -152,10 +152,16 @@ QNetworkAccessManager *HttpClient::network()
     static QPointer<QNetworkAccessManager> nam;
     if (!nam) {
         nam = new QNetworkAccessManager(QCoreApplication::instance());
-        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        configure(nam);
     }
     Q_ASSERT(nam->thread() == QThread::currentThread());
     return nam;
+}
+
+void HttpClient::configure(QNetworkAccessManager *nam)
+{
+    // TLS peers are verified by default; nothing here turns that off.
+    nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, std::chrono::milliseconds timeout, Headers headers)

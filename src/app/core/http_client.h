@@ -42,6 +42,9 @@ public:
     // The interface thread's access manager, configured once (redirects only
     // to equally safe addresses, TLS checks on).
     static QNetworkAccessManager *network();
+    // The settings every access manager of the module takes, the pictures'
+    // included.
+    static void configure(QNetworkAccessManager *nam);
 
     // Tests only: told the address and time-out of every request as it goes
     // out (empty: nobody is told).
