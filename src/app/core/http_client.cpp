@@ -182,7 +182,7 @@ QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray json, std::c
 QCoro::Task<HttpResponse> HttpClient::post(QUrl url, std::chrono::milliseconds timeout, Headers headers)
 {
     checkUrl(url);
-    co_return co_await run(network()->post(makeRequest(url, headers), QByteArray()), timeout);
+    co_return co_await run(network()->post(makeRequest(url, timeout, headers), QByteArray()), timeout);
 }
 
 void HttpClient::setRequestObserverForTests(RequestObserver observer)
