@@ -1,19 +1,107 @@
 #include "core/method_channel.h"
+#include "core/preferences.h"
+#include "screens/player/track_choices.h"
 
+#include <QDir>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QtQuickTest>
 
+namespace {
+
+// Stands in for the media engine where a view needs tracks: records the
+// selections it is asked for.
+class FakeTrackPlayer : public TrackSwitcher
+{
+public:
+    QStringList calls;
+
+    MediaTrack currentAudioTrack() const override { return MediaTrack::none(); }
+    QCoro::Task<> setAudioTrack(MediaTrack track) override { return record(QStringLiteral("aid=") + track.id); }
+    QCoro::Task<> setSubtitleTrack(MediaTrack track) override { return record(QStringLiteral("sid=") + track.id); }
+
+private:
+    QCoro::Task<> record(QString call)
+    {
+        calls << call;
+        co_return;
+    }
+};
+
+QList<MediaTrack> tracksFrom(const QVariantList &list)
+{
+    QList<MediaTrack> tracks{MediaTrack::automatic(), MediaTrack::none()};
+    for (const QVariant &entry : list) {
+        const QVariantMap map = entry.toMap();
+        tracks << MediaTrack{map.value(QStringLiteral("id")).toString(), map.value(QStringLiteral("title")).toString(),
+                             map.value(QStringLiteral("language")).toString()};
+    }
+    return tracks;
+}
+
+} // namespace
+
+// What the view tests need beyond the module: tracks for the track views,
+// and a look at the stored preferences.
+class ViewTestKit : public QObject
+{
+    Q_OBJECT
+public:
+    // Feeds `choices` (a TrackChoices) as the engine would: track lists of
+    // {id, title, language} and the current audio and subtitle ids; its
+    // choices are recorded in `trackCalls`.
+    Q_INVOKABLE void setTracks(QObject *choices, const QVariantList &audio, const QVariantList &subtitles,
+                               const QString &currentAudio, const QString &currentSubtitle)
+    {
+        auto *target = qobject_cast<TrackChoices *>(choices);
+        if (!target)
+            return;
+        target->setSwitcher(&m_player);
+        target->setTracks({tracksFrom(audio), tracksFrom(subtitles), {}}, MediaTrack{currentAudio, {}, {}},
+                          MediaTrack{currentSubtitle, {}, {}});
+    }
+    Q_INVOKABLE QStringList trackCalls() const { return m_player.calls; }
+    Q_INVOKABLE QString storedText(const QString &key) const
+    {
+        return Preferences::instance().getString(key).value_or(QString());
+    }
+    // NaN when nothing is stored.
+    Q_INVOKABLE double storedNumber(const QString &key) const
+    {
+        return Preferences::instance().getDouble(key).value_or(qQNaN());
+    }
+
+private:
+    FakeTrackPlayer m_player;
+};
+
 // The views' types and files register when the module library loads; touching
-// one of its symbols keeps the linker from dropping it.
+// one of its symbols keeps the linker from dropping it. Every run keeps its
+// preferences and data in a folder of its own.
 class ViewTestSetup : public QObject
 {
     Q_OBJECT
+public:
+    ViewTestSetup()
+    {
+        for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            const QString dir = m_home.filePath(QString::fromLatin1(var));
+            QDir().mkpath(dir);
+            qputenv(var, dir.toUtf8());
+        }
+    }
+
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         MethodChannel::setHost(nullptr);
         engine->addImportPath(QStringLiteral("qrc:/"));
+        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "ViewTestKit", &m_kit);
     }
+
+private:
+    QTemporaryDir m_home;
+    ViewTestKit m_kit;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(zuvex_views, ViewTestSetup)

@@ -67,6 +67,17 @@ class AppTheme : public QObject
     Q_PROPERTY(int barreDefilementRayon READ barreDefilementRayon CONSTANT)
     // A theme change animates over this time.
     Q_PROPERTY(int dureeChangement READ dureeChangement CONSTANT)
+    // The player's controls and overlays: the favourites' gold, the dark
+    // blue discs of its buttons and the brighter one of its main button with
+    // its light rim, its glass panels (top and bottom of their gradient), and
+    // the dark cards laid over the picture.
+    Q_PROPERTY(QColor gold READ gold CONSTANT)
+    Q_PROPERTY(QColor playerDisc READ playerDisc CONSTANT)
+    Q_PROPERTY(QColor playerDiscPrimary READ playerDiscPrimary CONSTANT)
+    Q_PROPERTY(QColor playerRimPrimary READ playerRimPrimary CONSTANT)
+    Q_PROPERTY(QColor playerPanelTop READ playerPanelTop CONSTANT)
+    Q_PROPERTY(QColor playerPanelBottom READ playerPanelBottom CONSTANT)
+    Q_PROPERTY(QColor playerCard READ playerCard CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -120,6 +131,14 @@ public:
     static int barreDefilementRayon() { return 4; }
     // A theme change animates over this time.
     static int dureeChangement() { return 200; }
+    // The player's controls and overlays.
+    static QColor gold() { return QColor(0xD4, 0xAF, 0x37); }
+    static QColor playerDisc() { return QColor(0x12, 0x1E, 0x3A); }
+    static QColor playerDiscPrimary() { return QColor(0x1D, 0x4E, 0xD8); }
+    static QColor playerRimPrimary() { return QColor(0x93, 0xC5, 0xFD); }
+    static QColor playerPanelTop() { return QColor(0x12, 0x20, 0x40); }
+    static QColor playerPanelBottom() { return QColor(0x0A, 0x14, 0x2B); }
+    static QColor playerCard() { return QColor(0x10, 0x13, 0x30); }
     static AppTheme *instance();
     static AppTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
