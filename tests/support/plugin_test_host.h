@@ -4,13 +4,13 @@
 #include <zuvex/module_host.h>
 
 #include <QHash>
-#include <QPointer>
 #include <QString>
-#include <QWindow>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+class QWindow;
 
 namespace test {
 
@@ -60,7 +60,7 @@ private:
     QHash<QString, Handler> m_handlers;
     QHash<QString, std::function<void(const QString &, const QCborValue &)>> m_eventHandlers;
     std::map<std::string, std::unique_ptr<ZxRegistrar>> m_registrars;
-    QPointer<QWindow> m_view;
+    QWindow *m_view = nullptr; // owned by the test that sets it
 };
 
 } // namespace test

@@ -75,9 +75,9 @@ private:
     FakeTrackPlayer m_player;
 };
 
-// The views' types and files register when the module library loads; touching
-// one of its symbols keeps the linker from dropping it. Every run keeps its
-// preferences and data in a folder of its own.
+// The views' types and files come from the three layers' static QML
+// plug-ins linked into this program; their resources are found under qrc:/.
+// Every run keeps its preferences and data in a folder of its own.
 class ViewTestSetup : public QObject
 {
     Q_OBJECT

@@ -1,12 +1,13 @@
 // Test main for the module's tests: a Qt application around GoogleTest, in a
 // fresh per-process data folder so no test sees another's preferences,
 // databases or caches.
+#include "test_application.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <clocale>
 
@@ -23,7 +24,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = createTestApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ZUVEX"));
     QCoreApplication::setApplicationName(QStringLiteral("IPTV ZUVEX"));
     std::setlocale(LC_NUMERIC, "C");

@@ -12,7 +12,7 @@ ScrollBar {
     contentItem: Rectangle {
         implicitWidth: AppTheme.barreDefilementEpaisseur
         radius: AppTheme.barreDefilementRayon
-        color: barre.pressed ? "#9CA3B0" : "#6B7280"
+        color: barre.pressed ? AppTheme.textePetit : AppTheme.muted
         opacity: barre.policy === ScrollBar.AlwaysOn || barre.active || barre.hovered ? 1 : 0.6
     }
 }

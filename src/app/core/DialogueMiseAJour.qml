@@ -38,7 +38,7 @@ Popup {
         id: icone
 
         property string forme
-        property color couleur: "white"
+        property color couleur: AppTheme.texte
 
         implicitWidth: 22
         implicitHeight: 22
@@ -97,7 +97,7 @@ Popup {
             Icone {
                 visible: bouton.forme !== ""
                 forme: bouton.forme
-                couleur: bouton.rempli ? "black" : AppTheme.accent
+                couleur: bouton.rempli ? AppTheme.surAccent : AppTheme.accent
                 width: 18
                 height: 18
                 anchors.verticalCenter: parent.verticalCenter
@@ -107,7 +107,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 text: bouton.text
                 textFormat: Text.PlainText
-                color: bouton.rempli ? "black" : AppTheme.accent
+                color: bouton.rempli ? AppTheme.surAccent : AppTheme.accent
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
@@ -118,12 +118,12 @@ Popup {
             radius: height / 2
             color: bouton.rempli ? AppTheme.accent : "transparent"
             border.width: bouton.activeFocus ? 2 : 0
-            border.color: "white"
+            border.color: AppTheme.texte
 
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: "white"
+                color: AppTheme.texte
                 opacity: bouton.activeFocus || bouton.down ? 0.16 : (bouton.hovered ? 0.08 : 0)
             }
         }
@@ -154,7 +154,7 @@ Popup {
                     Layout.fillWidth: true
                     text: L10n.updateAvailableTitle
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: AppTheme.texte
                     font.pixelSize: 22
                     wrapMode: Text.WordWrap
                 }
@@ -165,7 +165,7 @@ Popup {
                 Layout.fillWidth: true
                 text: L10n.current.updateAvailableBody(dialog.version)
                 textFormat: Text.PlainText
-                color: "#9CA3B0"
+                color: AppTheme.textePetit
                 font.pixelSize: 14
                 wrapMode: Text.WordWrap
             }

@@ -10,7 +10,7 @@ Rectangle {
     readonly property url voulue: Qt.resolvedUrl("../" + Demarrage.imageLancement(width, height))
     property url montree
 
-    color: "#0A1628"
+    color: AppTheme.fond
 
     Image {
         objectName: "image"

@@ -1,10 +1,11 @@
 import QtQuick
+import Zuvex
 
 // A circular progress spinner.
 Item {
     id: root
 
-    property color color: "#FF5722"
+    property color color: AppTheme.accent
 
     implicitWidth: 40
     implicitHeight: 40

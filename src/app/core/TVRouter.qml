@@ -27,13 +27,13 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "#0A1628"
+        color: AppTheme.fond
         visible: etat.etat === TVRouterState.Chargement
 
         IndicateurChargement {
             objectName: "spinner"
             anchors.centerIn: parent
-            color: "#FF5722"
+            color: AppTheme.accent
         }
     }
 

@@ -67,17 +67,26 @@ class AppTheme : public QObject
     Q_PROPERTY(int barreDefilementRayon READ barreDefilementRayon CONSTANT)
     // A theme change animates over this time.
     Q_PROPERTY(int dureeChangement READ dureeChangement CONSTANT)
-    // The player's controls and overlays: the favourites' gold, the dark
-    // blue discs of its buttons and the brighter one of its main button with
-    // its light rim, its glass panels (top and bottom of their gradient), and
-    // the dark cards laid over the picture.
+    // Colours the views share beyond the roles above: the focus frame and
+    // favourites' gold, the grey of hints and of what is off, the dark fills
+    // of dialogs and chips, a faint outline, the player's black and the
+    // dark shade of veils and text backdrops.
     Q_PROPERTY(QColor gold READ gold CONSTANT)
+    Q_PROPERTY(QColor muted READ muted CONSTANT)
+    Q_PROPERTY(QColor dialogBackground READ dialogBackground CONSTANT)
+    Q_PROPERTY(QColor darkCard READ darkCard CONSTANT)
+    Q_PROPERTY(QColor outline READ outline CONSTANT)
+    Q_PROPERTY(QColor videoBackground READ videoBackground CONSTANT)
+    Q_PROPERTY(QColor shade READ shade CONSTANT)
+    Q_PROPERTY(QColor textBackdrop READ textBackdrop CONSTANT)
+    // The player's controls and overlays: the dark blue discs of its buttons,
+    // the brighter one of its main button with its light rim, and its glass
+    // panels (top and bottom of their gradient).
     Q_PROPERTY(QColor playerDisc READ playerDisc CONSTANT)
     Q_PROPERTY(QColor playerDiscPrimary READ playerDiscPrimary CONSTANT)
     Q_PROPERTY(QColor playerRimPrimary READ playerRimPrimary CONSTANT)
     Q_PROPERTY(QColor playerPanelTop READ playerPanelTop CONSTANT)
     Q_PROPERTY(QColor playerPanelBottom READ playerPanelBottom CONSTANT)
-    Q_PROPERTY(QColor playerCard READ playerCard CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -131,14 +140,28 @@ public:
     static int barreDefilementRayon() { return 4; }
     // A theme change animates over this time.
     static int dureeChangement() { return 200; }
-    // The player's controls and overlays.
+    // Colours the views share beyond the roles above.
     static QColor gold() { return QColor(0xD4, 0xAF, 0x37); }
+    static QColor muted() { return QColor(0x6B, 0x72, 0x80); }
+    static QColor dialogBackground() { return QColor(0x10, 0x13, 0x30); }
+    static QColor darkCard() { return QColor(0x13, 0x19, 0x2C); }
+    static QColor outline() { return QColor(0x9C, 0xA3, 0xAF); }
+    static QColor videoBackground() { return QColor(Qt::black); }
+    static QColor shade() { return QColor(Qt::black); }
+    static QColor textBackdrop() { return QColor(0, 0, 0, 0xAA); }
+    // The player's controls and overlays.
     static QColor playerDisc() { return QColor(0x12, 0x1E, 0x3A); }
     static QColor playerDiscPrimary() { return QColor(0x1D, 0x4E, 0xD8); }
     static QColor playerRimPrimary() { return QColor(0x93, 0xC5, 0xFD); }
     static QColor playerPanelTop() { return QColor(0x12, 0x20, 0x40); }
     static QColor playerPanelBottom() { return QColor(0x0A, 0x14, 0x2B); }
-    static QColor playerCard() { return QColor(0x10, 0x13, 0x30); }
+    // A colour of the theme at another opacity (veils, washes).
+    Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
+    {
+        QColor result = colour;
+        result.setAlphaF(float(opacity));
+        return result;
+    }
     static AppTheme *instance();
     static AppTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 

@@ -3,6 +3,7 @@
 #include "core/app_root.h"
 #include "core/attente_bornee.h"
 #include "core/desktop_window.h"
+#include "core/errors.h"
 #include "core/locale_provider.h"
 #include "core/navigateur.h"
 #include "core/platform_info.h"
@@ -15,6 +16,7 @@
 #include "services/user_data_records.h"
 #include "services/windows_update_service.h"
 #include "utils/device_type.h"
+#include "utils/run_detached.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -45,7 +47,7 @@ QString texteDe(std::exception_ptr erreur)
     try {
         std::rethrow_exception(erreur);
     } catch (const std::exception &e) {
-        return texteErreur(e);
+        return errorText(e);
     } catch (...) {
         return QStringLiteral("erreur inconnue");
     }
@@ -141,8 +143,7 @@ void Demarrage::demarrerMinuteurLancement()
 void Demarrage::poursuivre(zuvex::ModuleHost *host)
 {
     QTimer::singleShot(0, instance(), [host] {
-        QCoro::Task<> montage = _monter(host);
-        Q_UNUSED(montage);
+        runDetached(_monter(host));
     });
 }
 
@@ -170,9 +171,7 @@ QCoro::Task<> Demarrage::_monter(zuvex::ModuleHost *host)
         co_return;
     }
     suivrePremiereFrame(racine);
-    // Runs on by itself; nothing waits for it.
-    QCoro::Task<> fond = _initializeServicesInBackground();
-    Q_UNUSED(fond);
+    runDetached(_initializeServicesInBackground());
 }
 
 QCoro::Task<> Demarrage::_safeBootStep(QString name, std::function<QCoro::Task<>()> step)
@@ -205,7 +204,7 @@ QCoro::Task<> Demarrage::_initializeServicesInBackground()
     try {
         PlayerFactory::initialiserMoteur();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Media engine init failed: ") + texteErreur(e);
+        qWarning().noquote() << QStringLiteral("Media engine init failed: ") + errorText(e);
     } catch (...) {
         qWarning().noquote() << QStringLiteral("Media engine init failed: erreur inconnue");
     }
@@ -222,15 +221,13 @@ QCoro::Task<> Demarrage::_initializeServicesInBackground()
     } catch (const std::exception &e) {
         // The gate opens all the same; the update check is not started.
         instance()->setBootstrapDone(true);
-        qCritical().noquote() << QStringLiteral("Erreur non gérée au démarrage: ") + texteErreur(e);
+        qCritical().noquote() << QStringLiteral("Erreur non gérée au démarrage: ") + errorText(e);
         co_return;
     }
 
     instance()->setBootstrapDone(true);
 
-    QCoro::Task<std::optional<UpdateOffer>> miseAJour =
-        WindowsUpdateService::verifier(QPointer<QObject>(navigatorKey()->vue()));
-    Q_UNUSED(miseAJour);
+    runDetached(WindowsUpdateService::verifier(QPointer<QObject>(navigatorKey()->vue())));
 }
 
 QString Demarrage::imageLancement(qreal largeur, qreal hauteur)

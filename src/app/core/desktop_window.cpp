@@ -24,11 +24,6 @@ bool g_enPleinEcran = false;
 DesktopWindow::BackHandler g_retour;
 std::function<void()> g_quitterPourTests;
 
-QString texteErreur(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
-
 // A facility call that did not succeed stops the sequence that made it.
 // Coroutine parameters are taken by value: they must outlive every suspension.
 QCoro::Task<QCborValue> appeler(QString canal, QString methode, QCborMap args = {})
@@ -164,7 +159,7 @@ QCoro::Task<> DesktopWindow::ensureInitialized()
         });
         co_await fenetre(QStringLiteral("setPreventClose"), carte(QStringLiteral("isPreventClose"), true));
     } catch (const std::exception &e) {
-        journaliserInitialisation(texteErreur(e));
+        journaliserInitialisation(errorText(e));
     } catch (...) {
         journaliserInitialisation(QStringLiteral("erreur inconnue"));
     }
@@ -178,7 +173,7 @@ QCoro::Task<> DesktopWindow::_etapePrete()
         co_await fenetre(QStringLiteral("show"));
         co_await fenetre(QStringLiteral("focus"));
     } catch (const std::exception &e) {
-        journaliserInitialisation(texteErreur(e));
+        journaliserInitialisation(errorText(e));
     }
 }
 
@@ -192,7 +187,7 @@ QCoro::Task<> DesktopWindow::_traiter()
             co_return;
         }
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("DesktopWindow: fermeture — repli sur destroy (") + texteErreur(e) +
+        qWarning().noquote() << QStringLiteral("DesktopWindow: fermeture — repli sur destroy (") + errorText(e) +
                                     QStringLiteral(")");
     } catch (...) {
         qWarning().noquote() << QStringLiteral("DesktopWindow: fermeture — repli sur destroy (erreur inconnue)");
@@ -218,10 +213,11 @@ QCoro::Task<bool> DesktopWindow::_appliquer(bool value)
         co_await fenetre(QStringLiteral("setFullScreen"), carte(QStringLiteral("isFullScreen"), value));
         noterPleinEcran(value);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("DesktopWindow: plein écran impossible (") + texteErreur(e) +
+        qWarning().noquote() << QStringLiteral("DesktopWindow: plein écran impossible (") + errorText(e) +
                                     QStringLiteral(")");
     }
-    co_return g_enPleinEcran;
+    const bool copy = g_enPleinEcran;
+    co_return copy;
 }
 
 QCoro::Task<bool> DesktopWindow::basculerPleinEcran()

@@ -50,3 +50,22 @@ ZUVEX_EXCEPTION(TypeException, AppException, false)
 ZUVEX_EXCEPTION(StorageException, AppException, false)
 
 #undef ZUVEX_EXCEPTION
+
+// What log lines show of a failure: an AppException's message, any other
+// exception's what(). Messages never carry a URL with credentials; a text
+// shown to the user goes through messageErreur instead.
+inline QString errorText(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const AppException *>(&error))
+        return app->message();
+    return QString::fromUtf8(error.what());
+}
+
+// The failure's type name as log lines show it ("TimeoutException"), or
+// "Exception" for an exception that is no AppException.
+inline QString errorTypeName(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const AppException *>(&error))
+        return app->typeName();
+    return QStringLiteral("Exception");
+}

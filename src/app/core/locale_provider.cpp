@@ -3,10 +3,12 @@
 #include "core/preferences.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "utils/run_detached.h"
 
 #include <QDebug>
 #include <QPointer>
 #include <QQmlEngine>
+#include <exception>
 
 namespace {
 
@@ -97,9 +99,27 @@ QCoro::Task<> LocaleProvider::setLocale(QString code)
     m_code = code;
     m_locale = QLocale(code);
     Preferences &store = Preferences::instance();
+    const std::optional<QString> before = store.getString(kCle);
     store.setString(kCle, code);
-    QCoro::Task<> ecriture = store.flush();
-    co_await std::move(ecriture);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> ecriture = store.flush();
+        co_await std::move(ecriture);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The stored choice stays what it was, also for a later write of
+        // another key; listeners hear nothing.
+        Preferences &current = Preferences::instance();
+        if (current.getString(kCle) == code) {
+            if (before)
+                current.setString(kCle, *before);
+            else
+                current.remove(kCle);
+        }
+        std::rethrow_exception(failure);
+    }
     if (!self)
         co_return;
     QCoro::Task<> installation = installerCatalogue();
@@ -112,6 +132,5 @@ void LocaleProvider::choisir(const QString &code)
 {
     if (code.isEmpty())
         return;
-    QCoro::Task<> choix = choisirSansAttendre(QPointer<LocaleProvider>(this), code);
-    Q_UNUSED(choix);
+    runDetached(choisirSansAttendre(QPointer<LocaleProvider>(this), code));
 }

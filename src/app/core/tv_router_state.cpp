@@ -1,10 +1,12 @@
 #include "core/tv_router_state.h"
 
+#include "core/errors.h"
 #include "core/preferences.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"
 #include "services/playlist_identity.h"
 #include "services/user_data_records.h"
+#include "utils/run_detached.h"
 
 #include <QDebug>
 
@@ -38,8 +40,7 @@ void TVRouterState::charger()
 {
     const quint64 generation = ++m_generation;
     setEtat(Etat::Chargement);
-    QCoro::Task<> chargement = executer(QPointer<TVRouterState>(this), generation);
-    Q_UNUSED(chargement);
+    runDetached(executer(QPointer<TVRouterState>(this), generation));
 }
 
 QCoro::Task<> TVRouterState::executer(QPointer<TVRouterState> self, quint64 generation)
@@ -50,7 +51,7 @@ QCoro::Task<> TVRouterState::executer(QPointer<TVRouterState> self, quint64 gene
         identifiants = co_await std::move(lecture);
     } catch (const std::exception &e) {
         // Any failure leads to pairing.
-        qWarning().noquote() << QStringLiteral("TVRouter: connexion enregistrée illisible (") + texteErreur(e) +
+        qWarning().noquote() << QStringLiteral("TVRouter: connexion enregistrée illisible (") + errorText(e) +
                                     QStringLiteral(")");
         identifiants.reset();
     }

@@ -6,7 +6,8 @@
 # one property per plain message. A table that lacks a key, has one too many,
 # or whose placeholders differ from the French table stops the configure step.
 #
-# Included from src/app/CMakeLists.txt once the target "app" exists.
+# Included from src/app/CMakeLists.txt once the target "zuvex_base" exists:
+# the catalogue belongs to the base layer.
 
 set(_l10n_src ${CMAKE_CURRENT_SOURCE_DIR}/l10n)
 set(_l10n_gen ${CMAKE_CURRENT_BINARY_DIR}/l10n_generated)
@@ -292,10 +293,10 @@ endfunction()
 
 _l10n_generate()
 
-target_sources(app PRIVATE
+target_sources(zuvex_base PRIVATE
   ${_l10n_gen}/l10n/app_localizations.h
   ${_l10n_gen}/l10n/l10n.h
   ${_l10n_gen}/app_localizations_texts.cpp)
 # The headers are reached as "l10n/…"; Qt's generated type registration
 # includes l10n.h by its bare name.
-target_include_directories(app PUBLIC ${_l10n_gen} PRIVATE ${_l10n_gen}/l10n)
+target_include_directories(zuvex_base PUBLIC ${_l10n_gen} PRIVATE ${_l10n_gen}/l10n)

@@ -5,6 +5,7 @@
 #include "services/epg_service.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
+#include "utils/run_detached.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -133,11 +134,9 @@ ContentProvider::ContentProvider(QObject *parent)
     : QObject(parent)
 {
     connect(HiddenCategoriesService::instance(), &HiddenCategoriesService::revisionChanged, this, [this] {
-        QCoro::Task<> relecture = _relireMasquees();
-        Q_UNUSED(relecture);
+        runDetached(_relireMasquees());
     });
-    QCoro::Task<> relecture = _relireMasquees();
-    Q_UNUSED(relecture);
+    runDetached(_relireMasquees());
 }
 
 ContentProvider::~ContentProvider()
@@ -225,6 +224,12 @@ QCoro::Task<> ContentProvider::viderCacheDisque()
     notifier();
 }
 
+void ContentProvider::dropLoadsInFlight()
+{
+    if (ContentProvider *provider = instanceSlot())
+        ++provider->m_generation;
+}
+
 void ContentProvider::_resetCaches()
 {
     ++m_generation;
@@ -241,8 +246,7 @@ void ContentProvider::_resetCaches()
     m_allMoviesLoad.reset();
     m_allSeriesLoad.reset();
     EpgService::vider();
-    QCoro::Task<> relecture = _relireMasquees();
-    Q_UNUSED(relecture);
+    runDetached(_relireMasquees());
 }
 
 QCoro::Task<> ContentProvider::_relireMasquees()
@@ -307,9 +311,7 @@ QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kin
                 co_return liste;
             }
             if (self && generation == m_generation) {
-                QCoro::Task<> rafraichissement =
-                    _rafraichirEnFond<T>(*compte, generation, kind, emplacement, requete, categoryId);
-                Q_UNUSED(rafraichissement);
+                runDetached(_rafraichirEnFond<T>(*compte, generation, kind, emplacement, requete, categoryId));
             }
             co_return liste;
         }
@@ -374,8 +376,7 @@ QCoro::Task<SharedList<XtCategory>> ContentProvider::_chargerCategories(bool for
 
 void ContentProvider::_masqueesApres(const QString &genre, const SharedList<XtCategory> &list)
 {
-    QCoro::Task<> remap = HiddenCategoriesService::remapperDepuisCatalogue(genre, nomsCategories(*list));
-    Q_UNUSED(remap);
+    runDetached(HiddenCategoriesService::remapperDepuisCatalogue(genre, nomsCategories(*list)));
 }
 
 QCoro::Task<SharedList<XtCategory>> ContentProvider::loadLiveCategories(bool force)
@@ -436,8 +437,7 @@ QCoro::Task<> ContentProvider::_executerTout(std::shared_ptr<ChargementPartage<T
     partage->fini = true;
     emit partage->notifier.finished();
     if (!partage->erreur && self && generation == m_generation) {
-        QCoro::Task<> remap = remapperFavoris<T>(genre, partage->liste);
-        Q_UNUSED(remap);
+        runDetached(remapperFavoris<T>(genre, partage->liste));
     }
 }
 
@@ -450,10 +450,8 @@ QCoro::Task<SharedList<T>> ContentProvider::_chargerTout(
     if (!partage) {
         partage = std::make_shared<ChargementPartage<T>>();
         this->*chargement = partage;
-        // Runs on by itself: every caller, this one included, awaits its end.
-        QCoro::Task<> execution =
-            _executerTout<T>(partage, chargement, memoire, kind, std::move(requete), std::move(genre));
-        Q_UNUSED(execution);
+        // Every caller, this one included, awaits its end through the shared load.
+        runDetached(_executerTout<T>(partage, chargement, memoire, kind, std::move(requete), std::move(genre)));
     }
     return _attendre<T>(std::move(partage));
 }

@@ -13,13 +13,6 @@ const QString kAccounts = QStringLiteral("accounts_v1");
 const QString kActiveAccount = QStringLiteral("active_account_id");
 const QString kKeysMigrated = QStringLiteral("cles_migrees_v1");
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 std::optional<qint64> firstActive(const QList<Account> &accounts)
 {
     for (const Account &a : accounts)
@@ -127,10 +120,10 @@ QCoro::Task<> AccountsService::_persister()
             prefs.setInt(kActiveAccount, *self->m_activeAccountId);
         else
             prefs.remove(kActiveAccount);
+        co_await prefs.flush();
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("AccountsService: écriture du cache impossible (") + errorText(e) + ")";
     }
-    co_return;
 }
 
 QCoro::Task<> AccountsService::_migrerClesNues(Preferences &store)

@@ -49,13 +49,6 @@ void probeLibrary()
         throw StorageException(error);
 }
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 void AppDatabase::ensureInitialized()

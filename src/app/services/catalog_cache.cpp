@@ -40,13 +40,6 @@ qint64 maintenantMs()
     return g_clock ? g_clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-QString texteErreur(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 DatabaseSchema schema()
 {
     DatabaseSchema s;
@@ -283,7 +276,7 @@ Decodage<Record> decoder(Scratch &scratch)
         if (root.is_array())
             out.liste = Record::listFromJson(root);
     } catch (const std::exception &e) {
-        out.erreur = texteErreur(e);
+        out.erreur = errorText(e);
     }
     return out;
 }
@@ -307,8 +300,10 @@ QCoro::Task<DatabaseHandle> CatalogCache::_ouvrir()
 {
     if (g_disabled)
         co_return DatabaseHandle();
-    if (g_db)
-        co_return g_db;
+    if (g_db) {
+        const DatabaseHandle copy = g_db;
+        co_return copy;
+    }
     if (g_opening) {
         const QFuture<DatabaseHandle> opening = *g_opening;
         co_return co_await opening;
@@ -324,7 +319,7 @@ QCoro::Task<DatabaseHandle> CatalogCache::_ouvrir()
         const QString path = co_await AppDatabase::chemin(kFichier);
         db = co_await AppDatabase::open(path, schema());
     } catch (const std::exception &e) {
-        erreur = texteErreur(e);
+        erreur = errorText(e);
     }
     if (generation == g_generation) {
         g_opening.reset();
@@ -359,7 +354,7 @@ QCoro::Task<> CatalogCache::ecrire(qint64 accountId, CatalogKind kind, QList<Rec
     try {
         co_await AppDatabase::run(db, std::move(job));
     } catch (const std::exception &e) {
-        qWarning().noquote() << "CatalogCache: écriture impossible (" + texteErreur(e) + ")";
+        qWarning().noquote() << "CatalogCache: écriture impossible (" + errorText(e) + ")";
     }
 }
 
@@ -403,7 +398,7 @@ QCoro::Task<std::optional<QList<Record>>> CatalogCache::lire(qint64 accountId, C
             co_return std::move(resultat->liste);
         erreur = resultat->erreur;
     } catch (const std::exception &e) {
-        erreur = texteErreur(e);
+        erreur = errorText(e);
     }
     qWarning().noquote() << "CatalogCache: lecture impossible (" + *erreur + ")";
     co_return std::nullopt;
@@ -447,7 +442,7 @@ QCoro::Task<> CatalogCache::viderCompte(qint64 accountId)
         qInfo().noquote() << "CatalogCache: " + QString::number(purgees) + " entrée(s) purgée(s) pour le compte "
                 + QString::number(accountId);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "CatalogCache: purge impossible (" + texteErreur(e) + ")";
+        qWarning().noquote() << "CatalogCache: purge impossible (" + errorText(e) + ")";
     }
 }
 

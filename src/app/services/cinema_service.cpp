@@ -7,6 +7,7 @@
 #include "services/service_answer.h"
 #include "services/xtream_api.h"
 #include "utils/espaces.h"
+#include "utils/run_detached.h"
 #include "utils/search_utils.h"
 #include "utils/single_flight.h"
 
@@ -222,8 +223,7 @@ void RechercheActeurs::lancer()
     const QString n = m_dernier;
     if (m_enCours.contains(n) || m_resultats.contains(n))
         return;
-    QCoro::Task<> chargement = charger(n);
-    Q_UNUSED(chargement);
+    runDetached(charger(n));
 }
 
 QCoro::Task<> RechercheActeurs::charger(QString n)

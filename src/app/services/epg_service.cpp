@@ -1,5 +1,7 @@
 #include "services/epg_service.h"
 
+#include "utils/run_detached.h"
+
 #include <QQmlEngine>
 
 EpgService::EpgService()
@@ -80,8 +82,7 @@ void EpgService::_pomper()
         const qint64 id = m_file.front();
         m_file.pop_front();
         ++m_nbEnCours;
-        QCoro::Task<> chargement = _charger(*m_api, id, m_generation, m_epoque);
-        Q_UNUSED(chargement); // runs on by itself
+        runDetached(_charger(*m_api, id, m_generation, m_epoque));
     }
 }
 

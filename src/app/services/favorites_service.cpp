@@ -4,8 +4,9 @@
 #include "core/preferences.h"
 #include "models/json_document.h"
 #include "services/accounts_service.h"
-#include "services/favorites_sync.h"
+#include "services/favorites_merge.h"
 #include "services/user_data_records.h"
+#include "utils/run_detached.h"
 
 #include <QDebug>
 #include <QHash>
@@ -67,9 +68,8 @@ void FavoritesService::resetForTests()
 
 void FavoritesService::lancerSynchronisation()
 {
-    // The task runs on by itself; its result only matters to ranger.
-    QCoro::Task<bool> running = synchroniser();
-    Q_UNUSED(running);
+    // Its result only matters to ranger, which awaits the synchronisation itself.
+    runDetached(synchroniser());
 }
 
 QCoro::Task<QList<qint64>> FavoritesService::ids(int genre)
@@ -215,7 +215,7 @@ QCoro::Task<> FavoritesService::memoriserDepuisCatalogue(QList<LiveChannel> chan
         Preferences::instance().setString(metaKey, text);
         lancerSynchronisation();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Favoris: mémorisation impossible (") + texteErreur(e) + ")";
+        qWarning().noquote() << QStringLiteral("Favoris: mémorisation impossible (") + errorText(e) + ")";
     }
 }
 
@@ -281,6 +281,6 @@ QCoro::Task<> FavoritesService::remapperDepuisCatalogue(QString kind, NomsCatalo
         self->incrementer();
         lancerSynchronisation();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Favoris: correspondance impossible (") + texteErreur(e) + ")";
+        qWarning().noquote() << QStringLiteral("Favoris: correspondance impossible (") + errorText(e) + ")";
     }
 }

@@ -1,13 +1,16 @@
-#include "services/favorites_sync.h"
-
+// FavoritesService's synchronisation with the maker's service; the merge
+// rules it applies live apart, in favorites_merge.
 #include "core/preferences.h"
+#include "core/errors.h"
 #include "models/json_document.h"
 #include "services/accounts_service.h"
+#include "services/favorites_merge.h"
 #include "services/favorites_service.h"
 #include "services/service_answer.h"
 #include "services/sync_api.h"
 #include "services/sync_identity.h"
 #include "services/user_data_records.h"
+#include "utils/json_writer.h"
 #include "utils/single_flight.h"
 
 #include <QDebug>
@@ -15,105 +18,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
-
-namespace favoris {
-
-int indexGenre(QLatin1String nom)
-{
-    for (size_t i = 0; i < kGenres.size(); ++i)
-        if (kGenres[i].nom == nom)
-            return int(i);
-    return -1;
-}
-
-int indexGenre(const QString &nom)
-{
-    for (size_t i = 0; i < kGenres.size(); ++i)
-        if (kGenres[i].nom == nom)
-            return int(i);
-    return -1;
-}
-
-QStringList fusionner(const QStringList &local, const QStringList &reference, const QStringList &serveur)
-{
-    const QSet<QString> inLocal(local.cbegin(), local.cend());
-    const QSet<QString> inReference(reference.cbegin(), reference.cend());
-    QSet<QString> removed; // confirmed before, gone here since
-    for (const QString &id : reference)
-        if (!inLocal.contains(id))
-            removed.insert(id);
-
-    QStringList merged;
-    QSet<QString> seen;
-    auto add = [&](const QString &id) {
-        if (!removed.contains(id) && !seen.contains(id)) {
-            seen.insert(id);
-            merged.append(id);
-        }
-    };
-    for (const QString &id : serveur)
-        add(id);
-    for (const QString &id : local)
-        if (!inReference.contains(id))
-            add(id);
-    return ordreFusionne(merged, local, reference);
-}
-
-QStringList ordreFusionne(const QStringList &merged, const QStringList &local, const QStringList &reference)
-{
-    const QSet<QString> inMerged(merged.cbegin(), merged.cend());
-    const QSet<QString> inLocal(local.cbegin(), local.cend());
-    const QSet<QString> inReference(reference.cbegin(), reference.cend());
-    QStringList commonLocal;
-    for (const QString &id : local)
-        if (inMerged.contains(id) && inReference.contains(id))
-            commonLocal.append(id);
-    QStringList commonReference;
-    for (const QString &id : reference)
-        if (inMerged.contains(id) && inLocal.contains(id))
-            commonReference.append(id);
-    if (commonLocal == commonReference)
-        return merged;
-
-    QStringList result;
-    QSet<QString> seen;
-    for (const QString &id : local) {
-        if (inMerged.contains(id) && !seen.contains(id)) {
-            seen.insert(id);
-            result.append(id);
-        }
-    }
-    for (const QString &id : merged) {
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            result.append(id);
-        }
-    }
-    return result;
-}
-
-QStringList reordonner(const QStringList &list, const QStringList &order)
-{
-    const QSet<QString> inList(list.cbegin(), list.cend());
-    QStringList selection;
-    QSet<QString> selected;
-    for (const QString &id : order) {
-        if (!inList.contains(id))
-            continue;
-        if (selected.contains(id))
-            return list;
-        selected.insert(id);
-        selection.append(id);
-    }
-    QStringList result = list;
-    qsizetype next = 0;
-    for (QString &id : result)
-        if (selected.contains(id))
-            id = selection.at(next++);
-    return result;
-}
-
-} // namespace favoris
 
 using favoris::kGenres;
 
@@ -172,7 +76,8 @@ QCoro::Task<bool> FavoritesService::synchroniser()
         self->m_relancer = true;
         if (!loop->done)
             co_await qCoro(&loop->notifier, &SingleFlightNotifier::finished);
-        co_return loop->result;
+        const bool copy = loop->result;
+        co_return copy;
     }
 
     auto loop = std::make_shared<Loop>();
@@ -193,18 +98,21 @@ QCoro::Task<bool> FavoritesService::synchroniser()
 QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
 {
     FavoritesService *self = instance();
+    // After a wait, a pass whose data changed hands (sign-out, another user)
+    // stops: what it holds would land in the next owner's lists.
+    const quint64 generation = SyncIdentity::generation();
     try {
         const std::optional<QString> uid = SyncIdentity::firebaseUid();
         if (!uid || uid->isEmpty())
             co_return true;
         const std::optional<qint64> accountId = SyncIdentity::accountId();
 
-        QJsonObject request;
-        request.insert(QStringLiteral("firebase_uid"), *uid);
+        JsonObjectWriter request;
+        request.add(u"firebase_uid", *uid);
         if (accountId)
-            request.insert(QStringLiteral("account_id"), *accountId);
+            request.add(u"account_id", *accountId);
         const std::optional<QJsonObject> answer = co_await SyncApi::poster(QStringLiteral("favorites-get.php"), request);
-        if (!answer)
+        if (!answer || generation != SyncIdentity::generation())
             co_return false;
         const QJsonValue favorites = answer->value(QStringLiteral("favorites"));
         if (!favorites.isObject())
@@ -227,6 +135,8 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
             std::array<AsyncMutex::Guard, 3> verrous;
             for (size_t g = 0; g < kGenres.size(); ++g)
                 verrous[g] = co_await self->m_verrous[g].lock();
+            if (generation != SyncIdentity::generation())
+                co_return false;
 
             Preferences &prefs = Preferences::instance();
             for (size_t g = 0; g < kGenres.size(); ++g) {
@@ -261,33 +171,33 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
             prefs.setString(metaKey, record.toText());
         }
 
-        QJsonArray items;
+        QList<JsonObjectWriter> items;
         for (size_t g = 0; g < kGenres.size(); ++g) {
             for (const QString &id : std::as_const(finales[g])) {
                 const std::optional<qint64> number = jsonvalue::parseInteger(QStringView(id));
                 if (!number || *number < 1)
                     continue;
                 const FavoriteDisplay display = record.value(QString(kGenres[g].nom) + u':' + id);
-                QJsonObject item;
-                item.insert(QStringLiteral("type"), kGenres[g].nom);
-                item.insert(QStringLiteral("stream_id"), *number);
-                item.insert(QStringLiteral("name"), display.name);
-                item.insert(QStringLiteral("icon"), display.icon);
-                items.append(item);
+                items.append(JsonObjectWriter()
+                                 .add(u"type", kGenres[g].nom)
+                                 .add(u"stream_id", *number)
+                                 .add(u"name", display.name)
+                                 .add(u"icon", display.icon));
             }
         }
-        QJsonObject body;
-        body.insert(QStringLiteral("firebase_uid"), *uid);
+        JsonObjectWriter body;
+        body.add(u"firebase_uid", *uid);
         if (accountId)
-            body.insert(QStringLiteral("account_id"), *accountId);
-        body.insert(QStringLiteral("action"), QStringLiteral("replace"));
-        body.insert(QStringLiteral("ordre"), true);
-        body.insert(QStringLiteral("items"), items);
+            body.add(u"account_id", *accountId);
+        body.add(u"action", QStringLiteral("replace")).add(u"ordre", true).add(u"items", items);
         const std::optional<QJsonObject> accepted = co_await SyncApi::poster(QStringLiteral("favorites-set.php"), body);
 
         if (listeChangee)
             self->incrementer();
-        if (!accepted)
+        // The references describe what the service holds for this owner
+        // only: written for another, they would turn its favourites into
+        // removals at its first synchronisation.
+        if (!accepted || generation != SyncIdentity::generation())
             co_return false;
 
         Preferences &prefs = Preferences::instance();
@@ -295,7 +205,7 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
             prefs.setStringList(cleReference(g), finales[g]);
         co_return true;
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Favoris: synchronisation ignorée (") + nomErreur(e) + ")";
+        qWarning().noquote() << QStringLiteral("Favoris: synchronisation ignorée (") + errorTypeName(e) + ")";
     }
     co_return false;
 }

@@ -6,6 +6,7 @@
 #include "services/favorites_service.h"
 #include "services/playback_progress_service.h"
 #include "services/user_data_records.h"
+#include "utils/run_detached.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -72,12 +73,10 @@ QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseu
             ordreFavoris(elementsDe(series), idsSeries, [](const Series &s) { return s.seriesId; }),
             reprises,
         };
-        // Runs on by itself; it logs its own failures.
-        QCoro::Task<> memorisation = FavoritesService::memoriserDepuisCatalogue(data.chaines, data.films, data.series);
-        Q_UNUSED(memorisation);
+        runDetached(FavoritesService::memoriserDepuisCatalogue(data.chaines, data.films, data.series));
         co_return data;
     } catch (const std::exception &e) {
-        echec = nomErreur(e);
+        echec = errorTypeName(e);
     } catch (...) {
         echec = QStringLiteral("Exception");
     }

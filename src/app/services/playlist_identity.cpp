@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/preferences.h"
+#include "providers/content_provider.h"
 #include "services/accounts_service.h"
 #include "services/catalog_cache.h"
 #include "services/favorites_service.h"
@@ -30,15 +31,11 @@ const std::array<QLatin1String, 8> kPrefixesPurge{{
     QLatin1String("hidden_meta"),
 }};
 
-QString texteErreur(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 QCoro::Task<> purgerCachesEtReprises()
 {
+    // A catalogue answer still on its way belongs to what is being purged:
+    // it must not be written back once the purge has run.
+    ContentProvider::dropLoadsInFlight();
     for (qint64 compte : PlaylistIdentity::_comptesAPurger()) {
         QCoro::Task<> vidage = CatalogCache::viderCompte(compte);
         co_await std::move(vidage);
@@ -95,7 +92,7 @@ QCoro::Task<bool> PlaylistIdentity::reconcilier(XtreamCredentials credentials)
         Preferences::instance().setString(kSignature, nouvelle);
         co_return true;
     } catch (const std::exception &e) {
-        qWarning().noquote() << "PlaylistIdentity: réconciliation impossible (" + texteErreur(e) + ")";
+        qWarning().noquote() << "PlaylistIdentity: réconciliation impossible (" + errorText(e) + ")";
     }
     co_return false;
 }
@@ -109,6 +106,9 @@ QCoro::Task<bool> PlaylistIdentity::aChange(XtreamCredentials credentials)
 QCoro::Task<> PlaylistIdentity::oublier()
 {
     try {
+        // Synchronisations still waiting on the network hold the lists
+        // being purged: none of them may write them back.
+        SyncIdentity::advanceGeneration();
         const QStringList cles = Preferences::instance().keys();
         for (const QString &cle : cles) {
             for (const QLatin1String &prefixe : kPrefixesPurge) {
@@ -125,6 +125,6 @@ QCoro::Task<> PlaylistIdentity::oublier()
         qInfo().noquote() << "PlaylistIdentity: playlist changée, données locales purgées";
         Preferences::instance().remove(kSignature);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "PlaylistIdentity: purge impossible (" + texteErreur(e) + ")";
+        qWarning().noquote() << "PlaylistIdentity: purge impossible (" + errorText(e) + ")";
     }
 }

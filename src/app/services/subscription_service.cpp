@@ -181,7 +181,7 @@ QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::rafraichir(Xtr
         Preferences::instance().setString(AccountsService::cle(kCleStatut), QString::fromUtf8(info.toJson()));
         co_return info;
     } catch (const std::exception &e) {
-        echec = nomErreur(e);
+        echec = errorTypeName(e);
     } catch (...) {
         echec = QStringLiteral("Exception");
     }
@@ -208,7 +208,7 @@ QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::chargerCache()
             qWarning().noquote() << QStringLiteral("Abonnement: cache illisible (membre de type inattendu)");
         co_return info;
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Abonnement: cache illisible (") + texteErreur(e) + ")";
+        qWarning().noquote() << QStringLiteral("Abonnement: cache illisible (") + errorText(e) + ")";
     }
     co_return std::nullopt;
 }
@@ -246,7 +246,7 @@ QCoro::Task<> SubscriptionService::verifierEcheance(SubscriptionInfo info, std::
             co_return;
         }
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Abonnement: rappel impossible (") + nomErreur(e) + ")";
+        qWarning().noquote() << QStringLiteral("Abonnement: rappel impossible (") + errorTypeName(e) + ")";
     } catch (...) {
         qWarning().noquote() << QStringLiteral("Abonnement: rappel impossible (Exception)");
     }

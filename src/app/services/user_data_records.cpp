@@ -5,7 +5,6 @@
 
 #include <simdjson.h>
 
-
 namespace {
 
 using simdjson::dom::element;
@@ -70,20 +69,6 @@ void appendOrdered(QStringList &order, QHash<QString, Value> &values, const QStr
 }
 
 } // namespace
-
-QString texteErreur(const std::exception &error)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&error))
-        return app->message();
-    return QString::fromUtf8(error.what());
-}
-
-QString nomErreur(const std::exception &error)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&error))
-        return app->typeName();
-    return QStringLiteral("Exception");
-}
 
 FavoritesRecord FavoritesRecord::fromText(const std::optional<QString> &text)
 {

@@ -11,11 +11,6 @@
 // hidden categories' names). Both keep their members in order: new members
 // go to the end, a changed member keeps its place.
 
-// What log lines show of a failure: its message (local storage lines) or its
-// type name (network lines).
-QString texteErreur(const std::exception &error);
-QString nomErreur(const std::exception &error);
-
 struct FavoriteDisplay
 {
     QString name;

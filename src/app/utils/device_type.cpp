@@ -11,13 +11,6 @@ namespace {
 // The developer log, apart from the plain debug output.
 Q_LOGGING_CATEGORY(lcDeveloper, "ZUVEX_DEBUG")
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 DeviceType *DeviceType::instance()
@@ -48,8 +41,10 @@ void DeviceType::setTv(bool value)
 QCoro::Task<bool> DeviceType::ensureInitialized()
 {
     DeviceType *self = instance();
-    if (self->m_resolved)
-        co_return self->m_isTv;
+    if (self->m_resolved) {
+        const bool copy = self->m_isTv;
+        co_return copy;
+    }
     co_return co_await self->m_detection.run([]() -> QCoro::Task<bool> {
         DeviceType *self = instance();
         bool value = false;

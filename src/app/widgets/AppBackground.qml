@@ -22,7 +22,7 @@ Item {
     Rectangle {
         objectName: "fallback"
         anchors.fill: parent
-        color: "#0A1628"
+        color: AppTheme.fond
     }
 
     Image {
@@ -40,9 +40,9 @@ Item {
         objectName: "veil"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, root.opacites[0]) }
-            GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, root.opacites[1]) }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, root.opacites[2]) }
+            GradientStop { position: 0.0; color: AppTheme.withOpacity(AppTheme.shade, root.opacites[0]) }
+            GradientStop { position: 0.5; color: AppTheme.withOpacity(AppTheme.shade, root.opacites[1]) }
+            GradientStop { position: 1.0; color: AppTheme.withOpacity(AppTheme.shade, root.opacites[2]) }
         }
     }
 

@@ -25,7 +25,7 @@ Popup {
     onClosed: reponse.repondre(sortir)
 
     background: Rectangle {
-        color: "#101330"
+        color: AppTheme.dialogBackground
         radius: 28
     }
 
@@ -51,7 +51,7 @@ Popup {
         contentItem: Text {
             text: bouton.text
             textFormat: Text.PlainText
-            color: bouton.rempli ? "black" : "#FF5722"
+            color: bouton.rempli ? AppTheme.surAccent : AppTheme.accent
             font.pixelSize: 14
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
@@ -61,14 +61,14 @@ Popup {
         background: Rectangle {
             implicitHeight: 40
             radius: height / 2
-            color: bouton.rempli ? "#FF5722" : "transparent"
+            color: bouton.rempli ? AppTheme.accent : "transparent"
             border.width: bouton.activeFocus ? 2 : (bouton.rempli ? 0 : 1)
-            border.color: bouton.activeFocus ? "white" : "#6B7280"
+            border.color: bouton.activeFocus ? AppTheme.texte : AppTheme.muted
 
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: "white"
+                color: AppTheme.texte
                 opacity: bouton.activeFocus || bouton.down ? 0.16 : (bouton.hovered ? 0.08 : 0)
             }
         }
@@ -87,7 +87,7 @@ Popup {
                 Layout.fillWidth: true
                 text: L10n.exitTitle
                 textFormat: Text.PlainText
-                color: "white"
+                color: AppTheme.texte
                 font.pixelSize: 24
                 wrapMode: Text.WordWrap
             }
@@ -96,7 +96,7 @@ Popup {
                 Layout.fillWidth: true
                 text: L10n.exitMessage
                 textFormat: Text.PlainText
-                color: "#9CA3B0"
+                color: AppTheme.textePetit
                 font.pixelSize: 14
                 wrapMode: Text.WordWrap
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Zuvex
 
 // The compact language drop-down of the login screens. Its labels do not
 // depend on the interface language. A choice goes to the holder without
@@ -36,6 +37,6 @@ ComboBox {
         radius: 8
         color: "transparent"
         border.width: 1
-        border.color: "#9CA3AF"
+        border.color: AppTheme.outline
     }
 }

@@ -22,7 +22,7 @@ RowLayout {
         onSelect: root.back()
 
         Rectangle {
-            color: "#13192C"
+            color: AppTheme.darkCard
             radius: height / 2
             implicitWidth: chipRow.implicitWidth + 28
             implicitHeight: chipRow.implicitHeight + 20
@@ -42,7 +42,7 @@ RowLayout {
                         const ctx = getContext("2d")
                         ctx.reset()
                         ctx.scale(width / 24, height / 24)
-                        ctx.fillStyle = "white"
+                        ctx.fillStyle = AppTheme.texte
                         ctx.path = "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"
                         ctx.fill()
                     }
@@ -52,7 +52,7 @@ RowLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     text: L10n.back
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: AppTheme.texte
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                 }
@@ -65,7 +65,7 @@ RowLayout {
         Layout.fillWidth: true
         text: root.title
         textFormat: Text.PlainText
-        color: "white"
+        color: AppTheme.texte
         font.pixelSize: 24
         font.bold: true
         maximumLineCount: 1

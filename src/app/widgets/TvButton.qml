@@ -12,7 +12,7 @@ FocusScope {
     property real focusScale: 1.04
     // Take the focus once the first frame has been drawn.
     property bool autofocus: false
-    property color glowColor: "#FF5722"
+    property color glowColor: AppTheme.accent
 
     readonly property FocusNode focusNode: node
     readonly property bool focused: node.hasFocus

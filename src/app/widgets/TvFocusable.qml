@@ -13,7 +13,7 @@ TvFocusableState {
     property real focusScale: 1.0
     property real borderRadius: 0
 
-    readonly property color gold: "#D4AF37"
+    readonly property color gold: AppTheme.gold
 
     implicitWidth: child ? child.implicitWidth : 0
     implicitHeight: child ? child.implicitHeight : 0

@@ -15,7 +15,7 @@ TEST(L10n, QmlBindingsFollowTheCatalogueInForce)
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml
-        import Zuvex
+        import Zuvex.Base
         QtObject {
             property string language: L10n.localeName
             property string cancel: L10n.tvCancel

@@ -2,7 +2,6 @@
 
 #include "core/errors.h"
 #include "l10n/app_localizations.h"
-#include "services/xtream_api.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,15 @@
 #include <stdexcept>
 
 namespace {
+
+// An error type of its own, as the provider client raises one: its text is
+// its message.
+class ProviderError : public AppException
+{
+public:
+    using AppException::AppException;
+    QString typeName() const override { return QStringLiteral("ProviderError"); }
+};
 
 std::shared_ptr<const AppLocalizations> texts(const char *language)
 {
@@ -44,7 +52,7 @@ TEST(MessageErreur, OtherErrorsShowTheirTextWithAddressesAndLoginsMasked)
         EXPECT_EQ(messageErreur(std::runtime_error(text.toStdString()), *fr), QStringLiteral("Erreur : ") + shown)
             << text.toStdString();
     }
-    EXPECT_EQ(messageErreur(XtreamException(QStringLiteral("Serveur indisponible (HTTP 404)")), *fr),
+    EXPECT_EQ(messageErreur(ProviderError(QStringLiteral("Serveur indisponible (HTTP 404)")), *fr),
               QStringLiteral("Erreur : Serveur indisponible (HTTP 404)"));
     EXPECT_EQ(messageErreur(FormatException(QStringLiteral("Exception: bad")), *texts("en")),
               QStringLiteral("Error : bad"));

@@ -17,7 +17,7 @@ FocusScope {
             anchors.fill: parent
             text: "CredentialsScreen"
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 28
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

@@ -51,7 +51,7 @@ FocusScope {
             anchors.fill: parent
             text: "HomeShell"
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 28
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

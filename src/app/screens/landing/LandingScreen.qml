@@ -14,7 +14,7 @@ FocusScope {
         Text {
             text: "LandingScreen"
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 28
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

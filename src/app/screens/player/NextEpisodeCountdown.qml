@@ -39,7 +39,7 @@ FocusTraversalGroup {
             implicitWidth: finRow.implicitWidth + 24
             implicitHeight: 42
             radius: 10
-            color: bouton.primary ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.1)
+            color: bouton.primary ? AppTheme.accent : AppTheme.withOpacity(AppTheme.texte, 0.1)
 
             Row {
                 id: finRow
@@ -73,7 +73,7 @@ FocusTraversalGroup {
         width: parent.width
         implicitHeight: column.implicitHeight + 32
         radius: 16
-        color: AppTheme.playerCard
+        color: AppTheme.dialogBackground
         border.width: 2
         border.color: AppTheme.accent
 
@@ -110,7 +110,7 @@ FocusTraversalGroup {
                 Layout.fillWidth: true
                 implicitHeight: 4
                 radius: 2
-                color: Qt.rgba(1, 1, 1, 0.12)
+                color: AppTheme.withOpacity(AppTheme.texte, 0.12)
 
                 Rectangle {
                     objectName: "bar"

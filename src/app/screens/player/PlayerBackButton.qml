@@ -14,7 +14,7 @@ Rectangle {
     implicitWidth: 48
     implicitHeight: 48
     radius: width / 2
-    color: Qt.rgba(1, 1, 1, hover ? 0.24 : 0.12)
+    color: AppTheme.withOpacity(AppTheme.texte, hover ? 0.24 : 0.12)
     border.width: hover ? 2 : 0
     border.color: AppTheme.gold
     Behavior on color { ColorAnimation { duration: 150 } }

@@ -13,14 +13,14 @@ Rectangle {
 
     readonly property bool hasFailed: watchdog.phase === StreamPhase.failed
 
-    color: Qt.rgba(0, 0, 0, 0.54)
+    color: AppTheme.withOpacity(AppTheme.shade, 0.54)
 
     Rectangle {
         anchors.centerIn: parent
         width: card.implicitWidth + 56
         height: card.implicitHeight + 40
         radius: 18
-        color: AppTheme.playerCard
+        color: AppTheme.dialogBackground
 
         Column {
             id: card

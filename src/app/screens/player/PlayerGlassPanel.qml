@@ -90,17 +90,15 @@ Item {
         anchors.fill: parent
         radius: root.radius
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.08)
+        border.color: AppTheme.withOpacity(AppTheme.texte, 0.08)
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: Qt.rgba(AppTheme.playerPanelTop.r, AppTheme.playerPanelTop.g, AppTheme.playerPanelTop.b,
-                               root.blur ? 0.62 : 0.86)
+                color: AppTheme.withOpacity(AppTheme.playerPanelTop, root.blur ? 0.62 : 0.86)
             }
             GradientStop {
                 position: 1
-                color: Qt.rgba(AppTheme.playerPanelBottom.r, AppTheme.playerPanelBottom.g,
-                               AppTheme.playerPanelBottom.b, root.blur ? 0.72 : 0.92)
+                color: AppTheme.withOpacity(AppTheme.playerPanelBottom, root.blur ? 0.72 : 0.92)
             }
         }
     }

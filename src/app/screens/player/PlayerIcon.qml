@@ -6,7 +6,7 @@ Item {
     id: root
 
     property string name
-    property color color: "white"
+    property color color: AppTheme.texte
     property real size: 24
 
     readonly property var paths: ({

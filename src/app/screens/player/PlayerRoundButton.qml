@@ -61,7 +61,7 @@ FocusScope {
             color: root.primary ? AppTheme.playerDiscPrimary : AppTheme.playerDisc
             border.width: root.primary ? 3 : 1.4
             border.color: root.primary ? AppTheme.playerRimPrimary
-                                       : (root.color !== undefined ? root.color : Qt.rgba(1, 1, 1, 0.2))
+                                       : (root.color !== undefined ? root.color : AppTheme.withOpacity(AppTheme.texte, 0.2))
 
             PlayerIcon {
                 objectName: "icon"

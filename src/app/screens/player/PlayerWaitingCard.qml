@@ -13,7 +13,7 @@ Rectangle {
     // Empty: no programme line.
     property string programme
 
-    color: Qt.rgba(0, 0, 0, 0.55)
+    color: AppTheme.withOpacity(AppTheme.shade, 0.55)
 
     Column {
         anchors.centerIn: parent
@@ -27,7 +27,7 @@ Rectangle {
             width: 160
             height: 110
             radius: 14
-            color: Qt.rgba(1, 1, 1, 0.06)
+            color: AppTheme.withOpacity(AppTheme.texte, 0.06)
 
             Image {
                 id: logoImage

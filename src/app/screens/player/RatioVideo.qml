@@ -9,7 +9,7 @@ Rectangle {
     required property VideoController controller
     readonly property MpvPlayer player: controller ? controller.player : null
 
-    color: "black"
+    color: AppTheme.videoBackground
 
     MpvVideoItem {
         anchors.fill: parent
@@ -33,7 +33,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 32
             font.weight: Font.Normal
             font.letterSpacing: 0
@@ -43,7 +43,7 @@ Rectangle {
             Rectangle {
                 anchors.fill: parent
                 z: -1
-                color: "#aa000000"
+                color: AppTheme.textBackdrop
             }
         }
     }

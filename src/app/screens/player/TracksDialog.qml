@@ -25,11 +25,11 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.54)
+        color: AppTheme.withOpacity(AppTheme.shade, 0.54)
     }
 
     background: Rectangle {
-        color: AppTheme.playerCard
+        color: AppTheme.dialogBackground
         radius: 20
     }
 
@@ -75,8 +75,8 @@ Popup {
         Rectangle {
             implicitHeight: 44
             radius: 10
-            color: choix.selected ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.2)
-                                  : Qt.rgba(1, 1, 1, 0.06)
+            color: choix.selected ? AppTheme.withOpacity(AppTheme.accent, 0.2)
+                                  : AppTheme.withOpacity(AppTheme.texte, 0.06)
 
             RowLayout {
                 anchors.fill: parent
@@ -88,7 +88,7 @@ Popup {
                     objectName: "mark"
                     name: choix.selected ? "radio_checked" : "radio_unchecked"
                     size: 20
-                    color: choix.selected ? AppTheme.accent : AppTheme.champIndice
+                    color: choix.selected ? AppTheme.accent : AppTheme.muted
                 }
                 Text {
                     objectName: "label"

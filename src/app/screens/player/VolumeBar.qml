@@ -40,7 +40,7 @@ Item {
             }
             background: Rectangle {
                 radius: width / 2
-                color: "white"
+                color: AppTheme.texte
                 opacity: mute.hovered ? 0.12 : 0
             }
         }
@@ -73,7 +73,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 1.5
-                    color: Qt.rgba(1, 1, 1, 0.24)
+                    color: AppTheme.withOpacity(AppTheme.texte, 0.24)
                 }
                 Rectangle {
                     width: slider.position * parent.width
@@ -90,7 +90,7 @@ Item {
                 width: 16
                 height: 16
                 radius: 8
-                color: "white"
+                color: AppTheme.texte
             }
         }
     }

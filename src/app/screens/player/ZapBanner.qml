@@ -19,7 +19,7 @@ Rectangle {
     implicitWidth: Math.min(640, row.implicitWidth + 28)
     implicitHeight: row.implicitHeight + 24
     radius: 16
-    color: AppTheme.playerCard
+    color: AppTheme.dialogBackground
     border.width: 2
     border.color: AppTheme.accent
 
@@ -35,7 +35,7 @@ Rectangle {
             width: 72
             height: 52
             radius: 8
-            color: Qt.rgba(1, 1, 1, 0.06)
+            color: AppTheme.withOpacity(AppTheme.texte, 0.06)
             anchors.verticalCenter: parent.verticalCenter
 
             Image {
@@ -118,7 +118,7 @@ Rectangle {
                 width: parent.width
                 text: L10n.nextChannel + " : " + (root.next ? PlayerControls.nomChaine(root.next.title) : "")
                 textFormat: Text.PlainText
-                color: AppTheme.champIndice
+                color: AppTheme.muted
                 font.pixelSize: 13
                 maximumLineCount: 1
                 elide: Text.ElideRight

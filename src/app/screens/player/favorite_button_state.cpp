@@ -1,6 +1,8 @@
 #include "screens/player/favorite_button_state.h"
 
+#include "core/errors.h"
 #include "services/favorites_service.h"
+#include "utils/run_detached.h"
 
 #include <QPointer>
 
@@ -42,8 +44,8 @@ FavoriteButtonState::FavoriteButtonState(QObject *parent)
 void FavoriteButtonState::componentComplete()
 {
     m_complete = true;
-    connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this, [this] { _load(); });
-    _load();
+    connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this, [this] { runDetached(_load()); });
+    runDetached(_load());
 }
 
 void FavoriteButtonState::setFavoriteId(qint64 id)
@@ -53,7 +55,7 @@ void FavoriteButtonState::setFavoriteId(qint64 id)
     m_favoriteId = id;
     emit favoriteIdChanged();
     if (m_complete)
-        _load();
+        runDetached(_load());
 }
 
 void FavoriteButtonState::setKind(FavoriteKind kind)
@@ -63,7 +65,7 @@ void FavoriteButtonState::setKind(FavoriteKind kind)
     m_kind = kind;
     emit kindChanged();
     if (m_complete)
-        _load();
+        runDetached(_load());
 }
 
 QCoro::Task<> FavoriteButtonState::_load()
@@ -75,7 +77,8 @@ QCoro::Task<> FavoriteButtonState::_load()
     try {
         const QList<qint64> ids = co_await idsOf(m_kind);
         contains = ids.contains(id);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "FavoriteButton: lecture des favoris impossible (" + errorText(error) + ")";
         co_return;
     }
     if (!self || load != self->m_loads || contains == self->m_isFavorite)
@@ -86,7 +89,7 @@ QCoro::Task<> FavoriteButtonState::_load()
 
 void FavoriteButtonState::toggle()
 {
-    _toggle();
+    runDetached(_toggle());
 }
 
 QCoro::Task<> FavoriteButtonState::_toggle()
@@ -95,7 +98,9 @@ QCoro::Task<> FavoriteButtonState::_toggle()
     const bool wasFavorite = m_isFavorite;
     try {
         co_await toggleIn(m_kind, m_favoriteId, m_name, m_icon);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        // The star keeps showing what the store holds; no message.
+        qDebug().noquote() << "FavoriteButton: favori non modifié (" + errorText(error) + ")";
         co_return;
     }
     if (self)

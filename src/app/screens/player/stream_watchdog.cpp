@@ -1,7 +1,9 @@
 #include "screens/player/stream_watchdog.h"
 
+#include "core/errors.h"
 #include "screens/player/mpv_player.h"
 #include "utils/message_erreur.h"
+#include "utils/run_detached.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -10,12 +12,14 @@ namespace {
 
 QCoro::Task<> openOn(QPointer<MpvPlayer> player, QString url)
 {
-    // Runs on by itself: an open that cannot be made (the player was
-    // disposed meanwhile) has nobody left to tell.
+    // An open that cannot be made (the player was disposed meanwhile) has
+    // nobody left to tell; the watchdog's time-out follows as for any stream
+    // that does not start.
     try {
         if (player)
             co_await player->open(url);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "StreamWatchdog: ouverture impossible (" + errorText(error) + ")";
     }
 }
 
@@ -36,7 +40,7 @@ public:
         connect(player, &MpvPlayer::errorOccurred, this, &WatchedPlayer::errorReported);
     }
 
-    void openUrl(const QString &url) override { openOn(m_player, url); }
+    void openUrl(const QString &url) override { runDetached(openOn(m_player, url)); }
     bool isPlaying() const override { return m_player && m_player->playing(); }
 
 private:

@@ -1,8 +1,10 @@
 #include "screens/player/track_choices.h"
 
+#include "core/errors.h"
 #include "l10n/app_localizations.h"
 #include "screens/player/mpv_player.h"
 #include "services/track_preferences.h"
+#include "utils/run_detached.h"
 
 #include <algorithm>
 
@@ -13,23 +15,17 @@ std::optional<QString> present(const QString &text)
     return text.isNull() ? std::nullopt : std::optional<QString>(text);
 }
 
-QCoro::Task<> switchAudio(QPointer<TrackSwitcher> switcher, MediaTrack track)
+// The engine reports the new selection; a request that cannot be made (the
+// player went) leaves nothing to show.
+QCoro::Task<> switchTrack(QPointer<TrackSwitcher> switcher, MediaTrack track, bool audio)
 {
-    // The engine reports the new selection; a request that cannot be made
-    // (the player went) leaves nothing to show.
     try {
-        if (switcher)
+        if (switcher && audio)
             co_await switcher->setAudioTrack(track);
-    } catch (const std::exception &) {
-    }
-}
-
-QCoro::Task<> switchSubtitles(QPointer<TrackSwitcher> switcher, MediaTrack track)
-{
-    try {
-        if (switcher)
+        else if (switcher)
             co_await switcher->setSubtitleTrack(track);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "TrackChoices: piste non changée (" + errorText(error) + ")";
     }
 }
 
@@ -178,7 +174,7 @@ void TrackChoices::choisirAudio(int row)
     if (row < 0 || row >= m_audio.count())
         return;
     const MediaTrack track = m_audio.choices().at(row).track;
-    switchAudio(m_switcher, track);
+    runDetached(switchTrack(m_switcher, track, true));
     TrackPreferences::saveAudio(track);
 }
 
@@ -187,7 +183,7 @@ void TrackChoices::choisirSousTitres(int row)
     if (row < 0 || row >= m_subtitles.count())
         return;
     const MediaTrack track = m_subtitles.choices().at(row).track;
-    switchSubtitles(m_switcher, track);
+    runDetached(switchTrack(m_switcher, track, false));
     TrackPreferences::saveSubtitle(track);
 }
 

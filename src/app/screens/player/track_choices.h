@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/player/media_track.h"
+#include "models/media_track.h"
 
 #include <QAbstractListModel>
 #include <QList>

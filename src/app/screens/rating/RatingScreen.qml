@@ -12,7 +12,7 @@ FocusScope {
             anchors.fill: parent
             text: "RatingScreen"
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 28
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

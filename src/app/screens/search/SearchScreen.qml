@@ -16,7 +16,7 @@ FocusScope {
             anchors.fill: parent
             text: "SearchScreen"
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 28
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

@@ -11,7 +11,7 @@ FocusScope {
             anchors.fill: parent
             text: "ConnectTVScreen"
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 28
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

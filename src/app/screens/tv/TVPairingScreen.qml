@@ -13,7 +13,7 @@ ConfirmationSortie {
         Text {
             text: "TVPairingScreen"
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.texte
             font.pixelSize: 28
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

@@ -1,0 +1,65 @@
+# The data layer, static library zuvex_data (QML module Zuvex.Data): the
+# services and the catalogue state holder. It sits on the base layer and
+# includes nothing from the shell: no Qt Gui, no Qt Quick, no libmpv.
+#
+# One path a line, relative to src/app, sorted; a header and its .cpp both.
+set(ZUVEX_DATA_SOURCES
+  providers/content_provider.cpp
+  providers/content_provider.h
+
+  services/accounts_api.cpp
+  services/accounts_api.h
+  services/accounts_service.cpp
+  services/accounts_service.h
+  services/app_database.cpp
+  services/app_database.h
+  services/auth_service.cpp
+  services/auth_service.h
+  services/catalog_cache.cpp
+  services/catalog_cache.h
+  services/catalog_sort.cpp
+  services/catalog_sort.h
+  services/cinema_service.cpp
+  services/cinema_service.h
+  services/credentials_store.cpp
+  services/credentials_store.h
+  services/epg_service.cpp
+  services/epg_service.h
+  services/favorites_merge.cpp
+  services/favorites_merge.h
+  services/favorites_service.cpp
+  services/favorites_service.h
+  services/favorites_sync.cpp
+  services/hidden_categories_service.cpp
+  services/hidden_categories_service.h
+  services/home_rails_service.cpp
+  services/home_rails_service.h
+  services/playback_progress.cpp
+  services/playback_progress.h
+  services/playback_progress_service.cpp
+  services/playback_progress_service.h
+  services/player_prefs_service.cpp
+  services/player_prefs_service.h
+  services/playlist_identity.cpp
+  services/playlist_identity.h
+  services/playlist_remap.cpp
+  services/playlist_remap.h
+  services/service_answer.cpp
+  services/service_answer.h
+  services/subscription_service.cpp
+  services/subscription_service.h
+  services/sync_api.cpp
+  services/sync_api.h
+  services/sync_identity.cpp
+  services/sync_identity.h
+  services/track_preferences.cpp
+  services/track_preferences.h
+  services/tv_device_service.cpp
+  services/tv_device_service.h
+  services/user_data_records.cpp
+  services/user_data_records.h
+  services/windows_update_service.cpp
+  services/windows_update_service.h
+  services/xtream_api.cpp
+  services/xtream_api.h
+)

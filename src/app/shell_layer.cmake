@@ -1,0 +1,142 @@
+# The shell layer, static library zuvex_shell (QML module Zuvex): start-up,
+# routers, navigator, theme, locale holder, desktop window, focus kit,
+# notification routing, widgets, screens and the player. It sits on the data
+# and base layers, and it alone speaks Qt Quick and libmpv. A new screen's
+# .h/.cpp go to ZUVEX_SHELL_SOURCES and its .qml to ZUVEX_SHELL_QML.
+#
+# One path a line, relative to src/app, sorted; a header and its .cpp both.
+set(ZUVEX_SHELL_SOURCES
+  core/app_root.cpp
+  core/app_root.h
+  core/app_theme.cpp
+  core/app_theme.h
+  core/auth_router_state.cpp
+  core/auth_router_state.h
+  core/confirmation_sortie.cpp
+  core/confirmation_sortie.h
+  core/demarrage.cpp
+  core/demarrage.h
+  core/desktop_window.cpp
+  core/desktop_window.h
+  core/focus_key_machine.cpp
+  core/focus_key_machine.h
+  core/focus_node.cpp
+  core/focus_node.h
+  core/focus_policy.cpp
+  core/focus_policy.h
+  core/focus_traversal_group.cpp
+  core/focus_traversal_group.h
+  core/lecteurs_ouverts.cpp
+  core/lecteurs_ouverts.h
+  core/locale_provider.cpp
+  core/locale_provider.h
+  core/navigateur.cpp
+  core/navigateur.h
+  core/notification_router.cpp
+  core/notification_router.h
+  core/offre_mise_a_jour.cpp
+  core/offre_mise_a_jour.h
+  core/route_table.cpp
+  core/route_table.h
+  core/tv_router_state.cpp
+  core/tv_router_state.h
+
+  screens/player/decoder_probe.cpp
+  screens/player/decoder_probe.h
+  screens/player/favorite_button_state.cpp
+  screens/player/favorite_button_state.h
+  screens/player/mpv_player.cpp
+  screens/player/mpv_player.h
+  screens/player/mpv_video_item.cpp
+  screens/player/mpv_video_item.h
+  screens/player/next_episode_countdown_state.cpp
+  screens/player/next_episode_countdown_state.h
+  screens/player/pip_service.cpp
+  screens/player/pip_service.h
+  screens/player/player_controls.cpp
+  screens/player/player_controls.h
+  screens/player/player_factory.cpp
+  screens/player/player_factory.h
+  screens/player/player_queue.cpp
+  screens/player/player_queue.h
+  screens/player/stream_watchdog.cpp
+  screens/player/stream_watchdog.h
+  screens/player/track_choices.cpp
+  screens/player/track_choices.h
+  screens/player/video_controller.cpp
+  screens/player/video_controller.h
+
+  widgets/app_veil_style.cpp
+  widgets/app_veil_style.h
+  widgets/tv_focusable_state.cpp
+  widgets/tv_focusable_state.h
+)
+
+# Views (QML files of the module Zuvex, reached as qrc:/Zuvex/<path>).
+set(ZUVEX_SHELL_QML
+  core/AuthRouter.qml
+  core/DesktopScrollBar.qml
+  core/DialogueMiseAJour.qml
+  core/EcranLancement.qml
+  core/IndicateurChargement.qml
+  core/MyApp.qml
+  core/NavigateurPile.qml
+  core/TVRouter.qml
+
+  screens/credentials/CredentialsScreen.qml
+
+  screens/favorites/FavoritesScreen.qml
+
+  screens/home/HomeShell.qml
+
+  screens/landing/LandingScreen.qml
+
+  screens/player/FavoriteButton.qml
+  screens/player/FormatPill.qml
+  screens/player/NextEpisodeCountdown.qml
+  screens/player/PlayPauseButton.qml
+  screens/player/PlayerBackButton.qml
+  screens/player/PlayerFreezeOverlay.qml
+  screens/player/PlayerGlassPanel.qml
+  screens/player/PlayerIcon.qml
+  screens/player/PlayerRoundButton.qml
+  screens/player/PlayerWaitingCard.qml
+  screens/player/RatioVideo.qml
+  screens/player/ReloadButton.qml
+  screens/player/TracksButton.qml
+  screens/player/TracksDialog.qml
+  screens/player/VolumeBar.qml
+  screens/player/ZapBanner.qml
+
+  screens/rating/RatingScreen.qml
+
+  screens/search/SearchScreen.qml
+
+  screens/tv/ConnectTVScreen.qml
+  screens/tv/TVPairingScreen.qml
+  screens/tv/TvHomeScreen.qml
+
+  widgets/AppBackground.qml
+  widgets/AppBackgroundScaffold.qml
+  widgets/ConfirmationSortie.qml
+  widgets/DialogueSortie.qml
+  widgets/FocusGlow.qml
+  widgets/LanguageSelector.qml
+  widgets/RaccourcisFenetre.qml
+  widgets/RoundedClip.qml
+  widgets/TvBackHeader.qml
+  widgets/TvButton.qml
+  widgets/TvFocusable.qml
+  widgets/TvHint.qml
+)
+
+# Pictures and compiled shaders the views load.
+set(ZUVEX_SHELL_RESOURCES
+  assets/images/background-iptv.png
+
+  assets/shaders/glass_blur.frag.qsb
+  assets/shaders/rounded_clip.frag.qsb
+
+  assets/splash/splash.png
+  assets/splash/splash_tv.jpg
+)

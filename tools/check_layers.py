@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Checks the layer rule of the application module (docs/architecture.md).
+
+The build writes a manifest, one "<layer> <path>" a line: the module's files
+(paths relative to src/app) and, for the test run, the test programs (paths
+relative to the project). The check fails when
+  - a file includes a header of a layer above its own;
+  - a C++ or QML file under src/app is in no layer's list, or in two;
+  - a listed file does not exist;
+  - with --qml-colours, a view under src/app writes a colour itself instead
+    of taking it from AppTheme.
+Each failure is one line "path:line: what is wrong".
+"""
+import argparse
+import os
+import re
+import sys
+
+RANKS = {"base": 0, "data": 1, "shell": 2, "app": 3}
+LISTS = {
+    "base": "src/app/base_layer.cmake",
+    "data": "src/app/data_layer.cmake",
+    "shell": "src/app/shell_layer.cmake",
+    "app": "src/app/CMakeLists.txt",
+}
+SOURCE_SUFFIXES = (".cpp", ".h", ".qml")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+# A colour written in a view: "#rrggbb" and the like, a named colour, or a
+# colour built from numbers. "transparent" is the absence of a colour.
+HEX_COLOUR = re.compile(r'"#[0-9A-Fa-f]{3,8}"')
+NAMED_COLOUR = re.compile(
+    r'"(white|black|red|green|blue|yellow|orange|gold|grey|gray|lightgrey|lightgray|darkgrey|darkgray|'
+    r'silver|navy|purple|magenta|cyan|pink|brown|crimson|teal|lime|maroon|olive)"', re.IGNORECASE)
+BUILT_COLOUR = re.compile(r'\bQt\.(rgba|rgb|hsla|hsl|hsva|hsv)\(\s*[0-9.]')
+
+
+def read_manifest(path):
+    entries = []
+    with open(path, encoding="utf-8") as manifest:
+        for line in manifest:
+            line = line.strip()
+            if line:
+                layer, file = line.split(" ", 1)
+                entries.append((layer, file))
+    return entries
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", required=True, help="the project's source folder")
+    parser.add_argument("--manifest", required=True, help="the module's files by layer")
+    parser.add_argument("--tests", help="the test programs by layer")
+    parser.add_argument("--qml-colours", action="store_true", help="also check the views' colours")
+    args = parser.parse_args()
+
+    app_dir = os.path.join(args.root, "src", "app")
+    problems = []
+    layer_of = {}  # path relative to src/app -> layer
+    for layer, file in read_manifest(args.manifest):
+        if file in layer_of:
+            problems.append(f"src/app/{file}:1: listed in the {layer_of[file]} and the {layer} layers")
+        layer_of[file] = layer
+        if not os.path.isfile(os.path.join(app_dir, file)):
+            problems.append(f"{LISTS[layer]}:1: lists src/app/{file}, which does not exist")
+
+    # Headers generated from a template ("l10n/l10n.h.in") belong where the
+    # .cpp of the same name does.
+    for folder, _, names in os.walk(app_dir):
+        for name in names:
+            relative = os.path.relpath(os.path.join(folder, name), app_dir)
+            if relative.endswith(".h.in"):
+                header = relative[: -len(".in")]
+                owner = layer_of.get(header[: -len(".h")] + ".cpp")
+                if owner:
+                    layer_of.setdefault(header, owner)
+            elif relative.endswith(SOURCE_SUFFIXES) and relative not in layer_of:
+                problems.append(
+                    f"src/app/{relative}:1: in no layer's list; add it to the list of its layer "
+                    f"(src/app/<layer>_layer.cmake, see docs/architecture.md)")
+
+    def check_includes(path, display, layer, own_dir):
+        with open(path, encoding="utf-8", errors="replace") as source:
+            for number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                name = match.group(1)
+                target = name if name in layer_of else os.path.normpath(os.path.join(own_dir, name))
+                target_layer = layer_of.get(target)
+                if target_layer and RANKS[target_layer] > RANKS[layer]:
+                    problems.append(
+                        f"{display}:{number}: the {layer} layer includes \"{name}\" of the {target_layer} "
+                        f"layer above it")
+
+    for file, layer in sorted(layer_of.items()):
+        path = os.path.join(app_dir, file)
+        if file.endswith((".cpp", ".h")) and os.path.isfile(path):
+            check_includes(path, f"src/app/{file}", layer, os.path.dirname(file))
+        elif file.endswith(".h") and os.path.isfile(path + ".in"):
+            check_includes(path + ".in", f"src/app/{file}.in", layer, os.path.dirname(file))
+
+    if args.tests:
+        for layer, file in read_manifest(args.tests):
+            check_includes(os.path.join(args.root, file), file, layer, "")
+
+    if args.qml_colours:
+        for file in sorted(f for f in layer_of if f.endswith(".qml")):
+            with open(os.path.join(app_dir, file), encoding="utf-8") as view:
+                for number, line in enumerate(view, 1):
+                    code = line.split("//", 1)[0]
+                    if HEX_COLOUR.search(code) or NAMED_COLOUR.search(code) or BUILT_COLOUR.search(code):
+                        problems.append(
+                            f"src/app/{file}:{number}: a colour written in the view; take it from AppTheme")
+
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
