@@ -69,7 +69,6 @@ TestCase {
                 FavoriteButton {
                     objectName: "favorite"
                     favoriteId: 77
-                    kind: FavoriteKind.series
                     name: "Dark"
                     icon: ""
                 }
@@ -137,6 +136,9 @@ TestCase {
     }
 
     function init() {
+        // A pointer left over a button by an earlier test would take the
+        // focus as soon as the row moves under it.
+        mouseMove(testCase, testCase.width - 2, testCase.height - 2)
         useLanguage("fr")
         PlayerPrefsService.setVolume(50)
         PlayerPrefsService.setAspectRatio(0)

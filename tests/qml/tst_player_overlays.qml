@@ -33,7 +33,7 @@ TestCase {
     // What the failure overlay reads of the watchdog.
     QtObject {
         id: fakeWatchdog
-        property int phase: StreamPhase.retrying
+        property string phaseName: "retrying"
         property int attempt: 1
         property int maxAttempts: 3
         property string lastError: ""
@@ -122,7 +122,7 @@ TestCase {
 
     function init() {
         useLanguage("fr")
-        fakeWatchdog.phase = StreamPhase.retrying
+        fakeWatchdog.phaseName = "retrying"
         fakeWatchdog.attempt = 1
         fakeWatchdog.lastError = ""
     }
@@ -178,7 +178,7 @@ TestCase {
         verify(!findChild(overlay, "lastError").visible)
 
         fakeWatchdog.attempt = 3
-        fakeWatchdog.phase = StreamPhase.failed
+        fakeWatchdog.phaseName = "failed"
         fakeWatchdog.lastError = "<b>HTTP error 404</b> [URL]"
         compare(message.text, data.failed)
         verify(findChild(overlay, "errorIcon").visible)
@@ -225,7 +225,7 @@ TestCase {
         compare(button.border.width, 0)
         mouseMove(button, 24, 24)
         tryCompare(button, "hover", true)
-        compare(String(findChild(button, "arrow").color), String(AppTheme.gold))
+        tryVerify(() => String(findChild(button, "arrow").color) === String(AppTheme.gold))
         tryCompare(button.border, "width", 2)
         mouseClick(button)
         compare(button.taps, 1)

@@ -6,6 +6,7 @@
 #include "utils/run_detached.h"
 
 #include <QDebug>
+#include <QMetaEnum>
 #include <QPointer>
 
 namespace {
@@ -69,6 +70,11 @@ StreamWatchdog::StreamWatchdog(std::function<void()> onChange, std::function<voi
 {
     if (player)
         subscribe(player);
+}
+
+QString StreamWatchdog::phaseName() const
+{
+    return QString::fromLatin1(QMetaEnum::fromType<StreamPhase>().valueToKey(static_cast<int>(m_phase)));
 }
 
 StreamWatchdog::~StreamWatchdog()
