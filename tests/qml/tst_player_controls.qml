@@ -213,6 +213,9 @@ TestCase {
         const favorite = findChild(view, "favorite")
         const button = findChild(favorite, "favoriteButton")
         compare(findChild(button, "icon").name, "star_border")
+        // The play button takes the focus once the row is built (a queued
+        // step); moving to the star before that would lose it again.
+        tryCompare(findChild(view, "play"), "focused", true)
         button.forceActiveFocus()
         keyClick(Qt.Key_Return)
         tryCompare(favorite, "isFavorite", true)

@@ -11,6 +11,13 @@ TestCase {
     width: 1000
     height: 600
 
+    // The track dialog destroys itself once closed: its `closed` signal is
+    // what a test can still observe.
+    SignalSpy {
+        id: dialogClosed
+        signalName: "closed"
+    }
+
     // Mirrored as for Arabic when `rtl` is set.
     Component {
         id: frame
@@ -315,6 +322,8 @@ TestCase {
         const view = createTemporaryObject(tracksView, testCase)
         const button = findChild(view, "tracks")
         const dialog = button.showTracksDialog(button, null)
+        dialogClosed.clear()
+        dialogClosed.target = dialog
         ViewTestKit.setTracks(dialog.choices,
                               [{ id: "1", language: "fre", title: "Stéréo" }, { id: "2", language: "eng", title: "ENG" },
                                { id: "5" }],
@@ -350,19 +359,21 @@ TestCase {
         verify(dialog.opened)
 
         keyClick(Qt.Key_Escape)
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialogClosed, "count", 1)
     }
 
     function test_tracksDialogWithSubtitlesOnlyFocusesOff() {
         const view = createTemporaryObject(tracksView, testCase)
         const button = findChild(view, "tracks")
         const dialog = button.showTracksDialog(button, null)
+        dialogClosed.clear()
+        dialogClosed.target = dialog
         ViewTestKit.setTracks(dialog.choices, [], [{ id: "3", language: "fre" }], "no", "3")
         tryCompare(dialog, "opened", true)
         tryVerify(() => focusedName() === "subtitlesOff")
         verify(!findChild(dialog.contentItem, "audioTitle").visible)
         compare(findChild(findChild(dialog.contentItem, "subtitle0"), "mark").name, "radio_checked")
         mouseClick(testCase, 5, 5)
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialogClosed, "count", 1)
     }
 }
