@@ -245,6 +245,9 @@ TestCase {
         const view = createTemporaryObject(countdownView, testCase)
         const countdown = findChild(view, "countdown")
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
+        // The remote moves by position: wait until the row is laid out.
+        tryVerify(() => findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0).x
+                        > findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0).x)
         compare(findChild(countdown, "remaining").text, "Épisode suivant dans 10 s")
         compare(findChild(countdown, "title").text, "S1E2 · <i>Le retour</i>")
         compare(findChild(countdown, "title").textFormat, Text.PlainText)
@@ -279,9 +282,9 @@ TestCase {
         view.LayoutMirroring.childrenInherit = true
         countdown = findChild(view, "countdown")
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
-        const play = findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0)
-        const cancel = findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0)
-        verify(play.x > cancel.x)
+        // Mirrored once the row is laid out again.
+        tryVerify(() => findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0).x
+                        > findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0).x)
         keyClick(Qt.Key_Left)
         compare(focusedName(), "nextEpisodeCancel")
         compare(findChild(countdown, "remaining").text, "الحلقة التالية خلال 10 ث")
