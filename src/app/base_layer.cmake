@@ -29,6 +29,8 @@ set(ZUVEX_BASE_SOURCES
   core/preferences.h
   core/sql_statement.cpp
   core/sql_statement.h
+  core/timer_clock.cpp
+  core/timer_clock.h
 
   l10n/app_localizations.cpp
   l10n/l10n.cpp

@@ -43,16 +43,28 @@ set(ZUVEX_SHELL_SOURCES
   core/tv_router_state.cpp
   core/tv_router_state.h
 
+  screens/player/decoder_probe.cpp
+  screens/player/decoder_probe.h
+  screens/player/favorite_button_state.cpp
+  screens/player/favorite_button_state.h
   screens/player/mpv_player.cpp
   screens/player/mpv_player.h
   screens/player/mpv_video_item.cpp
   screens/player/mpv_video_item.h
+  screens/player/next_episode_countdown_state.cpp
+  screens/player/next_episode_countdown_state.h
   screens/player/pip_service.cpp
   screens/player/pip_service.h
+  screens/player/player_controls.cpp
+  screens/player/player_controls.h
   screens/player/player_factory.cpp
   screens/player/player_factory.h
   screens/player/player_queue.cpp
   screens/player/player_queue.h
+  screens/player/stream_watchdog.cpp
+  screens/player/stream_watchdog.h
+  screens/player/track_choices.cpp
+  screens/player/track_choices.h
   screens/player/video_controller.cpp
   screens/player/video_controller.h
 
@@ -96,7 +108,22 @@ set(ZUVEX_SHELL_QML
 
   screens/landing/LandingScreen.qml
 
+  screens/player/FavoriteButton.qml
+  screens/player/FormatPill.qml
+  screens/player/NextEpisodeCountdown.qml
+  screens/player/PlayPauseButton.qml
+  screens/player/PlayerBackButton.qml
+  screens/player/PlayerFreezeOverlay.qml
+  screens/player/PlayerGlassPanel.qml
+  screens/player/PlayerIcon.qml
+  screens/player/PlayerRoundButton.qml
+  screens/player/PlayerWaitingCard.qml
   screens/player/RatioVideo.qml
+  screens/player/ReloadButton.qml
+  screens/player/TracksButton.qml
+  screens/player/TracksDialog.qml
+  screens/player/VolumeBar.qml
+  screens/player/ZapBanner.qml
 
   screens/rating/RatingScreen.qml
 
@@ -144,6 +171,7 @@ set(ZUVEX_SHELL_RESOURCES
 
   assets/images/background-iptv.png
 
+  assets/shaders/glass_blur.frag.qsb
   assets/shaders/rounded_clip.frag.qsb
 
   assets/splash/splash.png

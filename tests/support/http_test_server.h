@@ -5,10 +5,12 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
+#include <optional>
 
 namespace test {
 
@@ -20,6 +22,20 @@ struct HttpRequest
     QByteArray rawTarget; // request target exactly as sent
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
+};
+
+// A body sent the way a live stream is: without a length, paced, from its
+// start again when it runs out (unless `loop` is off: then the connection
+// closes), and cut after `stopAfter` bytes: silence on an open connection,
+// or with `resetAtStop` a reset connection.
+struct HttpStream
+{
+    QByteArray data;
+    int bytesPerSecond = 0;      // 0: as fast as the client reads
+    qint64 burst = 0;            // bytes sent at once before the pacing starts
+    bool loop = true;
+    qint64 stopAfter = -1;       // -1: never
+    bool resetAtStop = false;
 };
 
 struct HttpResponse
@@ -37,6 +53,7 @@ struct HttpResponse
     // Send the status line and the headers at once, then the body one byte
     // every trickleMs milliseconds: an answer that keeps arriving.
     int trickleMs = 0;
+    std::optional<HttpStream> stream; // a streamed body in place of `body`
 
     static HttpResponse json(const QByteArray &body, int status = 200)
     {
@@ -75,6 +92,9 @@ public:
     void setFallback(Handler handler);
 
     QList<HttpRequest> requests() const { return m_requests; }
+    // The most streams that were open at once (a client that closes one
+    // stream before it asks for the next never has more than one).
+    int mostOpenStreams() const { return m_mostOpenStreams; }
     QList<HttpRequest> requestsTo(const QString &path) const;
     int requestCount(const QString &path) const { return int(requestsTo(path).size()); }
     void clearRequests() { m_requests.clear(); }
@@ -90,6 +110,7 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const HttpRequest &request);
+    void startStream(QTcpSocket *socket, const HttpResponse &response);
 
     QTcpServer m_server;
     quint16 m_port = 0;
@@ -97,6 +118,8 @@ private:
     Handler m_fallback;
     QList<HttpRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<QPointer<QTcpSocket>> m_streams;
+    int m_mostOpenStreams = 0;
 };
 
 } // namespace test

@@ -85,6 +85,14 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor kindMovies READ kindMovies CONSTANT)
     Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
     Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
+    // The player's controls and overlays: the dark blue discs of its buttons,
+    // the brighter one of its main button with its light rim, and its glass
+    // panels (top and bottom of their gradient).
+    Q_PROPERTY(QColor playerDisc READ playerDisc CONSTANT)
+    Q_PROPERTY(QColor playerDiscPrimary READ playerDiscPrimary CONSTANT)
+    Q_PROPERTY(QColor playerRimPrimary READ playerRimPrimary CONSTANT)
+    Q_PROPERTY(QColor playerPanelTop READ playerPanelTop CONSTANT)
+    Q_PROPERTY(QColor playerPanelBottom READ playerPanelBottom CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -151,6 +159,12 @@ public:
     static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
     static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
     static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
+    // The player's controls and overlays.
+    static QColor playerDisc() { return QColor(0x12, 0x1E, 0x3A); }
+    static QColor playerDiscPrimary() { return QColor(0x1D, 0x4E, 0xD8); }
+    static QColor playerRimPrimary() { return QColor(0x93, 0xC5, 0xFD); }
+    static QColor playerPanelTop() { return QColor(0x12, 0x20, 0x40); }
+    static QColor playerPanelBottom() { return QColor(0x0A, 0x14, 0x2B); }
     // A colour of the theme at another opacity (veils, washes).
     Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
     {

@@ -1,5 +1,7 @@
 #include "screens/player/mpv_player.h"
 
+#include "screens/player/decoder_probe.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
@@ -372,7 +374,8 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *message = static_cast<const mpv_event_log_message *>(event.data);
         const QString text = QString::fromUtf8(message->text).trimmed();
-        if (text.isEmpty())
+        // The search for a hardware decoder is not the stream's business.
+        if (text.isEmpty() || isDecoderProbe(QString::fromUtf8(message->prefix), text))
             break;
         emit errorOccurred(masquerAdresses(text));
         break;
