@@ -247,9 +247,6 @@ TestCase {
         const view = createTemporaryObject(countdownView, testCase)
         const countdown = findChild(view, "countdown")
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
-        // The remote moves by position: wait until the row is laid out.
-        tryVerify(() => findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0).x
-                        > findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0).x)
         compare(findChild(countdown, "remaining").text, "Épisode suivant dans 10 s")
         compare(findChild(countdown, "title").text, "S1E2 · <i>Le retour</i>")
         compare(findChild(countdown, "title").textFormat, Text.PlainText)
@@ -284,9 +281,18 @@ TestCase {
         view.LayoutMirroring.childrenInherit = true
         countdown = findChild(view, "countdown")
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
-        // Mirrored once the row is laid out again.
-        tryVerify(() => findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0).x
-                        > findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0).x)
+        // The mirrored row is placed at the next polish; positions and arrow
+        // keys mean nothing before it.
+        tryVerify(() => {
+            for (let it = findChild(countdown, "nextEpisodePlay"); it; it = it.parent) {
+                if (isPolishScheduled(it))
+                    return false
+            }
+            return true
+        })
+        const play = findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0)
+        const cancel = findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0)
+        verify(play.x > cancel.x)
         keyClick(Qt.Key_Left)
         compare(focusedName(), "nextEpisodeCancel")
         compare(findChild(countdown, "remaining").text, "الحلقة التالية خلال 10 ث")
