@@ -208,7 +208,6 @@ AppBackgroundScaffold {
                                     text: line.startText
                                     color: line.current ? AppTheme.texte : line.slotColor
                                     font.pixelSize: root.tv ? 18 : 15
-                                    font.features: { "tnum": 1 }
                                 }
                                 Item {
                                     width: 20

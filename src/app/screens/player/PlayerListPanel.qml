@@ -103,6 +103,7 @@ FocusScope {
         keyNavigationEnabled: true
         highlightFollowsCurrentItem: false
         boundsBehavior: Flickable.StopAtBounds
+        Keys.onPressed: (event) => { panelState._rearmer(); event.accepted = false }
 
         delegate: TvFocusable {
             id: row
@@ -114,7 +115,7 @@ FocusScope {
             required property bool current
 
             width: list.width - 16
-            height: PlayerListPanelState.kRowHeight
+            height: 68
             focus: ListView.isCurrentItem
             onSelect: {
                 panelState._rearmer()
@@ -177,7 +178,7 @@ FocusScope {
             const row = root.model.currentRow
             if (row >= 0)
                 currentIndex = row
-            contentY = PlayerListPanelState._controleur(count, row, height) - topMargin
+            contentY = panelState._controleur(count, row, height) - topMargin
         }
     }
 

@@ -54,17 +54,14 @@ FocusScope {
         result.popped.connect(() => state.guideFerme())
     }
 
-    component Node: FocusNode {
-        onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel)
-    }
-    Node { id: listNode; debugLabel: "tvList" }
-    Node { id: playNode; debugLabel: "tvPlay" }
-    Node { id: reloadNode; debugLabel: "tvReload" }
-    Node { id: tracksNode; debugLabel: "tvTracks" }
-    Node { id: formatNode; debugLabel: "tvFormat" }
-    Node { id: guideNode; debugLabel: "tvGuide" }
-    Node { id: favNode; debugLabel: "tvFav" }
-    Node { id: fullscreenNode; debugLabel: "tvFullscreen" }
+    FocusNode { id: listNode; debugLabel: "tvList"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
+    FocusNode { id: playNode; debugLabel: "tvPlay"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
+    FocusNode { id: reloadNode; debugLabel: "tvReload"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
+    FocusNode { id: tracksNode; debugLabel: "tvTracks"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
+    FocusNode { id: formatNode; debugLabel: "tvFormat"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
+    FocusNode { id: guideNode; debugLabel: "tvGuide"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
+    FocusNode { id: favNode; debugLabel: "tvFav"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
+    FocusNode { id: fullscreenNode; debugLabel: "tvFullscreen"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
 
     Rectangle {
         anchors.fill: parent
@@ -312,7 +309,7 @@ FocusScope {
                     width: parent.width
                     spacing: 12
                     Text {
-                        text: TvPlayerScreenState._fmt(state.position)
+                        text: state._fmt(state.position)
                         color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                         font.pixelSize: 13
                     }
@@ -331,7 +328,7 @@ FocusScope {
                         }
                     }
                     Text {
-                        text: TvPlayerScreenState._fmt(state.duration)
+                        text: state._fmt(state.duration)
                         color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                         font.pixelSize: 13
                     }
