@@ -16,17 +16,17 @@ AppBackgroundScaffold {
     readonly property bool tv: DeviceType.isTv
     readonly property ChannelGuideState guideState: guide
 
-    ChannelGuideState { id: guide }
-
-    Connections {
-        target: L10n
-        function onCatalogueChanged() { guide.reconstruire() }
-    }
-
     Component.onCompleted: guide.charger()
 
     Item {
         anchors.fill: parent
+
+        ChannelGuideState { id: guide }
+
+        Connections {
+            target: L10n
+            function onCatalogueChanged() { guide.reconstruire() }
+        }
 
         Rectangle {
             id: header
