@@ -69,7 +69,6 @@ TestCase {
                 FavoriteButton {
                     objectName: "favorite"
                     favoriteId: 77
-                    kind: FavoriteKind.series
                     name: "Dark"
                     icon: ""
                 }
@@ -137,6 +136,9 @@ TestCase {
     }
 
     function init() {
+        // A pointer left over a button by an earlier test would take the
+        // focus as soon as the row moves under it.
+        mouseMove(testCase, testCase.width - 2, testCase.height - 2)
         useLanguage("fr")
         PlayerPrefsService.setVolume(50)
         PlayerPrefsService.setAspectRatio(0)
@@ -211,6 +213,9 @@ TestCase {
         const favorite = findChild(view, "favorite")
         const button = findChild(favorite, "favoriteButton")
         compare(findChild(button, "icon").name, "star_border")
+        // The play button takes the focus once the row is built (a queued
+        // step); moving to the star before that would lose it again.
+        tryCompare(findChild(view, "play"), "focused", true)
         button.forceActiveFocus()
         keyClick(Qt.Key_Return)
         tryCompare(favorite, "isFavorite", true)

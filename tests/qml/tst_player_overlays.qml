@@ -11,6 +11,13 @@ TestCase {
     width: 1000
     height: 600
 
+    // The track dialog destroys itself once closed: its `closed` signal is
+    // what a test can still observe.
+    SignalSpy {
+        id: dialogClosed
+        signalName: "closed"
+    }
+
     // Mirrored as for Arabic when `rtl` is set.
     Component {
         id: frame
@@ -33,7 +40,7 @@ TestCase {
     // What the failure overlay reads of the watchdog.
     QtObject {
         id: fakeWatchdog
-        property int phase: StreamPhase.retrying
+        property string phaseName: "retrying"
         property int attempt: 1
         property int maxAttempts: 3
         property string lastError: ""
@@ -122,7 +129,7 @@ TestCase {
 
     function init() {
         useLanguage("fr")
-        fakeWatchdog.phase = StreamPhase.retrying
+        fakeWatchdog.phaseName = "retrying"
         fakeWatchdog.attempt = 1
         fakeWatchdog.lastError = ""
     }
@@ -178,7 +185,7 @@ TestCase {
         verify(!findChild(overlay, "lastError").visible)
 
         fakeWatchdog.attempt = 3
-        fakeWatchdog.phase = StreamPhase.failed
+        fakeWatchdog.phaseName = "failed"
         fakeWatchdog.lastError = "<b>HTTP error 404</b> [URL]"
         compare(message.text, data.failed)
         verify(findChild(overlay, "errorIcon").visible)
@@ -225,7 +232,7 @@ TestCase {
         compare(button.border.width, 0)
         mouseMove(button, 24, 24)
         tryCompare(button, "hover", true)
-        compare(String(findChild(button, "arrow").color), String(AppTheme.gold))
+        tryVerify(() => String(findChild(button, "arrow").color) === String(AppTheme.gold))
         tryCompare(button.border, "width", 2)
         mouseClick(button)
         compare(button.taps, 1)
@@ -315,6 +322,8 @@ TestCase {
         const view = createTemporaryObject(tracksView, testCase)
         const button = findChild(view, "tracks")
         const dialog = button.showTracksDialog(button, null)
+        dialogClosed.clear()
+        dialogClosed.target = dialog
         ViewTestKit.setTracks(dialog.choices,
                               [{ id: "1", language: "fre", title: "Stéréo" }, { id: "2", language: "eng", title: "ENG" },
                                { id: "5" }],
@@ -350,19 +359,21 @@ TestCase {
         verify(dialog.opened)
 
         keyClick(Qt.Key_Escape)
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialogClosed, "count", 1)
     }
 
     function test_tracksDialogWithSubtitlesOnlyFocusesOff() {
         const view = createTemporaryObject(tracksView, testCase)
         const button = findChild(view, "tracks")
         const dialog = button.showTracksDialog(button, null)
+        dialogClosed.clear()
+        dialogClosed.target = dialog
         ViewTestKit.setTracks(dialog.choices, [], [{ id: "3", language: "fre" }], "no", "3")
         tryCompare(dialog, "opened", true)
         tryVerify(() => focusedName() === "subtitlesOff")
         verify(!findChild(dialog.contentItem, "audioTitle").visible)
         compare(findChild(findChild(dialog.contentItem, "subtitle0"), "mark").name, "radio_checked")
         mouseClick(testCase, 5, 5)
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialogClosed, "count", 1)
     }
 }

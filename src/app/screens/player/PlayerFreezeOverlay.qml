@@ -11,7 +11,7 @@ Rectangle {
     // error.
     required property QtObject watchdog
 
-    readonly property bool hasFailed: watchdog.phase === StreamPhase.failed
+    readonly property bool hasFailed: watchdog.phaseName === "failed"
 
     color: AppTheme.withOpacity(AppTheme.shade, 0.54)
 

@@ -20,9 +20,17 @@ Item {
 
     // Opens the track dialog for `player` over the window of `context`; the
     // dialog object's `closed` signal tells when it has closed.
+    // The focus goes back where it was once the dialog closes: a closing
+    // popup leaves it on the window's root, where the remote reaches nothing.
     function showTracksDialog(context, player) {
-        const dialog = dialogComponent.createObject(context.Window.window.contentItem, { player: player })
-        dialog.closed.connect(dialog.destroy)
+        const window = context.Window.window
+        const previous = window.activeFocusItem
+        const dialog = dialogComponent.createObject(window.contentItem, { player: player })
+        dialog.closed.connect(() => {
+            if (previous && previous.visible)
+                previous.forceActiveFocus(Qt.PopupFocusReason)
+            dialog.destroy()
+        })
         dialog.open()
         return dialog
     }

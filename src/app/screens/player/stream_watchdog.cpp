@@ -7,6 +7,7 @@
 #include "utils/run_detached.h"
 
 #include <QDebug>
+#include <QMetaEnum>
 #include <QPointer>
 
 StreamWatchdog::StreamWatchdog(std::function<void()> onChange, std::function<void()> onFail, MpvPlayer *player,
@@ -29,6 +30,11 @@ StreamWatchdog::StreamWatchdog(std::function<void()> onChange, std::function<voi
 {
     if (player)
         subscribe(player);
+}
+
+QString StreamWatchdog::phaseName() const
+{
+    return QString::fromLatin1(QMetaEnum::fromType<StreamPhase>().valueToKey(static_cast<int>(m_phase)));
 }
 
 StreamWatchdog::~StreamWatchdog()

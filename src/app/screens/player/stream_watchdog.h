@@ -69,6 +69,9 @@ class StreamWatchdog : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The player view makes its watchdog")
     Q_PROPERTY(StreamPhases::StreamPhase phase READ phase NOTIFY changed)
+    // The phase's name ("starting", "retrying", "playing", "failed"): QML
+    // reaches enumeration values only when they start with a capital.
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY changed)
     Q_PROPERTY(int attempt READ attempt NOTIFY changed)
     Q_PROPERTY(bool buffering READ buffering NOTIFY changed)
     // The engine's last error text, with addresses and logins masked; empty
@@ -104,6 +107,7 @@ public:
     void dispose();
 
     StreamPhase phase() const { return m_phase; }
+    QString phaseName() const;
     int attempt() const { return m_attempt; }
     bool buffering() const { return m_buffering; }
     const std::optional<QString> &lastError() const { return m_lastError; }

@@ -312,6 +312,7 @@ TEST(StreamWatchdog, ErrorsAreKeptMaskedUntilTheNextStartOrReload)
     // It stays through retries.
     h.clock.advanceTo(8000);
     EXPECT_EQ(h.watchdog.phase(), StreamPhase::retrying);
+    EXPECT_EQ(h.watchdog.phaseName(), QStringLiteral("retrying")); // what the views compare
     EXPECT_TRUE(h.watchdog.lastError().has_value());
     h.watchdog.reload();
     EXPECT_FALSE(h.watchdog.lastError().has_value());

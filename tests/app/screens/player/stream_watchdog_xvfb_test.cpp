@@ -228,6 +228,9 @@ TEST_F(StreamWatchdogXvfbTest, StreamThatNeverStartsRotatesAndFails)
     QSignalSpy failures(m_watchdog.get(), &StreamWatchdog::failed);
 
     ASSERT_TRUE(waitFor([this] { return m_watchdog->phase() == StreamPhase::failed; }));
+    // The third open is asynchronous: on a busy machine its request can reach
+    // the server after the (eight times faster) time-out has given up.
+    ASSERT_TRUE(waitFor([this] { return streamRequests() >= 3; }));
     QStringList extensions;
     for (const test::HttpRequest &request : m_server.requests())
         extensions << StreamWatchdog::extension(request.path);
@@ -245,6 +248,8 @@ TEST_F(StreamWatchdogXvfbTest, MissingStreamShowsItsOwnErrorMasked)
     play(8);
 
     ASSERT_TRUE(waitFor([this] { return m_watchdog->phase() == StreamPhase::failed; }));
+    // As above, the third request may arrive after the failure.
+    ASSERT_TRUE(waitFor([this] { return streamRequests() >= 3; }));
     EXPECT_EQ(streamRequests(), 3);
     const QString error = m_watchdog->lastErrorText();
     EXPECT_FALSE(error.isEmpty());
