@@ -113,8 +113,8 @@ FocusScope {
 
     PlayerWaitingCard {
         anchors.fill: parent
-        visible: state.watchdog && (state.watchdog.phase === StreamPhase.starting || state.watchdog.buffering)
-                 && state.watchdog.phase !== StreamPhase.retrying && state.watchdog.phase !== StreamPhase.failed
+        visible: state.watchdog && (state.watchdog.phaseName === "starting" || state.watchdog.buffering)
+                 && state.watchdog.phaseName !== "retrying" && state.watchdog.phaseName !== "failed"
         name: PlayerControls.nomChaine(state.item.title)
         logo: state.item.isLive ? state.item.image : ""
         programme: state.epgEnCours
@@ -353,8 +353,8 @@ FocusScope {
     PlayerFreezeOverlay {
         anchors.fill: parent
         watchdog: state.watchdog
-        visible: state.watchdog && (state.watchdog.phase === StreamPhase.retrying
-                                    || state.watchdog.phase === StreamPhase.failed)
+        visible: state.watchdog && (state.watchdog.phaseName === "retrying"
+                                    || state.watchdog.phaseName === "failed")
     }
 
     Loader {
