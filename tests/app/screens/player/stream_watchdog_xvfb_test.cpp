@@ -224,19 +224,20 @@ TEST_F(StreamWatchdogXvfbTest, StreamThatNeverStartsRotatesAndFails)
     // Headers, then nothing.
     m_ts = live(0);
     m_m3u8 = m_ts;
-    play(8);
+    play(4);
     QSignalSpy failures(m_watchdog.get(), &StreamWatchdog::failed);
 
     ASSERT_TRUE(waitFor([this] { return m_watchdog->phase() == StreamPhase::failed; }));
     // The third open is asynchronous: on a busy machine its request can reach
-    // the server after the (eight times faster) time-out has given up.
+    // the server after the (four times faster) time-out has given up. Faster
+    // still, a busy engine drops an open that the next one overtakes.
     ASSERT_TRUE(waitFor([this] { return streamRequests() >= 3; }));
     QStringList extensions;
     for (const test::HttpRequest &request : m_server.requests())
         extensions << StreamWatchdog::extension(request.path);
     EXPECT_EQ(extensions, QStringList({"ts", "m3u8", "ts"}));
     EXPECT_EQ(m_server.mostOpenStreams(), 1);
-    QTest::qWait(1500); // four more time-outs' worth: nothing moves
+    QTest::qWait(3000); // 12 s on the watchdog's clock: nothing moves
     EXPECT_EQ(streamRequests(), 3);
     EXPECT_EQ(failures.count(), 1);
 }
@@ -245,7 +246,7 @@ TEST_F(StreamWatchdogXvfbTest, MissingStreamShowsItsOwnErrorMasked)
 {
     m_ts = test::HttpResponse::text("not found", 404);
     m_m3u8 = m_ts;
-    play(8);
+    play(4);
 
     ASSERT_TRUE(waitFor([this] { return m_watchdog->phase() == StreamPhase::failed; }));
     // As above, the third request may arrive after the failure.
