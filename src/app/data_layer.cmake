@@ -4,6 +4,8 @@
 #
 # One path a line, relative to src/app, sorted; a header and its .cpp both.
 set(ZUVEX_DATA_SOURCES
+  providers/categories_with_favorites.cpp
+  providers/categories_with_favorites.h
   providers/content_provider.cpp
   providers/content_provider.h
 
@@ -34,6 +36,8 @@ set(ZUVEX_DATA_SOURCES
   services/hidden_categories_service.h
   services/home_rails_service.cpp
   services/home_rails_service.h
+  services/pairing_protocol.cpp
+  services/pairing_protocol.h
   services/playback_progress.cpp
   services/playback_progress.h
   services/playback_progress_service.cpp

@@ -26,6 +26,8 @@ set(ZUVEX_SHELL_SOURCES
   core/focus_policy.h
   core/focus_traversal_group.cpp
   core/focus_traversal_group.h
+  core/image_network_factory.cpp
+  core/image_network_factory.h
   core/lecteurs_ouverts.cpp
   core/lecteurs_ouverts.h
   core/locale_provider.cpp
@@ -78,10 +80,25 @@ set(ZUVEX_SHELL_SOURCES
   screens/player/video_controller.cpp
   screens/player/video_controller.h
 
+  screens/tv/tv_home_screen.cpp
+  screens/tv/tv_home_screen.h
+  screens/tv/tv_pairing_screen.cpp
+  screens/tv/tv_pairing_screen.h
+  screens/tv/tv_section_placeholder.cpp
+  screens/tv/tv_section_placeholder.h
+
   widgets/app_veil_style.cpp
   widgets/app_veil_style.h
+  widgets/catalog_search_field_state.cpp
+  widgets/catalog_search_field_state.h
+  widgets/category_grid_card_state.cpp
+  widgets/category_grid_card_state.h
+  widgets/qr_code_item.cpp
+  widgets/qr_code_item.h
   widgets/tv_focusable_state.cpp
   widgets/tv_focusable_state.h
+  widgets/tv_onglet_retour.cpp
+  widgets/tv_onglet_retour.h
 )
 
 # Views (QML files of the module Zuvex, reached as qrc:/Zuvex/<path>).
@@ -129,25 +146,45 @@ set(ZUVEX_SHELL_QML
   screens/search/SearchScreen.qml
 
   screens/tv/ConnectTVScreen.qml
+  screens/tv/PileOnglet.qml
   screens/tv/TVPairingScreen.qml
+  screens/tv/TvFavoritesScreen.qml
   screens/tv/TvHomeScreen.qml
+  screens/tv/TvLiveScreen.qml
+  screens/tv/TvMoviesScreen.qml
+  screens/tv/TvSectionContent.qml
+  screens/tv/TvSectionPlaceholder.qml
+  screens/tv/TvSeriesScreen.qml
+  screens/tv/TvSettingsScreen.qml
+  screens/tv/TvWelcomeContent.qml
 
   widgets/AppBackground.qml
   widgets/AppBackgroundScaffold.qml
+  widgets/CatalogSearchField.qml
+  widgets/CatalogSortButton.qml
+  widgets/CategoryGridCard.qml
+  widgets/ClavierTv.qml
   widgets/ConfirmationSortie.qml
   widgets/DialogueSortie.qml
   widgets/FocusGlow.qml
   widgets/LanguageSelector.qml
+  widgets/PathIcon.qml
   widgets/RaccourcisFenetre.qml
   widgets/RoundedClip.qml
+  widgets/SearchTextField.qml
+  widgets/SuggestionsRecherche.qml
   widgets/TvBackHeader.qml
   widgets/TvButton.qml
   widgets/TvFocusable.qml
   widgets/TvHint.qml
+  widgets/TvIcon.qml
+  widgets/TvTabsRow.qml
 )
 
 # Pictures and compiled shaders the views load.
 set(ZUVEX_SHELL_RESOURCES
+  assets/icon/icon.png
+
   assets/images/background-iptv.png
 
   assets/shaders/glass_blur.frag.qsb

@@ -41,6 +41,54 @@ TestCase {
         }
     }
 
+    // A stop outside a nested group that keeps arrows at its edges.
+    Component {
+        id: nestedView
+
+        FocusTraversalGroup {
+            width: 800
+            height: 600
+            property alias inner: inner
+            property alias outside: outside
+            property alias first: first
+            property alias second: second
+
+            TvFocusable {
+                id: outside
+                x: 20
+                y: 20
+                width: 100
+                height: 60
+                onSelect: {}
+            }
+
+            FocusTraversalGroup {
+                id: inner
+                x: 200
+                width: 600
+                height: 600
+                stopAtEdges: true
+
+                TvFocusable {
+                    id: first
+                    x: 20
+                    y: 20
+                    width: 100
+                    height: 60
+                    onSelect: {}
+                }
+                TvFocusable {
+                    id: second
+                    x: 200
+                    y: 20
+                    width: 100
+                    height: 60
+                    onSelect: {}
+                }
+            }
+        }
+    }
+
     // Rows of tiles in a vertical list, each row a horizontal list.
     Component {
         id: railsView
@@ -383,5 +431,19 @@ TestCase {
         tryCompare(view.button, "scale", 1.0, 2000)
         view.button.focusNode.requestFocus()
         verify(view.inner.activeFocus)
+    }
+
+    function test_aGroupThatStopsAtItsEdgesKeepsTheArrows() {
+        const view = createTemporaryObject(nestedView, testCase)
+        view.second.forceActiveFocus()
+        keyClick(Qt.Key_Left)
+        verify(view.first.activeFocus)
+        // No stop beyond the inner group's left edge within it: the focus stays.
+        keyClick(Qt.Key_Left)
+        verify(view.first.activeFocus)
+        // Without the stop, the arrow goes on to the group around it.
+        view.inner.stopAtEdges = false
+        keyClick(Qt.Key_Left)
+        verify(view.outside.activeFocus)
     }
 }

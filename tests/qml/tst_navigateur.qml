@@ -161,4 +161,29 @@ TestCase {
         tryCompare(nav, "depth", 1)
         verify(focusedName() !== "exitCancel")
     }
+
+    function test_pushReplacementPutsThePageInPlaceOfTheTopOne() {
+        const p = pile(premierePage)
+        const nav = p.navigateur
+        const resultat = nav.pushSlide(pageAvecValeur, { numero: 1 })
+        const spy = createTemporaryObject(espion, testCase, { target: resultat })
+        tryCompare(p, "busy", false)
+        const nouvelle = nav.pushReplacement(pageAvecValeur, { numero: 2 })
+        verify(nouvelle !== null)
+        compare(nav.depth, 2)
+        compare(p.currentItem, nouvelle)
+        compare(nouvelle.numero, 2)
+        // The page replaced is gone without a value.
+        tryCompare(spy, "count", 1)
+        compare(spy.signalArguments[0][0], undefined)
+        tryCompare(p, "busy", false)
+        tryCompare(p.currentItem, "activeFocus", true)
+
+        // In place of the first page: nothing lies beneath.
+        nav.pop()
+        tryCompare(nav, "depth", 1)
+        nav.pushReplacement(pageAvecValeur, { numero: 3 })
+        compare(nav.depth, 1)
+        compare(p.currentItem.numero, 3)
+    }
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <sys/socket.h>
 
+#include <memory>
+
 namespace test {
 namespace {
 
@@ -75,13 +77,27 @@ HttpTestServer::HttpTestServer(QObject *parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::onNewConnection);
     m_server.listen(QHostAddress::LocalHost, 0);
+    m_port = m_server.serverPort();
+}
+
+void HttpTestServer::setDown(bool down)
+{
+    if (!down) {
+        if (!m_server.isListening())
+            m_server.listen(QHostAddress::LocalHost, m_port);
+        return;
+    }
+    m_server.close();
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+        socket->abort();
+    m_buffers.clear();
 }
 
 HttpTestServer::~HttpTestServer() = default;
 
 quint16 HttpTestServer::port() const
 {
-    return m_server.serverPort();
+    return m_port;
 }
 
 QString HttpTestServer::baseUrl() const
@@ -159,20 +175,46 @@ void HttpTestServer::answer(QTcpSocket *socket, const HttpRequest &request)
         return;
     }
     QPointer<QTcpSocket> guard(socket);
-    auto send = [guard, response] {
+    auto send = [this, guard, response] {
         if (!guard)
             return;
         if (response.closeAbruptly) {
             guard->abort();
             return;
         }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
-                         + "\r\nContent-Type: " + response.contentType
-                         + "\r\nContent-Length: " + QByteArray::number(response.body.size());
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
+                          + "\r\nContent-Type: " + response.contentType
+                          + "\r\nContent-Length: " + QByteArray::number(response.body.size());
         for (const auto &[name, value] : response.headers)
-            out += "\r\n" + name + ": " + value;
-        out += "\r\nConnection: keep-alive\r\n\r\n" + response.body;
-        guard->write(out);
+            head += "\r\n" + name + ": " + value;
+        head += "\r\nConnection: keep-alive\r\n\r\n";
+        if (response.cutAfter >= 0) {
+            guard->write(head + response.body.left(response.cutAfter));
+            guard->flush();
+            // Long enough for the client to read what was sent first.
+            QTimer::singleShot(100, this, [guard] {
+                if (guard)
+                    guard->abort();
+            });
+            return;
+        }
+        if (response.trickleMs > 0) {
+            guard->write(head);
+            QTcpSocket *client = guard.data();
+            auto *timer = new QTimer(client);
+            auto rest = std::make_shared<QByteArray>(response.body);
+            connect(timer, &QTimer::timeout, client, [timer, rest, client] {
+                if (rest->isEmpty()) {
+                    timer->deleteLater();
+                    return;
+                }
+                client->write(rest->left(1));
+                rest->remove(0, 1);
+            });
+            timer->start(response.trickleMs);
+            return;
+        }
+        guard->write(head + response.body);
     };
     if (response.delayMs > 0)
         QTimer::singleShot(response.delayMs, this, send);

@@ -48,6 +48,12 @@ struct HttpResponse
     bool closeAbruptly = false; // drop the connection without an answer
     bool hang = false;        // never answer (for time-out tests)
     std::optional<HttpStream> stream; // a streamed body in place of `body`
+    // Send the status line, the headers (with the whole body's length) and
+    // this many bytes of the body, then drop the connection.
+    qsizetype cutAfter = -1;
+    // Send the status line and the headers at once, then the body one byte
+    // every trickleMs milliseconds: an answer that keeps arriving.
+    int trickleMs = 0;
 
     static HttpResponse json(const QByteArray &body, int status = 200)
     {
@@ -93,6 +99,10 @@ public:
     int requestCount(const QString &path) const { return int(requestsTo(path).size()); }
     void clearRequests() { m_requests.clear(); }
 
+    // Down: the port refuses connections and open ones are cut, as a stopped
+    // server does; up again on the same port.
+    void setDown(bool down);
+
 signals:
     void requestReceived(const QString &path);
 
@@ -103,6 +113,7 @@ private:
     void startStream(QTcpSocket *socket, const HttpResponse &response);
 
     QTcpServer m_server;
+    quint16 m_port = 0;
     QHash<QString, Handler> m_handlers;
     Handler m_fallback;
     QList<HttpRequest> m_requests;

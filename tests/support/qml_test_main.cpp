@@ -1,11 +1,15 @@
+#include "core/image_network_factory.h"
 #include "core/method_channel.h"
 #include "core/preferences.h"
+#include "http_test_server.h"
 #include "screens/player/track_choices.h"
 
 #include <QDir>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
+
+#include <memory>
 
 namespace {
 
@@ -75,33 +79,69 @@ private:
     FakeTrackPlayer m_player;
 };
 
+// The maker's service as the views' tests fake it (QML: `FakeService` from
+// "ZuvexTest"): fixed answers per path on a loopback port, which `use()`
+// makes the program's service address until `restore()`.
+class FakeService : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString baseUrl READ baseUrl CONSTANT)
+
+public:
+    QString baseUrl() const { return m_server.baseUrl(); }
+
+    Q_INVOKABLE void route(const QString &path, const QString &body, int status = 200, int delayMs = 0)
+    {
+        test::HttpResponse response = test::HttpResponse::json(body.toUtf8(), status);
+        response.delayMs = delayMs;
+        m_server.route(path, response);
+    }
+    Q_INVOKABLE int requestCount(const QString &path) const { return m_server.requestCount(path); }
+    Q_INVOKABLE void use() { qputenv("ZUVEX_SERVICE_URL", m_server.baseUrl().toUtf8()); }
+    Q_INVOKABLE void restore()
+    {
+        m_server.clearRequests();
+        qputenv("ZUVEX_SERVICE_URL", "http://127.0.0.1:9");
+    }
+
+private:
+    test::HttpTestServer m_server;
+};
+
 // The views' types and files come from the three layers' static QML
 // plug-ins linked into this program; their resources are found under qrc:/.
 // Every run keeps its preferences and data in a folder of its own.
 class ViewTestSetup : public QObject
 {
     Q_OBJECT
-public:
-    ViewTestSetup()
+public slots:
+    // The views' preferences, databases and caches live in a folder of this
+    // run, never in the user's.
+    void applicationAvailable()
     {
         for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            const QString dir = m_home.filePath(QString::fromLatin1(var));
+            const QString dir = m_home.path() + QLatin1Char('/') + QLatin1String(var);
             QDir().mkpath(dir);
             qputenv(var, dir.toUtf8());
         }
     }
 
-public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         MethodChannel::setHost(nullptr);
+        ImageNetworkFactory::installOn(engine);
         engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "ViewTestKit", &m_kit);
+        // Made once the application exists: its server needs the event loop.
+        if (!m_service)
+            m_service = std::make_unique<FakeService>();
+        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "FakeService", m_service.get());
     }
 
 private:
     QTemporaryDir m_home;
     ViewTestKit m_kit;
+    std::unique_ptr<FakeService> m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(zuvex_views, ViewTestSetup)

@@ -100,6 +100,12 @@ class AppTheme : public QObject
     // The player's barrier and the shadow of its box.
     Q_PROPERTY(QColor playerBarrier READ playerBarrier CONSTANT)
     Q_PROPERTY(QColor playerShadow READ playerShadow CONSTANT)
+    // The colours of the kinds of the catalogue: live, films, series,
+    // favourites (sidebar entries, tabs, rows).
+    Q_PROPERTY(QColor kindLive READ kindLive CONSTANT)
+    Q_PROPERTY(QColor kindMovies READ kindMovies CONSTANT)
+    Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
+    Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -178,6 +184,10 @@ public:
     static QColor guideDayTo() { return QColor::fromRgba(0xFFFF9F1C); }
     static QColor playerBarrier() { return QColor(0, 0, 0, 217); }
     static QColor playerShadow() { return QColor(0, 0, 0, 153); }
+    static QColor kindLive() { return QColor(0x3B, 0x82, 0xF6); }
+    static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
+    static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
+    static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
     // A colour of the theme at another opacity (veils, washes).
     Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
     {

@@ -38,6 +38,14 @@ FocusTraversalGroup::~FocusTraversalGroup()
     watch(nullptr);
 }
 
+void FocusTraversalGroup::setStopAtEdges(bool stop)
+{
+    if (m_stopAtEdges == stop)
+        return;
+    m_stopAtEdges = stop;
+    emit stopAtEdgesChanged();
+}
+
 void FocusTraversalGroup::focusAuCentre(QQuickItem *node)
 {
     kPolitiqueFocus.focusAuCentre(node);
@@ -70,7 +78,8 @@ void FocusTraversalGroup::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    event->setAccepted(kPolitiqueFocus.inDirection(this, window()->activeFocusItem(), *to));
+    const bool moved = kPolitiqueFocus.inDirection(this, window()->activeFocusItem(), *to);
+    event->setAccepted(moved || m_stopAtEdges);
 }
 
 // Qt's own Tab chain follows item order and acts at the focused item before

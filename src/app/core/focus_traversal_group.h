@@ -16,13 +16,22 @@ class FocusTraversalGroup : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
+    // An arrow with no stop beyond the edge keeps the focus here instead of
+    // going on to the groups around this one.
+    Q_PROPERTY(bool stopAtEdges READ stopAtEdges WRITE setStopAtEdges NOTIFY stopAtEdgesChanged)
 
 public:
     explicit FocusTraversalGroup(QQuickItem *parent = nullptr);
     ~FocusTraversalGroup() override;
 
+    bool stopAtEdges() const { return m_stopAtEdges; }
+    void setStopAtEdges(bool stop);
+
     // For views that move the focus themselves.
     Q_INVOKABLE void focusAuCentre(QQuickItem *node);
+
+signals:
+    void stopAtEdgesChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
@@ -33,4 +42,5 @@ private:
     void watch(QQuickWindow *window);
 
     QPointer<QQuickWindow> m_window;
+    bool m_stopAtEdges = false;
 };

@@ -130,7 +130,7 @@ void Navigateur::donnerFocus()
         page->setFocus(true);
 }
 
-QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props)
+QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props, const char *methode)
 {
     QQmlEngine *engine = m_vue ? qmlEngine(m_vue) : nullptr;
     if (!engine) {
@@ -144,7 +144,7 @@ QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props)
     else
         source = engine->toScriptValue(page);
     const QJSValue pile = engine->toScriptValue(static_cast<QObject *>(m_vue.data()));
-    const QJSValue pousse = pile.property(QStringLiteral("push")).callWithInstance(
+    const QJSValue pousse = pile.property(QString::fromLatin1(methode)).callWithInstance(
         pile, {source, engine->toScriptValue(props)});
     if (pousse.isError()) {
         qWarning().noquote() << QStringLiteral("Navigateur: page non poussée (") + pousse.toString() +
@@ -183,6 +183,24 @@ RouteResult *Navigateur::pushSlide(const QVariant &page, const QVariantMap &prop
     }
     m_entrees.append({depth() - 1, resultat, QVariant()});
     return resultat;
+}
+
+QQuickItem *Navigateur::pushReplacement(const QVariant &page, const QVariantMap &props)
+{
+    const int haut = depth() - 1;
+    QQuickItem *nouvelle = pousser(page, props, "replace");
+    if (!nouvelle)
+        return nullptr;
+    QList<Entree> parties;
+    for (qsizetype i = m_entrees.size() - 1; i >= 0; --i) {
+        if (m_entrees.at(i).index >= haut)
+            parties.append(m_entrees.takeAt(i));
+    }
+    for (const Entree &e : std::as_const(parties)) {
+        if (e.resultat)
+            e.resultat->terminer(QVariant());
+    }
+    return nouvelle;
 }
 
 void Navigateur::pop(const QVariant &result)

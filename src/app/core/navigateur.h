@@ -80,6 +80,10 @@ public:
     // sliding in from the right; the result is settled when that page goes.
     // Never null: a push that fails gives a result settled at once.
     Q_INVOKABLE RouteResult *pushSlide(const QVariant &page, const QVariantMap &props = {});
+    // Puts `page` (as pushSlide takes it) in place of the top page, which
+    // leaves the stack (its result is settled without a value). Null when
+    // the page could not be made; the top page then stays.
+    Q_INVOKABLE QQuickItem *pushReplacement(const QVariant &page, const QVariantMap &props = {});
     // Pops the top page, which is popped with `result`. The first page stays.
     Q_INVOKABLE void pop(const QVariant &result = {});
     // A back action; true when it was handled here (popped or refused by
@@ -102,7 +106,7 @@ private:
         QVariant valeur;
     };
 
-    QQuickItem *pousser(const QVariant &page, const QVariantMap &props);
+    QQuickItem *pousser(const QVariant &page, const QVariantMap &props, const char *methode = "push");
     void appelerPile(const char *methode);
     void suivreProfondeur();
 

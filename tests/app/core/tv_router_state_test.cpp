@@ -7,6 +7,7 @@
 #include "services/credentials_store.h"
 #include "services/playlist_identity.h"
 
+#include "memory_secure_store.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,39 +24,6 @@ namespace {
 
 const XtreamCredentials kLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://127.0.0.1:9"),
                                QStringLiteral("secret")};
-
-// The protected store as the router meets it: a text, nothing, or a failure;
-// it counts the reads.
-class StockageMemoire final : public StockageSecurise
-{
-public:
-    QCoro::Task<std::optional<QString>> lire() override
-    {
-        ++lectures;
-        // As a secret service does, the answer may come later.
-        if (differe)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-        if (echoue)
-            throw StorageException(QStringLiteral("trousseau verrouillé"));
-        // A copy: QCoro moves from a member given to co_return.
-        co_return std::optional<QString>(texte);
-    }
-    QCoro::Task<> ecrire(QString t) override
-    {
-        texte = t;
-        co_return;
-    }
-    QCoro::Task<> effacer() override
-    {
-        texte.reset();
-        co_return;
-    }
-
-    std::optional<QString> texte;
-    bool differe = false;
-    bool echoue = false;
-    int lectures = 0;
-};
 
 class TVRouterStateTest : public ::testing::Test
 {
@@ -83,7 +51,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    std::shared_ptr<StockageMemoire> m_stockage = std::make_shared<StockageMemoire>();
+    std::shared_ptr<test::MemorySecureStore> m_stockage = std::make_shared<test::MemorySecureStore>();
 };
 
 TEST_F(TVRouterStateTest, LeadsToPairingUnlessAnXtreamLoginReadsBack)
@@ -110,12 +78,12 @@ TEST_F(TVRouterStateTest, LeadsToPairingUnlessAnXtreamLoginReadsBack)
         Preferences::instance().remove(QStringLiteral("login_mode"));
         if (c.mode)
             Preferences::instance().setString(QStringLiteral("login_mode"), *c.mode);
-        m_stockage->texte = c.enregistrement;
-        m_stockage->echoue = c.echec;
-        m_stockage->lectures = 0;
+        m_stockage->text = c.enregistrement;
+        m_stockage->failing = c.echec;
+        m_stockage->reads = 0;
 
         EXPECT_EQ(charger(), TVRouterState::Etat::Appairage);
-        EXPECT_EQ(m_stockage->lectures, c.lecturesAttendues);
+        EXPECT_EQ(m_stockage->reads, c.lecturesAttendues);
         EXPECT_FALSE(ContentProvider::instance()->hasCredentials());
     }
 
@@ -127,8 +95,8 @@ TEST_F(TVRouterStateTest, LeadsToPairingUnlessAnXtreamLoginReadsBack)
 TEST_F(TVRouterStateTest, StoredLoginIsCheckedAndHandedOverBeforeTheHomeIsBuilt)
 {
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
-    m_stockage->texte = QString::fromUtf8(kLogin.toJson());
-    m_stockage->differe = true;
+    m_stockage->text = QString::fromUtf8(kLogin.toJson());
+    m_stockage->deferred = true;
 
     TVRouterState etat;
     bool identifiantsALaConstruction = false;
@@ -153,8 +121,8 @@ TEST_F(TVRouterStateTest, StoredLoginIsCheckedAndHandedOverBeforeTheHomeIsBuilt)
 TEST_F(TVRouterStateTest, AViewGoneBeforeTheReadEndsHandsNothingOver)
 {
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
-    m_stockage->texte = QString::fromUtf8(kLogin.toJson());
-    m_stockage->differe = true;
+    m_stockage->text = QString::fromUtf8(kLogin.toJson());
+    m_stockage->deferred = true;
 
     auto *contexte = new QObject;
     QCoro::Task<std::optional<XtreamCredentials>> lecture = TVRouterState::_loadTVXtream(QPointer<QObject>(contexte));
@@ -168,8 +136,8 @@ TEST_F(TVRouterStateTest, AViewGoneBeforeTheReadEndsHandsNothingOver)
 TEST_F(TVRouterStateTest, ALanguageChangeReloadsAndBuildsAFreshView)
 {
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
-    m_stockage->texte = QString::fromUtf8(kLogin.toJson());
-    m_stockage->differe = true;
+    m_stockage->text = QString::fromUtf8(kLogin.toJson());
+    m_stockage->deferred = true;
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

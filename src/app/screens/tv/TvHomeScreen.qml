@@ -1,22 +1,207 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Zuvex
 
-// The TV shell. Until its tabs are built it only names itself.
+// The TV home: a sidebar of six sections and the current section beside it.
+// All six stay built while hidden; every section but settings has its own
+// page stack. The home page is never popped: a back action it refuses goes
+// to its state, which closes a page of the section, leaves the section for
+// the welcome section or, there, asks whether to leave the application.
 FocusScope {
     id: root
 
     required property QtObject localeProvider
+    readonly property alias etat: etat
+    readonly property alias menuNode: menuNode
+    readonly property bool canPop: false
+
+    function popInvoked(didPop) {
+        if (!didPop)
+            etat.backRefused()
+    }
+
+    TvHomeScreenState {
+        id: etat
+        onMenuFocusRequested: menuNode.requestFocus()
+        onExitRequested: SortieApplication.confirmerSortie(root)
+    }
+
+    Component.onCompleted: etat.start()
+
+    FocusNode {
+        id: menuNode
+        debugLabel: "menuAccueil"
+    }
+
+    component SidebarTile: TvFocusable {
+        id: tile
+
+        required property int index
+        required property var modelData
+        required property TvHomeScreenState homeState
+        readonly property bool selected: homeState !== null && homeState.currentTab === index
+
+        objectName: "sidebarTile" + index
+        focusScale: 1.05
+        borderRadius: 10
+        onSelect: homeState._switchTo(index)
+
+        Rectangle {
+            implicitWidth: 126
+            implicitHeight: 44
+            radius: 10
+            color: tile.selected ? AppTheme.withOpacity(AppTheme.texte, 0.12) : "transparent"
+
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                x: 10
+                width: parent.width - 14
+                spacing: 8
+
+                TvIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 20
+                    height: 20
+                    name: tile.modelData.icon
+                    color: tile.selected ? tile.modelData.colour : AppTheme.textePetit
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 28
+                    text: L10n.current.message(tile.modelData.labelKey)
+                    textFormat: Text.PlainText
+                    color: tile.selected ? AppTheme.texte : AppTheme.textePetit
+                    font.pixelSize: 14
+                    font.weight: tile.selected ? Font.Bold : Font.Medium
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+    }
 
     AppBackground {
         anchors.fill: parent
+        style: AppVeilStyle.Uniform
+        intensity: 1.0
 
-        Text {
-            text: "TvHomeScreen"
-            textFormat: Text.PlainText
-            color: AppTheme.texte
-            font.pixelSize: 28
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+        RowLayout {
+            spacing: 0
+
+            Rectangle {
+                objectName: "sidebar"
+                Layout.preferredWidth: 150
+                Layout.fillHeight: true
+                color: AppTheme.withOpacity(AppTheme.shade, 0.45)
+
+                Rectangle {
+                    anchors.right: parent.right
+                    width: 1
+                    height: parent.height
+                    color: AppTheme.withOpacity(AppTheme.texte, 0.08)
+                }
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    anchors.topMargin: 20
+                    spacing: 6
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+
+                        Image {
+                            source: Qt.resolvedUrl("../../assets/icon/icon.png")
+                            sourceSize.width: 26
+                            sourceSize.height: 26
+                            Layout.preferredWidth: 26
+                            Layout.preferredHeight: 26
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: "ZUVEX IPTV"
+                            textFormat: Text.PlainText
+                            color: AppTheme.gold
+                            font.pixelSize: 14
+                            font.bold: true
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                    }
+
+                    Text {
+                        objectName: "playlistName"
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 14
+                        text: etat.playlistName
+                        textFormat: Text.PlainText
+                        color: AppTheme.textePetit
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
+
+                    Repeater {
+                        model: etat.sections
+
+                        SidebarTile {
+                            homeState: etat
+                            autofocus: index === 0
+                            focusNode: index === 0 ? menuNode : null
+                        }
+                    }
+
+                    Item {
+                        Layout.fillHeight: true
+                    }
+                }
+            }
+
+            StackLayout {
+                id: sections
+                objectName: "sections"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                currentIndex: etat.currentTab
+
+                Repeater {
+                    model: etat.sections
+
+                    Loader {
+                        id: sectionHost
+
+                        required property int index
+                        required property var modelData
+
+                        objectName: "section" + index
+                        sourceComponent: modelData.ownStack ? pileOnglet : direct
+
+                        Component {
+                            id: pileOnglet
+                            PileOnglet {
+                                etat: root.etat
+                                tab: sectionHost.index
+                                section: sectionHost.modelData
+                                localeProvider: root.localeProvider
+                            }
+                        }
+
+                        Component {
+                            id: direct
+                            TvSectionContent {
+                                etat: root.etat
+                                tab: sectionHost.index
+                                section: sectionHost.modelData
+                                localeProvider: root.localeProvider
+                            }
+                        }
+                    }
+                }
+            }
         }
     }
 }

@@ -1,0 +1,51 @@
+#!/bin/bash
+# From process start to the first frame that shows the TV home, with a
+# stored login and a cached catalogue of 100,000 films, on a virtual display
+# with a fresh profile per run. The program waits for its splash (1600 ms)
+# before any real screen: the time beyond it is reported too.
+#   tv_home_first_frame.sh PROGRAM SEEDER CLOSER [RUNS]
+# PROGRAM is the installed zuvex_iptv (cmake --install), SEEDER the
+# seed_tv_profile program of this folder, CLOSER tests' x11_close_window.
+set -euo pipefail
+program=$1 seeder=$2 closer=$3 runs=${4:-5}
+splash_ms=1600
+
+if [ -z "${ZUVEX_BENCH_INNER:-}" ]; then
+    export ZUVEX_BENCH_INNER=1
+    unset DBUS_SESSION_BUS_ADDRESS
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+fi
+
+unset QT_QPA_PLATFORM QT_QUICK_BACKEND
+# Nothing listens there: the device synchronisation fails at once.
+export ZUVEX_SERVICE_URL=http://127.0.0.1:9
+echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+results=()
+for run in $(seq 1 "$runs"); do
+    profile=$(mktemp -d)
+    export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
+    "$seeder" http://127.0.0.1:9 7 100000
+    log=$profile/run.log
+    (cd / && exec "$program") > "$log" 2>&1 &
+    pid=$!
+    shown=""
+    for _ in $(seq 1 300); do
+        shown=$(grep -m1 -o 'ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TvHomeScreen' "$log" || true)
+        [ -n "$shown" ] && break
+        sleep 0.1
+    done
+    [ -n "$shown" ] || { echo "run $run: no TV home"; cat "$log"; kill "$pid"; exit 1; }
+    ms=${shown#*premier_ecran_ms=}; ms=${ms%% *}
+    cached=$(grep -c 'servi du cache' "$log" || true)
+    first=$(grep -m1 -o 'premiere_frame_ms=[0-9]*' "$log" || true)
+    echo "run $run: TV home first frame at $ms ms ($((ms - splash_ms)) ms beyond the splash; splash ${first#*=} ms)," \
+         "$cached lists from the cache by then"
+    results+=("$ms")
+    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' | head -n1)
+    "$closer" "$window"
+    wait "$pid" || true
+    rm -rf "$profile"
+done
+sorted=($(printf '%s\n' "${results[@]}" | sort -n))
+median=${sorted[$(( ${#sorted[@]} / 2 ))]}
+echo "median ${median} ms from process start ($((median - splash_ms)) ms beyond the splash); min ${sorted[0]}, max ${sorted[-1]}"

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import Zuvex
+
+// A section's own page stack: its first page shows the section's content
+// (rebuilt when the section's key changes), pages that the section opens go
+// on top of it, inside the section. Arrow keys stop at the edges of its
+// pages.
+FocusTraversalGroup {
+    id: root
+
+    required property TvHomeScreenState etat
+    required property int tab
+    required property var section
+    required property QtObject localeProvider
+    readonly property Navigateur navigateur: nav
+    readonly property alias pile: pile
+
+    stopAtEdges: true
+
+    Navigateur {
+        id: nav
+        vue: pile
+    }
+
+    Component.onCompleted: etat.setSectionNavigator(tab, nav)
+
+    StackView {
+        id: pile
+        anchors.fill: parent
+        focus: true
+        initialItem: premierePage
+
+        pushEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: 300; easing.type: Easing.OutCubic }
+        }
+        pushExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
+        }
+        popEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
+        }
+        popExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300; easing.type: Easing.InCubic }
+            NumberAnimation { property: "scale"; from: 1; to: 0.92; duration: 300; easing.type: Easing.InCubic }
+        }
+        replaceEnter: pushEnter
+        replaceExit: pushExit
+    }
+
+    Component {
+        id: premierePage
+
+        FocusScope {
+            // Back actions on the first page go to the section's own guard.
+            readonly property Item popGuard: contenu.item
+
+            TvSectionContent {
+                id: contenu
+                anchors.fill: parent
+                etat: root.etat
+                tab: root.tab
+                section: root.section
+                localeProvider: root.localeProvider
+            }
+        }
+    }
+}

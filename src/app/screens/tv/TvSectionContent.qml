@@ -1,0 +1,43 @@
+import QtQuick
+import Zuvex
+
+// The content of one section of the TV home: its page, built with what the
+// section is given, and built anew whenever the section's key changes.
+Loader {
+    id: root
+
+    required property TvHomeScreenState etat
+    required property int tab
+    required property var section
+    required property QtObject localeProvider
+    readonly property string key: etat ? etat.sectionKeys[tab] : ""
+
+    function build() {
+        if (!etat)
+            return
+        const properties = {}
+        if (section.given === "switchTo")
+            properties.switchTo = (target) => root.etat._switchTo(target)
+        else if (section.given === "localeProvider")
+            properties.localeProvider = root.localeProvider
+        source = ""
+        setSource(section.page, properties)
+    }
+
+    focus: true
+    // Not before the catalogue holder knows the paired account: loads made
+    // earlier would skip its disk cache.
+    active: etat !== null && etat.sectionsReady
+
+    onKeyChanged: if (active) build()
+    onActiveChanged: if (active) build()
+    Component.onCompleted: if (active) build()
+
+    onLoaded: {
+        if (!etat)
+            return
+        if (section.given === "active")
+            item.active = Qt.binding(() => root.etat !== null && root.etat.currentTab === root.tab)
+        root.etat.setSectionItem(root.tab, item)
+    }
+}

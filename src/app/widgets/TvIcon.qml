@@ -1,0 +1,50 @@
+import QtQuick
+import Zuvex
+
+// A small outlined line drawing on a 24 × 24 grid, by name: "home", "live",
+// "movie", "tv", "star", "settings", "refresh", "error", "timer", "timerOff".
+Canvas {
+    id: root
+
+    property string name
+    property color color: AppTheme.texte
+    property real lineWidth: 2
+
+    readonly property var paths: ({
+        "home": "M3 11 L12 3 L21 11 M5 9.5 L5 21 L10 21 L10 15 L14 15 L14 21 L19 21 L19 9.5",
+        "live": "M3 8 L21 8 L21 20 L3 20 Z M8 3 L12 8 L16 3 M7 12 L7 16",
+        "movie": "M3 9 L21 9 L21 20 L3 20 Z M3 9 L4.5 4 L20 4 L21 9 M9 4 L7.5 9 M14.5 4 L13 9",
+        "tv": "M3 5 L21 5 L21 17 L3 17 Z M8 21 L16 21 M12 17 L12 21",
+        "star": "M12 3 L14.8 8.8 L21 9.6 L16.5 14 L17.6 20.2 L12 17.3 L6.4 20.2 L7.5 14 L3 9.6 L9.2 8.8 Z",
+        "settings": "M17 12 A5 5 0 1 1 7 12 A5 5 0 1 1 17 12 M14 12 A2 2 0 1 1 10 12 A2 2 0 1 1 14 12 "
+                    + "M12 2 L12 5 M12 19 L12 22 M2 12 L5 12 M19 12 L22 12 M4.9 4.9 L7 7 M17 17 L19.1 19.1 "
+                    + "M4.9 19.1 L7 17 M17 7 L19.1 4.9",
+        "refresh": "M20 12 A8 8 0 1 1 17.7 6.3 M20 3 L20 8 L15 8",
+        "error": "M21 12 A9 9 0 1 1 3 12 A9 9 0 1 1 21 12 M12 7 L12 13 M12 16.5 L12 17",
+        "timer": "M20 13 A8 8 0 1 1 4 13 A8 8 0 1 1 20 13 M12 9 L12 13 L15 15 M9 2 L15 2",
+        "timerOff": "M20 13 A8 8 0 1 1 4 13 A8 8 0 1 1 20 13 M9 2 L15 2 M3 3 L21 21"
+    })
+
+    implicitWidth: 24
+    implicitHeight: 24
+
+    onPaint: {
+        const ctx = getContext("2d")
+        ctx.reset()
+        const path = paths[name]
+        if (!path)
+            return
+        ctx.scale(width / 24, height / 24)
+        ctx.strokeStyle = color
+        ctx.lineWidth = lineWidth
+        ctx.lineCap = "round"
+        ctx.lineJoin = "round"
+        ctx.path = path
+        ctx.stroke()
+    }
+
+    onNameChanged: requestPaint()
+    onColorChanged: requestPaint()
+    onWidthChanged: requestPaint()
+    onHeightChanged: requestPaint()
+}

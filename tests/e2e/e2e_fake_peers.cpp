@@ -1,0 +1,91 @@
+// The outside peers of an end-to-end run on loopback ports: the maker's
+// service and a provider with two playlists ("alpha" of account 101, "beta"
+// of account 102), steered by the script through a control port.
+//   e2e_fake_peers FILE
+// writes "service=URL", "provider=URL" and "control=URL" lines to FILE once
+// listening. Control paths: /pair (the phone pairs the code with alpha),
+// /switch (the account moves to beta), /mode?m=normal|down|slow|html,
+// /favorites?account=N (the items stored), /seed-favorite?account=N&id=X,
+// /provider-requests?user=U (list requests made), /service-requests (paths,
+// one a line), /quit.
+#include "fake_maker_service.h"
+#include "fake_provider.h"
+#include "http_test_server.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: e2e_fake_peers FILE\n");
+        return 2;
+    }
+    test::FakeProvider provider;
+    provider.addPlaylist(QStringLiteral("alpha"), {QStringLiteral("alpha-pw"), 100, QStringLiteral("Alpha")});
+    provider.addPlaylist(QStringLiteral("beta"), {QStringLiteral("beta-pw"), 200, QStringLiteral("Beta")});
+    test::FakeMakerService service;
+    const test::FakeMakerService::Account alpha{101, QStringLiteral("uid-alpha"), QStringLiteral("Salon Alpha"),
+                                                provider.baseUrl(), QStringLiteral("alpha"), QStringLiteral("alpha-pw")};
+    const test::FakeMakerService::Account beta{102, QStringLiteral("uid-beta"), QStringLiteral("Chambre Beta"),
+                                               provider.baseUrl(), QStringLiteral("beta"), QStringLiteral("beta-pw")};
+
+    test::HttpTestServer control;
+    const auto ok = [] { return test::HttpResponse::text("ok"); };
+    const auto param = [](const test::HttpRequest &r, const char *name) {
+        return r.query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
+    };
+    control.route(QStringLiteral("/pair"), [&](const test::HttpRequest &) {
+        service.pair(alpha);
+        return ok();
+    });
+    control.route(QStringLiteral("/switch"), [&](const test::HttpRequest &) {
+        service.setAccount(beta);
+        return ok();
+    });
+    control.route(QStringLiteral("/mode"), [&](const test::HttpRequest &r) {
+        const QString m = param(r, "m");
+        using Mode = test::FakeMakerService::Mode;
+        service.setMode(m == QLatin1String("down")   ? Mode::Down
+                        : m == QLatin1String("slow") ? Mode::Slow
+                        : m == QLatin1String("html") ? Mode::Html
+                                                     : Mode::Normal);
+        return ok();
+    });
+    control.route(QStringLiteral("/favorites"), [&](const test::HttpRequest &r) {
+        return test::HttpResponse::json(
+            QJsonDocument(service.favorites(param(r, "account").toLongLong())).toJson(QJsonDocument::Compact));
+    });
+    control.route(QStringLiteral("/seed-favorite"), [&](const test::HttpRequest &r) {
+        service.setFavorites(param(r, "account").toLongLong(),
+                             QJsonArray{QJsonObject{{"type", "live"},
+                                                    {"stream_id", param(r, "id").toLongLong()},
+                                                    {"name", "Favori"},
+                                                    {"icon", ""}}});
+        return ok();
+    });
+    control.route(QStringLiteral("/provider-requests"), [&](const test::HttpRequest &r) {
+        return test::HttpResponse::text(QByteArray::number(provider.listRequests(param(r, "user"))));
+    });
+    control.route(QStringLiteral("/service-requests"), [&](const test::HttpRequest &) {
+        return test::HttpResponse::text(service.requestPaths().join(QLatin1Char('\n')).toUtf8());
+    });
+    control.route(QStringLiteral("/quit"), [&](const test::HttpRequest &) {
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        return ok();
+    });
+
+    QFile out(QString::fromLocal8Bit(argv[1]));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    out.write("service=" + service.baseUrl().toUtf8() + "\nprovider=" + provider.baseUrl().toUtf8() +
+              "\ncontrol=" + control.baseUrl().toUtf8() + "\n");
+    out.close();
+    return app.exec();
+}

@@ -1,0 +1,192 @@
+#!/bin/bash
+# The main road end to end, on a virtual display with a fresh profile and the
+# project's fake maker's service and provider (e2e_fake_peers):
+#   1. pairing: the code and a QR code that decodes to the code's page; the
+#      phone pairs; the TV home opens and the sections load from the provider;
+#   2. restart: the TV home opens at once and the catalogue comes from the
+#      disk cache, without a single provider list request;
+#   3. the phone sends another playlist: the sections reload on the new
+#      account, the old account's cache is gone, its favourites stay behind;
+#   4. the service down, slow (beyond the time-out) and answering a web page:
+#      the home works from its cache, one log line each, nothing lost.
+# Screenshots and logs are kept in ARTEFACT_DIR.
+#   pairing_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
+set -euo pipefail
+. "$(dirname "$0")/close_program.sh"
+program=$1 closer=$2 artefacts=$3 peers=$4
+
+if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
+    mkdir -p "$artefacts"
+    export ZUVEX_E2E_INNER=1
+    unset DBUS_SESSION_BUS_ADDRESS
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+fi
+
+profile=$(mktemp -d)
+peers_pid=""
+cleanup() {
+    [ -n "$peers_pid" ] && kill "$peers_pid" 2>/dev/null || true
+    rm -rf "$profile"
+}
+trap cleanup EXIT
+export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
+unset QT_QPA_PLATFORM QT_QUICK_BACKEND
+echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+
+fail() {
+    echo "FAILED: $*"
+    [ -n "${log:-}" ] && [ -f "$log" ] && tail -n 40 "$log"
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+"$peers" "$profile/peers" > "$artefacts/e2e_road_peers.log" 2>&1 &
+peers_pid=$!
+for _ in $(seq 1 100); do
+    [ -f "$profile/peers" ] && [ "$(wc -l < "$profile/peers")" -ge 3 ] && break
+    sleep 0.1
+done
+service=$(sed -n 's/^service=//p' "$profile/peers")
+control=$(sed -n 's/^control=//p' "$profile/peers")
+[ -n "$service" ] && [ -n "$control" ] || fail "fake peers did not start"
+export ZUVEX_SERVICE_URL=$service
+
+# One GET on the control port (bash's own TCP, no client program to start).
+ctl() {
+    local line length=0 body=""
+    exec 3<>"/dev/tcp/127.0.0.1/${control##*:}"
+    printf 'GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n' "$1" >&3
+    while IFS= read -r line <&3; do
+        line=${line%$'\r'}
+        [ -z "$line" ] && break
+        case ${line,,} in content-length:*) length=${line#*: } ;; esac
+    done
+    [ "$length" -gt 0 ] && IFS= read -r -N "$length" body <&3
+    exec 3>&-
+    printf '%s\n' "$body"
+}
+# Waits until COMMAND succeeds, at most SECONDS.
+wait_for() {
+    local seconds=$1; shift
+    for _ in $(seq 1 $((seconds * 10))); do
+        if "$@"; then return 0; fi
+        kill -0 "$pid" 2>/dev/null || fail "program ended early"
+        sleep 0.1
+    done
+    return 1
+}
+in_log() { grep -q -- "$1" "$log"; }
+log_count() { grep -c -- "$1" "$log" || true; }
+service_calls() { ctl /service-requests | grep -c -- "$1" || true; }
+list_requests() { ctl "/provider-requests?user=$1"; }
+at_least() { [ "$("${@:2}")" -ge "$1" ]; }
+
+start_program() {
+    log=$artefacts/e2e_road_$1.log
+    (cd / && exec "$program") > "$log" 2>&1 &
+    pid=$!
+    wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=$2" || fail "$1: no $2"
+    grep -m1 -o 'ZUVEX_PERF: premier_ecran_ms=[0-9]*' "$log"
+    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] || fail "$1: window not visible"
+}
+stop_program() {
+    close_program "$closer" "$window" "$pid"
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+    if grep -q -e 'alpha-pw' -e 'beta-pw' "$log"; then fail "a password reached the log"; fi
+    pid=""
+}
+# Every catalogue section served its categories and complete list from the cache.
+served_from_cache() { [ "$(log_count 'servi du cache')" -ge 6 ]; }
+# What the closed program left on disk, in one look: "key=value" lines for
+# the preferences asked and "rows<account>=<count>" for the cached lists.
+#   inspect KEY... -- ACCOUNT...
+inspect() {
+    python3 - "$profile" "$@" <<'PY'
+import json, os, sqlite3, sys
+profile, args = sys.argv[1], sys.argv[2:]
+keys, accounts = args[:args.index("--")], args[args.index("--") + 1:]
+found = {name: os.path.join(d, name) for d, _, names in os.walk(profile) for name in names}
+values = json.load(open(found["preferences.json"]))["values"]
+for key in keys:
+    print(f"{key}={values.get(key, {}).get('v', '')}")
+db = sqlite3.connect(found["zuvex_catalogue.db"])
+for account in accounts:
+    count = db.execute("select count(*) from catalogue where account_id = ?", (int(account),)).fetchone()[0]
+    print(f"rows{account}={count}")
+PY
+}
+expect() { grep -qx -- "$1" <<< "$state" || fail "expected $1 in: $(tr '\n' ' ' <<< "$state")"; }
+expect_not() { ! grep -q -- "$1" <<< "$state" || fail "unexpected $1 in: $(tr '\n' ' ' <<< "$state")"; }
+
+echo "== 1. pairing on a fresh profile"
+start_program pairing TVPairingScreen
+wait_for 10 at_least 1 service_calls generate-code.php || fail "no code asked"
+sleep 1.5
+import -window root "$artefacts/e2e_road_pairing.png"
+decoded=$(zbarimg --quiet --raw "$artefacts/e2e_road_pairing.png" || true)
+echo "QR code: $decoded"
+[ "$decoded" = "$service/configurer-tv.php?code=E2E7K4" ] || fail "QR code reads '$decoded'"
+ctl "/seed-favorite?account=101&id=111" > /dev/null
+ctl /pair > /dev/null
+wait_for 15 at_least 1 service_calls tv-sync.php || fail "the TV home did not open"
+wait_for 15 at_least 6 list_requests alpha || fail "the sections did not load from the provider"
+wait_for 15 at_least 1 service_calls favorites-set.php || fail "no favourites synchronisation"
+# The live section, through the sidebar.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Down Return
+sleep 1
+import -window root "$artefacts/e2e_road_home_live.png"
+stop_program
+state=$(inspect login_mode tv_account_id fav_live -- 101)
+expect login_mode=xtream
+expect tv_account_id=101
+expect "fav_live=\['111'\]"
+expect rows101=6
+
+echo "== 2. restart: the home from the disk cache"
+before=$(list_requests alpha)
+syncs=$(service_calls tv-sync.php)
+start_program restart TvHomeScreen
+wait_for 15 served_from_cache || fail "catalogue not served from the cache"
+wait_for 15 at_least $((syncs + 1)) service_calls tv-sync.php || fail "no device synchronisation"
+sleep 0.5
+[ "$(list_requests alpha)" -eq "$before" ] || fail "the provider was asked for lists again"
+stop_program
+
+echo "== 3. the phone sends another playlist"
+ctl /switch > /dev/null
+sets=$(service_calls favorites-set.php)
+start_program switch TvHomeScreen
+wait_for 15 in_log 'tv-sync: compte 102 appliqué, listes rechargées' || fail "new account not applied"
+wait_for 15 at_least 6 list_requests beta || fail "the sections did not reload on the new account"
+wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites synchronisation"
+import -window root "$artefacts/e2e_road_switch.png"
+stop_program
+state=$(inspect tv_account_id fav_live -- 101 102)
+expect tv_account_id=102
+expect rows101=0
+expect rows102=6
+expect_not 111
+favourites=$(ctl "/favorites?account=102")
+echo "favourites of account 102: $favourites"
+case $favourites in *111*) fail "account 101's favourite leaked into account 102" ;; esac
+
+echo "== 4. the service down, slow and answering a web page"
+for mode in down:NetworkException slow:TimeoutException html:FormatException; do
+    name=${mode%%:*} error=${mode##*:}
+    ctl "/mode?m=$name" > /dev/null
+    start_program "$name" TvHomeScreen
+    wait_for 15 served_from_cache || fail "$name: catalogue not served"
+    wait_for 20 in_log "tv-sync: échec ($error)" || fail "$name: no failure line"
+    sleep 0.5
+    [ "$(log_count 'tv-sync:')" -eq 1 ] || fail "$name: $(log_count 'tv-sync:') tv-sync lines"
+    [ "$(log_count 'sync favorites')" -eq 0 ] || fail "$name: user data synchronised"
+    stop_program
+    ctl /mode?m=normal > /dev/null
+done
+state=$(inspect login_mode tv_account_id -- 102)
+expect login_mode=xtream
+expect tv_account_id=102
+expect rows102=6
+echo "main road passed"

@@ -1,0 +1,211 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zuvex
+
+TestCase {
+    id: testCase
+    name: "TvHomeScreen"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    // As the interface root holds its navigator: inside the focus policy.
+    Component {
+        id: pileView
+        FocusTraversalGroup {
+            width: 1280
+            height: 720
+            property alias initialItem: pile.initialItem
+            property alias pile: pile
+
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+            }
+        }
+    }
+
+    Component {
+        id: homePage
+        TvHomeScreen {
+            localeProvider: LocaleProvider
+        }
+    }
+
+    Component {
+        id: detailPage
+        FocusScope {
+            objectName: "detail"
+            property int numero: 0
+        }
+    }
+
+    // A section that used the Back itself (closing a category).
+    Component {
+        id: sectionQuiATraite
+        QtObject {
+            property bool retourTraite: true
+        }
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function focusedTile() {
+        for (let item = testCase.Window.activeFocusItem; item; item = item.parent) {
+            if (item.objectName.startsWith("sidebarTile"))
+                return item.objectName
+        }
+        return ""
+    }
+
+    function open() {
+        const group = createTemporaryObject(pileView, testCase, { initialItem: homePage })
+        group.pile.forceActiveFocus()
+        const home = group.pile.currentItem
+        tryVerify(() => home.etat.sectionsReady)
+        return home
+    }
+
+    function sectionPile(home, tab) {
+        return find(home, "section" + tab).item.pile
+    }
+
+    // The platform's back action, as the root navigator passes it on.
+    function back(home) {
+        verify(home.StackView.view.navigateur.maybePop())
+    }
+
+    function test_sidebarSwitchesSectionsWithTheRemote() {
+        const home = open()
+        compare(home.etat.currentTab, 0)
+        tryVerify(() => focusedTile() === "sidebarTile0", 3000, "Home entry focused first")
+        compare(home.menuNode.item, find(home, "sidebarTile0"))
+        keyClick(Qt.Key_Down)
+        compare(focusedTile(), "sidebarTile1")
+        keyClick(Qt.Key_Return)
+        compare(home.etat.currentTab, 1)
+        compare(find(home, "sections").currentIndex, 1)
+        // The focus stays on the entry.
+        compare(focusedTile(), "sidebarTile1")
+        for (let i = 0; i < 4; ++i)
+            keyClick(Qt.Key_Down)
+        compare(focusedTile(), "sidebarTile5")
+        keyClick(Qt.Key_Enter)
+        compare(home.etat.currentTab, 5)
+        const tabSpy = createTemporaryObject(spyComponent, testCase, { target: home.etat, signalName: "currentTabChanged" })
+        keyClick(Qt.Key_Enter)
+        compare(tabSpy.count, 0)
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    function test_sectionsLoadWithoutAProviderAndShowTheError() {
+        const home = open()
+        compare(find(home, "playlistName").text, "")
+        // No provider client: each catalogue section shows its failed load.
+        for (const tab of [1, 2, 3]) {
+            const section = find(home, "section" + tab)
+            const error = find(section, "errorText")
+            tryCompare(error, "text", L10n.errorLabel + " : Aucun fournisseur configuré")
+            compare(error.textFormat, Text.PlainText)
+        }
+    }
+
+    function test_sectionsKeepTheirPagesWhileHiddenAndBackClosesThemFirst() {
+        const home = open()
+        home.etat._switchTo(2)
+        const films = sectionPile(home, 2)
+        const nav = find(home, "section2").item.navigateur
+        nav.pushSlide(detailPage, { numero: 7 })
+        tryCompare(films, "busy", false)
+        compare(films.depth, 2)
+        home.etat._switchTo(3)
+        home.etat._switchTo(2)
+        compare(films.depth, 2)
+        compare(films.currentItem.numero, 7)
+
+        // Back closes the page inside the section and stays on it.
+        back(home)
+        tryCompare(films, "depth", 1)
+        wait(50)
+        compare(home.etat.currentTab, 2)
+        // Then Back leaves the section for the welcome section and its entry.
+        back(home)
+        tryCompare(home.etat, "currentTab", 0)
+        tryVerify(() => focusedTile() === "sidebarTile0")
+    }
+
+    function test_aSectionThatUsedTheBackKeepsItsTab() {
+        const home = open()
+        home.etat._switchTo(1)
+        const section = createTemporaryObject(sectionQuiATraite, testCase)
+        home.etat.setSectionItem(1, section)
+        back(home)
+        tryCompare(section, "retourTraite", false)
+        wait(50)
+        compare(home.etat.currentTab, 1)
+        // Favourites and settings have no key: Back always leads home.
+        home.etat._switchTo(4)
+        back(home)
+        tryCompare(home.etat, "currentTab", 0)
+        home.etat._switchTo(5)
+        back(home)
+        tryCompare(home.etat, "currentTab", 0)
+    }
+
+    function test_backOnTheWelcomeSectionAsksToLeave() {
+        const home = open()
+        back(home)
+        tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "exitCancel")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName !== "exitCancel")
+        compare(home.etat.currentTab, 0)
+    }
+
+    function test_rebuildRenewsFiveSectionsAndKeepsTheirPages() {
+        const home = open()
+        const welcome = sectionPile(home, 0)
+        const firstContent = find(home, "section0").item.pile.get(0)
+        const welcomeBefore = firstContent.popGuard
+        const settingsBefore = find(home, "section5").item.item
+        const liveBefore = find(home, "section1").item.pile.get(0).popGuard
+        find(home, "section0").item.navigateur.pushSlide(detailPage, { numero: 3 })
+        tryCompare(welcome, "busy", false)
+
+        home.etat.rebuildSections()
+        compare(home.etat.sectionKeys[0], "accueil-1")
+        compare(home.etat.sectionKeys[4], "favoris-1")
+        // The open page stays on top of the renewed first page.
+        compare(welcome.depth, 2)
+        compare(welcome.currentItem.numero, 3)
+        verify(find(home, "section1").item.pile.get(0).popGuard !== liveBefore)
+        compare(find(home, "section5").item.item, settingsBefore)
+        back(home)
+        tryCompare(welcome, "depth", 1)
+        // Closing it shows the renewed welcome section.
+        compare(welcome.currentItem, firstContent)
+        verify(firstContent.popGuard !== null)
+        verify(firstContent.popGuard !== welcomeBefore)
+    }
+}

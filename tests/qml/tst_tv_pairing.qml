@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "TVPairingScreen"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    // As the interface root holds its navigator: inside the focus policy.
+    Component {
+        id: pileView
+        FocusTraversalGroup {
+            width: 1280
+            height: 720
+            property alias initialItem: pile.initialItem
+            property alias pile: pile
+
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+            }
+        }
+    }
+
+    Component {
+        id: pairingPage
+        TVPairingScreen {
+            localeProvider: LocaleProvider
+        }
+    }
+
+    function init() {
+        FakeService.use()
+        FakeService.route("/api/generate-code.php", '{"code":"ab12cd","expires_at":"2999-01-01T00:00:00Z"}')
+        FakeService.route("/api/check-pairing.php", '{"status":"pending"}')
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function cleanup() {
+        FakeService.restore()
+    }
+
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function focusedName() {
+        const item = testCase.Window.activeFocusItem
+        return item ? item.objectName : ""
+    }
+
+    function open() {
+        const group = createTemporaryObject(pileView, testCase, { initialItem: pairingPage })
+        group.pile.forceActiveFocus()
+        return group.pile.currentItem
+    }
+
+    function test_codeViewWithItsQrCodeAndCountdown() {
+        const page = open()
+        // The first frame shows the spinner.
+        compare(page.etat.view, TVPairingScreenState.Spinner)
+        verify(find(page, "spinner").visible)
+        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        verify(find(page, "codeView").visible)
+        compare(find(page, "code").text, "AB12CD")
+        const qr = find(page, "qrCode")
+        compare(qr.text, FakeService.baseUrl + "/configurer-tv.php?code=AB12CD")
+        verify(qr.moduleCount >= 21)
+        verify(find(page, "countdown").text.indexOf(":") > 0)
+        // The regenerate button has the focus; OK asks for a new code.
+        tryVerify(() => find(page, "regenerateButton").focused)
+        keyClick(Qt.Key_Return)
+        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        compare(FakeService.requestCount("/api/generate-code.php"), 2)
+    }
+
+    function test_errorViewOffersRetryAndRemoteKeysReachIt() {
+        FakeService.route("/api/generate-code.php", "busy", 503)
+        const page = open()
+        tryCompare(page.etat, "view", TVPairingScreenState.Error)
+        const error = find(page, "errorText")
+        verify(error.visible)
+        compare(error.text, L10n.cannotGenerateCode)
+        compare(error.textFormat, Text.PlainText)
+        tryVerify(() => find(page, "regenerateButton").focused)
+        // Up reaches Retry, which asks again.
+        keyClick(Qt.Key_Up)
+        tryVerify(() => find(page, "retryButton").activeFocus)
+        FakeService.route("/api/generate-code.php", '{"code":"zz"}')
+        keyClick(Qt.Key_Enter)
+        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        compare(find(page, "code").text, "ZZ")
+    }
+}

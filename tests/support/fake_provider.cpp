@@ -1,0 +1,92 @@
+#include "fake_provider.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace test {
+namespace {
+
+QByteArray json(const QJsonValue &value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QJsonArray categories(const FakeProvider::Playlist &p, const QString &kind)
+{
+    QJsonArray out;
+    for (int i = 1; i <= 2; ++i)
+        out.append(QJsonObject{{"category_id", QString::number(p.firstId + i)},
+                               {"category_name", QStringLiteral("%1 %2 %3").arg(kind, p.label).arg(i)},
+                               {"parent_id", 0}});
+    return out;
+}
+
+QJsonArray streams(const FakeProvider::Playlist &p, const QString &action)
+{
+    QJsonArray out;
+    for (int i = 1; i <= 6; ++i) {
+        const QString category = QString::number(p.firstId + 1 + i % 2);
+        const int id = p.firstId + 10 + i;
+        if (action == QLatin1String("get_live_streams"))
+            out.append(QJsonObject{{"num", i}, {"name", QStringLiteral("FR| %1 %2").arg(p.label).arg(i)},
+                                   {"stream_type", "live"}, {"stream_id", id}, {"stream_icon", ""},
+                                   {"epg_channel_id", ""}, {"category_id", category}, {"tv_archive", 0}});
+        else if (action == QLatin1String("get_vod_streams"))
+            out.append(QJsonObject{{"num", i}, {"name", QStringLiteral("Film %1 %2").arg(p.label).arg(i)},
+                                   {"stream_type", "movie"}, {"stream_id", id}, {"stream_icon", ""},
+                                   {"rating", "7.5"}, {"container_extension", "mp4"}, {"category_id", category}});
+        else
+            out.append(QJsonObject{{"num", i}, {"name", QStringLiteral("Série %1 %2").arg(p.label).arg(i)},
+                                   {"series_id", id}, {"cover", ""}, {"plot", ""}, {"category_id", category}});
+    }
+    return out;
+}
+
+} // namespace
+
+FakeProvider::FakeProvider(QObject *parent)
+    : QObject(parent)
+{
+    m_server.route(QStringLiteral("/player_api.php"), [this](const HttpRequest &r) { return answer(r); });
+}
+
+int FakeProvider::listRequests(const QString &user) const
+{
+    int n = 0;
+    for (const auto &[action, name] : m_requests)
+        if (action.startsWith(QLatin1String("get_")) && (user.isEmpty() || name == user))
+            ++n;
+    return n;
+}
+
+HttpResponse FakeProvider::answer(const HttpRequest &request)
+{
+    const QString user = request.query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded);
+    const QString password = request.query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded);
+    const QString action = request.query.queryItemValue(QStringLiteral("action"), QUrl::FullyDecoded);
+    m_requests.append({action, user});
+
+    const auto it = m_playlists.constFind(user);
+    const bool known = it != m_playlists.cend() && it->password == password;
+    if (action.isEmpty())
+        return HttpResponse::json(json(QJsonObject{
+            {"user_info", QJsonObject{{"auth", known ? 1 : 0}, {"username", user}, {"status", "Active"},
+                                      {"exp_date", "4102444800"}, {"max_connections", "1"}}},
+            {"server_info", QJsonObject{{"url", "127.0.0.1"}}}}));
+    if (!known)
+        return HttpResponse::json("[]");
+    if (action == QLatin1String("get_live_categories"))
+        return HttpResponse::json(json(categories(*it, QStringLiteral("Chaînes"))));
+    if (action == QLatin1String("get_vod_categories"))
+        return HttpResponse::json(json(categories(*it, QStringLiteral("Films"))));
+    if (action == QLatin1String("get_series_categories"))
+        return HttpResponse::json(json(categories(*it, QStringLiteral("Séries"))));
+    if (action == QLatin1String("get_live_streams") || action == QLatin1String("get_vod_streams") ||
+        action == QLatin1String("get_series"))
+        return HttpResponse::json(json(streams(*it, action)));
+    return HttpResponse::json("[]");
+}
+
+} // namespace test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "http_test_server.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+namespace test {
+
+// An Xtream Codes provider on a loopback port: "player_api.php" answers the
+// account information and the category and stream lists of small playlists,
+// one per user name, whose names and ids tell the playlists apart. Every
+// request is kept as (action, user name); an unknown user or a wrong
+// password gets "auth" 0 and empty lists.
+class FakeProvider : public QObject
+{
+    Q_OBJECT
+public:
+    struct Playlist
+    {
+        QString password;
+        int firstId = 100; // stream ids start here
+        QString label;     // appears in every name ("Alpha")
+    };
+
+    explicit FakeProvider(QObject *parent = nullptr);
+
+    QString baseUrl() const { return m_server.baseUrl(); }
+    void addPlaylist(const QString &user, const Playlist &playlist) { m_playlists.insert(user, playlist); }
+    // (action, user name) of every request, in order; the action is empty
+    // for the account information.
+    const QList<QPair<QString, QString>> &requests() const { return m_requests; }
+    // Requests for a category or stream list.
+    int listRequests(const QString &user = {}) const;
+
+private:
+    HttpResponse answer(const HttpRequest &request);
+
+    HttpTestServer m_server;
+    QHash<QString, Playlist> m_playlists;
+    QList<QPair<QString, QString>> m_requests;
+};
+
+} // namespace test
