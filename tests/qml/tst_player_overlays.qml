@@ -237,7 +237,9 @@ TestCase {
         mouseClick(button)
         compare(button.taps, 1)
         verify(!button.activeFocusOnTab)
-        mouseMove(testCase, 900, 500)
+        // Off the window, not just off the button: a pointer left over the
+        // view would hover, and so focus, whatever a later test puts there.
+        mouseMove(testCase, -1, -1)
         tryCompare(button, "hover", false)
     }
 
