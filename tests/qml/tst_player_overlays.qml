@@ -281,6 +281,15 @@ TestCase {
         view.LayoutMirroring.childrenInherit = true
         countdown = findChild(view, "countdown")
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
+        // The mirrored row is placed at the next polish; positions and arrow
+        // keys mean nothing before it.
+        tryVerify(() => {
+            for (let it = findChild(countdown, "nextEpisodePlay"); it; it = it.parent) {
+                if (isPolishScheduled(it))
+                    return false
+            }
+            return true
+        })
         const play = findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0)
         const cancel = findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0)
         verify(play.x > cancel.x)
