@@ -127,6 +127,18 @@ TestCase {
         return item ? item.objectName : ""
     }
 
+    // Positions, and so the arrow keys, mean something only once the
+    // positioners and layouts above `item` have had their polish.
+    function waitForLaidOut(item) {
+        tryVerify(() => {
+            for (let it = item; it; it = it.parent) {
+                if (isPolishScheduled(it))
+                    return false
+            }
+            return true
+        })
+    }
+
     function init() {
         useLanguage("fr")
         fakeWatchdog.phaseName = "retrying"
@@ -283,13 +295,7 @@ TestCase {
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
         // The mirrored row is placed at the next polish; positions and arrow
         // keys mean nothing before it.
-        tryVerify(() => {
-            for (let it = findChild(countdown, "nextEpisodePlay"); it; it = it.parent) {
-                if (isPolishScheduled(it))
-                    return false
-            }
-            return true
-        })
+        waitForLaidOut(findChild(countdown, "nextEpisodePlay"))
         const play = findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0)
         const cancel = findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0)
         verify(play.x > cancel.x)
@@ -342,6 +348,7 @@ TestCase {
         tryCompare(dialog, "opened", true)
         const content = dialog.contentItem
         tryVerify(() => focusedName() === "audio0")
+        waitForLaidOut(findChild(content, "subtitle0"))
         compare(findChild(content, "audioTitle").label, data.audio)
         compare(findChild(content, "subtitlesTitle").label, data.subtitles)
         const labels = ["audio0", "audio1", "audio2", "subtitlesOff", "subtitle0"].map(
