@@ -86,7 +86,7 @@ AppBackgroundScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 56; height: 28; radius: 14
                     color: AppTheme.guideViolet
-                    Text { anchors.centerIn: parent; text: "EPG"; color: AppTheme.texte; font.bold: true }
+                    Text { anchors.centerIn: parent; text: "EPG"; color: AppTheme.texte; font.bold: true; textFormat: Text.PlainText }
                 }
             }
         }
@@ -203,6 +203,7 @@ AppBackgroundScaffold {
                                 spacing: 12
                                 opacity: line.past && !card.focused ? 0.5 : 1
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: root.tv ? 92 : 70
                                     horizontalAlignment: Text.AlignRight
                                     text: line.startText
@@ -254,6 +255,7 @@ AppBackgroundScaffold {
                                                     width: badge.implicitWidth + 16; height: 20; radius: 10
                                                     color: line.current ? AppTheme.guideNow : AppTheme.guideNext
                                                     Text {
+                                                        textFormat: Text.PlainText
                                                         id: badge
                                                         anchors.centerIn: parent
                                                         text: (line.current ? "● " + L10n.epgNow : L10n.epgNext).toUpperCase()
@@ -263,6 +265,7 @@ AppBackgroundScaffold {
                                                     }
                                                 }
                                                 Text {
+                                                    textFormat: Text.PlainText
                                                     text: line.startText + " – " + line.stopText
                                                           + (line.minutes >= 1 ? "  ·  " + line.minutes + " min" : "")
                                                     color: AppTheme.withOpacity(AppTheme.texte, 0.8)

@@ -72,6 +72,7 @@ FocusScope {
             maximumLineCount: 1
         }
         Text {
+            textFormat: Text.PlainText
             id: countText
             anchors.verticalCenter: parent.verticalCenter
             text: root.model.count

@@ -309,6 +309,7 @@ FocusScope {
                     width: parent.width
                     spacing: 12
                     Text {
+                        textFormat: Text.PlainText
                         text: state._fmt(state.position)
                         color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                         font.pixelSize: 13
@@ -328,6 +329,7 @@ FocusScope {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: state._fmt(state.duration)
                         color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                         font.pixelSize: 13
