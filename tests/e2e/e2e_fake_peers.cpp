@@ -1,13 +1,14 @@
 // The outside peers of an end-to-end run on loopback ports: the maker's
 // service and a provider with two playlists ("alpha" of account 101, "beta"
 // of account 102), steered by the script through a control port.
-//   e2e_fake_peers FILE
-// writes "service=URL", "provider=URL" and "control=URL" lines to FILE once
+//   e2e_fake_peers FILE [LIVE_TS LIVE_BYTES_PER_SECOND FILM_TS]
+// (with the streams: the provider serves them at its channels' and films'
+// addresses) writes "service=URL", "provider=URL" and "control=URL" lines to FILE once
 // listening. Control paths: /pair (the phone pairs the code with alpha),
 // /switch (the account moves to beta), /mode?m=normal|down|slow|html,
 // /favorites?account=N (the items stored), /seed-favorite?account=N&id=X,
 // /provider-requests?user=U (list requests made), /service-requests (paths,
-// one a line), /quit.
+// one a line), /stream-requests (stream paths asked, one a line), /quit.
 #include "fake_maker_service.h"
 #include "fake_provider.h"
 #include "http_test_server.h"
@@ -23,11 +24,18 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: e2e_fake_peers FILE\n");
+    if (argc != 2 && argc != 5) {
+        std::fprintf(stderr, "usage: e2e_fake_peers FILE [LIVE_TS LIVE_BYTES_PER_SECOND FILM_TS]\n");
         return 2;
     }
     test::FakeProvider provider;
+    if (argc == 5) {
+        QFile live(QString::fromLocal8Bit(argv[2]));
+        QFile film(QString::fromLocal8Bit(argv[4]));
+        if (!live.open(QIODevice::ReadOnly) || !film.open(QIODevice::ReadOnly))
+            return 1;
+        provider.serveStreams(live.readAll(), QByteArray(argv[3]).toInt(), film.readAll());
+    }
     provider.addPlaylist(QStringLiteral("alpha"), {QStringLiteral("alpha-pw"), 100, QStringLiteral("Alpha")});
     provider.addPlaylist(QStringLiteral("beta"), {QStringLiteral("beta-pw"), 200, QStringLiteral("Beta")});
     test::FakeMakerService service;
@@ -75,6 +83,9 @@ int main(int argc, char **argv)
     });
     control.route(QStringLiteral("/service-requests"), [&](const test::HttpRequest &) {
         return test::HttpResponse::text(service.requestPaths().join(QLatin1Char('\n')).toUtf8());
+    });
+    control.route(QStringLiteral("/stream-requests"), [&](const test::HttpRequest &) {
+        return test::HttpResponse::text(provider.streamRequests().join(QLatin1Char('\n')).toUtf8());
     });
     control.route(QStringLiteral("/quit"), [&](const test::HttpRequest &) {
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);

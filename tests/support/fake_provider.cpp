@@ -52,6 +52,21 @@ FakeProvider::FakeProvider(QObject *parent)
     m_server.route(QStringLiteral("/player_api.php"), [this](const HttpRequest &r) { return answer(r); });
 }
 
+void FakeProvider::serveStreams(const QByteArray &live, int liveBytesPerSecond, const QByteArray &film)
+{
+    m_server.setFallback([this, live, liveBytesPerSecond, film](const HttpRequest &r) {
+        const bool isLive = r.path.startsWith(QLatin1String("/live/"));
+        if (!isLive && !r.path.startsWith(QLatin1String("/movie/")))
+            return HttpResponse::text("not found", 404);
+        m_streamRequests << r.path;
+        HttpResponse answer = HttpResponse::json(isLive ? QByteArray() : film);
+        answer.contentType = "video/mp2t";
+        if (isLive)
+            answer.stream = HttpStream{live, liveBytesPerSecond, liveBytesPerSecond};
+        return answer;
+    });
+}
+
 int FakeProvider::listRequests(const QString &user) const
 {
     int n = 0;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace test {
 
@@ -35,6 +36,11 @@ public:
     const QList<QPair<QString, QString>> &requests() const { return m_requests; }
     // Requests for a category or stream list.
     int listRequests(const QString &user = {}) const;
+    // Serves `live` as a live stream (looped, paced at `liveBytesPerSecond`
+    // after a burst of one second) at every live channel's address, and
+    // `film` whole at every film's address; the paths asked are kept.
+    void serveStreams(const QByteArray &live, int liveBytesPerSecond, const QByteArray &film);
+    const QStringList &streamRequests() const { return m_streamRequests; }
 
 private:
     HttpResponse answer(const HttpRequest &request);
@@ -42,6 +48,7 @@ private:
     HttpTestServer m_server;
     QHash<QString, Playlist> m_playlists;
     QList<QPair<QString, QString>> m_requests;
+    QStringList m_streamRequests;
 };
 
 } // namespace test

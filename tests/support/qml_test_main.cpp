@@ -2,9 +2,14 @@
 #include "core/method_channel.h"
 #include "core/preferences.h"
 #include "http_test_server.h"
+#include "screens/player/player_engine.h"
+#include "screens/player/player_queue.h"
 #include "screens/player/track_choices.h"
+#include "screens/player/tv_player_screen_state.h"
+#include "services/xtream_api.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
@@ -72,7 +77,156 @@ QList<MediaTrack> tracksFrom(const QVariantList &list)
     return tracks;
 }
 
+// Stands in for the media engine under the player view: records what the
+// view asks of it; a stop reports position 0, as the engine does.
+class FakeViewEngine final : public PlayerEngine
+{
+public:
+    using PlayerEngine::PlayerEngine;
+
+    void openUrl(const QString &url) override { calls << QStringLiteral("open ") + url; }
+    bool isPlaying() const override { return true; }
+    double position() const override { return pos; }
+    double duration() const override { return dur; }
+    MediaTracks tracks() const override { return {}; }
+    void togglePlay() override { calls << QStringLiteral("toggle"); }
+    void seek(double seconds) override { calls << QStringLiteral("seek %1").arg(seconds); }
+    void setVolume(double) override {}
+    QCoro::Task<> stop() override
+    {
+        calls << QStringLiteral("stop");
+        pos = 0;
+        emit positionReported(0);
+        co_return;
+    }
+    TrackSwitcher *trackSwitcher() override { return nullptr; }
+
+    QStringList calls;
+    double pos = 0;
+    double dur = 0;
+};
+
 } // namespace
+
+// The player view on a stand-in engine and stand-in services (QML:
+// `PlayerViewKit` from "ZuvexTest"): queues to open, the engine's calls, the
+// stored resume position, the saves and the syncs.
+class PlayerViewKit : public QObject
+{
+    Q_OBJECT
+public:
+    PlayerViewKit()
+    {
+        TvPlayerScreenState::setStandInForTests({[this](QObject *parent) {
+                                                     m_engine = new FakeViewEngine(parent);
+                                                     return m_engine.data();
+                                                 },
+                                                 [this] { return services(); }});
+    }
+    ~PlayerViewKit() override { TvPlayerScreenState::setStandInForTests({}); }
+
+    Q_INVOKABLE QObject *liveQueue(int count)
+    {
+        QList<LiveChannel> channels;
+        for (int i = 0; i < count; ++i) {
+            LiveChannel channel;
+            channel.streamId = 100 + i;
+            channel.name = QStringLiteral("|FR| Chaine <b>%1</b>").arg(i);
+            channels << channel;
+        }
+        return new PlayerQueueHolder(PlayerQueue::live(api(), channels));
+    }
+    Q_INVOKABLE QObject *movieQueue(int count)
+    {
+        QList<Movie> movies;
+        for (int i = 0; i < count; ++i) {
+            Movie movie;
+            movie.streamId = 500 + i;
+            movie.name = QStringLiteral("Film %1").arg(i);
+            movie.containerExtension = QStringLiteral("mp4");
+            movies << movie;
+        }
+        return new PlayerQueueHolder(PlayerQueue::movies(api(), movies));
+    }
+    // The engine's calls since the last reset; stream addresses shortened
+    // to their last path part ("open 101.ts").
+    Q_INVOKABLE QStringList calls() const
+    {
+        QStringList out;
+        if (!m_engine)
+            return out;
+        for (const QString &call : std::as_const(m_engine->calls))
+            out << (call.startsWith(QStringLiteral("open ")) ? QStringLiteral("open ") + call.section(QLatin1Char('/'), -1)
+                                                              : call);
+        return out;
+    }
+    Q_INVOKABLE void resetCalls()
+    {
+        if (m_engine)
+            m_engine->calls.clear();
+    }
+    Q_INVOKABLE void report(double position, double duration)
+    {
+        if (!m_engine)
+            return;
+        m_engine->pos = position;
+        m_engine->dur = duration;
+        emit m_engine->durationReported(duration);
+        emit m_engine->positionReported(position);
+    }
+    // The resume position stored for every entry; a negative one: none.
+    Q_INVOKABLE void setStored(int positionSec, int durationSec)
+    {
+        m_stored = positionSec;
+        m_storedDuration = durationSec;
+    }
+    // "<type> <id> <position>" per save.
+    Q_INVOKABLE QStringList saves() const { return m_saves; }
+    Q_INVOKABLE int syncs() const { return m_syncs; }
+    Q_INVOKABLE void clear()
+    {
+        m_saves.clear();
+        m_syncs = 0;
+        m_stored = -1;
+        resetCalls();
+    }
+
+private:
+    static XtreamApi api()
+    {
+        return XtreamApi({QStringLiteral("Liste"), QStringLiteral("u"), QStringLiteral("h:1"), QStringLiteral("p")});
+    }
+
+    PlayerScreenServices services()
+    {
+        PlayerScreenServices s;
+        s.compte = [] { return std::optional<qint64>(7); };
+        s.lire = [this](qint64, qint64 id, QString type) -> QCoro::Task<std::optional<PlaybackProgress>> {
+            if (m_stored < 0)
+                co_return std::nullopt;
+            co_return PlaybackProgress(type, id, 0, m_stored, m_storedDuration, {}, {}, {});
+        };
+        s.enregistrer = [this](qint64, QString type, qint64 id, qint64, qint64 position, qint64, QString,
+                               QString) -> QCoro::Task<> {
+            m_saves << QStringLiteral("%1 %2 %3").arg(type).arg(id).arg(position);
+            co_return;
+        };
+        s.synchroniser = [this]() -> QCoro::Task<> {
+            ++m_syncs;
+            co_return;
+        };
+        s.basculerPleinEcran = []() -> QCoro::Task<bool> { co_return false; };
+        s.quitterPleinEcran = []() -> QCoro::Task<bool> { co_return false; };
+        s.maintenant = [] { return QDateTime::currentDateTime(); };
+        return s;
+    }
+
+    QPointer<FakeViewEngine> m_engine;
+    QStringList m_saves;
+    int m_syncs = 0;
+    int m_stored = -1;
+    int m_storedDuration = 0;
+};
 
 // What the view tests need beyond the module: tracks for the track views,
 // and a look at the stored preferences.
@@ -135,12 +289,14 @@ public slots:
             m_service = std::make_unique<FakeService>();
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "FakeService", m_service.get());
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "ViewTestKit", &m_kit);
+        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "PlayerViewKit", &m_playerKit);
     }
 
 private:
     QTemporaryDir m_home;
     std::unique_ptr<FakeService> m_service;
     ViewTestKit m_kit;
+    PlayerViewKit m_playerKit;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(zuvex_views, ViewTestSetup)

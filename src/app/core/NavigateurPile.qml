@@ -5,7 +5,8 @@ import Zuvex
 // A navigator's stack, driven through `navigateur`. Pages slide in from the
 // right edge while fading in (280 ms, eased out) and slide back out to the
 // right when popped (220 ms, along the same curve run backwards); the page
-// beneath stays in place.
+// beneath stays in place. Overlay pages come and go at once and animate
+// themselves.
 StackView {
     id: pile
 
@@ -33,4 +34,16 @@ StackView {
     }
     replaceEnter: pushEnter
     replaceExit: pushExit
+
+    // A page that animates itself over the interface (the player) comes and
+    // goes without the slide.
+    // The page beneath stays painted under it.
+    function pushImmediate(page, props) {
+        const beneath = currentItem
+        const pushed = push(page, props, StackView.Immediate)
+        if (pushed && beneath)
+            beneath.visible = true
+        return pushed
+    }
+    function popImmediate() { return pop(null, StackView.Immediate) }
 }

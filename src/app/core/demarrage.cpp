@@ -8,6 +8,7 @@
 #include "core/navigateur.h"
 #include "core/platform_info.h"
 #include "screens/player/player_factory.h"
+#include "screens/player/player_opening.h"
 #include "services/accounts_service.h"
 #include "services/auth_service.h"
 #include "services/catalog_sort.h"
@@ -262,6 +263,8 @@ void Demarrage::premierEcranAffiche(QQuickItem *ecran, const QString &nom)
     } else {
         noter();
     }
+    if (nom == QLatin1String("TvHomeScreen"))
+        runDetached(PlayerOpening::openFromTestEnvironment());
 }
 
 qint64 Demarrage::msDepuisDebutProcessus()

@@ -144,8 +144,11 @@ QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props, 
     else
         source = engine->toScriptValue(page);
     const QJSValue pile = engine->toScriptValue(static_cast<QObject *>(m_vue.data()));
-    const QJSValue pousse = pile.property(QString::fromLatin1(methode)).callWithInstance(
-        pile, {source, engine->toScriptValue(props)});
+    QJSValue operation = pile.property(QString::fromLatin1(methode));
+    // A bare StackView (in tests) has only its own push and pop.
+    if (!operation.isCallable())
+        operation = pile.property(QStringLiteral("push"));
+    const QJSValue pousse = operation.callWithInstance(pile, {source, engine->toScriptValue(props)});
     if (pousse.isError()) {
         qWarning().noquote() << QStringLiteral("Navigateur: page non poussée (") + pousse.toString() +
                                     QStringLiteral(")");
@@ -160,7 +163,10 @@ void Navigateur::appelerPile(const char *methode)
     if (!engine)
         return;
     const QJSValue pile = engine->toScriptValue(static_cast<QObject *>(m_vue.data()));
-    pile.property(QString::fromLatin1(methode)).callWithInstance(pile);
+    QJSValue operation = pile.property(QString::fromLatin1(methode));
+    if (!operation.isCallable())
+        operation = pile.property(QStringLiteral("pop"));
+    operation.callWithInstance(pile);
 }
 
 QQuickItem *Navigateur::pushNamed(const QString &name)
@@ -175,8 +181,18 @@ QQuickItem *Navigateur::pushNamed(const QString &name)
 
 RouteResult *Navigateur::pushSlide(const QVariant &page, const QVariantMap &props)
 {
+    return pousserAvecResultat(page, props, "push");
+}
+
+RouteResult *Navigateur::pushOverlay(const QVariant &page, const QVariantMap &props)
+{
+    return pousserAvecResultat(page, props, "pushImmediate");
+}
+
+RouteResult *Navigateur::pousserAvecResultat(const QVariant &page, const QVariantMap &props, const char *methode)
+{
     auto *resultat = new RouteResult(this);
-    QQuickItem *pousse = pousser(page, props);
+    QQuickItem *pousse = pousser(page, props, methode);
     if (!pousse) {
         resultat->terminer(QVariant());
         return resultat;
@@ -205,6 +221,16 @@ QQuickItem *Navigateur::pushReplacement(const QVariant &page, const QVariantMap 
 
 void Navigateur::pop(const QVariant &result)
 {
+    depiler(result, "pop");
+}
+
+void Navigateur::popOverlay(const QVariant &result)
+{
+    depiler(result, "popImmediate");
+}
+
+void Navigateur::depiler(const QVariant &result, const char *methode)
+{
     if (depth() <= 1)
         return;
     const int haut = depth() - 1;
@@ -212,7 +238,7 @@ void Navigateur::pop(const QVariant &result)
         if (e.index == haut)
             e.valeur = result;
     }
-    appelerPile("pop");
+    appelerPile(methode);
 }
 
 // Results of the pages no longer on the stack are settled, with the value

@@ -80,12 +80,18 @@ public:
     // sliding in from the right; the result is settled when that page goes.
     // Never null: a push that fails gives a result settled at once.
     Q_INVOKABLE RouteResult *pushSlide(const QVariant &page, const QVariantMap &props = {});
+    // As pushSlide, without the stack's transition and without hiding the
+    // page beneath: for a page that animates its own coming and going over
+    // the interface (the player). It leaves with popOverlay().
+    Q_INVOKABLE RouteResult *pushOverlay(const QVariant &page, const QVariantMap &props = {});
     // Puts `page` (as pushSlide takes it) in place of the top page, which
     // leaves the stack (its result is settled without a value). Null when
     // the page could not be made; the top page then stays.
     Q_INVOKABLE QQuickItem *pushReplacement(const QVariant &page, const QVariantMap &props = {});
     // Pops the top page, which is popped with `result`. The first page stays.
     Q_INVOKABLE void pop(const QVariant &result = {});
+    // Pops the top page at once, without the stack's transition.
+    Q_INVOKABLE void popOverlay(const QVariant &result = {});
     // A back action; true when it was handled here (popped or refused by
     // the page), false when nothing could be popped.
     Q_INVOKABLE bool maybePop();
@@ -108,6 +114,8 @@ private:
 
     QQuickItem *pousser(const QVariant &page, const QVariantMap &props, const char *methode = "push");
     void appelerPile(const char *methode);
+    RouteResult *pousserAvecResultat(const QVariant &page, const QVariantMap &props, const char *methode);
+    void depiler(const QVariant &result, const char *methode);
     void suivreProfondeur();
 
 private Q_SLOTS:

@@ -5,8 +5,27 @@ import Zuvex
 // interface and, centred, a box of 92 % of the window with rounded corners
 // and a shadow, which the player view fills. A tap on the barrier is a back
 // request; back requests go to the player, which closes its list first.
+// The route fades in over 180 ms while its box grows from 96 % of its size,
+// and leaves the same way in 140 ms; the interface stays painted beneath.
 Item {
     id: route
+
+    // 0: gone, 1: shown; linear both ways.
+    property real shown: 0
+    opacity: shown
+    NumberAnimation on shown { from: 0; to: 1; duration: 180 }
+    NumberAnimation {
+        id: exit
+        target: route
+        property: "shown"
+        to: 0
+        duration: 140
+        onFinished: {
+            const nav = route.Navigateur.navigateur
+            if (nav)
+                nav.popOverlay()
+        }
+    }
 
     property PlayerQueueHolder file
     property int startIndex: 0
@@ -39,12 +58,14 @@ Item {
 
     Rectangle {
         id: box
+        objectName: "playerBox"
         anchors.centerIn: parent
         width: parent.width * 0.92
         height: parent.height * 0.92
         radius: 14
         clip: true
         color: AppTheme.videoBackground
+        scale: 0.96 + 0.04 * route.shown
 
         TvPlayerScreen {
             id: player
@@ -53,11 +74,7 @@ Item {
             startIndex: route.startIndex
             listTitle: route.listTitle
             focus: true
-            onCloseRequested: {
-                const nav = route.Navigateur.navigateur
-                if (nav)
-                    nav.pop()
-            }
+            onCloseRequested: if (!exit.running) exit.start()
         }
     }
 

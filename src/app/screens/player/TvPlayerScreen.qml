@@ -9,19 +9,21 @@ import Zuvex
 FocusScope {
     id: root
 
-    property alias file: state.file
-    property alias startIndex: state.startIndex
-    property alias listTitle: state.listTitle
-    readonly property TvPlayerScreenState playerState: state
+    property alias file: screenState.file
+    property alias startIndex: screenState.startIndex
+    property alias listTitle: screenState.listTitle
+    readonly property TvPlayerScreenState playerState: screenState
 
     signal closeRequested()
 
-    function retour() { state.retour() }
+    function retour() { screenState.retour() }
 
-    Keys.onPressed: (event) => { event.accepted = state.surTouche(event.key, event.isAutoRepeat) }
+    Keys.onPressed: (event) => { event.accepted = screenState.surTouche(event.key, event.isAutoRepeat) }
 
+    // Not named "state": inside the loaders' components that name would be
+    // the loaded item's own state property.
     TvPlayerScreenState {
-        id: state
+        id: screenState
         tv: DeviceType.isTv
         tracksShown: tracksButton.visible
         overlayAbove: resumeDialog.visible
@@ -46,22 +48,22 @@ FocusScope {
     function openGuide(streamId, name, icon) {
         const nav = root.Navigateur.navigateur
         if (!nav) {
-            state.guideFerme()
+            screenState.guideFerme()
             return
         }
         const result = nav.pushSlide(Qt.resolvedUrl("ChannelGuideScreen.qml"),
                                      { streamId: streamId, name: name, icon: icon })
-        result.popped.connect(() => state.guideFerme())
+        result.popped.connect(() => screenState.guideFerme())
     }
 
-    FocusNode { id: listNode; debugLabel: "tvList"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
-    FocusNode { id: playNode; debugLabel: "tvPlay"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
-    FocusNode { id: reloadNode; debugLabel: "tvReload"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
-    FocusNode { id: tracksNode; debugLabel: "tvTracks"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
-    FocusNode { id: formatNode; debugLabel: "tvFormat"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
-    FocusNode { id: guideNode; debugLabel: "tvGuide"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
-    FocusNode { id: favNode; debugLabel: "tvFav"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
-    FocusNode { id: fullscreenNode; debugLabel: "tvFullscreen"; onHasFocusChanged: if (hasFocus) state.noterFocus(debugLabel) }
+    FocusNode { id: listNode; debugLabel: "tvList"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
+    FocusNode { id: playNode; debugLabel: "tvPlay"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
+    FocusNode { id: reloadNode; debugLabel: "tvReload"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
+    FocusNode { id: tracksNode; debugLabel: "tvTracks"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
+    FocusNode { id: formatNode; debugLabel: "tvFormat"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
+    FocusNode { id: guideNode; debugLabel: "tvGuide"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
+    FocusNode { id: favNode; debugLabel: "tvFav"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
+    FocusNode { id: fullscreenNode; debugLabel: "tvFullscreen"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
 
     Rectangle {
         anchors.fill: parent
@@ -70,8 +72,8 @@ FocusScope {
 
     Loader {
         anchors.fill: parent
-        active: state.controller !== null
-        sourceComponent: RatioVideo { controller: state.controller }
+        active: screenState.controller !== null
+        sourceComponent: RatioVideo { controller: screenState.controller }
     }
 
     // The view's own focus stop: keys that no control takes land here.
@@ -79,7 +81,7 @@ FocusScope {
         id: screenStop
         objectName: "lecteur"
         focus: true
-        onActiveFocusChanged: if (activeFocus) state.noterFocus("lecteur")
+        onActiveFocusChanged: if (activeFocus) screenState.noterFocus("lecteur")
     }
 
     // Gestures on the picture: movement, taps, vertical swipes.
@@ -94,37 +96,37 @@ FocusScope {
             if (pressed && Math.abs(mouse.y - pressY) > 12)
                 dragged = true
             else if (!pressed)
-                state.mouvementSouris()
+                screenState.mouvementSouris()
         }
         onPressed: (mouse) => {
             pressY = mouse.y
             pressTime = Date.now()
             dragged = false
-            state.debutGlissement(mapToItem(null, mouse.x, mouse.y).y, root.Window.height)
+            screenState.debutGlissement(mapToItem(null, mouse.x, mouse.y).y, root.Window.height)
         }
         onReleased: (mouse) => {
             if (!dragged)
                 return
             const seconds = Math.max(0.001, (Date.now() - pressTime) / 1000)
-            state.finGlissement((mouse.y - pressY) / seconds)
+            screenState.finGlissement((mouse.y - pressY) / seconds)
         }
-        onClicked: if (!dragged) state.tapVideo()
+        onClicked: if (!dragged) screenState.tapVideo()
     }
 
     PlayerWaitingCard {
         anchors.fill: parent
-        visible: state.watchdog && (state.watchdog.phaseName === "starting" || state.watchdog.buffering)
-                 && state.watchdog.phaseName !== "retrying" && state.watchdog.phaseName !== "failed"
-        name: PlayerControls.nomChaine(state.item.title)
-        logo: state.item.isLive ? state.item.image : ""
-        programme: state.epgEnCours
+        visible: screenState.watchdog && (screenState.watchdog.phaseName === "starting" || screenState.watchdog.buffering)
+                 && screenState.watchdog.phaseName !== "retrying" && screenState.watchdog.phaseName !== "failed"
+        name: PlayerControls.nomChaine(screenState.item.title)
+        logo: screenState.item.isLive ? screenState.item.image : ""
+        programme: screenState.epgEnCours
     }
 
     Item {
         id: controls
         anchors.fill: parent
-        opacity: state.controlsVisible ? 1 : 0
-        enabled: state.controlsVisible && !state.listOpen
+        opacity: screenState.controlsVisible ? 1 : 0
+        enabled: screenState.controlsVisible && !screenState.listOpen
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
         PlayerGlassPanel {
@@ -133,7 +135,7 @@ FocusScope {
             radius: 40
             leftPadding: 10; topPadding: 8; rightPadding: 12; bottomPadding: 8
             height: topRow.implicitHeight + 16
-            blur: !state.tv
+            blur: !screenState.tv
 
             Row {
                 id: topRow
@@ -143,10 +145,10 @@ FocusScope {
                 spacing: 0
 
                 PlayerBackButton {
-                    visible: !state.tv
-                    onTap: state._close()
+                    visible: !screenState.tv
+                    onTap: screenState._close()
                 }
-                Item { width: state.tv ? 0 : 10; height: 1 }
+                Item { width: screenState.tv ? 0 : 10; height: 1 }
                 Rectangle {
                     id: logo
                     width: 48
@@ -158,8 +160,8 @@ FocusScope {
                         id: logoImage
                         anchors.fill: parent
                         anchors.margins: 48 * 0.16
-                        visible: state.item.isLive && status === Image.Ready
-                        source: state.item.isLive ? state.item.image : ""
+                        visible: screenState.item.isLive && status === Image.Ready
+                        source: screenState.item.isLive ? screenState.item.image : ""
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
                     }
@@ -172,13 +174,13 @@ FocusScope {
                 }
                 Item { width: 12; height: 1 }
                 Column {
-                    width: topRow.width - 48 - 12 - 10 - 44 - (state.tv ? 0 : 48 + 10 + 10 + formatPillTop.width)
+                    width: topRow.width - 48 - 12 - 10 - 44 - (screenState.tv ? 0 : 48 + 10 + 10 + formatPillTop.width)
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
                         objectName: "titre"
                         width: parent.width
-                        text: state.item.displayTitle
+                        text: screenState.item.displayTitle
                         textFormat: Text.PlainText
                         color: AppTheme.texte
                         font.weight: 800
@@ -190,7 +192,7 @@ FocusScope {
                         width: parent.width
                         spacing: 6
                         Rectangle {
-                            visible: state.isLive
+                            visible: screenState.isLive
                             width: 8; height: 8; radius: 4
                             color: AppTheme.erreur
                             anchors.verticalCenter: parent.verticalCenter
@@ -198,7 +200,7 @@ FocusScope {
                         Text {
                             objectName: "ligneSecondaire"
                             width: parent.width - 14
-                            text: state.epgEnCours, state.index, state.ligneSecondaire(L10n.liveBadge)
+                            text: screenState.epgEnCours, screenState.index, screenState.ligneSecondaire(L10n.liveBadge)
                             textFormat: Text.PlainText
                             color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                             font.pixelSize: 15
@@ -207,10 +209,10 @@ FocusScope {
                         }
                     }
                 }
-                Item { width: state.tv ? 0 : 10; height: 1 }
+                Item { width: screenState.tv ? 0 : 10; height: 1 }
                 FormatPill {
                     id: formatPillTop
-                    visible: !state.tv
+                    visible: !screenState.tv
                     width: visible ? implicitWidth : 0
                 }
                 Item { width: 10; height: 1 }
@@ -220,7 +222,7 @@ FocusScope {
                     icon: DesktopWindow.enPleinEcran ? "fullscreen_exit" : "fullscreen"
                     tooltip: L10n.ctlFullscreen
                     focusNode: fullscreenNode
-                    onPressed: state._basculerPleinEcran()
+                    onPressed: screenState._basculerPleinEcran()
                 }
             }
         }
@@ -231,7 +233,7 @@ FocusScope {
             radius: 28
             leftPadding: 14; topPadding: 5; rightPadding: 14; bottomPadding: 4
             height: bottomColumn.implicitHeight + 9
-            blur: !state.tv
+            blur: !screenState.tv
 
             Column {
                 id: bottomColumn
@@ -247,70 +249,70 @@ FocusScope {
                         id: buttonRow
                         spacing: 18
                         PlayerRoundButton {
-                            visible: state.plusieurs
+                            visible: screenState.plusieurs
                             size: 40
                             icon: "menu"
                             label: L10n.playerList
                             focusNode: listNode
-                            onPressed: state._ouvrirListe()
+                            onPressed: screenState._ouvrirListe()
                         }
                         PlayPauseButton {
                             objectName: "playButton"
-                            playing: state.playing
+                            playing: screenState.playing
                             autofocus: true
                             size: 44
                             focusNode: playNode
-                            onPressed: state._togglePlay()
+                            onPressed: screenState._togglePlay()
                         }
                         ReloadButton {
                             size: 40
                             focusNode: reloadNode
-                            onPressed: state._reload()
+                            onPressed: screenState._reload()
                         }
                         VolumeBar {
-                            width: state.tv ? 280 : 220
-                            onDragStart: state.volumeDragStart()
-                            onAdjusted: state.volumeAdjusted()
+                            width: screenState.tv ? 280 : 220
+                            onDragStart: screenState.volumeDragStart()
+                            onAdjusted: screenState.volumeAdjusted()
                         }
                         TracksButton {
                             id: tracksButton
-                            player: state.player
+                            player: screenState.player
                             size: 40
                             focusNode: tracksNode
-                            onOpen: state._showAndKeep()
+                            onOpen: screenState._showAndKeep()
                         }
                         FormatPill {
-                            visible: state.tv
+                            visible: screenState.tv
                             size: 40
                             focusNode: formatNode
                         }
                         PlayerRoundButton {
                             objectName: "guideButton"
-                            visible: state.item.isLive
+                            visible: screenState.item.isLive
                             size: 40
                             icon: "calendar"
                             label: "EPG"
                             focusNode: guideNode
-                            onPressed: state._ouvrirGuide()
+                            onPressed: screenState._ouvrirGuide()
                         }
                         FavoriteButton {
                             size: 40
                             focusNode: favNode
-                            favoriteId: state.item.favoriteId
-                            kind: state.item.favoriteKind
-                            name: state.item.seriesName.length > 0 ? state.item.seriesName : state.item.title
-                            icon: state.item.image
+                            favoriteId: screenState.item.favoriteId
+                            kind: screenState.item.favoriteKind
+                            name: screenState.item.seriesName.length > 0 ? screenState.item.seriesName : screenState.item.title
+                            icon: screenState.item.image
                         }
                     }
                 }
 
                 Row {
-                    visible: !state.isLive && state.duration >= 1000
+                    visible: !screenState.isLive && screenState.duration >= 1000
                     width: parent.width
                     spacing: 12
                     Text {
                         textFormat: Text.PlainText
-                        text: state._fmt(state.position)
+                        text: screenState._fmt(screenState.position)
                         color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                         font.pixelSize: 13
                     }
@@ -324,13 +326,13 @@ FocusScope {
                             height: parent.height
                             radius: 2
                             color: AppTheme.secondaire
-                            width: state.duration > 0
-                                   ? parent.width * Math.min(1, Math.max(0, state.position / state.duration)) : 0
+                            width: screenState.duration > 0
+                                   ? parent.width * Math.min(1, Math.max(0, screenState.position / screenState.duration)) : 0
                         }
                     }
                     Text {
                         textFormat: Text.PlainText
-                        text: state._fmt(state.duration)
+                        text: screenState._fmt(screenState.duration)
                         color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                         font.pixelSize: 13
                     }
@@ -344,39 +346,39 @@ FocusScope {
         anchors.top: parent.top
         anchors.topMargin: 90
         width: Math.min(640, parent.width - 32)
-        visible: state.bannerVisible && !state.listOpen
-        item: state.item
-        next: state.nextItem
-        position: state.index + 1
-        count: state.count
-        programme: state.epgEnCours
+        visible: screenState.bannerVisible && !screenState.listOpen
+        item: screenState.item
+        next: screenState.nextItem
+        position: screenState.index + 1
+        count: screenState.count
+        programme: screenState.epgEnCours
     }
 
     PlayerFreezeOverlay {
         anchors.fill: parent
-        watchdog: state.watchdog
-        visible: state.watchdog && (state.watchdog.phaseName === "retrying"
-                                    || state.watchdog.phaseName === "failed")
+        watchdog: screenState.watchdog
+        visible: screenState.watchdog && (screenState.watchdog.phaseName === "retrying"
+                                    || screenState.watchdog.phaseName === "failed")
     }
 
     Loader {
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
-        active: state.listOpen
+        active: screenState.listOpen
         sourceComponent: PlayerListPanel {
-            model: state.listeModel
-            title: state.titreListe
-            onSelected: (queueIndex) => state._ouvrir(queueIndex)
-            onCloseRequested: state._fermerListe()
+            model: screenState.listeModel
+            title: screenState.titreListe
+            onSelected: (queueIndex) => screenState._ouvrir(queueIndex)
+            onCloseRequested: screenState._fermerListe()
         }
     }
 
     Loader {
         anchors { right: parent.right; bottom: parent.bottom; rightMargin: 32; bottomMargin: 32 }
-        active: state.showNextCountdown
+        active: screenState.showNextCountdown
         sourceComponent: NextEpisodeCountdown {
-            title: state.nextItem.title
-            onPlay: state.countdownPlay()
-            onCancel: state.countdownCancel()
+            title: screenState.nextItem.title
+            onPlay: screenState.countdownPlay()
+            onCancel: screenState.countdownCancel()
         }
     }
 
@@ -398,6 +400,7 @@ FocusScope {
         background: Rectangle { color: AppTheme.dialogBackground; radius: 12 }
         header: Text {
             text: L10n.resumeTitle
+            textFormat: Text.PlainText
             color: AppTheme.texte
             font.pixelSize: 20
             font.bold: true
@@ -408,27 +411,49 @@ FocusScope {
             textFormat: Text.PlainText
             color: AppTheme.muted
         }
+        // The remote answers with OK and moves between the two answers with
+        // the arrows; Back leaves the question unanswered.
+        function answer(resume) {
+            answered = true
+            screenState.repondreReprise(resume)
+            close()
+        }
         footer: Row {
             spacing: 8
             padding: 12
             layoutDirection: Qt.RightToLeft
             Button {
+                id: resumeButton
                 objectName: "resumeButton"
                 text: L10n.resumeAction
                 focus: true
                 palette.buttonText: AppTheme.accent
                 flat: true
-                onClicked: { resumeDialog.answered = true; state.repondreReprise(true); resumeDialog.close() }
+                KeyNavigation.left: restartButton
+                Keys.onReturnPressed: resumeDialog.answer(true)
+                Keys.onEnterPressed: resumeDialog.answer(true)
+                Keys.onSelectPressed: resumeDialog.answer(true)
+                onClicked: resumeDialog.answer(true)
             }
             Button {
+                id: restartButton
                 objectName: "restartButton"
                 text: L10n.restartAction
                 flat: true
                 palette.buttonText: AppTheme.muted
-                onClicked: { resumeDialog.answered = true; state.repondreReprise(false); resumeDialog.close() }
+                KeyNavigation.right: resumeButton
+                Keys.onReturnPressed: resumeDialog.answer(false)
+                Keys.onEnterPressed: resumeDialog.answer(false)
+                Keys.onSelectPressed: resumeDialog.answer(false)
+                onClicked: resumeDialog.answer(false)
             }
         }
-        onOpened: footer.children[0].forceActiveFocus()
-        onClosed: if (!answered) state.repondreReprise(false)
+        onOpened: resumeButton.forceActiveFocus()
+        // The keys go back to the player once the question is gone.
+        onClosed: {
+            if (!answered)
+                screenState.repondreReprise(false)
+            root.focusNode("lecteur")
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "providers/content_provider.h"
 #include "screens/player/tv_player_screen_state.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
@@ -34,6 +35,24 @@ PlayerOpening *PlayerOpening::create(QQmlEngine *, QJSEngine *)
 void PlayerOpening::setPousseurPourTests(Pousseur pousseur)
 {
     pousseurDeTest() = std::move(pousseur);
+}
+
+QCoro::Task<> PlayerOpening::openFromTestEnvironment()
+{
+    const QStringList kinds = qEnvironmentVariable("ZUVEX_TEST_OPEN_PLAYER").split(u',', Qt::SkipEmptyParts);
+    for (const QString &kind : kinds) {
+        qDebug().noquote() << QStringLiteral("Lecteur: ouverture de test (%1)").arg(kind);
+        if (kind == QLatin1String("live")) {
+            auto load = ContentProvider::instance()->loadAllLive();
+            const SharedList<LiveChannel> channels = co_await std::move(load);
+            co_await openLivePlayer(*channels, 0, QStringLiteral("E2E"));
+        } else if (kind == QLatin1String("movie")) {
+            auto load = ContentProvider::instance()->loadAllMovies();
+            const SharedList<Movie> movies = co_await std::move(load);
+            co_await openMoviePlayer(*movies, 0, QStringLiteral("E2E"));
+        }
+        qDebug().noquote() << QStringLiteral("Lecteur: fermé (%1)").arg(kind);
+    }
 }
 
 QCoro::Task<> PlayerOpening::openLivePlayer(QList<LiveChannel> channels, int startIndex, QString listTitle)
@@ -77,7 +96,7 @@ QCoro::Task<> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QS
         co_return;
     // The holder goes with the page: the view parents it to its state.
     auto *holder = new PlayerQueueHolder(std::move(queue));
-    QPointer<RouteResult> result = navigator->pushSlide(
+    QPointer<RouteResult> result = navigator->pushOverlay(
         QUrl(QStringLiteral("qrc:/Zuvex/screens/player/PlayerRoute.qml")),
         {{QStringLiteral("file"), QVariant::fromValue(holder)},
          {QStringLiteral("startIndex"), startIndex},

@@ -36,6 +36,12 @@ bool estControle(const QString &node)
         || node == kFav || node == kFullscreen;
 }
 
+TvPlayerScreenState::ViewStandIn &standIn()
+{
+    static TvPlayerScreenState::ViewStandIn value;
+    return value;
+}
+
 QCoro::Task<QList<EpgEntry>> shortEpgOf(XtreamApi api, qint64 streamId)
 {
     co_return co_await api.getShortEpg(streamId);
@@ -98,12 +104,23 @@ void TvPlayerScreenState::componentComplete()
         return;
     m_queue = m_file->queue();
     m_file->setParent(this);
+    if (const ViewStandIn &test = standIn(); test.engine) {
+        m_services = test.services ? test.services() : PlayerScreenServices{};
+        m_engine = test.engine(this);
+        setUp();
+        return;
+    }
     m_services = PlayerScreenServices::reels();
     const PlaybackKind kind = isLive() ? PlaybackKind::live : PlaybackKind::vod;
     m_mpv = PlayerFactory::create(kind, this);
     m_controller = PlayerFactory::controller(m_mpv);
     m_engine = new MpvPlayerEngine(m_mpv, this);
     setUp();
+}
+
+void TvPlayerScreenState::setStandInForTests(ViewStandIn value)
+{
+    standIn() = std::move(value);
 }
 
 void TvPlayerScreenState::setUp()

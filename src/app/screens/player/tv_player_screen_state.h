@@ -132,6 +132,15 @@ public:
     void componentComplete() override;
     void setUp();
 
+    // Views' tests play on a stand-in: while set, a view made from QML takes
+    // its engine and services from here instead of the media engine's.
+    struct ViewStandIn
+    {
+        std::function<PlayerEngine *(QObject *parent)> engine;
+        std::function<PlayerScreenServices()> services;
+    };
+    static void setStandInForTests(ViewStandIn standIn);
+
     PlayerQueueHolder *file() const { return m_file; }
     void setFile(PlayerQueueHolder *file);
     int startIndex() const { return m_startIndex; }

@@ -1,0 +1,81 @@
+#!/bin/bash
+# Zap time in the player against bare libmpv, on a virtual display: the
+# installed program opens the live channels of a loopback provider (fake
+# peers serving a generated stream with one keyframe a second, a burst of
+# one second then paced), the remote zaps ZAPS times, and each zap is timed
+# from the key press to the first new picture (the script's clock) and by the
+# program's own "ZUVEX_PERF: premiere_image_ms=" line (open to picture).
+# Then bare libmpv opens the same stream ZAPS times (mpv_first_picture).
+# Run from a dev build (the fake peers and the login seeder are test tools):
+#   player_zap_bench.sh PROGRAM PEERS SEEDER CLOSER MPV_FIRST_PICTURE [ZAPS]
+set -euo pipefail
+program=$1 peers=$2 seeder=$3 closer=$4 bare=$5 zaps=${6:-12}
+
+if [ -z "${ZUVEX_BENCH_INNER:-}" ]; then
+    export ZUVEX_BENCH_INNER=1
+    unset DBUS_SESSION_BUS_ADDRESS
+    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+fi
+
+profile=$(mktemp -d)
+peers_pid="" pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    [ -n "$peers_pid" ] && kill "$peers_pid" 2>/dev/null || true
+    rm -rf "$profile"
+}
+trap cleanup EXIT
+export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
+unset QT_QPA_PLATFORM QT_QUICK_BACKEND
+echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+
+ffmpeg -loglevel error -y -f lavfi -i smptebars=size=320x240:rate=25 -t 10 -c:v mpeg2video -g 25 -q:v 4 \
+    -f mpegts "$profile/live.ts"
+rate=$(( $(stat -c %s "$profile/live.ts") / 10 ))
+"$peers" "$profile/peers" "$profile/live.ts" "$rate" "$profile/live.ts" > /dev/null 2>&1 &
+peers_pid=$!
+for _ in $(seq 1 100); do
+    [ -f "$profile/peers" ] && [ "$(wc -l < "$profile/peers")" -ge 3 ] && break
+    sleep 0.1
+done
+provider=$(sed -n 's/^provider=//p' "$profile/peers")
+export ZUVEX_SERVICE_URL=$(sed -n 's/^service=//p' "$profile/peers")
+"$seeder" "$provider" alpha alpha-pw
+
+log=$profile/run.log
+(cd / && ZUVEX_TEST_OPEN_PLAYER=live exec "$program") > "$log" 2>&1 &
+pid=$!
+pictures() { grep -c 'ZUVEX_PERF: premiere_image_ms=' "$log" || true; }
+for _ in $(seq 1 300); do [ "$(pictures)" -ge 1 ] && break; sleep 0.1; done
+[ "$(pictures)" -ge 1 ] || { echo "no first picture"; tail -n 30 "$log"; exit 1; }
+window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' | head -n1)
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 3.5   # the controls hide; the arrows zap from then on
+
+keyed=()
+for i in $(seq 1 "$zaps"); do
+    before=$(pictures)
+    start=$(date +%s%N)
+    xdotool key Down
+    while [ "$(pictures)" -le "$before" ]; do
+        kill -0 "$pid" 2>/dev/null || { echo "program ended"; exit 1; }
+        sleep 0.005
+    done
+    keyed+=($(( ($(date +%s%N) - start) / 1000000 )))
+    sleep 1.5
+done
+"$closer" "$window"
+wait "$pid" || true
+pid=""
+opened=($(grep -o 'premiere_image_ms=[0-9]*' "$log" | tail -n "$zaps" | cut -d= -f2))
+grep 'ZUVEX_PERF: premiere_image_ms=' "$log" | tail -n "$zaps"
+
+bare_out=$("$bare" "$provider/live/alpha/alpha-pw/111.ts" "$zaps")
+echo "$bare_out" | grep 'ZUVEX_PERF'
+bare_ms=($(echo "$bare_out" | sed -n 's/^ZUVEX_PERF: mpv_nu_ms=//p'))
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+m_key=$(median "${keyed[@]}") m_open=$(median "${opened[@]}") m_bare=$(median "${bare_ms[@]}")
+echo "ZUVEX_PERF: zap_touche_image_ms=$m_key zap_ouverture_image_ms=$m_open mpv_nu_ms=$m_bare (medians of $zaps)"
+awk -v k="$m_key" -v o="$m_open" -v b="$m_bare" \
+    'BEGIN { printf "ratio key-to-picture / bare libmpv: %.2fx; open-to-picture / bare libmpv: %.2fx (target <= 1.2x)\n", k / b, o / b }'

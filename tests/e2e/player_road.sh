@@ -1,0 +1,205 @@
+#!/bin/bash
+# The player end to end, on a virtual display with the project's fake peers
+# serving generated streams (ffmpeg):
+#   1. pairing on a fresh profile, so that the restart syncs as a paired TV;
+#   2. restart with the test-only opening ZUVEX_TEST_OPEN_PLAYER=live,movie,movie:
+#      a live channel shows frames, zaps up and down (one stream per key),
+#      opens the list panel and plays a row from it, opens the guide, closes;
+#   3. the first film is taken past 30 s by seeks and closed: its position
+#      is stored; the second opens with the resume question, resumes, plays
+#      a few seconds and closes: the stored position is the one reached and
+#      a progress push follows.
+# Screenshots and logs are kept in ARTEFACT_DIR.
+#   player_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
+set -euo pipefail
+. "$(dirname "$0")/close_program.sh"
+program=$1 closer=$2 artefacts=$3 peers=$4
+
+command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed: skipped"; exit 0; }
+
+if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
+    mkdir -p "$artefacts"
+    export ZUVEX_E2E_INNER=1
+    unset DBUS_SESSION_BUS_ADDRESS
+    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+fi
+
+profile=$(mktemp -d)
+peers_pid=""
+cleanup() {
+    [ -n "$peers_pid" ] && kill "$peers_pid" 2>/dev/null || true
+    rm -rf "$profile"
+}
+trap cleanup EXIT
+export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
+unset QT_QPA_PLATFORM QT_QUICK_BACKEND
+echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+
+fail() {
+    echo "FAILED: $*"
+    [ -n "${log:-}" ] && [ -f "$log" ] && tail -n 40 "$log"
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Colour bars with one keyframe a second: ten seconds looped as the live
+# channels, two minutes as the films.
+ffmpeg -loglevel error -y -f lavfi -i smptebars=size=320x240:rate=25 -t 10 -c:v mpeg2video -g 25 -q:v 4 \
+    -f mpegts "$profile/live.ts"
+ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 120 -c:v mpeg2video -g 25 -q:v 8 \
+    -f mpegts "$profile/film.ts"
+rate=$(( $(stat -c %s "$profile/live.ts") / 10 ))
+
+"$peers" "$profile/peers" "$profile/live.ts" "$rate" "$profile/film.ts" > "$artefacts/e2e_player_peers.log" 2>&1 &
+peers_pid=$!
+for _ in $(seq 1 100); do
+    [ -f "$profile/peers" ] && [ "$(wc -l < "$profile/peers")" -ge 3 ] && break
+    sleep 0.1
+done
+service=$(sed -n 's/^service=//p' "$profile/peers")
+control=$(sed -n 's/^control=//p' "$profile/peers")
+[ -n "$service" ] && [ -n "$control" ] || fail "fake peers did not start"
+export ZUVEX_SERVICE_URL=$service
+
+# One GET on the control port (bash's own TCP, no client program to start).
+ctl() {
+    local line length=0 body=""
+    exec 3<>"/dev/tcp/127.0.0.1/${control##*:}"
+    printf 'GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n' "$1" >&3
+    while IFS= read -r line <&3; do
+        line=${line%$'\r'}
+        [ -z "$line" ] && break
+        case ${line,,} in content-length:*) length=${line#*: } ;; esac
+    done
+    [ "$length" -gt 0 ] && IFS= read -r -N "$length" body <&3
+    exec 3>&-
+    printf '%s\n' "$body"
+}
+wait_for() {
+    local seconds=$1; shift
+    for _ in $(seq 1 $((seconds * 10))); do
+        if "$@"; then return 0; fi
+        kill -0 "$pid" 2>/dev/null || fail "program ended early"
+        sleep 0.1
+    done
+    return 1
+}
+in_log() { grep -q -- "$1" "$log"; }
+log_count() { grep -c -- "$1" "$log" || true; }
+at_least() { [ "$("${@:2}")" -ge "$1" ]; }
+service_calls() { ctl /service-requests | grep -c -- "$1" || true; }
+# The channel ids whose streams were asked, in order, one a line.
+streams() { ctl /stream-requests | sed -n 's|.*/\([0-9]*\)\.[a-z0-9]*$|\1|p'; }
+pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }
+key() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key "$@"
+}
+shot() { import -window root "$artefacts/e2e_player_$1.png"; }
+# The mean brightness (0 to 1) of the middle of the last screenshot.
+brightness() {
+    convert "$artefacts/e2e_player_$1.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray \
+        -format '%[fx:mean]' info:
+}
+stored_position() {
+    python3 - "$profile" "$1" <<'PY'
+import os, sqlite3, sys
+profile, stream = sys.argv[1], int(sys.argv[2])
+found = {n: os.path.join(d, n) for d, _, names in os.walk(profile) for n in names}
+row = sqlite3.connect(found["zuvex_progression.db"]).execute(
+    "select position_sec from progression where type = 'movie' and stream_id = ?", (stream,)).fetchone()
+print(row[0] if row else -1)
+PY
+}
+
+start_program() {
+    log=$artefacts/e2e_player_$1.log
+    (cd / && exec "$program") > "$log" 2>&1 &
+    pid=$!
+    wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=$2" || fail "$1: no $2"
+    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] || fail "$1: window not visible"
+}
+stop_program() {
+    close_program "$closer" "$window" "$pid"
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+    if grep -q -e 'alpha-pw' "$log"; then fail "a password reached the log"; fi
+    pid=""
+}
+
+echo "== 1. pairing"
+start_program pairing TVPairingScreen
+ctl /pair > /dev/null
+wait_for 15 at_least 1 service_calls tv-sync.php || fail "the TV home did not open"
+stop_program
+
+echo "== 2. a live channel"
+export ZUVEX_TEST_OPEN_PLAYER=live,movie,movie
+start_program live TvHomeScreen
+unset ZUVEX_TEST_OPEN_PLAYER
+wait_for 20 at_least 1 pictures || fail "no first picture"
+grep -o 'ZUVEX_PERF: premiere_image_ms=.*' "$log" | head -n1
+sleep 1
+shot live
+level=$(brightness live)
+echo "live picture brightness $level"
+python3 -c "import sys; sys.exit(0 if float('$level') > 0.15 else 1)" || fail "the live picture is black"
+[ "$(streams | tr '\n' ' ')" = "111 " ] || fail "streams asked: $(streams | tr '\n' ' ')"
+
+# The controls hide after 3 s; then the arrows zap, one stream per key.
+sleep 3
+key Up
+wait_for 10 at_least 2 pictures || fail "no picture after zapping up"
+key Down
+wait_for 10 at_least 3 pictures || fail "no picture after zapping down"
+[ "$(streams | tr '\n' ' ')" = "111 116 111 " ] || fail "zap streams: $(streams | tr '\n' ' ')"
+shot zapped
+
+# OK shows the controls on the play button; the list button is left of it.
+key Return Left Return
+sleep 1
+shot list
+key Down Return
+wait_for 10 at_least 4 pictures || fail "no picture from the list panel"
+[ "$(streams | tail -n1)" = "112" ] || fail "list panel streams: $(streams | tr '\n' ' ')"
+key Escape
+sleep 0.5
+
+# The guide: from the play button, right to the end of the row, then the
+# guide button just before the favourite.
+key Return Right Right Right Right Right Right Right Left Return
+sleep 1.5
+shot guide
+key Escape
+sleep 0.8
+key Escape
+wait_for 10 in_log 'Lecteur: fermé (live)' || fail "the live player did not close"
+
+echo "== 3. films: a position stored, then resumed"
+wait_for 20 at_least 5 pictures || fail "no film picture"
+sleep 3.5
+for _ in 1 2 3 4; do
+    key Right
+    sleep 3.3
+done
+shot film_seeked
+key Escape
+wait_for 10 in_log 'Lecteur: fermé (movie)' || fail "the first film did not close"
+first=$(stored_position 111)
+echo "first film stored at $first s"
+[ "$first" -ge 35 ] || fail "first film stored at $first s"
+
+pushes=$(service_calls progress-set.php)
+wait_for 20 at_least 6 pictures || fail "no picture for the second film"
+sleep 1.5
+shot resume_question
+key Return
+sleep 4
+key Escape
+wait_for 10 at_least 2 log_count 'Lecteur: fermé (movie)' || fail "the second film did not close"
+wait_for 10 at_least $((pushes + 1)) service_calls progress-set.php || fail "no progress push after closing"
+stop_program
+second=$(stored_position 111)
+echo "second film stored at $second s"
+[ "$second" -ge $((first + 2)) ] && [ "$second" -le $((first + 10)) ] || fail "resumed film stored at $second s"
+echo "player road passed"

@@ -1,0 +1,186 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+// The player view driven by the remote on a stand-in engine: zapping, the
+// list panel, Back, the resume question, seeking and the save on closing.
+TestCase {
+    id: testCase
+    name: "PlayerScreen"
+    when: windowShown
+    visible: true
+    width: 1100
+    height: 650
+
+    Component {
+        id: playerComponent
+        TvPlayerScreen {
+            property int closes: 0
+            anchors.fill: parent
+            onCloseRequested: closes++
+        }
+    }
+
+    Component {
+        id: stackComponent
+        NavigateurPile {
+            anchors.fill: parent
+            initialItem: Rectangle { color: AppTheme.accent }
+        }
+    }
+
+    function init() {
+        PlayerViewKit.clear()
+        mouseMove(testCase, -10, -10)
+    }
+
+    function openPlayer(queue, start) {
+        const player = createTemporaryObject(playerComponent, testCase, { file: queue, startIndex: start })
+        verify(player)
+        player.forceActiveFocus()
+        tryVerify(() => !player.isPolishScheduled && PlayerViewKit.calls().length > 0)
+        waitForRendering(player)
+        return player
+    }
+
+    function lastOpen() {
+        const opens = PlayerViewKit.calls().filter(c => c.startsWith("open "))
+        return opens.length ? opens[opens.length - 1] : ""
+    }
+
+    // The controls hide as their timer would, which hands the keys to the view.
+    function hideControls(player) {
+        player.playerState._masquer()
+        compare(player.playerState.controlsVisible, false)
+    }
+
+    function test_zap_keys_switch_channels_and_wrap() {
+        const player = openPlayer(PlayerViewKit.liveQueue(3), 0)
+        const state = player.playerState
+        compare(lastOpen(), "open 100.ts")
+        const title = findChild(player, "titre")
+        compare(title.textFormat, Text.PlainText)
+        verify(title.text.indexOf("<b>") >= 0)
+        hideControls(player)
+
+        const steps = [
+            { key: Qt.Key_Up, index: 2 },
+            { key: Qt.Key_Down, index: 0 },
+            { key: Qt.Key_Right, index: 1 },
+            { key: Qt.Key_Left, index: 0 },
+        ]
+        for (const step of steps) {
+            PlayerViewKit.resetCalls()
+            keyClick(step.key)
+            compare(state.index, step.index, "key " + step.key)
+            // One stream opened per press, the one the key lands on.
+            compare(PlayerViewKit.calls(), ["open " + (100 + step.index) + ".ts"], "key " + step.key)
+            verify(state.bannerVisible)
+        }
+        compare(player.closes, 0)
+    }
+
+    function test_list_panel_opens_plays_a_row_and_closes_on_back() {
+        const player = openPlayer(PlayerViewKit.liveQueue(4), 1)
+        const state = player.playerState
+        hideControls(player)
+
+        keyClick(Qt.Key_Return)          // controls shown, play button focused
+        verify(state.controlsVisible)
+        keyClick(Qt.Key_Left)            // the list button
+        keyClick(Qt.Key_Return)
+        verify(state.listOpen)
+        verify(!state.controlsVisible)
+        const list = findChild(player, "entries")
+        verify(list)
+        tryVerify(() => list.currentItem && list.currentItem.activeFocus)
+        compare(list.currentIndex, 1)
+        compare(findChild(player, "panelTitle").textFormat, Text.PlainText)
+
+        PlayerViewKit.resetCalls()
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        compare(state.index, 2)
+        compare(PlayerViewKit.calls(), ["open 102.ts"])
+        verify(state.listOpen)           // the panel stays open on a choice
+
+        keyClick(Qt.Key_Escape)
+        verify(!state.listOpen)
+        compare(player.closes, 0)
+        keyClick(Qt.Key_Escape)
+        tryCompare(player, "closes", 1)
+        verify(PlayerViewKit.calls().indexOf("stop") >= 0)
+    }
+
+    function test_film_resume_seek_and_save_on_close() {
+        PlayerViewKit.setStored(120, 600)
+        const player = openPlayer(PlayerViewKit.movieQueue(2), 0)
+        const state = player.playerState
+        compare(lastOpen(), "open 500.mp4")
+        const dialog = findChild(player, "resumeDialog")
+        tryVerify(() => dialog.opened)
+        verify(dialog.contentItem.text.indexOf("02:00") >= 0)
+        compare(dialog.contentItem.textFormat, Text.PlainText)
+
+        keyClick(Qt.Key_Return)          // "resume" holds the focus
+        tryVerify(() => !dialog.visible)
+        verify(PlayerViewKit.calls().indexOf("seek 120") >= 0)
+
+        PlayerViewKit.report(130, 600)
+        compare(state.position, 130000)
+        hideControls(player)
+        PlayerViewKit.resetCalls()
+        keyClick(Qt.Key_Right)
+        compare(PlayerViewKit.calls(), ["seek 140"])
+        verify(state.controlsVisible)
+
+        keyClick(Qt.Key_Escape)
+        tryCompare(player, "closes", 1)
+        player.destroy()
+        // The position reached before the engine stopped, then a push.
+        tryVerify(() => PlayerViewKit.syncs() === 1)
+        compare(PlayerViewKit.saves(), ["movie 500 130"])
+    }
+
+    function test_back_on_the_question_starts_over() {
+        PlayerViewKit.setStored(300, 600)
+        const player = openPlayer(PlayerViewKit.movieQueue(1), 0)
+        const dialog = findChild(player, "resumeDialog")
+        tryVerify(() => dialog.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !dialog.visible)
+        verify(PlayerViewKit.calls().indexOf("seek 300") < 0)
+        compare(player.closes, 0)
+        PlayerViewKit.report(40, 600)
+        keyClick(Qt.Key_Escape)
+        tryCompare(player, "closes", 1)
+        player.destroy()
+        // Answered, the question no longer holds the save back.
+        tryVerify(() => PlayerViewKit.syncs() === 1)
+        compare(PlayerViewKit.saves(), ["movie 500 40"])
+    }
+
+    function test_the_route_fades_in_over_the_interface_and_leaves_on_back() {
+        const pile = createTemporaryObject(stackComponent, testCase)
+        const beneath = pile.currentItem
+        pile.navigateur.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
+                                                   { file: PlayerViewKit.liveQueue(2), startIndex: 0 })
+        const route = pile.currentItem
+        verify(route !== beneath)
+        compare(route.x, 0)              // no slide: the route fades in place
+        const box = findChild(route, "playerBox")
+        verify(route.shown < 1)
+        verify(box.scale < 1 && box.scale >= 0.96)
+        tryCompare(route, "shown", 1)
+        compare(route.opacity, 1)
+        compare(box.scale, 1)
+        waitForRendering(route)
+        verify(beneath.visible)          // the interface stays painted beneath
+
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => route.shown < 1)
+        tryCompare(pile, "depth", 1)
+        verify(beneath.visible)
+    }
+}
