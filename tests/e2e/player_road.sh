@@ -37,7 +37,9 @@ echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
 
 fail() {
     echo "FAILED: $*"
-    [ -n "${log:-}" ] && [ -f "$log" ] && tail -n 40 "$log"
+    [ -n "${window:-}" ] && import -window root "$artefacts/e2e_player_failure.png" 2>/dev/null || true
+    [ -n "${control:-}" ] && echo "streams asked: $(ctl /stream-requests | tr '\n' ' ')"
+    [ -n "${log:-}" ] && [ -f "$log" ] && grep -v premier_ecran_ms "$log" | tail -n 40
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
     exit 1
 }
@@ -170,7 +172,8 @@ sleep 0.5
 key Return Right Right Right Right Right Right Right Left Return
 sleep 1.5
 shot guide
-key Escape
+# The guide's back button (Back from the keyboard does not reach the guide yet).
+xdotool mousemove 48 52 click 1
 sleep 0.8
 key Escape
 wait_for 10 in_log 'Lecteur: fermé (live)' || fail "the live player did not close"

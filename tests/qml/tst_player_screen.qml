@@ -59,6 +59,8 @@ TestCase {
         const player = openPlayer(PlayerViewKit.liveQueue(3), 0)
         const state = player.playerState
         compare(lastOpen(), "open 100.ts")
+        // The watchdog reaches the view: no picture yet, the card waits.
+        verify(findChild(player, "waitingCard").visible)
         const title = findChild(player, "titre")
         compare(title.textFormat, Text.PlainText)
         verify(title.text.indexOf("<b>") >= 0)

@@ -7,7 +7,9 @@ import Zuvex
 // request; back requests go to the player, which closes its list first.
 // The route fades in over 180 ms while its box grows from 96 % of its size,
 // and leaves the same way in 140 ms; the interface stays painted beneath.
-Item {
+// A focus scope: when a page above it (the guide) goes, the navigator's
+// focus comes back through it to the player.
+FocusScope {
     id: route
 
     // 0: gone, 1: shown; linear both ways.

@@ -114,6 +114,7 @@ FocusScope {
     }
 
     PlayerWaitingCard {
+        objectName: "waitingCard"
         anchors.fill: parent
         visible: screenState.watchdog && (screenState.watchdog.phaseName === "starting" || screenState.watchdog.buffering)
                  && screenState.watchdog.phaseName !== "retrying" && screenState.watchdog.phaseName !== "failed"

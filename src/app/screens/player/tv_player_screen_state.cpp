@@ -146,6 +146,7 @@ void TvPlayerScreenState::setUp()
     m_volumeSub = connect(PlayerPrefsService::instance(), &PlayerPrefsService::volumeChanged, this,
                           [this](double value) { m_engine->setVolume(PlayerPrefsService::volumeLecteur(value)); });
     subscribe();
+    emit engineChanged();
     emit fileChanged();
     _ouvrir(m_index, true);
     _scheduleHide();

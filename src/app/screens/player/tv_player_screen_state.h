@@ -87,10 +87,12 @@ class TvPlayerScreenState : public QObject, public QQmlParserStatus, private Ecr
     // A dialog or the guide stands above the player.
     Q_PROPERTY(bool overlayAbove READ overlayAbove WRITE setOverlayAbove NOTIFY controlsChanged)
 
-    Q_PROPERTY(MpvPlayer *player READ mpvPlayer CONSTANT)
-    Q_PROPERTY(VideoController *controller READ controller CONSTANT)
-    Q_PROPERTY(StreamWatchdog *watchdog READ watchdog CONSTANT)
+    Q_PROPERTY(MpvPlayer *player READ mpvPlayer NOTIFY engineChanged)
+    Q_PROPERTY(VideoController *controller READ controller NOTIFY engineChanged)
+    Q_PROPERTY(StreamWatchdog *watchdog READ watchdog NOTIFY engineChanged)
     Q_PROPERTY(PlayerListModel *listeModel READ listeModel CONSTANT)
+    // The engine, its output and the watchdog exist once the view has set
+    // its properties: the view's bindings hear of them then.
 
     Q_PROPERTY(int index READ index NOTIFY entryChanged)
     Q_PROPERTY(int count READ count NOTIFY fileChanged)
@@ -240,6 +242,7 @@ public:
     QCoro::Task<> _sauverPosition();
 
 signals:
+    void engineChanged();
     void fileChanged();
     void entryChanged();
     void epgChanged();
