@@ -65,7 +65,7 @@ for i in $(seq 1 "$zaps"); do
     sleep 1.5
 done
 "$closer" "$window"
-wait "$pid" || true
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 pid=""
 opened=($(grep -o 'premiere_image_ms=[0-9]*' "$log" | tail -n "$zaps" | cut -d= -f2))
 grep 'ZUVEX_PERF: premiere_image_ms=' "$log" | tail -n "$zaps"
