@@ -13,6 +13,7 @@
 #   player_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
 set -euo pipefail
 . "$(dirname "$0")/close_program.sh"
+. "$(dirname "$0")/fake_peers.sh"
 program=$1 closer=$2 artefacts=$3 peers=$4
 
 command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed: skipped"; exit 0; }
@@ -52,44 +53,7 @@ ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 120 -c:v m
     -f mpegts "$profile/film.ts"
 rate=$(( $(stat -c %s "$profile/live.ts") / 10 ))
 
-"$peers" "$profile/peers" "$profile/live.ts" "$rate" "$profile/film.ts" > "$artefacts/e2e_player_peers.log" 2>&1 &
-peers_pid=$!
-for _ in $(seq 1 100); do
-    [ -f "$profile/peers" ] && [ "$(wc -l < "$profile/peers")" -ge 3 ] && break
-    sleep 0.1
-done
-service=$(sed -n 's/^service=//p' "$profile/peers")
-control=$(sed -n 's/^control=//p' "$profile/peers")
-[ -n "$service" ] && [ -n "$control" ] || fail "fake peers did not start"
-export ZUVEX_SERVICE_URL=$service
-
-# One GET on the control port (bash's own TCP, no client program to start).
-ctl() {
-    local line length=0 body=""
-    exec 3<>"/dev/tcp/127.0.0.1/${control##*:}"
-    printf 'GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n' "$1" >&3
-    while IFS= read -r line <&3; do
-        line=${line%$'\r'}
-        [ -z "$line" ] && break
-        case ${line,,} in content-length:*) length=${line#*: } ;; esac
-    done
-    [ "$length" -gt 0 ] && IFS= read -r -N "$length" body <&3
-    exec 3>&-
-    printf '%s\n' "$body"
-}
-wait_for() {
-    local seconds=$1; shift
-    for _ in $(seq 1 $((seconds * 10))); do
-        if "$@"; then return 0; fi
-        kill -0 "$pid" 2>/dev/null || fail "program ended early"
-        sleep 0.1
-    done
-    return 1
-}
-in_log() { grep -q -- "$1" "$log"; }
-log_count() { grep -c -- "$1" "$log" || true; }
-at_least() { [ "$("${@:2}")" -ge "$1" ]; }
-service_calls() { ctl /service-requests | grep -c -- "$1" || true; }
+start_peers "$peers" "$artefacts/e2e_player_peers.log" "$profile/live.ts" "$rate" "$profile/film.ts"
 # The channel ids whose streams were asked, in order, one a line.
 streams() { ctl /stream-requests | sed -n 's|.*/\([0-9]*\)\.[a-z0-9]*$|\1|p'; }
 pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }
