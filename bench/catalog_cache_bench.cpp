@@ -215,7 +215,11 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
 {
     await(CatalogCache::ecrire(1, CatalogKind::movies, films(), kAll));
     const Bare bare = bareParse(payload());
-    const double decodeOnly = decodeOnlySeconds(payload());
+    // On another thread: the lists it makes and frees would otherwise sit
+    // in this thread's heap, whose next large allocation then sorts them
+    // out inside a measured read.
+    double decodeOnly = 0;
+    std::thread([&decodeOnly] { decodeOnly = decodeOnlySeconds(payload()); }).join();
     Bare best;
     double stallWall = 0, stallCpu = 0;
     qsizetype items = 0;
