@@ -129,7 +129,7 @@ TestCase {
         // No provider client: each catalogue section shows its failed load.
         for (const tab of [1, 2, 3]) {
             const section = find(home, "section" + tab)
-            const error = find(section, "errorText")
+            const error = find(section, tab === 1 ? "centreText" : "errorText")
             tryCompare(error, "text", L10n.errorLabel + " : Aucun fournisseur configuré")
             compare(error.textFormat, Text.PlainText)
         }

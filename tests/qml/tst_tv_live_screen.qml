@@ -41,7 +41,7 @@ TestCase {
         const page = createTemporaryObject(screen, testCase)
         const live = page.live
         tryVerify(() => live.categoryGrid.visible && live.categoryGrid.count >= 3)
-        tryVerify(() => !live.categoryGrid.isPolishScheduled())
+        tryVerify(() => !isPolishScheduled(live.categoryGrid))
         return live
     }
 
@@ -84,7 +84,7 @@ TestCase {
         const live = open()
         live.etat.selectCategory(1) // Infos
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
-        tryVerify(() => !live.channelGrid.isPolishScheduled())
+        tryVerify(() => !isPolishScheduled(live.channelGrid))
         // Right from the channel reaches its star; OK on it stars the channel.
         const first = live.channelGrid.itemAtIndex(0)
         const tile = findChild(first, "tile_0")
@@ -100,7 +100,8 @@ TestCase {
         live.etat._backToCategories()
         live.etat.selectCategory(0) // the favourites folder
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
-        tryVerify(() => !live.channelGrid.isPolishScheduled())
+        tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
+        tryVerify(() => !isPolishScheduled(live.channelGrid))
         const second = findChild(live.channelGrid.itemAtIndex(1), "tile_1")
         compare(second.name, "Info 2")
         second.channelPart.forceActiveFocus()

@@ -40,6 +40,13 @@ Rectangle {
             autofocus: root.autofocus
             onSelect: root.select()
             Component.onCompleted: if (root.hasLongPress) longPress.connect(root.longPress)
+            // The star is the next stop toward it, before any other tile.
+            Keys.onPressed: (event) => {
+                if (event.key === (root.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right)) {
+                    starPart.forceActiveFocus(Qt.TabFocusReason)
+                    event.accepted = true
+                }
+            }
 
             Item {
                 RowLayout {
@@ -113,6 +120,12 @@ Rectangle {
             focusScale: 1.1
             borderRadius: 14
             onSelect: root.star()
+            Keys.onPressed: (event) => {
+                if (event.key === (root.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left)) {
+                    channelPart.forceActiveFocus(Qt.TabFocusReason)
+                    event.accepted = true
+                }
+            }
 
             Item {
                 PathIcon {

@@ -42,9 +42,11 @@ Popup {
         radius: 24
     }
 
-    contentItem: FocusScope {
+    // The arrows move between the entries, and never leave the dialog.
+    contentItem: FocusTraversalGroup {
         implicitHeight: column.implicitHeight
         focus: true
+        stopAtEdges: true
 
         ColumnLayout {
             id: column

@@ -91,9 +91,11 @@ Popup {
         }
     }
 
-    contentItem: FocusScope {
+    // The arrows move between the entries, and never leave the dialog.
+    contentItem: FocusTraversalGroup {
         implicitHeight: column.implicitHeight
         focus: true
+        stopAtEdges: true
 
         ColumnLayout {
             id: column

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zuvex
@@ -39,6 +38,9 @@ TabBackGuard {
     }
 
     function focusCategory() {
+        // A category opened again meanwhile keeps the focus where it is.
+        if (liveState.view !== "categories")
+            return
         categoryGrid.currentIndex = liveState.focusCategoryRow
         categoryGrid.positionViewAtIndex(categoryGrid.currentIndex, GridView.Contain)
         categoryGrid.forceActiveFocus()
