@@ -8,6 +8,7 @@
 // and the section built.
 //
 // Counters in milliseconds (median and worst) and megabytes.
+#include "bench_stats.h"
 #include "catalogue_generator.h"
 #include "core/preferences.h"
 #include "models/iptv_models.h"
@@ -29,6 +30,10 @@
 
 #include <algorithm>
 #include <vector>
+
+using bench::median;
+using bench::msSince;
+using bench::worst;
 
 namespace {
 
@@ -77,24 +82,6 @@ double residentMb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double worst(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // Every role of the rows a view shows, as a grid delegate reads them.
