@@ -80,8 +80,12 @@ set(ZUVEX_SHELL_SOURCES
   screens/player/video_controller.cpp
   screens/player/video_controller.h
 
+  screens/tv/live_list_models.cpp
+  screens/tv/live_list_models.h
   screens/tv/tv_home_screen.cpp
   screens/tv/tv_home_screen.h
+  screens/tv/tv_live_screen.cpp
+  screens/tv/tv_live_screen.h
   screens/tv/tv_pairing_screen.cpp
   screens/tv/tv_pairing_screen.h
   screens/tv/tv_section_placeholder.cpp
@@ -97,6 +101,8 @@ set(ZUVEX_SHELL_SOURCES
   widgets/qr_code_item.h
   widgets/tv_focusable_state.cpp
   widgets/tv_focusable_state.h
+  widgets/tv_menu_rangement.cpp
+  widgets/tv_menu_rangement.h
   widgets/tv_onglet_retour.cpp
   widgets/tv_onglet_retour.h
 )
@@ -162,6 +168,7 @@ set(ZUVEX_SHELL_QML
   widgets/AppBackgroundScaffold.qml
   widgets/CatalogSearchField.qml
   widgets/CatalogSortButton.qml
+  widgets/ChannelTile.qml
   widgets/CategoryGridCard.qml
   widgets/ClavierTv.qml
   widgets/ConfirmationSortie.qml
@@ -175,9 +182,12 @@ set(ZUVEX_SHELL_QML
   widgets/SuggestionsRecherche.qml
   widgets/TvBackHeader.qml
   widgets/TvButton.qml
+  widgets/TvChannelTile.qml
   widgets/TvFocusable.qml
+  widgets/TvHideCategorySheet.qml
   widgets/TvHint.qml
   widgets/TvIcon.qml
+  widgets/TvMenuRangement.qml
   widgets/TvTabsRow.qml
 )
 
