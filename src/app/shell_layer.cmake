@@ -63,8 +63,14 @@ set(ZUVEX_SHELL_SOURCES
 
   widgets/app_veil_style.cpp
   widgets/app_veil_style.h
+  widgets/apps_page_state.cpp
+  widgets/apps_page_state.h
   widgets/qr_code_item.cpp
   widgets/qr_code_item.h
+  widgets/store_opener.cpp
+  widgets/store_opener.h
+  widgets/subscription_card_state.cpp
+  widgets/subscription_card_state.h
   widgets/tv_focusable_state.cpp
   widgets/tv_focusable_state.h
 )
@@ -109,12 +115,16 @@ set(ZUVEX_SHELL_QML
 
   widgets/AppBackground.qml
   widgets/AppBackgroundScaffold.qml
+  widgets/AppsButton.qml
+  widgets/AppsPage.qml
+  widgets/CarteStores.qml
   widgets/ConfirmationSortie.qml
   widgets/DialogueSortie.qml
   widgets/FocusGlow.qml
   widgets/LanguageSelector.qml
   widgets/RaccourcisFenetre.qml
   widgets/RoundedClip.qml
+  widgets/SubscriptionCard.qml
   widgets/TvBackHeader.qml
   widgets/TvButton.qml
   widgets/TvFocusable.qml
@@ -124,9 +134,22 @@ set(ZUVEX_SHELL_QML
 
 # Pictures and compiled shaders the views load.
 set(ZUVEX_SHELL_RESOURCES
+  assets/apps/button.png
+  assets/apps/button_en.png
+  assets/apps/music.png
+  assets/apps/notes.png
+  assets/apps/pdf.png
+  assets/apps/photos.png
+  assets/apps/radio.png
+  assets/apps/recorder.png
+  assets/apps/scanner.png
+  assets/apps/weather.png
+
   assets/icon/icon.png
 
   assets/images/background-iptv.png
+  assets/images/badge_appstore.png
+  assets/images/badge_googleplay.png
 
   assets/shaders/rounded_clip.frag.qsb
 

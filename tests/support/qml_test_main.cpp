@@ -1,6 +1,7 @@
 #include "core/method_channel.h"
 #include "http_test_server.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -37,6 +38,45 @@ private:
     test::HttpTestServer m_server;
 };
 
+// The links the views hand to the desktop (QML: `OpenedLinks` from
+// "ZuvexTest"): taken here, so that no browser or store starts during tests.
+class OpenedLinks : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList urls READ urls NOTIFY urlsChanged)
+
+public:
+    OpenedLinks()
+    {
+        for (const char *scheme : {"http", "https", "ms-windows-store"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedLinks() override
+    {
+        for (const char *scheme : {"http", "https", "ms-windows-store"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QStringList urls() const { return m_urls; }
+    Q_INVOKABLE void clear()
+    {
+        m_urls.clear();
+        emit urlsChanged();
+    }
+
+public slots:
+    void open(const QUrl &url)
+    {
+        m_urls.append(url.toString());
+        emit urlsChanged();
+    }
+
+signals:
+    void urlsChanged();
+
+private:
+    QStringList m_urls;
+};
+
 // The views' types and files come from the three layers' static QML
 // plug-ins linked into this program; their resources are found under qrc:/.
 class ViewTestSetup : public QObject
@@ -62,11 +102,15 @@ public slots:
         if (!m_service)
             m_service = std::make_unique<FakeService>();
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "FakeService", m_service.get());
+        if (!m_links)
+            m_links = std::make_unique<OpenedLinks>();
+        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "OpenedLinks", m_links.get());
     }
 
 private:
     QTemporaryDir m_home;
     std::unique_ptr<FakeService> m_service;
+    std::unique_ptr<OpenedLinks> m_links;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(zuvex_views, ViewTestSetup)

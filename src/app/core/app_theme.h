@@ -85,6 +85,16 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor kindMovies READ kindMovies CONSTANT)
     Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
     Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
+    // States worth the eye: an active subscription, a warning (few days
+    // left, trial).
+    Q_PROPERTY(QColor statusGood READ statusGood CONSTANT)
+    Q_PROPERTY(QColor warning READ warning CONSTANT)
+    // The apps page: the maker's red (button glow, header gradient), the
+    // dialog and its rows.
+    Q_PROPERTY(QColor appsRed READ appsRed CONSTANT)
+    Q_PROPERTY(QColor appsRedDeep READ appsRedDeep CONSTANT)
+    Q_PROPERTY(QColor appsDialog READ appsDialog CONSTANT)
+    Q_PROPERTY(QColor appsRow READ appsRow CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -151,6 +161,12 @@ public:
     static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
     static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
     static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
+    static QColor statusGood() { return QColor(0x22, 0xC5, 0x5E); }
+    static QColor warning() { return QColor(0xF5, 0x9E, 0x0B); }
+    static QColor appsRed() { return QColor(0xE1, 0x06, 0x00); }
+    static QColor appsRedDeep() { return QColor(0x7A, 0x0A, 0x12); }
+    static QColor appsDialog() { return QColor(0x16, 0x16, 0x1A); }
+    static QColor appsRow() { return QColor(0x20, 0x20, 0x26); }
     // A colour of the theme at another opacity (veils, washes).
     Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
     {

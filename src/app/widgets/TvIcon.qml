@@ -2,7 +2,8 @@ import QtQuick
 import Zuvex
 
 // A small outlined line drawing on a 24 × 24 grid, by name: "home", "live",
-// "movie", "tv", "star", "settings", "refresh", "error", "timer", "timerOff".
+// "movie", "tv", "star", "settings", "refresh", "error", "timer", "timerOff",
+// "check", "close", "apps", "card".
 Canvas {
     id: root
 
@@ -22,7 +23,11 @@ Canvas {
         "refresh": "M20 12 A8 8 0 1 1 17.7 6.3 M20 3 L20 8 L15 8",
         "error": "M21 12 A9 9 0 1 1 3 12 A9 9 0 1 1 21 12 M12 7 L12 13 M12 16.5 L12 17",
         "timer": "M20 13 A8 8 0 1 1 4 13 A8 8 0 1 1 20 13 M12 9 L12 13 L15 15 M9 2 L15 2",
-        "timerOff": "M20 13 A8 8 0 1 1 4 13 A8 8 0 1 1 20 13 M9 2 L15 2 M3 3 L21 21"
+        "timerOff": "M20 13 A8 8 0 1 1 4 13 A8 8 0 1 1 20 13 M9 2 L15 2 M3 3 L21 21",
+        "check": "M4 12.5 L9.5 18 L20 6",
+        "close": "M5 5 L19 19 M19 5 L5 19",
+        "apps": "M4 4 L10 4 L10 10 L4 10 Z M14 4 L20 4 L20 10 L14 10 Z M4 14 L10 14 L10 20 L4 20 Z M14 14 L20 14 L20 20 L14 20 Z",
+        "card": "M2 5 L22 5 L22 19 L2 19 Z M2 9.5 L22 9.5 M5 15 L10 15"
     })
 
     implicitWidth: 24
