@@ -54,6 +54,8 @@ set(ZUVEX_BASE_SOURCES
   utils/espaces.h
   utils/image_legere.cpp
   utils/image_legere.h
+  utils/json_writer.cpp
+  utils/json_writer.h
   utils/m3u_xtream.cpp
   utils/m3u_xtream.h
   utils/message_erreur.cpp

@@ -1,10 +1,13 @@
 #include "engine_project.h"
 
-#include <climits>
+#include <iterator>
 #include <string>
 #if defined(_WIN32)
+#include "command_line.h"
+
 #include <windows.h>
 #else
+#include <climits>
 #include <unistd.h>
 #endif
 
@@ -40,13 +43,14 @@ std::string executableDirectory()
 {
     std::string path;
 #if defined(_WIN32)
-    wchar_t buffer[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
-    if (n == 0)
+    // Long enough for any path the loader accepts; a longer one comes back
+    // cut, which the size check below rejects.
+    std::wstring buffer(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (n == 0 || n >= buffer.size())
         return {};
-    const int len = WideCharToMultiByte(CP_UTF8, 0, buffer, int(n), nullptr, 0, nullptr, nullptr);
-    path.resize(size_t(len));
-    WideCharToMultiByte(CP_UTF8, 0, buffer, int(n), path.data(), len, nullptr, nullptr);
+    buffer.resize(n);
+    path = WideToUtf8(buffer.c_str());
 #else
     char buffer[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -56,12 +60,4 @@ std::string executableDirectory()
 #endif
     const auto cut = path.find_last_of(kSeparator);
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
-std::vector<std::string> collectArguments(int argc, char **argv)
-{
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i] ? argv[i] : "");
-    return arguments;
 }

@@ -17,8 +17,5 @@ struct EngineProject
     static EngineProject forDataFolder(const std::string &programDir, const std::string &dataFolder);
 };
 
-// The folder holding the running executable (not the working directory).
+// The folder holding the running executable (not the working directory), UTF-8.
 std::string executableDirectory();
-
-// The command-line arguments without the program path, as UTF-8 texts.
-std::vector<std::string> collectArguments(int argc, char **argv);

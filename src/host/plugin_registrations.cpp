@@ -3,9 +3,7 @@
 #include <zuvex/engine.h>
 #include <zuvex/plugins.h>
 
-#include <iterator>
-
-void registerNativePlugins(ZxEngine *engine)
+void RegisterNativePlugins(ZxEngine *engine)
 {
     for (const ZxPluginEntry &entry : zuvexNativePlugins())
         entry.registerFn(zx_engine_registrar(engine, entry.name));

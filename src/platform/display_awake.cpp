@@ -1,11 +1,12 @@
 #include "platform/display_awake.h"
 
-#include <QDebug>
-
+// The Windows side needs no Qt, so that it builds with the Windows tool chain
+// alone.
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

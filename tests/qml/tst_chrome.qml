@@ -134,11 +134,20 @@ TestCase {
     function test_backgroundWithoutItsPictureIsPlainDarkBlue() {
         const background = createTemporaryObject(backgroundView, testCase)
         const picture = findChild(background, "picture")
-        tryVerify(() => picture.status === Image.Error || picture.status === Image.Ready)
-        if (picture.status === Image.Error) {
-            verify(!picture.visible)
-            compare(String(findChild(background, "fallback").color), "#0a1628")
-        }
+        const fallback = findChild(background, "fallback")
+        tryCompare(picture, "status", Image.Ready)
+        verify(picture.visible)
+
+        // The picture cannot be loaded: the plain dark blue shows instead.
+        picture.source = Qt.resolvedUrl("missing-background.png")
+        tryCompare(picture, "status", Image.Error)
+        verify(!picture.visible)
+        verify(fallback.visible)
+        compare(String(fallback.color), "#0a1628")
+        const shot = grabImage(background)
+        const centre = shot.pixel(background.width / 2, background.height / 2)
+        // Dark blue under the black veil: no red or green above blue.
+        verify(centre.b > centre.r && centre.b > centre.g, String(centre))
     }
 
     function test_backChip() {

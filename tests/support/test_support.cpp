@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace test {
@@ -22,6 +23,16 @@ QString sharedDir()
 QString providerCapture(const QString &provider, const QString &file)
 {
     return sharedDir() + QStringLiteral("/fixtures/xtream-captures/") + provider + QLatin1Char('/') + file;
+}
+
+QString unwritablePath(const QString &fileName)
+{
+    static int count = 0;
+    const QString blocker = scratchDir() + QStringLiteral("/not-a-folder-%1").arg(++count);
+    QFile file(blocker);
+    if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
+        qFatal("cannot create %s", qPrintable(blocker));
+    return blocker + QLatin1Char('/') + fileName;
 }
 
 } // namespace test

@@ -12,6 +12,10 @@ QString scratchDir();
 QString sharedDir();
 QString providerCapture(const QString &provider, const QString &file);
 
+// A path inside a regular file of the scratch folder: nothing can be
+// written there, not even by root. `fileName` below a fresh such file.
+QString unwritablePath(const QString &fileName);
+
 } // namespace test
 
 // Skips the current test when the shared fixtures are absent.

@@ -216,7 +216,8 @@ QCoro::Task<bool> DesktopWindow::_appliquer(bool value)
         qWarning().noquote() << QStringLiteral("DesktopWindow: plein écran impossible (") + errorText(e) +
                                     QStringLiteral(")");
     }
-    co_return g_enPleinEcran;
+    const bool copy = g_enPleinEcran;
+    co_return copy;
 }
 
 QCoro::Task<bool> DesktopWindow::basculerPleinEcran()

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QPointer>
 #include <QQmlEngine>
+#include <exception>
 
 namespace {
 
@@ -98,9 +99,27 @@ QCoro::Task<> LocaleProvider::setLocale(QString code)
     m_code = code;
     m_locale = QLocale(code);
     Preferences &store = Preferences::instance();
+    const std::optional<QString> before = store.getString(kCle);
     store.setString(kCle, code);
-    QCoro::Task<> ecriture = store.flush();
-    co_await std::move(ecriture);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> ecriture = store.flush();
+        co_await std::move(ecriture);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The stored choice stays what it was, also for a later write of
+        // another key; listeners hear nothing.
+        Preferences &current = Preferences::instance();
+        if (current.getString(kCle) == code) {
+            if (before)
+                current.setString(kCle, *before);
+            else
+                current.remove(kCle);
+        }
+        std::rethrow_exception(failure);
+    }
     if (!self)
         co_return;
     QCoro::Task<> installation = installerCatalogue();

@@ -64,8 +64,12 @@ void RouteResult::terminer(const QVariant &value)
 
 QCoro::Task<QVariant> RouteResult::valeur()
 {
-    if (m_done)
-        co_return m_value;
+    if (m_done) {
+        // A copy: QCoro 0.8 moves out of a member given to co_return, which
+        // would leave the next caller an empty value.
+        const QVariant copy = m_value;
+        co_return copy;
+    }
     const QVariant value = co_await qCoro(this, &RouteResult::popped);
     co_return QVariant(value);
 }

@@ -70,7 +70,36 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
     return true;
 }
 
+// Writes the file; the error (logged) or the empty text.
+QString writeLogged(const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (writeFile(path, bytes, &error))
+        return {};
+    if (error.isEmpty())
+        error = QStringLiteral("unknown error");
+    qWarning().noquote() << "Preferences: écriture impossible (" + error + ")";
+    return error;
+}
+
 } // namespace
+
+struct Preferences::WriteOutcome
+{
+    QMutex mutex;
+    QString error; // empty after a write that succeeded
+
+    void record(const QString &text)
+    {
+        QMutexLocker lock(&mutex);
+        error = text;
+    }
+    QString last()
+    {
+        QMutexLocker lock(&mutex);
+        return error;
+    }
+};
 
 Preferences &Preferences::instance()
 {
@@ -94,6 +123,7 @@ QString Preferences::defaultPath()
 Preferences::Preferences(QString path)
     : m_path(std::move(path))
     , m_writer(new QThreadPool(this))
+    , m_lastWrite(std::make_shared<WriteOutcome>())
 {
     m_writer->setMaxThreadCount(1);
     load();
@@ -248,22 +278,23 @@ void Preferences::scheduleWrite()
 void Preferences::submitWrite()
 {
     m_scheduledGeneration = m_generation;
-    m_writer->start([path = m_path, bytes = serialize()] {
-        QString error;
-        if (!writeFile(path, bytes, &error))
-            qWarning().noquote() << "Preferences: écriture impossible (" + error + ")";
-    });
+    m_writer->start(
+        [path = m_path, bytes = serialize(), outcome = m_lastWrite] { outcome->record(writeLogged(path, bytes)); });
 }
 
 QCoro::Task<> Preferences::flush()
 {
-    if (m_writeScheduled || m_scheduledGeneration != m_generation) {
+    // A write that failed is not on disk: it is tried again.
+    if (m_writeScheduled || m_scheduledGeneration != m_generation || !m_lastWrite->last().isEmpty()) {
         m_writeScheduled = false;
         submitWrite();
     }
-    // The writer runs its jobs in order: this empty one ends after every
-    // write queued before it.
-    co_await QtConcurrent::run(m_writer, [] {});
+    // The writer runs its jobs in order: this one ends after every write
+    // queued before it and reports how the last of them went.
+    const QFuture<QString> written = QtConcurrent::run(m_writer, [outcome = m_lastWrite] { return outcome->last(); });
+    const QString error = co_await written;
+    if (!error.isEmpty())
+        throw StorageException(error);
 }
 
 void Preferences::flushNow()
@@ -271,8 +302,6 @@ void Preferences::flushNow()
     m_writer->waitForDone();
     if (m_scheduledGeneration != m_generation) {
         m_scheduledGeneration = m_generation;
-        QString error;
-        if (!writeFile(m_path, serialize(), &error))
-            qWarning().noquote() << "Preferences: écriture impossible (" + error + ")";
+        m_lastWrite->record(writeLogged(m_path, serialize()));
     }
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QCoroTask>
+#include <memory>
 #include <optional>
 
 class QThreadPool;
@@ -47,7 +48,9 @@ public:
     void setStringList(const QString &key, const QStringList &value);
     void remove(const QString &key);
 
-    // Completes when everything set so far is on disk.
+    // Completes when everything set so far is on disk; throws
+    // StorageException (with the file system's message) when it could not
+    // be written. A write that failed is tried again by the next flush.
     QCoro::Task<> flush();
     // The same, blocking; used when the program ends.
     void flushNow();
@@ -71,9 +74,12 @@ private:
         Type type;
         QVariant value;
     };
+    // How the last write on the writer thread ended: the error, or empty.
+    struct WriteOutcome;
     QString m_path;
     QHash<QString, Entry> m_values;
     QThreadPool *m_writer;
+    std::shared_ptr<WriteOutcome> m_lastWrite;
     quint64 m_generation = 0; // bumped on every change
     quint64 m_scheduledGeneration = 0;
     bool m_writeScheduled = false;

@@ -541,7 +541,7 @@ MovieDetail MovieDetail::fromJson(const element &json)
     static constexpr std::array<std::string_view, 9> infoKeys = {
         "plot", "description", "director", "cast", "duration_secs", "backdrop_path", "genre", "tmdb_id", "tmdb"};
     const auto f = collect(json, keys);
-    const element *info = nestedObject(f[0]);
+    const element *info = nestedObjectOrEmptyList(f[0]);
     const auto i = info ? collect(*info, infoKeys) : Fields<9>();
 
     MovieDetail d;

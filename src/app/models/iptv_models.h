@@ -204,8 +204,9 @@ struct MovieDetail
     std::optional<QString> genre;
     std::optional<QString> tmdbId;
 
-    // Throws TypeException when "info" is not an object, "backdrop_path" is
-    // not an array, or "movie_data" is consulted and not an object.
+    // Throws TypeException when "info" is neither an object nor an empty
+    // list (what panels send for a film without details), "backdrop_path"
+    // is not an array, or "movie_data" is consulted and not an object.
     static MovieDetail fromJson(const simdjson::dom::element &json);
     static MovieDetail fromJson(QByteArrayView json);
 

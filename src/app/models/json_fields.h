@@ -66,6 +66,16 @@ inline const element *nestedObject(const element *value)
     return value;
 }
 
+// As nestedObject, where panels send an empty list for an empty object
+// ("info":[] of a film without details): an empty list reads as absent,
+// any other list still throws.
+inline const element *nestedObjectOrEmptyList(const element *value)
+{
+    if (value && value->type() == element_type::ARRAY && value->get_array().value_unsafe().size() == 0)
+        return nullptr;
+    return nestedObject(value);
+}
+
 // The readers below take a member as a tree element or as a Scalar (the
 // on-demand reader's form); both read by the same rules.
 template<typename Value>
@@ -208,6 +218,16 @@ inline bool readScalar(simdjson::ondemand::value value, jsonvalue::Scalar &out)
         return !value.get_raw_json_string().get(raw);
     }
     case json_type::number: {
+        // Reals go through the double reader: simdjson 3.0's number reader
+        // gives 0 for a real written with 19 digits or more, as the writer
+        // writes every real from 1e17 to 1e21 ("100000000000000000.0").
+        number_type numberType;
+        if (value.get_number_type().get(numberType))
+            return false;
+        if (numberType == number_type::floating_point_number) {
+            out.kind = Kind::real;
+            return !value.get_double().get(out.number.real);
+        }
         simdjson::ondemand::number number;
         if (value.get_number().get(number))
             return false;
@@ -217,10 +237,7 @@ inline bool readScalar(simdjson::ondemand::value value, jsonvalue::Scalar &out)
             out.kind = Kind::uint64;
             out.number.uint64 = number.get_uint64();
             return true;
-        case number_type::floating_point_number:
-            out.kind = Kind::real;
-            out.number.real = number.get_double();
-            return true;
+        case number_type::floating_point_number: return false;
         }
         return false;
     }

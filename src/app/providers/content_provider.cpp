@@ -224,6 +224,12 @@ QCoro::Task<> ContentProvider::viderCacheDisque()
     notifier();
 }
 
+void ContentProvider::dropLoadsInFlight()
+{
+    if (ContentProvider *provider = instanceSlot())
+        ++provider->m_generation;
+}
+
 void ContentProvider::_resetCaches()
 {
     ++m_generation;

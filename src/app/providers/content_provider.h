@@ -93,8 +93,8 @@ private:
 // Lists are immutable shared objects: a changed list is a new object, so
 // indexes and memos keyed by list identity stay valid.
 //
-// Results that arrive after setCredentials, clear or viderCacheDisque
-// belong to the state that was reset: they are handed to the caller that
+// Results that arrive after setCredentials, clear, viderCacheDisque or
+// dropLoadsInFlight belong to the state that was reset: they are handed to the caller that
 // asked for them but never kept in memory, never written to the disk cache
 // and never notified.
 class ContentProvider : public QObject
@@ -144,6 +144,10 @@ public:
     // Deletes the disk cache of the current account (if one is known), then
     // empties memory.
     QCoro::Task<> viderCacheDisque();
+    // Someone else is about to purge the disk cache: the application's
+    // instance (when there is one) keeps no result of a load already
+    // running, as after a reset.
+    static void dropLoadsInFlight();
 
     QCoro::Task<SharedList<XtCategory>> loadLiveCategories(bool force = false);
     QCoro::Task<SharedList<XtCategory>> loadMoviesCategories(bool force = false);

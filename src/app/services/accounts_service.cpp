@@ -120,10 +120,10 @@ QCoro::Task<> AccountsService::_persister()
             prefs.setInt(kActiveAccount, *self->m_activeAccountId);
         else
             prefs.remove(kActiveAccount);
+        co_await prefs.flush();
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("AccountsService: écriture du cache impossible (") + errorText(e) + ")";
     }
-    co_return;
 }
 
 QCoro::Task<> AccountsService::_migrerClesNues(Preferences &store)

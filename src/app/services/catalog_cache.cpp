@@ -300,8 +300,10 @@ QCoro::Task<DatabaseHandle> CatalogCache::_ouvrir()
 {
     if (g_disabled)
         co_return DatabaseHandle();
-    if (g_db)
-        co_return g_db;
+    if (g_db) {
+        const DatabaseHandle copy = g_db;
+        co_return copy;
+    }
     if (g_opening) {
         const QFuture<DatabaseHandle> opening = *g_opening;
         co_return co_await opening;

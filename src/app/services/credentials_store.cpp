@@ -107,6 +107,27 @@ std::shared_ptr<StockageSecurise> &stockageCourant()
     return s;
 }
 
+// Stores `texte` in the protected store, proves it by reading it back, then
+// removes the clear copy. The caller holds the store's turn.
+QCoro::Task<bool> storeAndVerify(Preferences &preferences, QString texte)
+{
+    const std::shared_ptr<StockageSecurise> s = stockageCourant();
+    try {
+        co_await s->ecrire(texte);
+        const std::optional<QString> relu = co_await s->lire();
+        if (relu != texte) {
+            qWarning().noquote() << QStringLiteral("CredentialsStore: relecture chiffrée non conforme");
+            co_return false;
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("CredentialsStore: écriture chiffrée impossible (") + errorText(e)
+                                    + QLatin1Char(')');
+        co_return false;
+    }
+    preferences.remove(kCle);
+    co_return true;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> StockagePlateforme::lire()
@@ -148,24 +169,8 @@ void CredentialsStore::resetForTests()
 
 QCoro::Task<bool> CredentialsStore::_versSecurise(Preferences &preferences, QString texte)
 {
-    {
-        const FileStockage::Tour tour = co_await fileStockage().attendre();
-        const std::shared_ptr<StockageSecurise> s = stockageCourant();
-        try {
-            co_await s->ecrire(texte);
-            const std::optional<QString> relu = co_await s->lire();
-            if (relu != texte) {
-                qWarning().noquote() << QStringLiteral("CredentialsStore: relecture chiffrée non conforme");
-                co_return false;
-            }
-        } catch (const std::exception &e) {
-            qWarning().noquote() << QStringLiteral("CredentialsStore: écriture chiffrée impossible (") + errorText(e)
-                                        + QLatin1Char(')');
-            co_return false;
-        }
-    }
-    preferences.remove(kCle);
-    co_return true;
+    const FileStockage::Tour tour = co_await fileStockage().attendre();
+    co_return co_await storeAndVerify(preferences, std::move(texte));
 }
 
 QCoro::Task<bool> CredentialsStore::ecrireXtream(XtreamCredentials credentials)
@@ -180,15 +185,18 @@ QCoro::Task<bool> CredentialsStore::ecrireXtream(XtreamCredentials credentials)
 
 QCoro::Task<std::optional<QString>> CredentialsStore::lireXtreamBrut()
 {
+    const FileStockage::Tour tour = co_await fileStockage().attendre();
+    // The clear copy is read once the turn is ours: a write that went before
+    // may have stored a newer login and removed the copy meanwhile, and only
+    // what is still there may be moved.
     Preferences &preferences = Preferences::instance();
     const std::optional<QString> clair = preferences.getString(kCle);
     if (clair && !clair->isEmpty()) {
         // After a failed move the clear copy stays for the next attempt.
-        co_await _versSecurise(preferences, *clair);
+        co_await storeAndVerify(preferences, *clair);
         co_return clair;
     }
     try {
-        const FileStockage::Tour tour = co_await fileStockage().attendre();
         const std::shared_ptr<StockageSecurise> s = stockageCourant();
         std::optional<QString> texte = co_await s->lire();
         if (!texte || texte->isEmpty())

@@ -10,6 +10,7 @@
 #include "services/sync_api.h"
 #include "services/sync_identity.h"
 #include "services/user_data_records.h"
+#include "utils/json_writer.h"
 #include "utils/single_flight.h"
 
 #include <QDebug>
@@ -75,7 +76,8 @@ QCoro::Task<bool> FavoritesService::synchroniser()
         self->m_relancer = true;
         if (!loop->done)
             co_await qCoro(&loop->notifier, &SingleFlightNotifier::finished);
-        co_return loop->result;
+        const bool copy = loop->result;
+        co_return copy;
     }
 
     auto loop = std::make_shared<Loop>();
@@ -96,18 +98,21 @@ QCoro::Task<bool> FavoritesService::synchroniser()
 QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
 {
     FavoritesService *self = instance();
+    // After a wait, a pass whose data changed hands (sign-out, another user)
+    // stops: what it holds would land in the next owner's lists.
+    const quint64 generation = SyncIdentity::generation();
     try {
         const std::optional<QString> uid = SyncIdentity::firebaseUid();
         if (!uid || uid->isEmpty())
             co_return true;
         const std::optional<qint64> accountId = SyncIdentity::accountId();
 
-        QJsonObject request;
-        request.insert(QStringLiteral("firebase_uid"), *uid);
+        JsonObjectWriter request;
+        request.add(u"firebase_uid", *uid);
         if (accountId)
-            request.insert(QStringLiteral("account_id"), *accountId);
+            request.add(u"account_id", *accountId);
         const std::optional<QJsonObject> answer = co_await SyncApi::poster(QStringLiteral("favorites-get.php"), request);
-        if (!answer)
+        if (!answer || generation != SyncIdentity::generation())
             co_return false;
         const QJsonValue favorites = answer->value(QStringLiteral("favorites"));
         if (!favorites.isObject())
@@ -130,6 +135,8 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
             std::array<AsyncMutex::Guard, 3> verrous;
             for (size_t g = 0; g < kGenres.size(); ++g)
                 verrous[g] = co_await self->m_verrous[g].lock();
+            if (generation != SyncIdentity::generation())
+                co_return false;
 
             Preferences &prefs = Preferences::instance();
             for (size_t g = 0; g < kGenres.size(); ++g) {
@@ -164,33 +171,33 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
             prefs.setString(metaKey, record.toText());
         }
 
-        QJsonArray items;
+        QList<JsonObjectWriter> items;
         for (size_t g = 0; g < kGenres.size(); ++g) {
             for (const QString &id : std::as_const(finales[g])) {
                 const std::optional<qint64> number = jsonvalue::parseInteger(QStringView(id));
                 if (!number || *number < 1)
                     continue;
                 const FavoriteDisplay display = record.value(QString(kGenres[g].nom) + u':' + id);
-                QJsonObject item;
-                item.insert(QStringLiteral("type"), kGenres[g].nom);
-                item.insert(QStringLiteral("stream_id"), *number);
-                item.insert(QStringLiteral("name"), display.name);
-                item.insert(QStringLiteral("icon"), display.icon);
-                items.append(item);
+                items.append(JsonObjectWriter()
+                                 .add(u"type", kGenres[g].nom)
+                                 .add(u"stream_id", *number)
+                                 .add(u"name", display.name)
+                                 .add(u"icon", display.icon));
             }
         }
-        QJsonObject body;
-        body.insert(QStringLiteral("firebase_uid"), *uid);
+        JsonObjectWriter body;
+        body.add(u"firebase_uid", *uid);
         if (accountId)
-            body.insert(QStringLiteral("account_id"), *accountId);
-        body.insert(QStringLiteral("action"), QStringLiteral("replace"));
-        body.insert(QStringLiteral("ordre"), true);
-        body.insert(QStringLiteral("items"), items);
+            body.add(u"account_id", *accountId);
+        body.add(u"action", QStringLiteral("replace")).add(u"ordre", true).add(u"items", items);
         const std::optional<QJsonObject> accepted = co_await SyncApi::poster(QStringLiteral("favorites-set.php"), body);
 
         if (listeChangee)
             self->incrementer();
-        if (!accepted)
+        // The references describe what the service holds for this owner
+        // only: written for another, they would turn its favourites into
+        // removals at its first synchronisation.
+        if (!accepted || generation != SyncIdentity::generation())
             co_return false;
 
         Preferences &prefs = Preferences::instance();

@@ -7,6 +7,7 @@
 #include "services/sync_api.h"
 #include "services/sync_identity.h"
 #include "services/user_data_records.h"
+#include "utils/json_writer.h"
 #include "utils/run_detached.h"
 
 #include <QDebug>
@@ -280,15 +281,18 @@ QCoro::Task<> HiddenCategoriesService::synchroniser()
 QCoro::Task<> HiddenCategoriesService::_synchroniser()
 {
     HiddenCategoriesService *self = instance();
+    // After a wait, a pass whose data changed hands (sign-out, another user)
+    // stops: what it holds would land in the next owner's lists.
+    const quint64 generation = SyncIdentity::generation();
     try {
         const QString uid = SyncIdentity::firebaseUid().value_or(QString());
         const std::optional<qint64> accountId = SyncIdentity::accountId();
-        QJsonObject request;
-        request.insert(QStringLiteral("firebase_uid"), uid);
+        JsonObjectWriter request;
+        request.add(u"firebase_uid", uid);
         if (accountId)
-            request.insert(QStringLiteral("account_id"), *accountId);
+            request.add(u"account_id", *accountId);
         const std::optional<QJsonObject> answer = co_await SyncApi::poster(QStringLiteral("hidden-get.php"), request);
-        if (!answer)
+        if (!answer || generation != SyncIdentity::generation())
             co_return;
         const QJsonValue hidden = answer->value(QStringLiteral("hidden"));
         if (!hidden.isObject())
@@ -307,7 +311,7 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
             }
         }
 
-        QJsonArray items;
+        QList<JsonObjectWriter> items;
         std::array<QStringList, 3> fusionnees;
         bool listeChangee = false;
         for (size_t g = 0; g < kGenres.size(); ++g) {
@@ -327,24 +331,25 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
                 }
             }
             for (const QString &id : std::as_const(merged)) {
-                QJsonObject item;
-                item.insert(QStringLiteral("type"), kGenres[g].nom);
-                item.insert(QStringLiteral("category_id"), id);
-                item.insert(QStringLiteral("name"), names.value(membre(g, id)));
-                items.append(item);
+                items.append(JsonObjectWriter()
+                                 .add(u"type", kGenres[g].nom)
+                                 .add(u"category_id", id)
+                                 .add(u"name", names.value(membre(g, id))));
             }
             fusionnees[g] = merged;
         }
         _ecrireNoms(prefs, names);
 
-        QJsonObject body;
-        body.insert(QStringLiteral("firebase_uid"), uid);
+        JsonObjectWriter body;
+        body.add(u"firebase_uid", uid);
         if (accountId)
-            body.insert(QStringLiteral("account_id"), *accountId);
-        body.insert(QStringLiteral("action"), QStringLiteral("replace"));
-        body.insert(QStringLiteral("items"), items);
+            body.add(u"account_id", *accountId);
+        body.add(u"action", QStringLiteral("replace")).add(u"items", items);
         const std::optional<QJsonObject> accepted = co_await SyncApi::poster(QStringLiteral("hidden-set.php"), body);
-        if (accepted) {
+        // The references describe what the service holds for this owner
+        // only: written for another, they would turn its hidden categories
+        // into removals at its first synchronisation.
+        if (accepted && generation == SyncIdentity::generation()) {
             Preferences &store = Preferences::instance();
             for (size_t g = 0; g < kGenres.size(); ++g)
                 store.setStringList(cleReference(g), fusionnees[g]);

@@ -9,11 +9,11 @@
 #include "services/service_answer.h"
 #include "services/sync_identity.h"
 #include "services/user_data_records.h"
+#include "utils/json_writer.h"
 #include "utils/single_flight.h"
 
 #include <QDebug>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimeZone>
@@ -38,6 +38,10 @@ struct Etat
     std::optional<DatabaseHandle> db;
     bool desactivee = false;
     bool enCours = false;
+    // Moves on when every position is forgotten: a synchronisation that was
+    // waiting then writes nothing more (it never goes back, not even for
+    // tests).
+    quint64 generation = 0;
     SingleFlight<std::optional<DatabaseHandle>> ouverture;
 };
 
@@ -113,11 +117,6 @@ std::optional<qint64> entier(const QJsonObject &object, const QString &key)
     return jsonvalue::parseInteger(QStringView(ServiceAnswer::text(object.value(key))));
 }
 
-QByteArray corps(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 } // namespace
 
 DatabaseSchema PlaybackProgressService::schema()
@@ -164,8 +163,10 @@ QCoro::Task<std::optional<DatabaseHandle>> PlaybackProgressService::_ouvrir()
     Etat &e = etat();
     if (e.desactivee)
         co_return std::nullopt;
-    if (e.db)
-        co_return e.db;
+    if (e.db) {
+        const std::optional<DatabaseHandle> copy = e.db;
+        co_return copy;
+    }
     // Callers that arrive while the database opens share that one opening
     // and go on in the order they came, so a save started before a
     // synchronisation is written before the synchronisation reads.
@@ -317,6 +318,7 @@ QCoro::Task<QHash<qint64, double>> PlaybackProgressService::fractionsSeries(qint
 
 QCoro::Task<> PlaybackProgressService::toutOublier()
 {
+    ++etat().generation;
     const std::optional<DatabaseHandle> db = co_await _ouvrir();
     if (!db)
         co_return;
@@ -345,7 +347,7 @@ QCoro::Task<> PlaybackProgressService::synchroniserMaintenant()
         co_await synchroniser(*accountId, *uid);
 }
 
-std::optional<QJsonObject> PlaybackProgressService::versServeur(const LigneProgression &row)
+std::optional<JsonObjectWriter> PlaybackProgressService::versServeur(const LigneProgression &row)
 {
     if (row.type != QLatin1String("movie") && row.type != QLatin1String("episode"))
         return std::nullopt;
@@ -360,14 +362,14 @@ std::optional<QJsonObject> PlaybackProgressService::versServeur(const LigneProgr
         duration = 0;
     const qint64 parent = row.parentId.value_or(0);
 
-    QJsonObject item;
-    item.insert(QStringLiteral("type"), row.type);
-    item.insert(QStringLiteral("stream_id"), streamId);
-    item.insert(QStringLiteral("parent_id"), parent < 1 ? QJsonValue(QJsonValue::Null) : QJsonValue(parent));
-    item.insert(QStringLiteral("position_sec"), position);
-    item.insert(QStringLiteral("duration_sec"), duration);
-    item.insert(QStringLiteral("title"), row.title);
-    item.insert(QStringLiteral("icon"), row.icon);
+    JsonObjectWriter item;
+    item.add(u"type", row.type)
+        .add(u"stream_id", streamId)
+        .add(u"parent_id", parent < 1 ? QJsonValue(QJsonValue::Null) : QJsonValue(parent))
+        .add(u"position_sec", position)
+        .add(u"duration_sec", duration)
+        .add(u"title", row.title)
+        .add(u"icon", row.icon);
     return item;
 }
 
@@ -420,8 +422,10 @@ std::optional<QDateTime> PlaybackProgressService::_lireDate(const QString &text)
 
 QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString uid)
 {
+    const quint64 generation = etat().generation;
+    auto oublie = [generation] { return generation != etat().generation; };
     const std::optional<DatabaseHandle> opened = co_await _ouvrir();
-    if (!opened)
+    if (!opened || oublie())
         co_return;
     const DatabaseHandle db = *opened;
     try {
@@ -445,22 +449,29 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
             return list;
         };
         const QList<LigneProgression> rows = co_await AppDatabase::run(db, std::move(job));
+        if (oublie())
+            co_return;
 
-        QJsonArray items;
+        QList<JsonObjectWriter> items;
         for (const LigneProgression &row : rows)
-            if (const std::optional<QJsonObject> item = versServeur(row))
-                items.append(*item);
+            if (std::optional<JsonObjectWriter> item = versServeur(row))
+                items.append(std::move(*item));
 
         if (!items.isEmpty()) {
-            QJsonObject push;
-            push.insert(QStringLiteral("firebase_uid"), uid);
-            push.insert(QStringLiteral("account_id"), accountId);
-            push.insert(QStringLiteral("action"), QStringLiteral("set"));
-            push.insert(QStringLiteral("items"), items);
+            JsonObjectWriter push;
+            push.add(u"firebase_uid", uid).add(u"account_id", accountId).add(u"action", QStringLiteral("set"));
+            push.add(u"items", items);
             const HttpResponse answer = co_await HttpClient::postJson(
-                AppConfig::serviceEndpoint(QStringLiteral("progress-set.php")), corps(push), 15s);
+                AppConfig::serviceEndpoint(QStringLiteral("progress-set.php")), push.toJson(), 15s);
+            if (oublie())
+                co_return;
             if (answer.status != 200)
                 qWarning().noquote() << QStringLiteral("Progression: envoi refusé (HTTP %1)").arg(answer.status);
+            // A 200 whose body is not the service's JSON object (a proxy's
+            // page, a cut answer) says nothing of the rows: they stay unsent
+            // and the run ends as on any undecodable answer.
+            if (answer.status == 200)
+                ServiceAnswer::decodeObject(answer);
             // 400: the service will never take these rows; sending them again
             // would only block the ones behind them.
             if (answer.status == 200 || answer.status == 400)
@@ -468,14 +479,14 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
         } else if (!rows.isEmpty()) {
             co_await _marquerEnvoyees(db, accountId, rows);
         }
+        if (oublie())
+            co_return;
 
-        QJsonObject pull;
-        pull.insert(QStringLiteral("firebase_uid"), uid);
-        pull.insert(QStringLiteral("account_id"), accountId);
-        pull.insert(QStringLiteral("limit"), kLot);
+        JsonObjectWriter pull;
+        pull.add(u"firebase_uid", uid).add(u"account_id", accountId).add(u"limit", kLot);
         const HttpResponse answer = co_await HttpClient::postJson(
-            AppConfig::serviceEndpoint(QStringLiteral("progress-get.php")), corps(pull), 15s);
-        if (answer.status != 200)
+            AppConfig::serviceEndpoint(QStringLiteral("progress-get.php")), pull.toJson(), 15s);
+        if (answer.status != 200 || oublie())
             co_return;
         const QJsonObject decoded = ServiceAnswer::decodeObject(answer);
         if (!ServiceAnswer::isSuccess(decoded))
@@ -503,6 +514,9 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
             const std::optional<qint64> timeMs =
                 time ? std::optional<qint64>(time->toMSecsSinceEpoch()) : std::nullopt;
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            // Positions of an account forgotten meanwhile stay forgotten.
+            if (oublie())
+                co_return;
 
             // Compared and written in one job, so that a save made meanwhile
             // is either seen here or written after this.

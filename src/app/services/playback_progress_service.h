@@ -2,6 +2,7 @@
 
 #include "core/database_worker.h"
 #include "services/playback_progress.h"
+#include "utils/json_writer.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -59,9 +60,10 @@ public:
     // synchroniser() with the current sync identity, when there is one.
     static QCoro::Task<> synchroniserMaintenant();
 
-    // The push form of one row, or nothing for a row the service must not
-    // get (another kind, no stream id, a position outside 0..86400 s).
-    static std::optional<QJsonObject> versServeur(const LigneProgression &row);
+    // The push form of one row (members in the service's order), or nothing
+    // for a row the service must not get (another kind, no stream id, a
+    // position outside 0..86400 s).
+    static std::optional<JsonObjectWriter> versServeur(const LigneProgression &row);
 
     // The database, opened on first use; nothing when it cannot be opened
     // (then never again in this process).

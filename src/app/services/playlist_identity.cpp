@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/preferences.h"
+#include "providers/content_provider.h"
 #include "services/accounts_service.h"
 #include "services/catalog_cache.h"
 #include "services/favorites_service.h"
@@ -32,6 +33,9 @@ const std::array<QLatin1String, 8> kPrefixesPurge{{
 
 QCoro::Task<> purgerCachesEtReprises()
 {
+    // A catalogue answer still on its way belongs to what is being purged:
+    // it must not be written back once the purge has run.
+    ContentProvider::dropLoadsInFlight();
     for (qint64 compte : PlaylistIdentity::_comptesAPurger()) {
         QCoro::Task<> vidage = CatalogCache::viderCompte(compte);
         co_await std::move(vidage);
@@ -102,6 +106,9 @@ QCoro::Task<bool> PlaylistIdentity::aChange(XtreamCredentials credentials)
 QCoro::Task<> PlaylistIdentity::oublier()
 {
     try {
+        // Synchronisations still waiting on the network hold the lists
+        // being purged: none of them may write them back.
+        SyncIdentity::advanceGeneration();
         const QStringList cles = Preferences::instance().keys();
         for (const QString &cle : cles) {
             for (const QLatin1String &prefixe : kPrefixesPurge) {

@@ -6,16 +6,15 @@
 #include "services/service_answer.h"
 
 #include <QDebug>
-#include <QJsonDocument>
 
 using namespace std::chrono_literals;
 
-QCoro::Task<std::optional<QJsonObject>> SyncApi::poster(QString file, QJsonObject body)
+QCoro::Task<std::optional<QJsonObject>> SyncApi::poster(QString file, JsonObjectWriter body)
 {
     QString failure;
     try {
         const HttpResponse response = co_await HttpClient::postJson(
-            AppConfig::serviceEndpoint(file), QJsonDocument(body).toJson(QJsonDocument::Compact), 15s);
+            AppConfig::serviceEndpoint(file), body.toJson(), 15s);
         if (response.status != 200) {
             qWarning().noquote() << "sync " + file + ": HTTP " + QString::number(response.status);
             co_return std::nullopt;

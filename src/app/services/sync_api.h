@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/json_writer.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QCoroTask>
@@ -9,8 +11,9 @@
 class SyncApi
 {
 public:
-    // POSTs `body` to the endpoint `file` ("favorites-get.php") and gives the
-    // answer object when the service answered HTTP 200 with "success" true,
-    // else nothing. Never throws; a failure is logged and nothing is retried.
-    static QCoro::Task<std::optional<QJsonObject>> poster(QString file, QJsonObject body);
+    // POSTs `body` (members in the order written) to the endpoint `file`
+    // ("favorites-get.php") and gives the answer object when the service
+    // answered HTTP 200 with "success" true, else nothing. Never throws; a
+    // failure is logged and nothing is retried.
+    static QCoro::Task<std::optional<QJsonObject>> poster(QString file, JsonObjectWriter body);
 };

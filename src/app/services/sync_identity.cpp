@@ -19,6 +19,10 @@ struct State
     std::optional<qint64> tvAccountId;
 };
 
+// Never goes back, not even for tests: a pass of an earlier test that is
+// still waiting must see a change too.
+quint64 g_generation = 0;
+
 State &state()
 {
     static State s;
@@ -73,6 +77,7 @@ QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid)
         co_return;
     if (state().tvUid == uid && state().tvAccountId == accountId)
         co_return;
+    advanceGeneration();
     // Memory first: a failed write still leaves the identity for this run.
     state().tvUid = uid;
     state().tvAccountId = accountId;
@@ -80,6 +85,7 @@ QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid)
         Preferences &prefs = Preferences::instance();
         prefs.setString(kUid, uid);
         prefs.setInt(kAccountId, accountId);
+        co_await prefs.flush();
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("SyncIdentity: écriture impossible (") + errorText(e) + ")";
     }
@@ -87,6 +93,7 @@ QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid)
 
 QCoro::Task<> SyncIdentity::oublierTv()
 {
+    advanceGeneration();
     state() = State{};
     try {
         Preferences &prefs = Preferences::instance();
@@ -95,6 +102,16 @@ QCoro::Task<> SyncIdentity::oublierTv()
     } catch (...) {
     }
     co_return;
+}
+
+quint64 SyncIdentity::generation()
+{
+    return g_generation;
+}
+
+void SyncIdentity::advanceGeneration()
+{
+    ++g_generation;
 }
 
 void SyncIdentity::resetForTests()

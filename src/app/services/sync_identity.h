@@ -29,5 +29,12 @@ public:
     // Forgets the identity (sign-out).
     static QCoro::Task<> oublierTv();
 
+    // Moves on whenever the synchronised data changes hands: a new identity,
+    // a forgotten one, or the local lists purged at sign-out. A
+    // synchronisation pass that saw another value before one of its waits
+    // belongs to the previous owner and writes nothing more.
+    static quint64 generation();
+    static void advanceGeneration();
+
     static void resetForTests();
 };

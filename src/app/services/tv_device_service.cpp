@@ -6,12 +6,13 @@
 #include "core/preferences.h"
 #include "platform/version_info.h"
 #include "services/service_answer.h"
+#include "utils/json_writer.h"
 #include "utils/single_flight.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
+#include <exception>
 
 using namespace std::chrono_literals;
 
@@ -33,18 +34,15 @@ State &state()
     return s;
 }
 
-QByteArray jsonString(const QString &text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
 } // namespace
 
 QCoro::Task<QString> TvDeviceService::deviceId()
 {
-    if (state().deviceId)
-        co_return *state().deviceId;
+    if (state().deviceId) {
+        // A copy: QCoro 0.8 moves out of a non-local value given to co_return.
+        const QString copy = *state().deviceId;
+        co_return copy;
+    }
     co_return co_await state().making.run([]() -> QCoro::Task<QString> {
         Preferences &prefs = Preferences::instance();
         QString id = prefs.getString(kDeviceId).value_or(QString());
@@ -53,8 +51,20 @@ QCoro::Task<QString> TvDeviceService::deviceId()
             prefs.setString(kDeviceId, id);
             qInfo().noquote() << QStringLiteral("TvDeviceService: identifiant TV créé");
             // On disk before the id is ever sent: the service pairs accounts
-            // with it.
-            co_await prefs.flush();
+            // with it. An id that did not reach the disk is not kept, so the
+            // next call makes and stores one again.
+            std::exception_ptr failure;
+            try {
+                co_await prefs.flush();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure) {
+                Preferences &current = Preferences::instance();
+                if (current.getString(kDeviceId) == id)
+                    current.remove(kDeviceId);
+                std::rethrow_exception(failure);
+            }
         }
         state().deviceId = id;
         co_return id;
@@ -79,7 +89,8 @@ QCoro::Task<QString> TvDeviceService::_versionApp()
             state().version = QString();
         }
     }
-    co_return *state().version;
+    const QString copy = *state().version;
+    co_return copy;
 }
 
 QCoro::Task<std::optional<TvSyncResult>> TvDeviceService::synchroniser()
@@ -89,8 +100,11 @@ QCoro::Task<std::optional<TvSyncResult>> TvDeviceService::synchroniser()
         const QString id = co_await deviceId();
         const QString version = co_await _versionApp();
         // Members in the service's documented order.
-        const QByteArray body = "{\"device_id\":" + jsonString(id) + ",\"model\":\"\",\"app_version\":"
-                                + jsonString(version) + "}";
+        const QByteArray body = JsonObjectWriter()
+                                    .add(u"device_id", id)
+                                    .add(u"model", QString())
+                                    .add(u"app_version", version)
+                                    .toJson();
         const HttpResponse response =
             co_await HttpClient::postJson(AppConfig::serviceEndpoint(QStringLiteral("tv-sync.php")), body, 12s);
         if (response.status != 200) {

@@ -4,12 +4,14 @@
 
 #include <simdjson.h>
 
+#include <QHash>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 using simdjson::dom::element;
@@ -104,14 +106,22 @@ QCoro::Task<QList<T>> fetchCategories(QString address)
     co_return T::listFromJson(document.root());
 }
 
-// The large lists: checked, parsed and read into records on a worker.
+// An answer checked, parsed and read on a worker: the large lists and the
+// series details, whose size the provider decides.
+template<typename T>
+QCoro::Task<T> fetchDecodedOnWorker(QString address, std::chrono::milliseconds limit, T (*read)(const element &))
+{
+    const HttpResponse response = co_await send(std::move(address), limit);
+    auto decode = [response, read] { return read(XtreamApi::safeJson(response).root()); };
+    QCoro::Task<T> decoding = onWorker<T>(std::move(decode));
+    co_return co_await std::move(decoding);
+}
+
 template<typename T>
 QCoro::Task<QList<T>> fetchLargeList(QString address)
 {
-    const HttpResponse response = co_await send(std::move(address), timeout(60s));
-    auto decode = [response] { return T::listFromJson(XtreamApi::safeJson(response).root()); };
-    QCoro::Task<QList<T>> decoding = onWorker<QList<T>>(std::move(decode));
-    co_return co_await std::move(decoding);
+    QList<T> (*read)(const element &) = &T::listFromJson;
+    return fetchDecodedOnWorker(std::move(address), timeout(60s), read);
 }
 
 QString categoryQuery(const std::optional<QString> &categoryId)
@@ -161,67 +171,82 @@ QList<EpgEntry> parserEpg(const QByteArray &utf8)
     }
 }
 
-QList<Season> readSeriesInfo(const element &root)
+} // namespace
+
+// The answer comes from outside: a hostile one must not hold a thread, so
+// every look-up goes through a hash.
+QList<Season> XtreamApi::seasonsFromJson(const element &root)
 {
     requireType(root, element_type::OBJECT);
-    const auto episodes = jsonvalue::member(root, "episodes");
+    auto episodes = jsonvalue::member(root, "episodes");
+    // Panels send an empty list for a series without episodes.
+    if (episodes && episodes->type() == element_type::ARRAY && episodes->get_array().value_unsafe().size() == 0)
+        episodes.reset();
     if (episodes)
         requireType(*episodes, element_type::OBJECT);
+
+    // The first season entry of each "season_number" text names its season.
     const auto seasons = jsonvalue::member(root, "seasons");
-    std::vector<element> seasonEntries;
+    QHash<QString, element> seasonEntries;
     if (seasons) {
         requireType(*seasons, element_type::ARRAY);
         const simdjson::dom::array items = seasons->get_array().value_unsafe();
         for (const element item : items) {
             requireType(item, element_type::OBJECT);
-            seasonEntries.push_back(item);
+            const auto number = jsonvalue::text(item, "season_number");
+            if (number && !seasonEntries.contains(*number))
+                seasonEntries.insert(*number, item);
         }
     }
 
     struct Key
     {
-        QString text;
+        std::string_view text;
         qint64 number;
         element value;
     };
     std::vector<Key> keys;
     if (episodes) {
         const simdjson::dom::object members = episodes->get_object().value_unsafe();
+        keys.reserve(members.size());
+        // A repeated key keeps its first place and its last value.
+        std::unordered_map<std::string_view, size_t> places;
+        places.reserve(members.size());
         for (const simdjson::dom::key_value_pair member : members) {
-            const QString text = QString::fromUtf8(member.key.data(), qsizetype(member.key.size()));
-            // A repeated key keeps its first place and its last value.
-            const auto same = std::find_if(keys.begin(), keys.end(), [&](const Key &k) { return k.text == text; });
-            if (same != keys.end())
-                same->value = member.value;
+            const auto [place, added] = places.try_emplace(member.key, keys.size());
+            if (added)
+                keys.push_back({member.key, jsonvalue::parseInteger(member.key).value_or(0), member.value});
             else
-                keys.push_back({text, jsonvalue::parseInteger(member.key).value_or(0), member.value});
+                keys[place->second].value = member.value;
         }
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.number < b.number; });
 
     QList<Season> result;
+    result.reserve(qsizetype(keys.size()));
     for (const Key &key : keys) {
         Season season;
         if (key.value.type() != element_type::NULL_VALUE) {
             requireType(key.value, element_type::ARRAY);
             const simdjson::dom::array items = key.value.get_array().value_unsafe();
+            season.episodes.reserve(qsizetype(items.size()));
             for (const element item : items)
                 season.episodes.append(Episode::fromJson(item, key.number));
             std::stable_sort(season.episodes.begin(), season.episodes.end(),
                              [](const Episode &a, const Episode &b) { return a.episodeNum < b.episodeNum; });
         }
+        const QString text = QString::fromUtf8(key.text.data(), qsizetype(key.text.size()));
+        const auto entry = seasonEntries.constFind(text);
         std::optional<QString> name;
-        for (const element &entry : seasonEntries) {
-            if (jsonvalue::text(entry, "season_number") == key.text) {
-                name = jsonvalue::text(entry, "name");
-                break;
-            }
-        }
+        if (entry != seasonEntries.cend())
+            name = jsonvalue::text(*entry, "name");
         season.name = name ? *std::move(name) : QStringLiteral("Saison ") + QString::number(key.number);
         result.append(std::move(season));
     }
     return result;
 }
+
+namespace {
 
 QCoro::Task<bool> checkAuth(QCoro::Task<JsonDocument> accountInfo)
 {
@@ -276,8 +301,7 @@ QCoro::Task<MovieDetail> fetchMovieDetail(QString address)
 
 QCoro::Task<QList<Season>> fetchSeriesInfo(QString address)
 {
-    const JsonDocument document = co_await fetchJson(std::move(address), timeout(30s));
-    co_return readSeriesInfo(document.root());
+    return fetchDecodedOnWorker(std::move(address), timeout(30s), &XtreamApi::seasonsFromJson);
 }
 
 } // namespace

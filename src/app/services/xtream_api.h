@@ -66,6 +66,11 @@ public:
     // blank, not an HTML page and valid JSON; else an XtreamException.
     static JsonDocument safeJson(const HttpResponse &response);
 
+    // The seasons of a get_series_info answer, in the order of their
+    // numbers; TypeException for an answer of the wrong shape. Linear in
+    // the answer's size, whatever its keys.
+    static QList<Season> seasonsFromJson(const simdjson::dom::element &answer);
+
     // Multiplies every request's time-out (tests shorten them). 1 by default.
     static void setTimeoutScale(double factor);
 

@@ -41,8 +41,10 @@ void DeviceType::setTv(bool value)
 QCoro::Task<bool> DeviceType::ensureInitialized()
 {
     DeviceType *self = instance();
-    if (self->m_resolved)
-        co_return self->m_isTv;
+    if (self->m_resolved) {
+        const bool copy = self->m_isTv;
+        co_return copy;
+    }
     co_return co_await self->m_detection.run([]() -> QCoro::Task<bool> {
         DeviceType *self = instance();
         bool value = false;

@@ -1,5 +1,6 @@
 #include "core/locale_provider.h"
 
+#include "core/errors.h"
 #include "core/preferences.h"
 #include "l10n/l10n.h"
 
@@ -104,4 +105,19 @@ TEST_F(LocaleProviderTest, SetLocaleStoresTheChoiceBeforeNotifying)
     ASSERT_TRUE(changed.count() > 0 || changed.wait());
     EXPECT_EQ(holder.code(), QStringLiteral("it"));
     EXPECT_EQ(langOnDisk(), QStringLiteral("it"));
+}
+
+TEST_F(LocaleProviderTest, AChoiceThatIsNotWrittenReachesTheCallerAndNotifiesNobody)
+{
+    Preferences::reloadForTests(test::unwritablePath(QStringLiteral("preferences.json")));
+    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("es"));
+    LocaleProvider holder;
+    QSignalSpy changed(&holder, &LocaleProvider::localeChanged);
+
+    EXPECT_THROW(test::await(holder.setLocale(QStringLiteral("de"))), StorageException);
+
+    EXPECT_EQ(changed.count(), 0);
+    // Memory has the new language; the stored choice keeps the old one.
+    EXPECT_EQ(holder.code(), QStringLiteral("de"));
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("lang")), QStringLiteral("es"));
 }

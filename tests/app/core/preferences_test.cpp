@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -53,6 +54,23 @@ TEST(Preferences, KeepsEveryTypeAcrossRestarts)
     keys.sort();
     EXPECT_EQ(keys, QStringList({"big", "empty", "fav_live", "lang", "none", "player_hardware_decoding",
                                  "player_volume", "whole"}));
+}
+
+TEST(Preferences, AFlushThatCannotWriteFailsAndTheNextOneTriesAgain)
+{
+    const QString path = test::unwritablePath(QStringLiteral("preferences.json"));
+    const QString blocker = QFileInfo(path).path();
+    Preferences::reloadForTests(path);
+    auto &p = Preferences::instance();
+    p.setString("lang", "ar");
+    EXPECT_THROW(test::await(p.flush()), StorageException);
+    // Nothing changed since, but nothing is on disk either.
+    EXPECT_THROW(test::await(p.flush()), StorageException);
+
+    ASSERT_TRUE(QFile::remove(blocker));
+    test::await(p.flush());
+    Preferences::reloadForTests(path);
+    EXPECT_EQ(Preferences::instance().getString("lang"), "ar");
 }
 
 TEST(Preferences, ReadingUnderAnotherTypeThrows)

@@ -66,7 +66,11 @@ TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
         QQmlComponent component(&engine, route->vue);
         std::unique_ptr<QObject> vue(component.createWithInitialProperties(route->arguments));
         ASSERT_TRUE(vue) << component.errorString().toStdString();
-        EXPECT_TRUE(montre(qobject_cast<QQuickItem *>(vue.get()), QString::fromLatin1(c.vue)));
+        // A built screen carries its state; a placeholder shows its name.
+        if (vue->metaObject()->indexOfProperty("etat") >= 0)
+            EXPECT_NE(vue->property("etat").value<QObject *>(), nullptr);
+        else
+            EXPECT_TRUE(montre(qobject_cast<QQuickItem *>(vue.get()), QString::fromLatin1(c.vue)));
         if (c.onglet) {
             EXPECT_EQ(vue->property("firstTab").toInt(), *c.onglet);
         }

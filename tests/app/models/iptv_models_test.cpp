@@ -7,6 +7,9 @@
 #include <simdjson.h>
 
 #include <QFile>
+#include <cmath>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -203,8 +206,13 @@ TEST(IptvModels, FilmDetailReadsInfoAndMovieData)
     // movie_data only matters when info has no TMDB id.
     EXPECT_NO_THROW(readOne<MovieDetail>(R"({"info":{"tmdb_id":"1"},"movie_data":[]})"));
 
-    for (const QByteArray &bad : {QByteArray(R"({"info":[]})"), QByteArray(R"({"info":{"backdrop_path":"b.jpg"}})"),
-                                 QByteArray(R"({"movie_data":"x"})")})
+    // Panels send an empty list for a film without details.
+    EXPECT_EQ(readOne<MovieDetail>(R"({"info":[],"movie_data":{"tmdb_id":"7"}})"),
+              (MovieDetail {{}, {}, {}, {}, {}, {}, QStringLiteral("7")}));
+
+    for (const QByteArray &bad : {QByteArray(R"({"info":["plot"]})"), QByteArray(R"({"info":"x"})"),
+                                 QByteArray(R"({"info":{"backdrop_path":"b.jpg"}})"), QByteArray(R"({"movie_data":"x"})"),
+                                 QByteArray(R"({"movie_data":[]})")})
         EXPECT_THROW(readOne<MovieDetail>(bad), TypeException) << bad.constData();
 }
 
@@ -336,4 +344,53 @@ TEST(IptvModels, OwnListReaderGivesTheTreeReadersListOrNothing)
         EXPECT_EQ(ownList<Movie>(QByteArray(text)), std::nullopt) << text;
     EXPECT_EQ(Movie::listFromJson(QByteArray(R"([{"n\u0061me":"a","num":1}])")),
               (QList<Movie>{{0, "a", std::nullopt, "mp4", "", std::nullopt, std::nullopt}}));
+}
+
+TEST(IptvModels, OwnAndTreeReadersAgreeOnEveryWrittenReal)
+{
+    // Reals of every magnitude the writer may write, in its fixed form (up
+    // to 1e21, digits past the 17th written as zeros) and in its exponent
+    // form, as film and series ratings.
+    std::vector<double> reals = {0.0, -0.0, 5.0, 7.3, 1e-7, 1.5e-7, 0.000001, 123456789.0, 1e16, 9.999999999999998e16,
+                                 1e17, 1.5e17, 1e18, 1.2345678901234567e18, 9.223372036854776e18, 1e19,
+                                 1.8446744073709552e19, 9.87654321e20, 1e21, 1e22, 1.7976931348623157e308, 5e-324};
+    for (int exponent = -8; exponent <= 23; ++exponent) {
+        for (const double mantissa : {1.0, 1.1, 2.5, 3.141592653589793, 9.999999999999998}) {
+            reals.push_back(mantissa * std::pow(10.0, exponent));
+            reals.push_back(-mantissa * std::pow(10.0, exponent));
+        }
+    }
+    std::mt19937_64 random(20240613);
+    for (int i = 0; i < 2000; ++i) {
+        // Any finite double, by its bits.
+        double value = 0;
+        do {
+            const quint64 bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+        } while (!std::isfinite(value));
+        reals.push_back(value);
+    }
+
+    QList<Movie> movies;
+    QList<Series> series;
+    for (const double rating : reals) {
+        movies.append({qint64(movies.size()), QStringLiteral("f"), {}, "mp4", "1", rating, {}});
+        series.append({qint64(series.size()), QStringLiteral("s"), {}, "1", {}, {}, {}, {}, {}, rating, {}});
+    }
+    const QByteArray moviesJson = Movie::listToJson(movies);
+    const QList<Movie> moviesFromTree = Movie::listFromJson(moviesJson);
+    const std::optional<QList<Movie>> moviesOwn = ownList<Movie>(moviesJson);
+    ASSERT_TRUE(moviesOwn);
+    const QByteArray seriesJson = Series::listToJson(series);
+    const QList<Series> seriesFromTree = Series::listFromJson(seriesJson);
+    const std::optional<QList<Series>> seriesOwn = ownList<Series>(seriesJson);
+    ASSERT_TRUE(seriesOwn);
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        const double rating = *movies[i].rating;
+        const std::string written = movies[i].toJson().toStdString();
+        EXPECT_EQ(moviesFromTree[i].rating, rating) << written;
+        EXPECT_EQ((*moviesOwn)[i].rating, rating) << written;
+        EXPECT_EQ(seriesFromTree[i].rating, rating) << written;
+        EXPECT_EQ((*seriesOwn)[i].rating, rating) << written;
+    }
 }

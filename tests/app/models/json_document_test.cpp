@@ -112,6 +112,44 @@ TEST(JsonDocument, MembersLastKeyWinsAndNullIsAbsent)
     EXPECT_FALSE(jsonvalue::member(array.root(), "a"));
 }
 
+TEST(JsonDocument, NumbersBeyondTheNumberTypesReadAsTheirText)
+{
+    // One such number used to cost the whole document.
+    const struct
+    {
+        QByteArray json;
+        QString text;
+        std::optional<qint64> integer;
+        std::optional<double> real;
+    } cases[] = {
+        {"99999999999999999999", "99999999999999999999", std::nullopt, 1e20},
+        {"18446744073709551616", "18446744073709551616", std::nullopt, 18446744073709551616.0},
+        {"-9223372036854775809", "-9223372036854775809", std::nullopt, -9223372036854775809.0},
+        {"123456789012345678901234567890", "123456789012345678901234567890", std::nullopt, 1.2345678901234568e29},
+        {"1e400", "1e400", std::nullopt, std::nullopt},
+        {"-2.5E+309", "-2.5E+309", std::nullopt, std::nullopt},
+        {"123e999999999999999999999", "123e999999999999999999999", std::nullopt, std::nullopt},
+        // What fits keeps its number form: a real too small to tell from
+        // zero is zero.
+        {"1e-400", "0.0", std::nullopt, 0.0},
+        {"18446744073709551615", "18446744073709551615", std::nullopt, 18446744073709551615.0},
+        {"-9223372036854775808", "-9223372036854775808", std::numeric_limits<qint64>::min(), -9223372036854775808.0},
+    };
+    for (const auto &c : cases) {
+        const JsonDocument document = JsonDocument::parse(R"({"s":"1e400 \" 99999999999999999999","v":)" + c.json
+                                                          + R"(,"a":[1e999,2]})");
+        EXPECT_EQ(jsonvalue::text(valueOf(document)), c.text) << c.json.constData();
+        EXPECT_EQ(jsonvalue::integer(valueOf(document)), c.integer) << c.json.constData();
+        EXPECT_EQ(jsonvalue::real(valueOf(document)), c.real) << c.json.constData();
+        // Texts keep their characters; every number that fits stays one.
+        EXPECT_EQ(jsonvalue::text(document.root(), "s"), QStringLiteral("1e400 \" 99999999999999999999"));
+        EXPECT_EQ(document.root().at_key("a").at(1).value().type(), simdjson::dom::element_type::INT64);
+    }
+    // A text that is not JSON for another reason still is not.
+    for (const QByteArray &text : {QByteArray("[99999999999999999999,"), QByteArray("[1e400 2]"), QByteArray("[01e400]")})
+        EXPECT_THROW(JsonDocument::parse(text), FormatException) << text.constData();
+}
+
 TEST(JsonDocument, RejectsTextThatIsNotJson)
 {
     for (const QByteArray &text : {QByteArray(), QByteArray("[1,"), QByteArray("[1] x"), QByteArray("{\"a\":\"\xFF\"}"),

@@ -8,6 +8,8 @@
 #include "services/catalog_cache.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
+#include "services/playback_progress_service.h"
+#include "services/playlist_identity.h"
 #include "services/sync_identity.h"
 
 #include "http_test_server.h"
@@ -109,6 +111,7 @@ protected:
         HiddenCategoriesService::resetForTests();
         AppDatabase::resetForTests();
         CatalogCache::resetForTests();
+        PlaybackProgressService::resetForTests();
         CatalogCache::setClockForTests([this] { return m_now; });
         AppDatabase::ensureInitialized();
         // Nothing here may reach the maker's service.
@@ -214,15 +217,29 @@ TEST_F(ContentProviderTest, ResultArrivingAfterAResetIsNeitherKeptNorCached)
              co_return;
          }},
         {"viderCacheDisque", [](ContentProvider *p, XtreamCredentials) { return p->viderCacheDisque(); }},
+        // The account's cache purged by a playlist change or a sign-out,
+        // before the state holder itself is reset.
+        {"playlist change",
+         [](ContentProvider *, XtreamCredentials c) -> QCoro::Task<> { co_await PlaylistIdentity::reconcilier(c); }},
+        {"sign-out", [](ContentProvider *, XtreamCredentials) { return PlaylistIdentity::oublier(); }},
     };
+    // The purges end before the provider answers.
+    auto slow = [](const QByteArray &body) {
+        test::HttpResponse response = test::HttpResponse::json(body);
+        response.delayMs = 300;
+        return response;
+    };
+    AccountsService::setActiveAccountIdForTests(kCompte);
     FakeProvider other;
     other.answer(QStringLiteral("get_vod_streams"), Movie::listToJson(films(2, 50)));
     for (const auto &[name, reset] : resets) {
         SCOPED_TRACE(name);
-        m_fake.answer(QStringLiteral("get_vod_streams"), Movie::listToJson(films(3)));
-        m_fake.answer(QStringLiteral("get_vod_streams"), Movie::listToJson(films(4, 10)), QStringLiteral("1"));
+        m_fake.answer(QStringLiteral("get_vod_streams"), slow(Movie::listToJson(films(3))));
+        m_fake.answer(QStringLiteral("get_vod_streams"), slow(Movie::listToJson(films(4, 10))), QStringLiteral("1"));
         m_provider->setCredentials(m_fake.credentials());
         m_provider->setCompteActif(kCompte);
+        Preferences::instance().setString(QStringLiteral("playlist_signature"),
+                                          PlaylistIdentity::empreinte(m_fake.credentials()));
         test::await(CatalogCache::viderCompte(kCompte));
 
         QCoro::Task<SharedList<Movie>> complete = m_provider->loadAllMovies();

@@ -97,6 +97,22 @@ TEST_F(AccountsServiceTest, ActiveAccountFromTheCacheIsNotWrittenBackWithoutCaus
     EXPECT_EQ(AccountsService::activeAccountId(), 4);
 }
 
+TEST_F(AccountsServiceTest, CacheThatCannotBeWrittenIsLoggedAndKeptInMemory)
+{
+    Preferences::reloadForTests(test::unwritablePath(QStringLiteral("preferences.json")));
+    prefs().setString("accounts_v1", kTwoAccounts);
+    test::LogCapture log;
+
+    test::await(AccountsService::chargerCache());
+
+    const QStringList lines = log.linesStartingWith("AccountsService:");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("AccountsService: écriture du cache impossible (")))
+        << lines[0].toStdString();
+    EXPECT_EQ(AccountsService::activeAccountId(), 9);
+    EXPECT_EQ(AccountsService::comptes().size(), 2);
+}
+
 TEST_F(AccountsServiceTest, UnreadableCacheIsLoggedAndKeepsWhatWasRead)
 {
     const char *const bad[] = {"not json", R"({"account_id":1})", R"([1,2])"};

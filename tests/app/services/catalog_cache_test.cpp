@@ -122,6 +122,24 @@ TEST(CatalogCache, WritesReadsAndAgesOneListPerKey)
     EXPECT_TRUE(log.linesStartingWith("CatalogCache:").isEmpty());
 }
 
+TEST(CatalogCache, RatingsOfEveryMagnitudeComeBack)
+{
+    // From 1e17 to 1e21 the stored form is a long plain decimal
+    // ("150000000000000000.0"), which the fast reader once read as 0.
+    startOver();
+    QList<Movie> movies = films(8);
+    QList<Series> series;
+    const double ratings[] = {1e17, 1.5e17, 1.2345678901234567e18, 9.87654321e20, 1e21, 1e22, 7.5, 1e-7};
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        movies[i].rating = ratings[i];
+        series.append({i, QStringLiteral("S"), {}, QStringLiteral("1"), {}, {}, {}, {}, {}, ratings[i], {}});
+    }
+    test::await(CatalogCache::ecrire(1, CatalogKind::movies, movies, kAll));
+    test::await(CatalogCache::ecrire(1, CatalogKind::series, series, kAll));
+    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll)), movies);
+    EXPECT_EQ(test::await(CatalogCache::lire<Series>(1, CatalogKind::series, kAll)), series);
+}
+
 TEST(CatalogCache, PiecesAreCountedInCharacters)
 {
     startOver();

@@ -87,7 +87,9 @@ TEST_F(CatalogSortTest, LoadReadsTheStoredModeOrFallsBackToOriginal)
         {"bogus", CatalogSort::original}, {std::nullopt, CatalogSort::original},
     };
     for (const auto &[stored, mode] : cases) {
-        pressUntil(CatalogSort::az);
+        // From another mode than the expected one, so each case shows that
+        // load set it.
+        pressUntil(mode == CatalogSort::az ? CatalogSort::za : CatalogSort::az);
         if (stored)
             Preferences::instance().setString("tri_catalogue", *stored);
         else

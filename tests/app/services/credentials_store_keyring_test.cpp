@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QCoroTask>
+#include <QCoroTimer>
 
 namespace {
 
@@ -87,6 +88,30 @@ public:
 
 private:
     StockagePlateforme m_reel;
+};
+
+// A protected store in memory whose writes take a while, so that calls
+// overlap.
+class StockageLent final : public StockageSecurise
+{
+public:
+    QCoro::Task<std::optional<QString>> lire() override
+    {
+        const std::optional<QString> copie = texte;
+        co_return copie;
+    }
+    QCoro::Task<> ecrire(QString nouveau) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+        texte = std::move(nouveau);
+    }
+    QCoro::Task<> effacer() override
+    {
+        texte.reset();
+        co_return;
+    }
+
+    std::optional<QString> texte;
 };
 
 } // namespace
@@ -170,6 +195,31 @@ TEST_F(CredentialsStoreKeyring, UndecodableRecordsReadAsAbsentButStillCount)
     // Missing members read as empty texts.
     stockerTel(QStringLiteral("{\"username\":\"u\"}"));
     EXPECT_EQ(lire(), (XtreamCredentials{QString(), QStringLiteral("u"), QString(), QString()}));
+}
+
+TEST_F(CredentialsStoreKeyring, AMoveNeverReplacesALoginWrittenWhileItWaited)
+{
+    auto store = std::make_shared<StockageLent>();
+    CredentialsStore::setStockage(store);
+    const QString ancien = QString::fromUtf8(identifiants(QStringLiteral("ancien")).toJson());
+    const XtreamCredentials nouveau = identifiants(QStringLiteral("nouveau"));
+    prefs().setString(kCle, ancien);
+
+    // The write has the store first; the read that finds the clear copy
+    // waits for its turn, by which time the copy is gone.
+    auto both = [&]() -> QCoro::Task<std::pair<bool, std::optional<QString>>> {
+        QCoro::Task<bool> ecriture = CredentialsStore::ecrireXtream(nouveau);
+        QCoro::Task<std::optional<QString>> lecture = CredentialsStore::lireXtreamBrut();
+        const bool ecrit = co_await std::move(ecriture);
+        std::optional<QString> lu = co_await std::move(lecture);
+        co_return std::pair{ecrit, lu};
+    };
+    const auto [ecrit, lu] = test::await(both());
+
+    EXPECT_TRUE(ecrit);
+    EXPECT_EQ(store->texte, QString::fromUtf8(nouveau.toJson()));
+    EXPECT_EQ(lu, QString::fromUtf8(nouveau.toJson()));
+    EXPECT_FALSE(prefs().containsKey(kCle));
 }
 
 TEST_F(CredentialsStoreKeyring, AReadBackThatDiffersFailsAndLeavesNoClearCopy)

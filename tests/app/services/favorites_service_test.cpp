@@ -3,7 +3,11 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "services/accounts_service.h"
+#include "services/app_database.h"
+#include "services/catalog_cache.h"
 #include "services/favorites_merge.h"
+#include "services/playback_progress_service.h"
+#include "services/playlist_identity.h"
 #include "services/sync_identity.h"
 #include "utils/device_type.h"
 #include "http_test_server.h"
@@ -158,8 +162,79 @@ TEST_F(FavoritesServiceTest, FirstSynchronisationMergesSendsEverythingAndConfirm
         QJsonObject{{"type", "movie"}, {"stream_id", 10}, {"name", "Ten"}, {"icon", "t.png"}},
     };
     EXPECT_EQ(body.value("items").toArray(), expectedItems);
-    const QJsonObject get = QJsonDocument::fromJson(m_server.requestsTo("/api/favorites-get.php")[0].body).object();
-    EXPECT_EQ(get, (QJsonObject{{"firebase_uid", "uid-1"}, {"account_id", 7}}));
+    // The members go out in the service's order, not sorted by name.
+    EXPECT_EQ(m_server.requestsTo("/api/favorites-get.php")[0].body, R"({"firebase_uid":"uid-1","account_id":7})");
+    EXPECT_EQ(m_server.requestsTo("/api/favorites-set.php")[0].body,
+              R"({"firebase_uid":"uid-1","account_id":7,"action":"replace","ordre":true,"items":[)"
+              R"({"type":"live","stream_id":6,"name":"Six","icon":"i6"},)"
+              R"({"type":"live","stream_id":7,"name":"Sept","icon":""},)"
+              R"({"type":"live","stream_id":5,"name":"Five","icon":""},)"
+              R"({"type":"movie","stream_id":10,"name":"Ten","icon":"t.png"}]})");
+    // A new member goes to the end of the display record, a changed one keeps its place.
+    EXPECT_EQ(Preferences::instance().getString("fav_meta"),
+              R"({"live:5":{"name":"Five","icon":""},"live:6":{"name":"Six","icon":"i6"},)"
+              R"("movie:10":{"name":"Ten","icon":"t.png"},"live:7":{"name":"Sept","icon":""}})");
+}
+
+// A pass still waiting on the service when the user signs out (or another
+// user takes the screen) belongs to the previous owner: it must write back
+// none of its lists, display record or references, and send nothing more.
+TEST_F(FavoritesServiceTest, PassWaitingDuringASignOutWritesNothingBack)
+{
+    AppDatabase::resetForTests();
+    CatalogCache::resetForTests();
+    PlaybackProgressService::resetForTests();
+    AppDatabase::ensureInitialized();
+    const QByteArray favorites = answer(R"({"live":[{"stream_id":3,"name":"Trois"}],"movie":[],"series":[]})");
+    using Change = std::function<QCoro::Task<>()>;
+    const struct
+    {
+        const char *name;
+        const char *waitingOn;
+        Change change;
+    } cases[] = {
+        {"sign-out during the get", "/api/favorites-get.php",
+         []() -> QCoro::Task<> {
+             co_await PlaylistIdentity::oublier();
+             co_await SyncIdentity::oublierTv();
+         }},
+        {"sign-out during the replace", "/api/favorites-set.php",
+         []() -> QCoro::Task<> {
+             co_await PlaylistIdentity::oublier();
+             co_await SyncIdentity::oublierTv();
+         }},
+        {"another user during the get", "/api/favorites-get.php",
+         []() -> QCoro::Task<> { co_await SyncIdentity::poserTv(8, QStringLiteral("uid-2")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pair();
+        Preferences::instance().setStringList("fav_live", ids({5}));
+        Preferences::instance().setString("fav_meta", R"({"live:5":{"name":"Cinq","icon":""}})");
+        const bool duringGet = QByteArray(c.waitingOn) == "/api/favorites-get.php";
+        test::HttpResponse slow = test::HttpResponse::json(duringGet ? favorites : kSetOk);
+        slow.delayMs = 400;
+        m_server.route("/api/favorites-get.php", duringGet ? slow : test::HttpResponse::json(favorites));
+        m_server.route("/api/favorites-set.php", duringGet ? test::HttpResponse::json(kSetOk) : slow);
+        m_server.clearRequests();
+
+        QCoro::Task<bool> pass = FavoritesService::synchroniser();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount(c.waitingOn) == 1; }));
+        test::await(c.change());
+        // What the signed-out user leaves behind: nothing, or the lists as they were.
+        const QStringList liveAfterChange = liste("fav_live");
+        const std::optional<QString> metaAfterChange = Preferences::instance().getString("fav_meta");
+        EXPECT_FALSE(test::await(std::move(pass)));
+
+        EXPECT_EQ(liste("fav_live"), liveAfterChange);
+        EXPECT_EQ(Preferences::instance().getString("fav_meta"), metaAfterChange);
+        EXPECT_FALSE(Preferences::instance().containsKey("fav_live_ref"));
+        EXPECT_FALSE(Preferences::instance().containsKey("fav_movies_ref"));
+        EXPECT_EQ(m_server.requestCount("/api/favorites-set.php"), duringGet ? 0 : 1);
+        test::await(SyncIdentity::oublierTv());
+        for (const QString &key : Preferences::instance().keys())
+            Preferences::instance().remove(key);
+    }
 }
 
 TEST_F(FavoritesServiceTest, WithoutIdentityNothingIsSent)
@@ -348,7 +423,8 @@ TEST_F(FavoritesServiceTest, MemoriserOverwritesWithNonEmptyValuesOnly)
 {
     pair();
     m_server.route("/api/favorites-get.php", test::HttpResponse::json("{}", 500));
-    Preferences::instance().setString("fav_meta", R"({"live:1":{"name":"Old","icon":"old.png"}})");
+    Preferences::instance().setString("fav_meta",
+                                      R"({"series:9":{"name":"Nine","icon":""},"live:1":{"name":"Old","icon":"old.png"}})");
 
     LiveChannel channel;
     channel.streamId = 1;
@@ -359,7 +435,10 @@ TEST_F(FavoritesServiceTest, MemoriserOverwritesWithNonEmptyValuesOnly)
     series.cover = "cover.png";
     test::await(FavoritesService::memoriserDepuisCatalogue({channel}, {}, {series}));
 
-    EXPECT_EQ(meta(), (QJsonObject{{"live:1", display("New", "old.png")}, {"series:2", display("Show", "cover.png")}}));
+    // The changed member keeps its place, the new one goes to the end.
+    EXPECT_EQ(Preferences::instance().getString("fav_meta"),
+              R"({"series:9":{"name":"Nine","icon":""},"live:1":{"name":"New","icon":"old.png"},)"
+              R"("series:2":{"name":"Show","icon":"cover.png"}})");
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount("/api/favorites-get.php") == 1; }));
 
     // The same data again changes nothing and starts no synchronisation;

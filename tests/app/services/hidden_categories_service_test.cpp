@@ -2,6 +2,10 @@
 
 #include "core/preferences.h"
 #include "services/accounts_service.h"
+#include "services/app_database.h"
+#include "services/catalog_cache.h"
+#include "services/playback_progress_service.h"
+#include "services/playlist_identity.h"
 #include "services/sync_identity.h"
 #include "utils/device_type.h"
 #include "http_test_server.h"
@@ -111,12 +115,71 @@ TEST_F(HiddenCategoriesServiceTest, FirstSynchronisationMergesAndSendsEveryKind)
     EXPECT_EQ(noms(), (QJsonObject{{"series:S1", "Mine"}, {"live:B", "Bee"}, {"live:42", "7"}}));
     EXPECT_EQ(sentItems(), (QJsonArray{item("live", "B", "Bee"), item("live", "42", "7"), item("live", "A"),
                                        item("series", "S1", "Mine")}));
-    const QJsonObject get = QJsonDocument::fromJson(m_server.requestsTo("/api/hidden-get.php")[0].body).object();
-    EXPECT_EQ(get, (QJsonObject{{"firebase_uid", "uid-1"}, {"account_id", 7}}));
-    const QJsonObject set = QJsonDocument::fromJson(m_server.requestsTo("/api/hidden-set.php")[0].body).object();
-    EXPECT_EQ(set.value("action"), "replace");
-    EXPECT_EQ(set.value("firebase_uid"), "uid-1");
-    EXPECT_EQ(set.value("account_id"), 7);
+    // The members go out in the service's order, not sorted by name.
+    EXPECT_EQ(m_server.requestsTo("/api/hidden-get.php")[0].body, R"({"firebase_uid":"uid-1","account_id":7})");
+    EXPECT_EQ(m_server.requestsTo("/api/hidden-set.php")[0].body,
+              R"({"firebase_uid":"uid-1","account_id":7,"action":"replace","items":[)"
+              R"({"type":"live","category_id":"B","name":"Bee"},{"type":"live","category_id":"42","name":"7"},)"
+              R"({"type":"live","category_id":"A","name":""},{"type":"series","category_id":"S1","name":"Mine"}]})");
+}
+
+// A run still waiting on the service when the user signs out (or another
+// user takes the screen) belongs to the previous owner: it must write back
+// none of its lists, names or references.
+TEST_F(HiddenCategoriesServiceTest, RunWaitingDuringASignOutWritesNothingBack)
+{
+    AppDatabase::resetForTests();
+    CatalogCache::resetForTests();
+    PlaybackProgressService::resetForTests();
+    AppDatabase::ensureInitialized();
+    const QByteArray hidden = answer(R"({"live":["B"],"movie":[],"series":[]})", R"({"live":{"B":"Bee"}})");
+    using Change = std::function<QCoro::Task<>()>;
+    const struct
+    {
+        const char *name;
+        bool duringGet;
+        Change change;
+    } cases[] = {
+        {"sign-out during the get", true,
+         []() -> QCoro::Task<> {
+             co_await PlaylistIdentity::oublier();
+             co_await SyncIdentity::oublierTv();
+         }},
+        {"sign-out during the replace", false,
+         []() -> QCoro::Task<> {
+             co_await PlaylistIdentity::oublier();
+             co_await SyncIdentity::oublierTv();
+         }},
+        {"another user during the get", true,
+         []() -> QCoro::Task<> { co_await SyncIdentity::poserTv(8, QStringLiteral("uid-2")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pair();
+        Preferences::instance().setStringList("hidden_live_cats", {"A"});
+        test::HttpResponse get = test::HttpResponse::json(hidden);
+        test::HttpResponse set = test::HttpResponse::json(R"({"success":true})");
+        (c.duringGet ? get : set).delayMs = 400;
+        m_server.route("/api/hidden-get.php", get);
+        m_server.route("/api/hidden-set.php", set);
+        m_server.clearRequests();
+        const char *waitingOn = c.duringGet ? "/api/hidden-get.php" : "/api/hidden-set.php";
+
+        QCoro::Task<> run = HiddenCategoriesService::synchroniser();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount(waitingOn) == 1; }));
+        test::await(c.change());
+        const QStringList liveAfterChange = liste("hidden_live_cats");
+        const std::optional<QString> namesAfterChange = Preferences::instance().getString("hidden_meta");
+        test::await(std::move(run));
+
+        EXPECT_EQ(liste("hidden_live_cats"), liveAfterChange);
+        EXPECT_EQ(Preferences::instance().getString("hidden_meta"), namesAfterChange);
+        EXPECT_FALSE(Preferences::instance().containsKey("hidden_live_cats_ref"));
+        EXPECT_EQ(m_server.requestCount("/api/hidden-set.php"), c.duringGet ? 0 : 1);
+        test::await(SyncIdentity::oublierTv());
+        for (const QString &key : Preferences::instance().keys())
+            Preferences::instance().remove(key);
+    }
 }
 
 // A kind that the answer leaves out, or gives as something else than an

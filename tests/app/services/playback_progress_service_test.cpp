@@ -213,9 +213,68 @@ TEST_F(PlaybackProgressServiceTest, PushMarksRowsSentOnlyForStatus200Or400)
         EXPECT_EQ(row(7, "live", 9)->envoye, c.marked);
         EXPECT_EQ(row(7, "movie", 10)->envoye, c.marked);
         ASSERT_EQ(m_server.requestCount("/api/progress-get.php"), 1);
-        const QJsonObject pull = QJsonDocument::fromJson(m_server.requestsTo("/api/progress-get.php")[0].body).object();
-        EXPECT_EQ(pull, (QJsonObject{{"firebase_uid", "uid-1"}, {"account_id", 7}, {"limit", 200}}));
+        // The members go out in the service's order, not sorted by name.
+        EXPECT_EQ(m_server.requestsTo("/api/progress-set.php")[0].body,
+                  R"({"firebase_uid":"uid-1","account_id":7,"action":"set","items":[{"type":"episode",)"
+                  R"("stream_id":501,"parent_id":null,"position_sec":60,"duration_sec":0,"title":"Ep","icon":"e.png"}]})");
+        EXPECT_EQ(m_server.requestsTo("/api/progress-get.php")[0].body,
+                  R"({"firebase_uid":"uid-1","account_id":7,"limit":200})");
     }
+}
+
+// HTTP 200 alone does not say the service took the positions: a proxy's
+// page, an empty or cut body or a bare null are not its answer.
+TEST_F(PlaybackProgressServiceTest, PushAnsweredByAnythingButTheServiceStaysUnsent)
+{
+    const struct
+    {
+        const char *name;
+        test::HttpResponse answer;
+        QString error;
+    } cases[] = {
+        {"proxy page", test::HttpResponse::text("<html><body>Gateway</body></html>"), "FormatException"},
+        {"empty", test::HttpResponse::json(""), "FormatException"},
+        {"cut", test::HttpResponse::json(R"({"success":tr)"), "FormatException"},
+        {"null", test::HttpResponse::json("null"), "TypeException"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::await(PlaybackProgressService::toutOublier());
+        m_server.clearRequests();
+        m_server.route("/api/progress-set.php", c.answer);
+        test::await(PlaybackProgressService::enregistrer(3, "movie", 1, 0, 60, 100, "", ""));
+        test::LogCapture log;
+
+        test::await(PlaybackProgressService::synchroniser(3, "uid"));
+
+        EXPECT_EQ(log.linesStartingWith("Progression:"),
+                  QStringList{"Progression: synchronisation ignorée (" + c.error + ")"});
+        EXPECT_FALSE(row(3, "movie", 1)->envoye);
+        EXPECT_EQ(m_server.requestCount("/api/progress-get.php"), 0);
+    }
+    // The service's own answer marks them.
+    m_server.route("/api/progress-set.php", test::HttpResponse::json(R"({"success":true})"));
+    test::await(PlaybackProgressService::synchroniser(3, "uid"));
+    EXPECT_TRUE(row(3, "movie", 1)->envoye);
+}
+
+// Positions of the service that arrive after every position was forgotten
+// (sign-out, another playlist) belong to the previous owner.
+TEST_F(PlaybackProgressServiceTest, PullArrivingAfterEverythingIsForgottenWritesNothing)
+{
+    test::HttpResponse slow = test::HttpResponse::json(
+        R"({"success":true,"progress":[{"type":"movie","stream_id":8,"position_sec":600,"duration_sec":5400,)"
+        R"("updated_at":"2024-05-01T10:00:00Z"}]})");
+    slow.delayMs = 400;
+    m_server.route("/api/progress-get.php", slow);
+
+    QCoro::Task<> run = PlaybackProgressService::synchroniser(4, "uid");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount("/api/progress-get.php") == 1; }));
+    test::await(PlaybackProgressService::toutOublier());
+    test::await(std::move(run));
+
+    EXPECT_FALSE(row(4, "movie", 8).has_value());
+    EXPECT_TRUE(test::await(PlaybackProgressService::reprises(4)).isEmpty());
 }
 
 TEST_F(PlaybackProgressServiceTest, RowsTheServiceCannotTakeAreMarkedWithoutARequest)

@@ -9,12 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
-
-QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
-
-} // namespace
-
 TEST(SyncApiPoster, SendsTheBodyAsJsonAndGivesTheSuccessfulAnswer)
 {
     test::HttpTestServer server;
@@ -22,8 +16,8 @@ TEST(SyncApiPoster, SendsTheBodyAsJsonAndGivesTheSuccessfulAnswer)
     qputenv("ZUVEX_SERVICE_URL", server.baseUrl().toUtf8());
     test::LogCapture log;
 
-    const auto answer = test::await(
-        SyncApi::poster("favorites-get.php", object(R"({"firebase_uid":"u1","account_id":7})")));
+    const auto answer = test::await(SyncApi::poster(
+        "favorites-get.php", JsonObjectWriter().add(u"firebase_uid", QStringLiteral("u1")).add(u"account_id", 7)));
 
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->value("live").toArray().size(), 2);
@@ -32,7 +26,8 @@ TEST(SyncApiPoster, SendsTheBodyAsJsonAndGivesTheSuccessfulAnswer)
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].headers.value("content-type"), "application/json");
     EXPECT_FALSE(requests[0].headers.contains("authorization"));
-    EXPECT_EQ(QJsonDocument::fromJson(requests[0].body).object(), object(R"({"firebase_uid":"u1","account_id":7})"));
+    // Members in the order written.
+    EXPECT_EQ(requests[0].body, R"({"firebase_uid":"u1","account_id":7})");
     EXPECT_TRUE(log.lines().isEmpty());
 }
 

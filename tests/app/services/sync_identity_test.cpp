@@ -29,6 +29,21 @@ protected:
     QTemporaryDir dir;
 };
 
+TEST_F(SyncIdentityTest, IdentityThatCannotBeWrittenIsLoggedAndUsedForTheRun)
+{
+    becomeTv();
+    Preferences::reloadForTests(test::unwritablePath(QStringLiteral("preferences.json")));
+    test::LogCapture log;
+
+    test::await(SyncIdentity::poserTv(12, "uid-1"));
+
+    const QStringList lines = log.linesStartingWith("SyncIdentity:");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("SyncIdentity: écriture impossible ("))) << lines[0].toStdString();
+    EXPECT_EQ(SyncIdentity::firebaseUid(), "uid-1");
+    EXPECT_EQ(SyncIdentity::accountId(), 12);
+}
+
 TEST_F(SyncIdentityTest, TvIdentityComesFromTheDeviceSyncAndIsKept)
 {
     becomeTv();

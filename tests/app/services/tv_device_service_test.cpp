@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -60,6 +62,24 @@ TEST_F(TvDeviceServiceTest, DeviceIdIsMadeOnceAndKeptForTheInstallation)
     EXPECT_NE(TvDeviceService::_genererId(), TvDeviceService::_genererId());
 }
 
+TEST_F(TvDeviceServiceTest, DeviceIdThatDoesNotReachTheDiskIsNotKept)
+{
+    const QString path = test::unwritablePath(QStringLiteral("preferences.json"));
+    Preferences::reloadForTests(path);
+
+    EXPECT_THROW(test::await(TvDeviceService::deviceId()), StorageException);
+    EXPECT_FALSE(Preferences::instance().containsKey("tv_device_id"));
+    // Nothing goes out with an id that the next run would not have.
+    EXPECT_EQ(test::await(TvDeviceService::synchroniser()), std::nullopt);
+    EXPECT_EQ(server.requestCount("/api/tv-sync.php"), 0);
+
+    // Once the disk takes it, the id is made, stored and kept.
+    ASSERT_TRUE(QFile::remove(QFileInfo(path).path()));
+    const QString id = test::await(TvDeviceService::deviceId());
+    Preferences::reloadForTests(path);
+    EXPECT_EQ(Preferences::instance().getString("tv_device_id"), id);
+}
+
 TEST_F(TvDeviceServiceTest, PairedAccountIsRememberedUntilForgotten)
 {
     EXPECT_EQ(test::await(TvDeviceService::compteLocal()), std::nullopt);
@@ -94,6 +114,26 @@ TEST_F(TvDeviceServiceTest, SynchroniserSendsTheDeviceAndReadsTheAccount)
     const QString version = platform::productVersion().section('+', 0, 0);
     EXPECT_EQ(QString::fromUtf8(requests[0].body),
               "{\"device_id\":\"" + id + "\",\"model\":\"\",\"app_version\":\"" + version + "\"}");
+}
+
+TEST_F(TvDeviceServiceTest, EverySynchronisationOfTheProcessSendsTheDeviceAndTheVersion)
+{
+    server.route("/api/tv-sync.php", test::HttpResponse::json(R"({"success":true,"account_id":3,
+        "credentials":{"playlistName":"P","username":"u","serverUrl":"srv","password":"pw"}})"));
+    const QString version = platform::productVersion().section('+', 0, 0);
+    ASSERT_FALSE(version.isEmpty());
+
+    // The kept copies are handed out again and again, never given away.
+    for (int run = 0; run < 3; ++run)
+        ASSERT_TRUE(test::await(TvDeviceService::synchroniser()).has_value()) << run;
+    const QString id = test::await(TvDeviceService::deviceId());
+    ASSERT_EQ(id.size(), 32);
+    EXPECT_EQ(test::await(TvDeviceService::_versionApp()), version);
+    const QString expected = "{\"device_id\":\"" + id + "\",\"model\":\"\",\"app_version\":\"" + version + "\"}";
+    const auto requests = server.requestsTo("/api/tv-sync.php");
+    ASSERT_EQ(requests.size(), 3);
+    for (const test::HttpRequest &request : requests)
+        EXPECT_EQ(QString::fromUtf8(request.body), expected);
 }
 
 TEST_F(TvDeviceServiceTest, SynchroniserAnswersTable)

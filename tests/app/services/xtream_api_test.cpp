@@ -110,8 +110,9 @@ TEST(XtreamApi, WrongJsonShapesAreTypeErrors)
     EXPECT_THROW(test::await(api.getSeriesCategories()), TypeException);
     EXPECT_THROW(test::await(api.getShortEpg(1)), TypeException);
 
-    for (const QByteArray &info : {QByteArray("null"), QByteArray(R"({"episodes":[]})"),
-                                  QByteArray(R"({"seasons":{}})"), QByteArray(R"({"episodes":{"1":{}}})"),
+    for (const QByteArray &info : {QByteArray("null"), QByteArray(R"({"episodes":[[]]})"),
+                                  QByteArray(R"({"episodes":"1"})"), QByteArray(R"({"episodes":{},"seasons":{}})"),
+                                  QByteArray(R"({"seasons":[[]]})"), QByteArray(R"({"episodes":{"1":{}}})"),
                                   QByteArray(R"({"episodes":{"1":[{"id":"1","info":[]}]}})")}) {
         provider.answer(QStringLiteral("get_series_info"), info);
         EXPECT_THROW(test::await(api.getSeriesInfo(3)), TypeException) << info.constData();
@@ -232,6 +233,64 @@ TEST(XtreamApi, SeasonsFollowTheNumericOrderOfTheirKeys)
 
     provider.answer(QStringLiteral("get_series_info"), R"({"info":{}})");
     EXPECT_TRUE(test::await(provider.api().getSeriesInfo(5)).isEmpty());
+}
+
+TEST(XtreamApi, EmptyListsStandForMissingEpisodesAndDetails)
+{
+    // What real panels send for a series without episodes and a film
+    // without details.
+    FakeProvider provider;
+    const XtreamApi api = provider.api();
+    provider.answer(QStringLiteral("get_series_info"),
+                    R"({"seasons":[{"season_number":1,"name":"S1"}],"info":[],"episodes":[]})");
+    EXPECT_TRUE(test::await(api.getSeriesInfo(5)).isEmpty());
+    provider.answer(QStringLiteral("get_vod_info"), R"({"info":[],"movie_data":{"stream_id":42,"tmdb_id":"603"}})");
+    const MovieDetail detail = test::await(api.getMovieDetail(Movie {42, "F", {}, "mp4", "", {}, {}}));
+    EXPECT_EQ(detail, (MovieDetail {{}, {}, {}, {}, {}, {}, QStringLiteral("603")}));
+}
+
+TEST(XtreamApi, NumbersBeyondSixtyFourBitsDoNotCostTheList)
+{
+    FakeProvider provider;
+    const XtreamApi api = provider.api();
+    provider.answer(QStringLiteral("get_vod_streams"),
+                    R"([{"stream_id":99999999999999999999,"name":"Trop grand","rating":1e400,"year":2001},)"
+                    R"({"stream_id":7,"name":"Juste","rating":"6.5","num":-99999999999999999999}])");
+    const QList<Movie> movies = test::await(api.getMovies());
+    ASSERT_EQ(movies.size(), 2);
+    EXPECT_EQ(movies[0], (Movie {0, "Trop grand", {}, "mp4", "", {}, 2001}));
+    EXPECT_EQ(movies[1], (Movie {7, "Juste", {}, "mp4", "", 6.5, {}}));
+    provider.answer(QStringLiteral("get_series_categories"),
+                    R"([{"category_id":123456789012345678901234567890,"category_name":"Séries","parent_id":1e999}])");
+    EXPECT_EQ(test::await(api.getSeriesCategories()),
+              QList<XtCategory>({{"123456789012345678901234567890", "Séries", 0}}));
+}
+
+TEST(XtreamApi, HostileSeriesAnswersDecodeInLinearTime)
+{
+    // Tens of thousands of episode keys, some repeated, and as many season
+    // entries: with a look-up per key among the others, or among the season
+    // entries, this answer took hours to decode.
+    constexpr int kKeys = 100000;
+    QByteArray body = R"({"seasons":[)";
+    for (int i = 0; i < kKeys; ++i)
+        body += (i ? "," : "") + QByteArray(R"({"season_number":)") + QByteArray::number(kKeys - i)
+            + R"(,"name":"Saison n°)" + QByteArray::number(kKeys - i) + "\"}";
+    body += R"(,{"season_number":3,"name":"ignored, not the first"}],"episodes":{)";
+    for (int i = 0; i < kKeys; ++i)
+        body += (i ? "," : "") + ('"' + QByteArray::number(kKeys - i) + "\":[]");
+    // A repeated key keeps its first place and its last value.
+    body += R"(,"2":[{"id":"x","episode_num":1}],"2":[{"id":"y","episode_num":1}]}})";
+    ASSERT_GT(body.size(), 4'000'000);
+
+    FakeProvider provider;
+    provider.answer(QStringLiteral("get_series_info"), body);
+    const QList<Season> seasons = test::await(provider.api().getSeriesInfo(1));
+    ASSERT_EQ(seasons.size(), kKeys);
+    EXPECT_EQ(seasons[0].name, QStringLiteral("Saison n°1"));
+    EXPECT_EQ(seasons[1].episodes, QList<Episode>({{"y", 1, 2, "Episode", "mp4", {}, {}}}));
+    EXPECT_EQ(seasons[2].name, QStringLiteral("Saison n°3"));
+    EXPECT_EQ(seasons[kKeys - 1].name, QStringLiteral("Saison n°%1").arg(kKeys));
 }
 
 TEST(XtreamApi, ShortGuideKeepsAnswerOrderAndToleratesOtherShapes)

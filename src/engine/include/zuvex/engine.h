@@ -41,7 +41,10 @@ typedef struct ZxEngineProject {
 ZX_ENGINE_API ZxEngine *zx_engine_create(const ZxEngineProject *project);
 
 /* Creates the engine's view at a size in physical pixels. The view stays
- * hidden until zx_engine_reveal. Returns 0 on failure. */
+ * hidden until zx_engine_reveal (on Windows, until the host shows the window
+ * it puts the view in). Returns 0 on failure, and then writes
+ * "Failed to create view controller." on standard error; given no engine
+ * (zx_engine_create failed), it fails that way too. */
 ZX_ENGINE_API int zx_engine_create_view(ZxEngine *engine, int width, int height);
 
 /* The view's native window handle (an X11 window id or an HWND). */
@@ -60,6 +63,26 @@ ZX_ENGINE_API int zx_engine_run(ZxEngine *engine);
 
 /* Shuts the engine down: the module, the view and the plug-ins. */
 ZX_ENGINE_API void zx_engine_destroy(ZxEngine *engine);
+
+#if defined(_WIN32)
+/* ---- Windows: the host owns the top-level window and the message loop ---- */
+
+/* The DPI of a monitor (an HMONITOR). */
+ZX_ENGINE_API unsigned zx_monitor_dpi(void *monitor);
+
+/* The engine's own output follows the process's standard streams again,
+ * after the host has redirected them (a console opened for a debugger). */
+ZX_ENGINE_API void zx_resync_output_streams(void);
+
+/* Offers a message of the host's top-level window (an HWND) to the engine
+ * and its plug-ins before the host handles it. Returns 1 and sets *result
+ * when the message was consumed; 0 when the host should handle it. */
+ZX_ENGINE_API int zx_engine_handle_top_level_message(ZxEngine *engine, void *window, unsigned message,
+                                                     uintptr_t wparam, intptr_t lparam, intptr_t *result);
+
+/* Re-reads the installed fonts (the host saw WM_FONTCHANGE). */
+ZX_ENGINE_API void zx_engine_reload_system_fonts(ZxEngine *engine);
+#endif
 
 /* ---- plug-ins ---- */
 

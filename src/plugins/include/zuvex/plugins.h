@@ -13,4 +13,14 @@ struct ZxPluginEntry
     ZxPluginRegister registerFn;
 };
 
-__attribute__((visibility("default"))) std::span<const ZxPluginEntry> zuvexNativePlugins();
+#if defined(_WIN32)
+#  if defined(ZUVEX_PLUGINS_BUILD)
+#    define ZX_PLUGINS_API __declspec(dllexport)
+#  else
+#    define ZX_PLUGINS_API __declspec(dllimport)
+#  endif
+#else
+#  define ZX_PLUGINS_API __attribute__((visibility("default")))
+#endif
+
+ZX_PLUGINS_API std::span<const ZxPluginEntry> zuvexNativePlugins();
