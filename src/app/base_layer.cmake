@@ -17,6 +17,8 @@ set(ZUVEX_BASE_SOURCES
   core/errors.h
   core/http_client.cpp
   core/http_client.h
+  core/log_format.cpp
+  core/log_format.h
   core/method_channel.cpp
   core/method_channel.h
   core/nom_chaine.cpp
@@ -27,6 +29,8 @@ set(ZUVEX_BASE_SOURCES
   core/preferences.h
   core/sql_statement.cpp
   core/sql_statement.h
+  core/timer_clock.cpp
+  core/timer_clock.h
 
   l10n/app_localizations.cpp
   l10n/l10n.cpp
@@ -52,6 +56,8 @@ set(ZUVEX_BASE_SOURCES
   utils/device_type.cpp
   utils/device_type.h
   utils/espaces.h
+  utils/guide_text.cpp
+  utils/guide_text.h
   utils/image_legere.cpp
   utils/image_legere.h
   utils/json_writer.cpp

@@ -4,6 +4,8 @@
 #
 # One path a line, relative to src/app, sorted; a header and its .cpp both.
 set(ZUVEX_DATA_SOURCES
+  providers/categories_with_favorites.cpp
+  providers/categories_with_favorites.h
   providers/content_provider.cpp
   providers/content_provider.h
 

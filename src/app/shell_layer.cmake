@@ -26,6 +26,8 @@ set(ZUVEX_SHELL_SOURCES
   core/focus_policy.h
   core/focus_traversal_group.cpp
   core/focus_traversal_group.h
+  core/image_network_factory.cpp
+  core/image_network_factory.h
   core/lecteurs_ouverts.cpp
   core/lecteurs_ouverts.h
   core/locale_provider.cpp
@@ -41,16 +43,28 @@ set(ZUVEX_SHELL_SOURCES
   core/tv_router_state.cpp
   core/tv_router_state.h
 
+  screens/player/decoder_probe.cpp
+  screens/player/decoder_probe.h
+  screens/player/favorite_button_state.cpp
+  screens/player/favorite_button_state.h
   screens/player/mpv_player.cpp
   screens/player/mpv_player.h
   screens/player/mpv_video_item.cpp
   screens/player/mpv_video_item.h
+  screens/player/next_episode_countdown_state.cpp
+  screens/player/next_episode_countdown_state.h
   screens/player/pip_service.cpp
   screens/player/pip_service.h
+  screens/player/player_controls.cpp
+  screens/player/player_controls.h
   screens/player/player_factory.cpp
   screens/player/player_factory.h
   screens/player/player_queue.cpp
   screens/player/player_queue.h
+  screens/player/stream_watchdog.cpp
+  screens/player/stream_watchdog.h
+  screens/player/track_choices.cpp
+  screens/player/track_choices.h
   screens/player/video_controller.cpp
   screens/player/video_controller.h
 
@@ -65,6 +79,10 @@ set(ZUVEX_SHELL_SOURCES
   widgets/app_veil_style.h
   widgets/apps_page_state.cpp
   widgets/apps_page_state.h
+  widgets/catalog_search_field_state.cpp
+  widgets/catalog_search_field_state.h
+  widgets/category_grid_card_state.cpp
+  widgets/category_grid_card_state.h
   widgets/qr_code_item.cpp
   widgets/qr_code_item.h
   widgets/store_opener.cpp
@@ -73,6 +91,8 @@ set(ZUVEX_SHELL_SOURCES
   widgets/subscription_card_state.h
   widgets/tv_focusable_state.cpp
   widgets/tv_focusable_state.h
+  widgets/tv_onglet_retour.cpp
+  widgets/tv_onglet_retour.h
 )
 
 # Views (QML files of the module Zuvex, reached as qrc:/Zuvex/<path>).
@@ -94,7 +114,22 @@ set(ZUVEX_SHELL_QML
 
   screens/landing/LandingScreen.qml
 
+  screens/player/FavoriteButton.qml
+  screens/player/FormatPill.qml
+  screens/player/NextEpisodeCountdown.qml
+  screens/player/PlayPauseButton.qml
+  screens/player/PlayerBackButton.qml
+  screens/player/PlayerFreezeOverlay.qml
+  screens/player/PlayerGlassPanel.qml
+  screens/player/PlayerIcon.qml
+  screens/player/PlayerRoundButton.qml
+  screens/player/PlayerWaitingCard.qml
   screens/player/RatioVideo.qml
+  screens/player/ReloadButton.qml
+  screens/player/TracksButton.qml
+  screens/player/TracksDialog.qml
+  screens/player/VolumeBar.qml
+  screens/player/ZapBanner.qml
 
   screens/rating/RatingScreen.qml
 
@@ -118,18 +153,26 @@ set(ZUVEX_SHELL_QML
   widgets/AppsButton.qml
   widgets/AppsPage.qml
   widgets/CarteStores.qml
+  widgets/CatalogSearchField.qml
+  widgets/CatalogSortButton.qml
+  widgets/CategoryGridCard.qml
+  widgets/ClavierTv.qml
   widgets/ConfirmationSortie.qml
   widgets/DialogueSortie.qml
   widgets/FocusGlow.qml
   widgets/LanguageSelector.qml
+  widgets/PathIcon.qml
   widgets/RaccourcisFenetre.qml
   widgets/RoundedClip.qml
+  widgets/SearchTextField.qml
   widgets/SubscriptionCard.qml
+  widgets/SuggestionsRecherche.qml
   widgets/TvBackHeader.qml
   widgets/TvButton.qml
   widgets/TvFocusable.qml
   widgets/TvHint.qml
   widgets/TvIcon.qml
+  widgets/TvTabsRow.qml
 )
 
 # Pictures and compiled shaders the views load.
@@ -151,6 +194,7 @@ set(ZUVEX_SHELL_RESOURCES
   assets/images/badge_appstore.png
   assets/images/badge_googleplay.png
 
+  assets/shaders/glass_blur.frag.qsb
   assets/shaders/rounded_clip.frag.qsb
 
   assets/splash/splash.png

@@ -39,7 +39,19 @@ geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 echo "window geometry $geometry"
 [ "$geometry" = "1280x720" ] || { echo "unexpected window size $geometry"; kill "$pid"; exit 1; }
 
+# The platform line comes once the boot steps are over.
+for _ in $(seq 1 100); do
+    grep -q '^PlatformInfo: ' "$artefacts/e2e_start.log" && break
+    sleep 0.1
+done
+
 close_program "$closer" "$window" "$pid"
 code=$exit_code
 cat "$artefacts/e2e_start.log"
 [ "$code" -eq 0 ]
+# The device type's developer line once, exactly as it stands, and the
+# platform line naming the system the program runs on.
+[ "$(grep -cxF 'ZUVEX_DEBUG: source=desktop isTv=true' "$artefacts/e2e_start.log")" -eq 1 ] \
+    || { echo "developer line missing, repeated or reworded"; exit 1; }
+grep -q "^PlatformInfo: os=$(uname -s | tr '[:upper:]' '[:lower:]') " "$artefacts/e2e_start.log" \
+    || { echo "platform line missing or names another system"; exit 1; }

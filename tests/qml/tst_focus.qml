@@ -316,6 +316,7 @@ TestCase {
         tryCompare(column, "contentY", 490 - 200, 2000)
         // The first row cannot scroll before the start of the list.
         for (let r = 3; r >= 0; --r) {
+            tryVerify(() => column.itemAtIndex(r) !== null && column.itemAtIndex(r).itemAtIndex(0) !== null)
             keyClick(Qt.Key_Up)
             verify(testCase.Window.activeFocusItem.objectName.startsWith("r" + r + "c"))
         }

@@ -2,7 +2,12 @@
 
 #include <QPointer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <memory>
+#include <sys/socket.h>
+
+#include <memory>
 
 namespace test {
 namespace {
@@ -26,6 +31,16 @@ QByteArray reasonPhrase(int status)
 
 // Parses one complete request from the front of `buffer`; false while it is
 // still incomplete.
+// Whether the peer closed its side, even when this event loop has not yet
+// seen it: the end of the stream already waits in the socket.
+bool peerClosed(QTcpSocket *socket)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return true;
+    char byte;
+    return ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 bool takeRequest(QByteArray &buffer, HttpRequest &out)
 {
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
@@ -155,26 +170,117 @@ void HttpTestServer::answer(QTcpSocket *socket, const HttpRequest &request)
 
     if (response.hang)
         return;
+    if (response.stream) {
+        startStream(socket, response);
+        return;
+    }
     QPointer<QTcpSocket> guard(socket);
-    auto send = [guard, response] {
+    auto send = [this, guard, response] {
         if (!guard)
             return;
         if (response.closeAbruptly) {
             guard->abort();
             return;
         }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
-                         + "\r\nContent-Type: " + response.contentType
-                         + "\r\nContent-Length: " + QByteArray::number(response.body.size());
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
+                          + "\r\nContent-Type: " + response.contentType
+                          + "\r\nContent-Length: " + QByteArray::number(response.body.size());
         for (const auto &[name, value] : response.headers)
-            out += "\r\n" + name + ": " + value;
-        out += "\r\nConnection: keep-alive\r\n\r\n" + response.body;
-        guard->write(out);
+            head += "\r\n" + name + ": " + value;
+        head += "\r\nConnection: keep-alive\r\n\r\n";
+        if (response.cutAfter >= 0) {
+            guard->write(head + response.body.left(response.cutAfter));
+            guard->flush();
+            // Long enough for the client to read what was sent first.
+            QTimer::singleShot(100, this, [guard] {
+                if (guard)
+                    guard->abort();
+            });
+            return;
+        }
+        if (response.trickleMs > 0) {
+            guard->write(head);
+            QTcpSocket *client = guard.data();
+            auto *timer = new QTimer(client);
+            auto rest = std::make_shared<QByteArray>(response.body);
+            connect(timer, &QTimer::timeout, client, [timer, rest, client] {
+                if (rest->isEmpty()) {
+                    timer->deleteLater();
+                    return;
+                }
+                client->write(rest->left(1));
+                rest->remove(0, 1);
+            });
+            timer->start(response.trickleMs);
+            return;
+        }
+        guard->write(head + response.body);
     };
     if (response.delayMs > 0)
         QTimer::singleShot(response.delayMs, this, send);
     else
         send();
+}
+
+void HttpTestServer::startStream(QTcpSocket *socket, const HttpResponse &response)
+{
+    m_streams.removeIf([](const QPointer<QTcpSocket> &open) { return !open || peerClosed(open); });
+    m_streams.append(socket);
+    m_mostOpenStreams = qMax(m_mostOpenStreams, int(m_streams.size()));
+
+    const HttpStream stream = *response.stream;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
+                      + "\r\nContent-Type: " + response.contentType;
+    for (const auto &[name, value] : response.headers)
+        head += "\r\n" + name + ": " + value;
+    socket->write(head + "\r\nConnection: close\r\n\r\n");
+
+    // Sends what is due since the start, a tick at a time.
+    struct State
+    {
+        qint64 sent = 0;
+        qint64 offset = 0;
+        QElapsedTimer clock;
+    };
+    auto state = std::make_shared<State>();
+    state->clock.start();
+    auto *timer = new QTimer(socket);
+    QPointer<QTcpSocket> guard(socket);
+    const auto tick = [guard, timer, state, stream] {
+        if (!guard || stream.data.isEmpty())
+            return;
+        qint64 due = stream.bytesPerSecond > 0 ? stream.burst + state->clock.elapsed() * stream.bytesPerSecond / 1000
+                                                : state->sent + 64 * 1024;
+        if (stream.stopAfter >= 0)
+            due = qMin(due, stream.stopAfter);
+        while (state->sent < due) {
+            if (state->offset >= stream.data.size()) {
+                if (!stream.loop) {
+                    timer->stop();
+                    guard->disconnectFromHost();
+                    return;
+                }
+                state->offset = 0;
+            }
+            const qint64 size = qMin(due - state->sent, stream.data.size() - state->offset);
+            guard->write(stream.data.mid(state->offset, size));
+            state->offset += size;
+            state->sent += size;
+        }
+        if (stream.stopAfter >= 0 && state->sent >= stream.stopAfter) {
+            timer->stop();
+            if (stream.resetAtStop) {
+                guard->flush();
+                // Closed with a reset rather than an orderly end.
+                const linger hard{1, 0};
+                ::setsockopt(int(guard->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+                guard->abort();
+            }
+        }
+    };
+    connect(timer, &QTimer::timeout, socket, tick);
+    timer->start(20);
+    tick();
 }
 
 } // namespace test

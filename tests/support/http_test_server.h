@@ -5,10 +5,12 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
+#include <optional>
 
 namespace test {
 
@@ -22,6 +24,20 @@ struct HttpRequest
     QByteArray body;
 };
 
+// A body sent the way a live stream is: without a length, paced, from its
+// start again when it runs out (unless `loop` is off: then the connection
+// closes), and cut after `stopAfter` bytes: silence on an open connection,
+// or with `resetAtStop` a reset connection.
+struct HttpStream
+{
+    QByteArray data;
+    int bytesPerSecond = 0;      // 0: as fast as the client reads
+    qint64 burst = 0;            // bytes sent at once before the pacing starts
+    bool loop = true;
+    qint64 stopAfter = -1;       // -1: never
+    bool resetAtStop = false;
+};
+
 struct HttpResponse
 {
     int status = 200;
@@ -31,6 +47,13 @@ struct HttpResponse
     int delayMs = 0;          // wait before answering
     bool closeAbruptly = false; // drop the connection without an answer
     bool hang = false;        // never answer (for time-out tests)
+    // Send the status line, the headers (with the whole body's length) and
+    // this many bytes of the body, then drop the connection.
+    qsizetype cutAfter = -1;
+    // Send the status line and the headers at once, then the body one byte
+    // every trickleMs milliseconds: an answer that keeps arriving.
+    int trickleMs = 0;
+    std::optional<HttpStream> stream; // a streamed body in place of `body`
 
     static HttpResponse json(const QByteArray &body, int status = 200)
     {
@@ -69,6 +92,9 @@ public:
     void setFallback(Handler handler);
 
     QList<HttpRequest> requests() const { return m_requests; }
+    // The most streams that were open at once (a client that closes one
+    // stream before it asks for the next never has more than one).
+    int mostOpenStreams() const { return m_mostOpenStreams; }
     QList<HttpRequest> requestsTo(const QString &path) const;
     int requestCount(const QString &path) const { return int(requestsTo(path).size()); }
     void clearRequests() { m_requests.clear(); }
@@ -84,6 +110,7 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const HttpRequest &request);
+    void startStream(QTcpSocket *socket, const HttpResponse &response);
 
     QTcpServer m_server;
     quint16 m_port = 0;
@@ -91,6 +118,8 @@ private:
     Handler m_fallback;
     QList<HttpRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<QPointer<QTcpSocket>> m_streams;
+    int m_mostOpenStreams = 0;
 };
 
 } // namespace test

@@ -79,3 +79,31 @@ TEST(HttpTestServer, DelaysAndDropsConnections)
     EXPECT_NE(drop.error, QNetworkReply::NoError);
     EXPECT_EQ(drop.status, 0);
 }
+
+TEST(HttpTestServer, TricklesAndCutsAnswers)
+{
+    test::HttpTestServer server;
+    test::HttpResponse trickle = test::HttpResponse::text("abcdef");
+    trickle.trickleMs = 40;
+    server.route("/trickle", trickle);
+    test::HttpResponse cut = test::HttpResponse::text("0123456789");
+    cut.cutAfter = 4;
+    server.route("/cut", cut);
+    QNetworkAccessManager nam;
+
+    // The headers at once, then one byte at a time.
+    QNetworkReply *reply = nam.get(QNetworkRequest(server.url("/trickle")));
+    QSignalSpy arrivals(reply, &QNetworkReply::readyRead);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+    EXPECT_EQ(reply->readAll(), "abcdef");
+    EXPECT_GE(arrivals.count(), 3);
+    reply->deleteLater();
+
+    // The status and part of the body, then the connection is gone.
+    const Fetched cutOff = fetch(nam, server.url("/cut"));
+    EXPECT_EQ(cutOff.status, 200);
+    EXPECT_EQ(cutOff.body, "0123");
+    EXPECT_EQ(cutOff.error, QNetworkReply::RemoteHostClosedError);
+}

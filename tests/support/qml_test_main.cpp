@@ -1,5 +1,8 @@
+#include "core/image_network_factory.h"
 #include "core/method_channel.h"
+#include "core/preferences.h"
 #include "http_test_server.h"
+#include "screens/player/track_choices.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -36,6 +39,74 @@ public:
 
 private:
     test::HttpTestServer m_server;
+};
+
+namespace {
+
+// Stands in for the media engine where a view needs tracks: records the
+// selections it is asked for.
+class FakeTrackPlayer : public TrackSwitcher
+{
+public:
+    QStringList calls;
+
+    MediaTrack currentAudioTrack() const override { return MediaTrack::none(); }
+    QCoro::Task<> setAudioTrack(MediaTrack track) override { return record(QStringLiteral("aid=") + track.id); }
+    QCoro::Task<> setSubtitleTrack(MediaTrack track) override { return record(QStringLiteral("sid=") + track.id); }
+
+private:
+    QCoro::Task<> record(QString call)
+    {
+        calls << call;
+        co_return;
+    }
+};
+
+QList<MediaTrack> tracksFrom(const QVariantList &list)
+{
+    QList<MediaTrack> tracks{MediaTrack::automatic(), MediaTrack::none()};
+    for (const QVariant &entry : list) {
+        const QVariantMap map = entry.toMap();
+        tracks << MediaTrack{map.value(QStringLiteral("id")).toString(), map.value(QStringLiteral("title")).toString(),
+                             map.value(QStringLiteral("language")).toString()};
+    }
+    return tracks;
+}
+
+} // namespace
+
+// What the view tests need beyond the module: tracks for the track views,
+// and a look at the stored preferences.
+class ViewTestKit : public QObject
+{
+    Q_OBJECT
+public:
+    // Feeds `choices` (a TrackChoices) as the engine would: track lists of
+    // {id, title, language} and the current audio and subtitle ids; its
+    // choices are recorded in `trackCalls`.
+    Q_INVOKABLE void setTracks(QObject *choices, const QVariantList &audio, const QVariantList &subtitles,
+                               const QString &currentAudio, const QString &currentSubtitle)
+    {
+        auto *target = qobject_cast<TrackChoices *>(choices);
+        if (!target)
+            return;
+        target->setSwitcher(&m_player);
+        target->setTracks({tracksFrom(audio), tracksFrom(subtitles), {}}, MediaTrack{currentAudio, {}, {}},
+                          MediaTrack{currentSubtitle, {}, {}});
+    }
+    Q_INVOKABLE QStringList trackCalls() const { return m_player.calls; }
+    Q_INVOKABLE QString storedText(const QString &key) const
+    {
+        return Preferences::instance().getString(key).value_or(QString());
+    }
+    // NaN when nothing is stored.
+    Q_INVOKABLE double storedNumber(const QString &key) const
+    {
+        return Preferences::instance().getDouble(key).value_or(qQNaN());
+    }
+
+private:
+    FakeTrackPlayer m_player;
 };
 
 // The links the views hand to the desktop (QML: `OpenedLinks` from
@@ -97,11 +168,13 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         MethodChannel::setHost(nullptr);
+        ImageNetworkFactory::installOn(engine);
         engine->addImportPath(QStringLiteral("qrc:/"));
         // Made once the application exists: its server needs the event loop.
         if (!m_service)
             m_service = std::make_unique<FakeService>();
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "FakeService", m_service.get());
+        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "ViewTestKit", &m_kit);
         if (!m_links)
             m_links = std::make_unique<OpenedLinks>();
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "OpenedLinks", m_links.get());
@@ -110,6 +183,7 @@ public slots:
 private:
     QTemporaryDir m_home;
     std::unique_ptr<FakeService> m_service;
+    ViewTestKit m_kit;
     std::unique_ptr<OpenedLinks> m_links;
 };
 

@@ -34,7 +34,7 @@ Popup {
 
     // Small line drawings: "update" (a screen with a downward arrow) and
     // "download" (an arrow onto a line).
-    component Icone: Canvas {
+    component PathIcon: Canvas {
         id: icone
 
         property string forme
@@ -94,7 +94,7 @@ Popup {
         contentItem: Row {
             spacing: 8
 
-            Icone {
+            PathIcon {
                 visible: bouton.forme !== ""
                 forme: bouton.forme
                 couleur: bouton.rempli ? AppTheme.surAccent : AppTheme.accent
@@ -142,7 +142,7 @@ Popup {
                 Layout.fillWidth: true
                 spacing: 12
 
-                Icone {
+                PathIcon {
                     forme: "miseAJour"
                     couleur: AppTheme.accent
                     width: 24

@@ -6,6 +6,7 @@ Item {
     id: root
 
     property color color: AppTheme.accent
+    property real lineWidth: 4
 
     implicitWidth: 40
     implicitHeight: 40
@@ -16,11 +17,11 @@ Item {
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
-            ctx.lineWidth = 4
+            ctx.lineWidth = root.lineWidth
             ctx.lineCap = "round"
             ctx.strokeStyle = root.color
             ctx.beginPath()
-            ctx.arc(width / 2, height / 2, Math.min(width, height) / 2 - 2, 0, Math.PI * 1.5)
+            ctx.arc(width / 2, height / 2, Math.min(width, height) / 2 - root.lineWidth / 2, 0, Math.PI * 1.5)
             ctx.stroke()
         }
 

@@ -5,8 +5,9 @@ import Zuvex
 // The interface root: the theme, the window shortcuts around everything,
 // the focus policy around the root navigator, whose first page is the
 // start-up gate, and the update offer. It follows the locale holder: the
-// layout mirrors for Arabic and the gate chooses its view again on every
-// change of language.
+// layout follows the application's direction (mirrored for Arabic), every
+// control below takes the holder's locale, and the gate chooses its view
+// again on every change of language.
 Pane {
     id: app
 
@@ -19,9 +20,23 @@ Pane {
 
     focus: true
     padding: 0
+    locale: Qt.locale(localeProvider.code)
 
-    LayoutMirroring.enabled: localeProvider.code === "ar"
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
+
+    // Dialogs live on the window's overlay, outside this item: the window's
+    // content item carries the direction to them too.
+    Binding {
+        target: app.Window.contentItem ? app.Window.contentItem.LayoutMirroring : null
+        property: "enabled"
+        value: app.LayoutMirroring.enabled
+    }
+    Binding {
+        target: app.Window.contentItem ? app.Window.contentItem.LayoutMirroring : null
+        property: "childrenInherit"
+        value: true
+    }
 
     palette.window: AppTheme.fond
     palette.windowText: AppTheme.texte

@@ -1,5 +1,7 @@
 #include "core/app_root.h"
 
+#include "core/image_network_factory.h"
+
 #include <zuvex/module_host.h>
 
 #include <QDebug>
@@ -12,6 +14,8 @@ QQuickItem *AppRoot::mount(zuvex::ModuleHost *host)
 {
     QQmlEngine *engine = host->qmlEngine();
     QQuickWindow *window = host->window();
+    // Before the first view asks for a picture.
+    ImageNetworkFactory::installOn(engine);
     // Qt 6.4 cannot load a module by name: the views are reached by their
     // resource URL.
     engine->addImportPath(QStringLiteral("qrc:/"));

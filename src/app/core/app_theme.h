@@ -85,6 +85,14 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor kindMovies READ kindMovies CONSTANT)
     Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
     Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
+    // The player's controls and overlays: the dark blue discs of its buttons,
+    // the brighter one of its main button with its light rim, and its glass
+    // panels (top and bottom of their gradient).
+    Q_PROPERTY(QColor playerDisc READ playerDisc CONSTANT)
+    Q_PROPERTY(QColor playerDiscPrimary READ playerDiscPrimary CONSTANT)
+    Q_PROPERTY(QColor playerRimPrimary READ playerRimPrimary CONSTANT)
+    Q_PROPERTY(QColor playerPanelTop READ playerPanelTop CONSTANT)
+    Q_PROPERTY(QColor playerPanelBottom READ playerPanelBottom CONSTANT)
     // States worth the eye: an active subscription, a warning (few days
     // left, trial).
     Q_PROPERTY(QColor statusGood READ statusGood CONSTANT)
@@ -161,6 +169,12 @@ public:
     static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
     static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
     static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
+    // The player's controls and overlays.
+    static QColor playerDisc() { return QColor(0x12, 0x1E, 0x3A); }
+    static QColor playerDiscPrimary() { return QColor(0x1D, 0x4E, 0xD8); }
+    static QColor playerRimPrimary() { return QColor(0x93, 0xC5, 0xFD); }
+    static QColor playerPanelTop() { return QColor(0x12, 0x20, 0x40); }
+    static QColor playerPanelBottom() { return QColor(0x0A, 0x14, 0x2B); }
     static QColor statusGood() { return QColor(0x22, 0xC5, 0x5E); }
     static QColor warning() { return QColor(0xF5, 0x9E, 0x0B); }
     static QColor appsRed() { return QColor(0xE1, 0x06, 0x00); }

@@ -59,6 +59,8 @@ QCoro::Task<> attendreAuPlus(std::function<QCoro::Task<>()> operation, std::chro
     if (!course->m_fini) {
         QTimer minuteur;
         minuteur.setSingleShot(true);
+        // The delay is a minimum: a coarse timer may end it 5 % early.
+        minuteur.setTimerType(Qt::PreciseTimer);
         Course *c = course.get();
         QObject::connect(&minuteur, &QTimer::timeout, c, [c] { c->finir(true); });
         minuteur.start(delai);

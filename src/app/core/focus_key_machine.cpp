@@ -19,6 +19,11 @@ bool FocusKeyMachine::estOk(int key)
     return key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool FocusKeyMachine::estMenu(int key)
+{
+    return key == Qt::Key_Menu || key == kGamepadStartKey || key == kGamepadYKey;
+}
+
 void FocusKeyMachine::setHasLongPress(std::function<bool()> hasLongPress)
 {
     m_hasLongPress = std::move(hasLongPress);

@@ -20,10 +20,18 @@ class FocusKeyMachine : public QObject
 
 public:
     static constexpr int kDelaiAppuiLong = 500;
+    // Qt names no game-controller buttons: these key codes, outside Qt's
+    // own range, stand for them in the key events that a controller input
+    // layer sends. Nothing on this build sends them yet.
+    static constexpr int kGamepadStartKey = 0x01300001;
+    static constexpr int kGamepadYKey = 0x01300002;
 
     explicit FocusKeyMachine(QObject *parent = nullptr);
 
     static bool estOk(int key);
+    // The keys that open a tile's secondary action: the context-menu key
+    // and the game controller's Start and Y buttons.
+    static bool estMenu(int key);
 
     // Asked at each key: whether a long-press action exists right now.
     void setHasLongPress(std::function<bool()> hasLongPress);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QCoroNetworkReply>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,6 +51,28 @@ QString describe(QNetworkReply::NetworkError error)
     }
 }
 
+// The exchange broke off: the connection, the proxy or the transfer itself
+// failed, whatever part of the answer had arrived. The errors that only
+// restate an HTTP status, and a refused redirect (its answer is whole), are
+// not among them.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::NoError || error == QNetworkReply::TooManyRedirectsError
+        || error == QNetworkReply::InsecureRedirectError)
+        return false;
+    return error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure;
+}
+
+// The body is shorter than the length its headers announced: the transfer
+// broke off. Qt names the HTTP status rather than the broken transfer when
+// an error status comes with one. (A compressed answer loses its length
+// header on the way: nothing to compare then.)
+bool endsShort(const QNetworkReply &reply, const QByteArray &body)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() && body.size() < length.toLongLong();
+}
+
 void checkUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -64,6 +87,8 @@ QCoro::Task<HttpResponse> run(QNetworkReply *raw, std::chrono::milliseconds time
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
+    // The time-out is a minimum: a coarse timer may fire 5 % early.
+    timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
         timedOut = true;
         r->abort();
@@ -77,19 +102,32 @@ QCoro::Task<HttpResponse> run(QNetworkReply *raw, std::chrono::milliseconds time
     if (timedOut)
         throw TimeoutException(QStringLiteral("Request timed out after %1 ms").arg(timeout.count()));
 
+    // A connection lost after the status line leaves a status and part of
+    // the body: still a network failure, never an answer.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    if (!status.isValid() || isTransportError(reply->error()))
         throw NetworkException(describe(reply->error()));
+    QByteArray body = reply->readAll();
+    if (endsShort(*reply, body))
+        throw NetworkException(describe(QNetworkReply::RemoteHostClosedError));
 
     HttpResponse response;
     response.status = status.toInt();
-    response.body = reply->readAll();
+    response.body = std::move(body);
     response.headers = reply->rawHeaderPairs();
     co_return response;
 }
 
-QNetworkRequest makeRequest(const QUrl &url, const HttpClient::Headers &headers)
+HttpClient::RequestObserver &requestObserver()
 {
+    static HttpClient::RequestObserver observer;
+    return observer;
+}
+
+QNetworkRequest makeRequest(const QUrl &url, std::chrono::milliseconds timeout, const HttpClient::Headers &headers)
+{
+    if (requestObserver())
+        requestObserver()(url, timeout);
     QNetworkRequest request(url);
     // The caller's time-out bounds the whole exchange; Qt's own transfer
     // time-out only watches inactivity.
@@ -114,23 +152,29 @@ QNetworkAccessManager *HttpClient::network()
     static QPointer<QNetworkAccessManager> nam;
     if (!nam) {
         nam = new QNetworkAccessManager(QCoreApplication::instance());
-        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        configure(nam);
     }
     Q_ASSERT(nam->thread() == QThread::currentThread());
     return nam;
 }
 
+void HttpClient::configure(QNetworkAccessManager *nam)
+{
+    // TLS peers are verified by default; nothing here turns that off.
+    nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, std::chrono::milliseconds timeout, Headers headers)
 {
     checkUrl(url);
-    co_return co_await run(network()->get(makeRequest(url, headers)), timeout);
+    co_return co_await run(network()->get(makeRequest(url, timeout, headers)), timeout);
 }
 
 QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray json, std::chrono::milliseconds timeout,
                                                Headers headers)
 {
     checkUrl(url);
-    QNetworkRequest request = makeRequest(url, headers);
+    QNetworkRequest request = makeRequest(url, timeout, headers);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     co_return co_await run(network()->post(request, json), timeout);
 }
@@ -138,5 +182,10 @@ QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray json, std::c
 QCoro::Task<HttpResponse> HttpClient::post(QUrl url, std::chrono::milliseconds timeout, Headers headers)
 {
     checkUrl(url);
-    co_return co_await run(network()->post(makeRequest(url, headers), QByteArray()), timeout);
+    co_return co_await run(network()->post(makeRequest(url, timeout, headers), QByteArray()), timeout);
+}
+
+void HttpClient::setRequestObserverForTests(RequestObserver observer)
+{
+    requestObserver() = std::move(observer);
 }

@@ -6,6 +6,7 @@
 #include "utils/run_detached.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
 #include <exception>
@@ -28,6 +29,15 @@ QCoro::Task<> choisirSansAttendre(QPointer<LocaleProvider> self, QString code)
     } catch (const std::exception &e) {
         qWarning().noquote() << "LocaleProvider: langue non enregistrée (" + QString::fromUtf8(e.what()) + ")";
     }
+}
+
+// Qt's own formatting and layout follow the language too: the default
+// locale (dates, numbers, the locale of every control) and the layout
+// direction (mirrored controls, the Tab order, the back arrow in Arabic).
+void applyToQt(const QLocale &locale)
+{
+    QLocale::setDefault(locale);
+    QGuiApplication::setLayoutDirection(locale.textDirection());
 }
 
 } // namespace
@@ -72,9 +82,12 @@ void LocaleProvider::resetForTests()
 
 QCoro::Task<> LocaleProvider::installerCatalogue()
 {
-    QCoro::Task<std::shared_ptr<const AppLocalizations>> chargement = AppLocalizations::delegate.load(m_locale);
+    // Read before the wait: the holder may be gone after it.
+    const QLocale locale = m_locale;
+    QCoro::Task<std::shared_ptr<const AppLocalizations>> chargement = AppLocalizations::delegate.load(locale);
     std::shared_ptr<const AppLocalizations> catalogue = co_await std::move(chargement);
     L10n::instance()->setCatalogue(std::move(catalogue));
+    applyToQt(locale);
 }
 
 QCoro::Task<> LocaleProvider::load()

@@ -1,6 +1,7 @@
 #include "models/iptv_models.h"
 
 #include "models/json_fields.h"
+#include "utils/guide_text.h"
 #include "utils/texte_reseau.h"
 
 using namespace jsonfields;
@@ -173,44 +174,6 @@ std::optional<QList<T>> readOwnList(OwnJsonParser &parser, const char *text, siz
     if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
         return std::nullopt;
     return list;
-}
-
-bool isBase64Text(QStringView text)
-{
-    // ^[A-Za-z0-9+/]+={0,2}$
-    qsizetype end = text.size();
-    int padding = 0;
-    while (end > 0 && text[end - 1] == u'=' && padding < 2) {
-        --end;
-        ++padding;
-    }
-    if (end == 0)
-        return false;
-    for (qsizetype i = 0; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-// Valid UTF-8 without control characters other than tab and line breaks:
-// what a title or a description encoded in base64 decodes to, and what the
-// bytes of a plain word that merely looks like base64 almost never are.
-bool isReadableUtf8(const QByteArray &bytes)
-{
-    if (!isValidUtf8(bytes))
-        return false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F)
-            return false;
-        // U+0080 to U+009F, the C1 controls.
-        if (b == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xA0)
-            return false;
-    }
-    return true;
 }
 
 QDateTime localTime(const element *value)
@@ -509,17 +472,7 @@ QByteArray XtCategory::listToJson(const QList<XtCategory> &list)
 
 QString EpgEntry::decoderChamp(const QString &field)
 {
-    const QStringView trimmed = trimSpaces(field);
-    if (trimmed.isEmpty())
-        return QLatin1String("");
-    if (trimmed.size() % 4 != 0 || !isBase64Text(trimmed))
-        return trimmed.toString();
-    const auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    // A plain word can look like base64 ("News"); its decoded bytes are then
-    // not readable text, and the word stays as it is.
-    if (!decoded || !isReadableUtf8(decoded.decoded))
-        return trimmed.toString();
-    return decoderTexteReseau(decoded.decoded);
+    return decodeGuideField(field);
 }
 
 EpgEntry EpgEntry::fromJson(const element &json)

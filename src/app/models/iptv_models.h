@@ -186,8 +186,7 @@ struct EpgEntry
     // 1970.
     static EpgEntry fromJson(const simdjson::dom::element &json);
 
-    // Trims the text and, when it is base64 that decodes to UTF-8 text,
-    // gives the decoded text; otherwise the trimmed text.
+    // The trimmed text, decoded when it is base64 (decodeGuideField).
     static QString decoderChamp(const QString &field);
 
     bool operator==(const EpgEntry &) const = default;

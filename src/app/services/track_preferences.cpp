@@ -108,3 +108,11 @@ std::optional<QString> TrackPreferences::normaliser(const std::optional<QString>
         return std::nullopt;
     return languageNames().value(key, key);
 }
+
+std::optional<QString> TrackPreferences::languageName(const QString &code)
+{
+    const auto it = languageNames().constFind(code);
+    if (it == languageNames().cend())
+        return std::nullopt;
+    return *it;
+}

@@ -26,4 +26,7 @@ public:
     // Trimmed and lower-cased; empty and "und" give nothing; known codes give
     // the language's own name, others stay as the code.
     static std::optional<QString> normaliser(const std::optional<QString> &code);
+    // The language's own name for a known code (already trimmed and in lower
+    // case: "fre" gives "Français"); nothing for any other code.
+    static std::optional<QString> languageName(const QString &code);
 };

@@ -68,8 +68,8 @@ QCoro::Task<bool> DeviceType::ensureInitialized()
 
 QCoro::Task<bool> DeviceType::_detect()
 {
-    // The category prints the "ZUVEX_DEBUG: " prefix.
-    qCDebug(lcDeveloper).noquote() << "source=desktop isTv=true";
+    // The line carries its prefix itself: the log format prints no category.
+    qCDebug(lcDeveloper).noquote() << "ZUVEX_DEBUG: source=desktop isTv=true";
     co_return true;
 }
 

@@ -10,15 +10,10 @@ namespace {
 
 QString masquer(QString texte)
 {
-    static const QRegularExpression adresse(QStringLiteral("[^%1]+://[^%1]+").arg(kClasseEspaces));
-    static const QRegularExpression identifiant(QStringLiteral("(username|password)=[^&%1]*").arg(kClasseEspaces),
-                                                QRegularExpression::CaseInsensitiveOption);
     const qsizetype exception = texte.indexOf(QLatin1String("Exception: "));
     if (exception >= 0)
         texte.remove(exception, 11);
-    texte.replace(adresse, QStringLiteral("[URL]"));
-    texte.replace(identifiant, QStringLiteral("\\1=***"));
-    return texte;
+    return maskAddressesAndLogins(std::move(texte));
 }
 
 QString avecLibelle(const QString &texte, const AppLocalizations &texts)
@@ -27,6 +22,16 @@ QString avecLibelle(const QString &texte, const AppLocalizations &texts)
 }
 
 } // namespace
+
+QString maskAddressesAndLogins(QString text)
+{
+    static const QRegularExpression address(QStringLiteral("[^%1]+://[^%1]+").arg(kClasseEspaces));
+    static const QRegularExpression login(QStringLiteral("(username|password)=[^&%1]*").arg(kClasseEspaces),
+                                          QRegularExpression::CaseInsensitiveOption);
+    text.replace(address, QStringLiteral("[URL]"));
+    text.replace(login, QStringLiteral("\\1=***"));
+    return text;
+}
 
 QString messageErreur(const std::exception &error, const AppLocalizations &texts)
 {

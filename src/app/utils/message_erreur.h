@@ -13,3 +13,7 @@ class AppLocalizations;
 QString messageErreur(const std::exception &error, const AppLocalizations &texts);
 // The same for whatever was raised (std::current_exception() in a catch-all).
 QString messageErreur(const std::exception_ptr &error, const AppLocalizations &texts);
+// The masking of messageErreur alone, for other texts that may quote a
+// stream address or a login (the media engine's error texts): every
+// address becomes "[URL]", every "username=" or "password=" value "***".
+QString maskAddressesAndLogins(QString text);

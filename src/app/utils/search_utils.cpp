@@ -488,6 +488,9 @@ struct Requete
     std::string q;
     std::vector<std::string_view> mots;
     std::string compact;
+    // The compact query has more than two characters (not bytes: "ок" is
+    // two characters in four bytes).
+    bool compactLongEnough = false;
     std::string propre;
     std::vector<std::string_view> motsPropres;
     std::vector<std::string> motsPropresApresEspace;
@@ -496,10 +499,16 @@ struct Requete
         : q(utf8(normalisee))
     {
         mots = ::mots(q);
+        size_t characters = 0;
         for (char c : q) {
-            if (c != ' ')
+            if (c != ' ') {
                 compact.push_back(c);
+                // UTF-8: every byte but the continuation bytes starts a character.
+                if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                    ++characters;
+            }
         }
+        compactLongEnough = characters > 2;
         filtrerBruitDans(std::string_view(q), propre);
         if (propre.empty())
             propre = q;
@@ -529,7 +538,7 @@ struct Requete
         const std::string_view nom = index.noms.at(i);
         if (std::all_of(mots.begin(), mots.end(), [nom](std::string_view m) { return contient(nom, m); }))
             return rangMots(index.propre(i));
-        if (compact.size() > 2 && contient(index.compacts.at(i), compact))
+        if (compactLongEnough && contient(index.compacts.at(i), compact))
             return 4;
         return -1;
     }
@@ -644,7 +653,7 @@ std::vector<qsizetype> classer(const Index &index, const QString &q, qsizetype l
         ajouter(r.rangMots(index.propre(i)), i);
     });
 
-    if (r.compact.size() > 2) {
+    if (r.compactLongEnough) {
         index.compacts.pourChaque(r.compact, [&](qsizetype i) {
             if (!(tousLesMots[size_t(i) / 64] >> (i % 64) & 1))
                 ajouter(4, i);

@@ -33,18 +33,18 @@ RowLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
 
-                Canvas {
+                PathIcon {
                     id: arrow
+                    objectName: "backArrow"
                     width: 18
                     height: 18
                     anchors.verticalCenter: parent.verticalCenter
-                    onPaint: {
-                        const ctx = getContext("2d")
-                        ctx.reset()
-                        ctx.scale(width / 24, height / 24)
-                        ctx.fillStyle = AppTheme.texte
-                        ctx.path = "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"
-                        ctx.fill()
+                    name: "arrow_back"
+                    color: AppTheme.texte
+                    // Back points to where reading starts: right in Arabic.
+                    transform: Scale {
+                        origin.x: arrow.width / 2
+                        xScale: arrow.LayoutMirroring.enabled ? -1 : 1
                     }
                 }
 
@@ -63,6 +63,9 @@ RowLayout {
     Text {
         objectName: "title"
         Layout.fillWidth: true
+        // Set, so that it follows the layout's direction rather than the
+        // title's script: next to the back chip in Arabic too.
+        horizontalAlignment: Text.AlignLeft
         text: root.title
         textFormat: Text.PlainText
         color: AppTheme.texte

@@ -115,7 +115,7 @@ TEST_F(DemarrageTest, FailedOrHangingStepsAreLoggedAndTheSequenceGoesOn)
     const qsizetype langue = indexDe(lignes, QStringLiteral("Locale load failed/timeout: "));
     const qsizetype tri = indexDe(lignes, QStringLiteral("Catalog sort load failed/timeout: "));
     const qsizetype plateforme = lignes.indexOf(QStringLiteral(
-        "PlatformInfo: os=windows phone=false tv=false desktop=true firebase=false push=false — Firebase non initialisé"));
+        "PlatformInfo: os=linux phone=false tv=false desktop=true firebase=false push=false — Firebase non initialisé"));
     EXPECT_GE(typeAppareil, 0) << lignes.join('\n').toStdString();
     EXPECT_GT(profil, typeAppareil);
     EXPECT_GT(langue, profil);

@@ -7,6 +7,10 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QTest>
+
+#include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -71,4 +75,75 @@ TEST(HttpClient, FailuresNeverQuoteTheAddress)
             EXPECT_FALSE(e.message().contains("password"));
         }
     }
+}
+
+// A connection lost after the status line is a network failure, not an
+// answer: the half-received body is never handed on.
+TEST(HttpClient, AnswerCutOffAfterItsStatusIsANetworkError)
+{
+    test::HttpTestServer server;
+    for (const int status : {200, 404, 500}) {
+        test::HttpResponse cut = test::HttpResponse::json(R"({"user_info":{"auth":1},"server_info":{}})", status);
+        cut.cutAfter = 12;
+        server.route("/cut", cut);
+        EXPECT_THROW(test::await(HttpClient::get(server.url("/cut"), 5s)), NetworkException) << status;
+        EXPECT_THROW(test::await(HttpClient::postJson(server.url("/cut"), "{}", 5s)), NetworkException) << status;
+    }
+}
+
+// The time-out bounds the whole exchange, not the silences within it: an
+// answer that keeps arriving a byte at a time is still cut off, while one
+// that ends in time is read whole.
+TEST(HttpClient, TimeOutBoundsTheExchangeNotItsSilences)
+{
+    test::HttpTestServer server;
+    test::HttpResponse endless = test::HttpResponse::json(QByteArray(200, 'x'));
+    endless.trickleMs = 20; // 4 s in all, never silent for long
+    server.route("/endless", endless);
+    test::HttpResponse slow = test::HttpResponse::json("[1,2,3]");
+    slow.trickleMs = 40;
+    server.route("/slow", slow);
+
+    EXPECT_THROW(test::await(HttpClient::get(server.url("/endless"), 500ms)), TimeoutException);
+    EXPECT_EQ(test::await(HttpClient::get(server.url("/slow"), 5s)).body, "[1,2,3]");
+}
+
+namespace {
+
+// Waits for a request that never gets an answer and records how long it
+// took to give up.
+QCoro::Task<> timeOut(QUrl url, std::chrono::milliseconds limit, std::shared_ptr<QList<qint64>> waitedNs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        QCoro::Task<HttpResponse> request = HttpClient::get(url, limit);
+        co_await std::move(request);
+    } catch (const TimeoutException &) {
+    }
+    waitedNs->append(clock.nsecsElapsed());
+}
+
+} // namespace
+
+// A time-out is a minimum: it never ends the wait before its time, whenever
+// within the second the request starts (a coarse timer would, by up to 5 %).
+TEST(HttpClient, TimeOutNeverEndsEarly)
+{
+    test::HttpTestServer server;
+    test::HttpResponse hang;
+    hang.hang = true;
+    server.route("/hang", hang);
+
+    constexpr int kRequests = 12;
+    constexpr auto kLimit = 400ms;
+    auto waitedNs = std::make_shared<QList<qint64>>();
+    std::vector<QCoro::Task<>> requests;
+    for (int i = 0; i < kRequests; ++i) {
+        requests.push_back(timeOut(server.url("/hang"), kLimit, waitedNs));
+        QTest::qWait(33); // start each at another point of the second
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waitedNs->size() == kRequests; }, 10000));
+    for (const qint64 ns : std::as_const(*waitedNs))
+        EXPECT_GE(ns, std::chrono::nanoseconds(kLimit).count());
 }

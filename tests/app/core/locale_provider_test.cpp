@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -105,6 +106,38 @@ TEST_F(LocaleProviderTest, SetLocaleStoresTheChoiceBeforeNotifying)
     ASSERT_TRUE(changed.count() > 0 || changed.wait());
     EXPECT_EQ(holder.code(), QStringLiteral("it"));
     EXPECT_EQ(langOnDisk(), QStringLiteral("it"));
+}
+
+// Qt formats and lays out in the chosen language too, from the moment the
+// listeners hear of it: Arabic mirrors the layout (controls, Tab order).
+TEST_F(LocaleProviderTest, TheChosenLanguageReachesQt)
+{
+    LocaleProvider holder;
+    struct Seen
+    {
+        QLocale::Language language;
+        Qt::LayoutDirection direction;
+    };
+    QList<Seen> seen;
+    QObject::connect(&holder, &LocaleProvider::localeChanged,
+                     [&] { seen.append({QLocale().language(), QGuiApplication::layoutDirection()}); });
+
+    test::await(holder.setLocale(QStringLiteral("ar")));
+    test::await(holder.setLocale(QStringLiteral("en")));
+    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("ar"));
+    test::await(holder.load());
+    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("fr"));
+    test::await(holder.load());
+
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[0].language, QLocale::Arabic);
+    EXPECT_EQ(seen[0].direction, Qt::RightToLeft);
+    EXPECT_EQ(seen[1].language, QLocale::English);
+    EXPECT_EQ(seen[1].direction, Qt::LeftToRight);
+    EXPECT_EQ(seen[2].language, QLocale::Arabic);
+    EXPECT_EQ(seen[2].direction, Qt::RightToLeft);
+    EXPECT_EQ(seen[3].language, QLocale::French);
+    EXPECT_EQ(seen[3].direction, Qt::LeftToRight);
 }
 
 TEST_F(LocaleProviderTest, AChoiceThatIsNotWrittenReachesTheCallerAndNotifiesNobody)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -210,6 +212,33 @@ TEST_F(CinemaTest, ActorLookUpAsksOnlyForTheLastNameTyped)
     EXPECT_EQ(recherche->titresPour(" Brad  P! "), QSet<QString>({"fight club", "troy", "se7en", "12"}));
     EXPECT_EQ(recherche->titresPour("bra"), std::nullopt);
     EXPECT_EQ(actorQueries().size(), 1);
+}
+
+// The look-up waits 450 ms of quiet after the last change (a timer may end
+// 5 % early): a change within that time starts the wait again, and the name
+// that was replaced is never asked.
+TEST_F(CinemaTest, ActorLookUpWaitsFourHundredFiftyMillisecondsOfQuiet)
+{
+    RechercheActeurs::resetForTests(); // the real quiet time
+    m_server.route("/api/acteur.php", test::HttpResponse::json(R"({"titres":["Troy"]})"));
+    RechercheActeurs *recherche = RechercheActeurs::instance();
+    QElapsedTimer clock;
+    QList<qint64> asked;
+    QObject::connect(&m_server, &test::HttpTestServer::requestReceived, &m_server,
+                     [&] { asked << clock.elapsed(); });
+
+    clock.start();
+    EXPECT_EQ(recherche->titresPour("Brad"), std::nullopt);
+    QTest::qWait(300);
+    const qint64 changed = clock.elapsed();
+    EXPECT_EQ(recherche->titresPour("Brad Pitt"), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+    QTest::qWait(600);
+
+    EXPECT_EQ(actorQueries(), QStringList{"brad pitt"});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_GE(asked[0] - changed, 420);
+    EXPECT_LT(asked[0] - changed, 900);
 }
 
 // A failed look-up counts as an actor without titles: notified, kept, never

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
@@ -242,6 +243,35 @@ TEST(EpgService, AnswersOfOneWindowRaiseRevisionOnce)
     EXPECT_EQ(EpgService::revision(), 3);
     EpgService::vider();
     EXPECT_EQ(EpgService::revision(), 4);
+}
+
+// The window opens with the first answer and lasts 300 ms: answers within it
+// share one raise, which neither comes before the 300 ms are over (a timer
+// may end 5 % early) nor waits 300 ms more for a later answer.
+TEST(EpgService, TheWindowRunsThreeHundredMillisecondsFromTheFirstAnswer)
+{
+    EpgService::resetForTests();
+    FakeGuide guide;
+    const XtreamApi api = client("u");
+    for (qint64 id : {1, 2})
+        EpgService::demander(api, id);
+    QElapsedTimer clock;
+    QList<qint64> raises;
+    QObject context;
+    QObject::connect(EpgService::instance(), &EpgService::revisionChanged, &context,
+                     [&] { raises << clock.elapsed(); });
+
+    clock.start();
+    guide.answer(1, {});
+    QTest::qWait(150);
+    const qint64 second = clock.elapsed();
+    guide.answer(2, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !raises.isEmpty(); }, 5000));
+    QTest::qWait(400);
+
+    ASSERT_EQ(raises.size(), 1);
+    EXPECT_GE(raises[0], 280);
+    EXPECT_LT(raises[0] - second, 280);
 }
 
 TEST(EpgService, ViderKeepsTheLimitAndLetsNoEarlierAnswerIn)

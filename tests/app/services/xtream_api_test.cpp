@@ -399,6 +399,28 @@ TEST(XtreamApi, TimeOutAbandonsTheRequest)
     EXPECT_EQ(provider.server.requests().size(), 4);
 }
 
+// A connection lost in the middle of an answer is a network failure: the
+// user is told of the network, and the full guide does not pass for empty.
+TEST(XtreamApi, AnswerCutOffIsANetworkFailure)
+{
+    FakeProvider provider;
+    test::HttpResponse cut = test::HttpResponse::json(
+        R"({"epg_listings":[{"title":"VOls6SBtYXRpbg==","start_timestamp":"1700000000"}]})");
+    cut.cutAfter = 20;
+    provider.answers.insert(QStringLiteral("get_live_categories"), cut);
+    provider.answers.insert(QStringLiteral("get_simple_data_table"), cut);
+    const XtreamApi api = provider.api();
+
+    try {
+        test::await(api.getLiveCategories());
+        ADD_FAILURE() << "no error";
+    } catch (const AppException &e) {
+        EXPECT_EQ(e.typeName(), QStringLiteral("NetworkException"));
+        EXPECT_TRUE(e.isNetwork());
+    }
+    EXPECT_THROW(test::await(api.getFullEpg(1)), NetworkException);
+}
+
 TEST(XtreamApi, EveryProviderCaptureDecodes)
 {
     ZUVEX_REQUIRE_SHARED();

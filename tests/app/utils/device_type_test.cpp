@@ -1,3 +1,4 @@
+#include "core/log_format.h"
 #include "core/platform_info.h"
 #include "utils/device_type.h"
 
@@ -19,8 +20,9 @@ TEST(DeviceType, DesktopBuildIsTvAndWritesTheDeveloperEntry)
     QSignalSpy changed(DeviceType::instance(), &DeviceType::isTvChanged);
 
     EXPECT_FALSE(DeviceType::isTv());
+    // The system it runs on: these tests run on Linux.
     EXPECT_EQ(PlatformInfo::resume(),
-              "PlatformInfo: os=windows phone=false tv=false desktop=true firebase=false push=false");
+              "PlatformInfo: os=linux phone=false tv=false desktop=true firebase=false push=false");
 
     EXPECT_TRUE(test::await(DeviceType::ensureInitialized()));
     EXPECT_TRUE(DeviceType::isTv());
@@ -28,9 +30,16 @@ TEST(DeviceType, DesktopBuildIsTvAndWritesTheDeveloperEntry)
     ASSERT_EQ(log.entries().size(), 1);
     EXPECT_EQ(log.entries()[0].category, "ZUVEX_DEBUG");
     EXPECT_EQ(log.entries()[0].type, QtDebugMsg);
-    EXPECT_EQ(log.entries()[0].message, "source=desktop isTv=true");
+    EXPECT_EQ(log.entries()[0].message, "ZUVEX_DEBUG: source=desktop isTv=true");
     EXPECT_EQ(PlatformInfo::resume(),
-              "PlatformInfo: os=windows phone=false tv=true desktop=true firebase=false push=false");
+              "PlatformInfo: os=linux phone=false tv=true desktop=true firebase=false push=false");
+
+    // As the program prints it: the prefix once.
+    installLogFormat();
+    const QByteArray category = log.entries()[0].category.toUtf8();
+    const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+    EXPECT_EQ(qFormatLogMessage(QtDebugMsg, context, log.entries()[0].message), "ZUVEX_DEBUG: source=desktop isTv=true");
+    qSetMessagePattern(QStringLiteral("%{if-category}%{category}: %{endif}%{message}"));
 
     // Resolved once per process: no second detection.
     EXPECT_TRUE(test::await(DeviceType::ensureInitialized()));

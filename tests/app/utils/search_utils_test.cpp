@@ -107,6 +107,11 @@ TEST(SearchUtilsRanking, QueryEdgeCases)
     // Two letters never reach the compact rank; three do.
     EXPECT_EQ(search({"Les Pirates"}, "sp"), QStringList());
     EXPECT_EQ(search({"Les Pirates"}, "spi"), QStringList({"Les Pirates"}));
+    // Characters count, not the bytes of their encoding.
+    EXPECT_EQ(search({"Клуб о коте"}, "ок"), QStringList());
+    EXPECT_EQ(search({"Клуб о коте"}, "око"), QStringList({"Клуб о коте"}));
+    EXPECT_EQ(search({"東 京"}, "東京"), QStringList());
+    EXPECT_EQ(search({"東 京 タワー"}, "東京タ"), QStringList({"東 京 タワー"}));
     // Every typed word, noise included, must be in the title.
     EXPECT_EQ(search({"The Batman (2022)"}, "batman 2022 hd"), QStringList());
     EXPECT_EQ(search({"The Batman (2022)"}, "batman 2022"), QStringList({"The Batman (2022)"}));

@@ -1,10 +1,13 @@
 #include "screens/player/mpv_player.h"
 
+#include "screens/player/decoder_probe.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <QUrl>
 #include <coroutine>
 #include <mpv/client.h>
 
@@ -173,9 +176,31 @@ void MpvPlayer::wakeup(void *context)
         QMetaObject::invokeMethod(player, &MpvPlayer::drainEvents, Qt::QueuedConnection);
 }
 
+std::optional<QString> MpvPlayer::streamAddress(const QString &url)
+{
+    // The engine reads the text itself, not our parse of it: the text must
+    // begin with the scheme, which goes to the engine in lower case so that
+    // it cannot read the address as anything but a network stream.
+    for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")}) {
+        if (!url.startsWith(scheme, Qt::CaseInsensitive))
+            continue;
+        const QString address = scheme + url.mid(scheme.size());
+        const QUrl parsed(address);
+        if (!parsed.isValid() || parsed.host().isEmpty())
+            return std::nullopt;
+        return address;
+    }
+    return std::nullopt;
+}
+
 QCoro::Task<> MpvPlayer::open(QString url)
 {
-    const QByteArray target = url.toUtf8();
+    // The engine opens whatever it has a protocol for (local files, devices,
+    // pipes, other players' formats): only stream addresses reach it.
+    const std::optional<QString> address = streamAddress(url);
+    if (!address)
+        throw MediaEngineException(QStringLiteral("adresse refusée : seules les adresses http et https sont lues"));
+    const QByteArray target = address->toUtf8();
     auto load = enqueue(true, {"loadfile", target, "replace"});
     auto play = enqueue(false, {"pause", "no"});
     co_await std::move(load);
@@ -349,7 +374,8 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *message = static_cast<const mpv_event_log_message *>(event.data);
         const QString text = QString::fromUtf8(message->text).trimmed();
-        if (text.isEmpty())
+        // The search for a hardware decoder is not the stream's business.
+        if (text.isEmpty() || isDecoderProbe(QString::fromUtf8(message->prefix), text))
             break;
         emit errorOccurred(masquerAdresses(text));
         break;

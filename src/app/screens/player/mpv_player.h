@@ -12,6 +12,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 
 struct mpv_handle;
@@ -94,7 +95,8 @@ public:
     // completes before the stream is reached) and throws
     // MediaEngineException when the request cannot be made: the player was
     // disposed or the engine did not start. What the engine answers about
-    // the value itself is not examined.
+    // the value itself is not examined. `open` plays http and https
+    // addresses only (see streamAddress) and refuses anything else at once.
     QCoro::Task<> open(QString url);
     QCoro::Task<> playOrPause();
     QCoro::Task<> pause();
@@ -110,6 +112,11 @@ public:
     // Called by the video output once its render context exists: `writes`
     // go to the engine before anything already waiting, then the queue runs.
     void attachOutput(const MpvOptions &writes);
+
+    // The address `open` hands to the engine: `url` when it is an absolute
+    // http or https address with a host (its scheme in lower case); nothing
+    // for any other text (local paths, file: and other protocols).
+    static std::optional<QString> streamAddress(const QString &url);
 
     // Error texts from the engine carry the stream address, and with it the
     // provider credentials: every address keeps its scheme and host only.

@@ -21,6 +21,13 @@ QString text(const char *value)
     return QString::fromLatin1(value);
 }
 
+// A provider's playlist may name further addresses: only network protocols
+// are opened (no local files, no inline data), and the demuxer keeps its own
+// list of segment extensions. Every write of the demuxer's option list
+// replaces the whole list, so each one carries these again.
+const QString kDemuxerOptions =
+    QStringLiteral("seg_max_retry=5,strict=experimental,protocol_whitelist=[http,https,tcp,tls,crypto]");
+
 // Writes one property; a write that cannot be made is reported and skipped,
 // so the next one is still tried.
 QCoro::Task<> poser(QPointer<MpvPlayer> player, QString key, QString value)
@@ -76,10 +83,7 @@ MpvOptions PlayerFactory::optionsDemarrage(PlaybackKind kind)
         {text("sub-ass"), text("no")},
         {text("sub-visibility"), text("no")},
         {text("secondary-sub-visibility"), text("no")},
-        // A provider's playlist may name further addresses: only network
-        // protocols are opened (no local files, no inline data), and the
-        // demuxer keeps its own list of segment extensions.
-        {text("demuxer-lavf-o"), text("seg_max_retry=5,strict=experimental,protocol_whitelist=[http,https,tcp,tls,crypto]")},
+        {text("demuxer-lavf-o"), kDemuxerOptions},
         // The stream addresses carry the provider login: no helper program
         // gets to see them, and an error says what the stream did.
         {text("ytdl"), text("no")},
@@ -103,7 +107,7 @@ MpvOptions PlayerFactory::reglages(PlaybackKind kind)
     writes << std::pair(text("cache-secs"), live ? text("5") : text("60"));
     writes << std::pair(text("network-timeout"), live ? text("8") : text("20"));
     if (live)
-        writes << std::pair(text("demuxer-lavf-o"), text("fflags=+nobuffer"));
+        writes << std::pair(text("demuxer-lavf-o"), text("fflags=+nobuffer,") + kDemuxerOptions);
     return writes;
 }
 

@@ -7,12 +7,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class XtreamApi;
 
 namespace FavoriteKinds {
 Q_NAMESPACE
+QML_NAMED_ELEMENT(FavoriteKind)
 
 // Which favourites list a queue entry belongs to.
 enum class FavoriteKind { live, movie, series };

@@ -131,6 +131,32 @@ protected:
 
     QString url(const QString &path) const { return m_server.baseUrl() + path; }
 
+    // A playlist that names a local segment is refused by the protocol list;
+    // the same playlist with a network segment plays.
+    void expectNetworkOnlySegments(PlaybackKind kind)
+    {
+        const QByteArray head = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:5\n#EXTINF:5.0,\n";
+        test::HttpResponse local =
+            test::HttpResponse::text(head + "file://" + m_filmPath.toUtf8() + "\n#EXT-X-ENDLIST\n");
+        local.contentType = "application/vnd.apple.mpegurl";
+        test::HttpResponse remote = test::HttpResponse::text(head + "film.ts\n#EXT-X-ENDLIST\n");
+        remote.contentType = local.contentType;
+        m_server.route(QStringLiteral("/local.m3u8"), local);
+        m_server.route(QStringLiteral("/remote.m3u8"), remote);
+
+        MpvPlayer *player = makePlayer(kind);
+        QSignalSpy errors(player, &MpvPlayer::errorOccurred);
+        show();
+        player->open(url(QStringLiteral("/local.m3u8")));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&errors] { return allErrors(errors).contains(QStringLiteral("whitelist")); }, kWait))
+            << allErrors(errors).toStdString();
+        EXPECT_EQ(player->videoWidth(), 0);
+
+        player->open(url(QStringLiteral("/remote.m3u8")));
+        EXPECT_TRUE(waitPlaying(player));
+    }
+
     QString m_filmPath;
     test::HttpTestServer m_server;
     QQmlEngine m_engine;
@@ -232,7 +258,9 @@ TEST_F(MpvPlayerXvfbTest, LiveSettingsAreInForceWhenTheFirstStreamLoads)
     EXPECT_EQ(atLoad.value("demuxer-readahead-secs").toDouble(), 2.0);
     EXPECT_EQ(atLoad.value("cache-secs").toDouble(), 5.0);
     EXPECT_EQ(atLoad.value("network-timeout").toDouble(), 8.0);
-    EXPECT_EQ(atLoad.value("demuxer-lavf-o"), "fflags=+nobuffer");
+    // The no-buffer flag joins the network-only protocol list, which stays.
+    EXPECT_TRUE(atLoad.value("demuxer-lavf-o").startsWith("fflags=+nobuffer,")) << atLoad.value("demuxer-lavf-o").toStdString();
+    EXPECT_TRUE(atLoad.value("demuxer-lavf-o").contains("protocol_whitelist=")) << atLoad.value("demuxer-lavf-o").toStdString();
     EXPECT_EQ(atLoad.value("cache-pause"), "no"); // from the low-latency profile
     EXPECT_NEAR(atLoad.value("volume").toDouble(), 158.7, 1e-3);
     EXPECT_EQ(atLoad.value("hwdec"), "auto-safe");
@@ -286,24 +314,16 @@ TEST_F(MpvPlayerXvfbTest, FitChangesRelayThePictureWithoutReopening)
     EXPECT_EQ(m_server.requestCount(QStringLiteral("/film.ts")), requests);
 }
 
+// One kind per test: libmpv hands the demuxer's log lines only to the first
+// engine of a process, and a second player of the same test would not hear
+// of the refusal.
 TEST_F(MpvPlayerXvfbTest, PlaylistSegmentsComeOnlyFromTheNetwork)
 {
-    const QByteArray head = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:5\n#EXTINF:5.0,\n";
-    test::HttpResponse local = test::HttpResponse::text(head + "file://" + m_filmPath.toUtf8() + "\n#EXT-X-ENDLIST\n");
-    local.contentType = "application/vnd.apple.mpegurl";
-    test::HttpResponse remote = test::HttpResponse::text(head + "film.ts\n#EXT-X-ENDLIST\n");
-    remote.contentType = local.contentType;
-    m_server.route(QStringLiteral("/local.m3u8"), local);
-    m_server.route(QStringLiteral("/remote.m3u8"), remote);
+    expectNetworkOnlySegments(PlaybackKind::vod);
+}
 
-    MpvPlayer *player = makePlayer(PlaybackKind::vod);
-    QSignalSpy errors(player, &MpvPlayer::errorOccurred);
-    show();
-    player->open(url(QStringLiteral("/local.m3u8")));
-    ASSERT_TRUE(QTest::qWaitFor([&errors] { return allErrors(errors).contains(QStringLiteral("whitelist")); }, kWait))
-        << allErrors(errors).toStdString();
-    EXPECT_EQ(player->videoWidth(), 0);
-
-    player->open(url(QStringLiteral("/remote.m3u8")));
-    EXPECT_TRUE(waitPlaying(player));
+// The live players' no-buffer setting does not drop the protocol list.
+TEST_F(MpvPlayerXvfbTest, LivePlaylistSegmentsComeOnlyFromTheNetwork)
+{
+    expectNetworkOnlySegments(PlaybackKind::live);
 }

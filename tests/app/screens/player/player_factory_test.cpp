@@ -1,5 +1,6 @@
 #include "core/preferences.h"
 #include "log_capture.h"
+#include "test_support.h"
 #include "screens/player/player_factory.h"
 #include "screens/player/video_controller.h"
 #include "services/player_prefs_service.h"
@@ -76,7 +77,8 @@ TEST_F(PlayerFactoryTest, LiveAndFilmWriteTheirOwnSettingsInOrder)
                       {"demuxer-readahead-secs", "2"},
                       {"cache-secs", "5"},
                       {"network-timeout", "8"},
-                      {"demuxer-lavf-o", "fflags=+nobuffer"}}));
+                      {"demuxer-lavf-o", "fflags=+nobuffer,seg_max_retry=5,strict=experimental,"
+                                         "protocol_whitelist=[http,https,tcp,tls,crypto]"}}));
 
     PlayerPrefsService::setVolume(100);
     PlayerPrefsService::setHardwareDecoding(false);
@@ -107,14 +109,65 @@ TEST_F(PlayerFactoryTest, VolumeTextIgnoresACommaLocale)
     EXPECT_EQ(valueOf(PlayerFactory::reglages(PlaybackKind::live), "volume"), "126.0");
 }
 
+// The demuxer's option list in force once a player of `kind` has its
+// settings: each write of the list replaces the whole list.
+QString demuxerOptionsInForce(PlaybackKind kind)
+{
+    QString lavf = valueOf(PlayerFactory::optionsDemarrage(kind), "demuxer-lavf-o");
+    for (const auto &[key, value] : PlayerFactory::reglages(kind))
+        if (key == QLatin1String("demuxer-lavf-o"))
+            lavf = value;
+    return lavf;
+}
+
 TEST_F(PlayerFactoryTest, DemuxerOpensOnlyNetworkProtocols)
 {
+    EXPECT_TRUE(demuxerOptionsInForce(PlaybackKind::live).startsWith("fflags=+nobuffer,"));
     for (PlaybackKind kind : {PlaybackKind::live, PlaybackKind::vod}) {
-        const QString lavf = valueOf(PlayerFactory::optionsDemarrage(kind), "demuxer-lavf-o");
+        const QString lavf = demuxerOptionsInForce(kind);
         EXPECT_TRUE(lavf.contains("protocol_whitelist=[http,https,tcp,tls,crypto]")) << lavf.toStdString();
         EXPECT_FALSE(lavf.contains("file")) << lavf.toStdString();
         EXPECT_FALSE(lavf.contains("data")) << lavf.toStdString();
         EXPECT_FALSE(lavf.contains("allowed_extensions")) << lavf.toStdString();
+    }
+}
+
+// Only stream addresses reach the engine: nothing local, no other protocol.
+TEST_F(PlayerFactoryTest, PlayersOpenOnlyHttpAddresses)
+{
+    const struct
+    {
+        const char *url;
+        const char *opened; // nullptr: refused
+    } cases[] = {
+        {"http://srv.example:8080/live/u/p/42.ts", "http://srv.example:8080/live/u/p/42.ts"},
+        {"https://srv.example/movie/u/p/7.mkv", "https://srv.example/movie/u/p/7.mkv"},
+        {"HTTP://srv.example/live/u/p/1.m3u8", "http://srv.example/live/u/p/1.m3u8"},
+        {"file:///home/jean/film.mkv", nullptr},
+        {"/home/jean/film.mkv", nullptr},
+        {"film.mkv", nullptr},
+        {" http://srv.example/x.ts", nullptr},
+        {"http:/etc/passwd", nullptr},
+        {"http://", nullptr},
+        {"ftp://srv.example/x.ts", nullptr},
+        {"av://lavfi:testsrc", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> opened = MpvPlayer::streamAddress(QString::fromUtf8(c.url));
+        EXPECT_EQ(opened, c.opened ? std::optional<QString>(QString::fromUtf8(c.opened)) : std::nullopt) << c.url;
+    }
+
+    // Refused at once with a clear error, before the engine sees anything.
+    std::unique_ptr<MpvPlayer> player(PlayerFactory::create(PlaybackKind::vod));
+    ASSERT_TRUE(player->isRunning());
+    for (const char *url : {"file:///etc/passwd", "/etc/passwd"}) {
+        try {
+            test::await(player->open(QString::fromUtf8(url)));
+            ADD_FAILURE() << "opened " << url;
+        } catch (const MediaEngineException &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8("adresse refusée : seules les adresses http et https sont lues"));
+        }
     }
 }
 

@@ -1,0 +1,204 @@
+// What typing a six-letter query into a films search field costs the
+// interface thread over a 100,000-film catalogue: each keystroke (the text
+// change and the suggestion chips the view asks for) and each reported query
+// (the owner's ranked search and sort). Times are wall-clock on the one
+// thread; the quiet time before a report is not work and is not counted.
+//
+// Counters, in milliseconds: the median and worst keystroke, the median and
+// worst report, and the interface-thread total per typed query.
+#include "catalogue_generator.h"
+#include "models/iptv_models.h"
+#include "services/catalog_sort.h"
+#include "utils/search_utils.h"
+#include "widgets/catalog_search_field_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kFilms = 100000;
+
+// A Qt application whose preferences (the sort mode) go to a scratch folder.
+QCoreApplication &application()
+{
+    static QTemporaryDir home;
+    static int argc = 1;
+    static char name[] = "bench";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = [] {
+        for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            const QString dir = home.path() + u'/' + QLatin1String(var);
+            QDir().mkpath(dir);
+            qputenv(var, dir.toUtf8());
+        }
+        auto *created = new QCoreApplication(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("zuvex-bench"));
+        return created;
+    }();
+    return *app;
+}
+
+// Runs the event loop until `done` holds or five seconds have passed.
+template<typename Done>
+void spinUntil(Done done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+const SharedList<Movie> &films()
+{
+    static const SharedList<Movie> list = [] {
+        bench::CatalogueGenerator generator(42);
+        const std::string payload = generator.vodStreams(kFilms, 60);
+        return std::make_shared<const QList<Movie>>(
+            Movie::listFromJson(QByteArrayView(payload.data(), qsizetype(payload.size()))));
+    }();
+    return list;
+}
+
+QString title(const Movie &movie)
+{
+    return movie.name;
+}
+
+const QStringList kQueries = {"batman", "amelie", "retour", "fantom", "zzzzzz"};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double worst(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The films tab's field: TV style, suggestions over the searchable list,
+// and on each report the global results as the tab builds them.
+struct FilmsSearch
+{
+    explicit FilmsSearch(bool sorted)
+    {
+        field.setTv(true);
+        field.setReady(true);
+        field.setDebounce(1);
+        field.setSuggestionFunction([](const QString &text) { return suggestionsTitres(films(), text, title); });
+        QObject::connect(&field, &CatalogSearchFieldState::changed, [this, sorted](const QString &query) {
+            QElapsedTimer timer;
+            timer.start();
+            SharedList<Movie> results = rechercheCatalogue(films(), query, title);
+            if (sorted)
+                results = CatalogSortService::apply(results, title);
+            benchmark::DoNotOptimize(results.get());
+            found = results->size();
+            reportMs.push_back(msSince(timer));
+        });
+    }
+
+    // One query typed letter by letter, then its report awaited.
+    double type(const QString &query)
+    {
+        double total = 0;
+        for (qsizetype n = 1; n <= query.size(); ++n) {
+            QElapsedTimer timer;
+            timer.start();
+            field._emit(query.first(n));
+            benchmark::DoNotOptimize(field.chips());
+            const double ms = msSince(timer);
+            keystrokeMs.push_back(ms);
+            total += ms;
+        }
+        const size_t before = reportMs.size();
+        spinUntil([&] { return reportMs.size() > before; });
+        return total + (reportMs.size() > before ? reportMs.back() : 0);
+    }
+
+    CatalogSearchFieldState field;
+    std::vector<double> keystrokeMs;
+    std::vector<double> reportMs;
+    qsizetype found = 0;
+};
+
+void BM_TypeSixLetterQuery(benchmark::State &state)
+{
+    application();
+    CatalogSortService::resetForTests();
+    const bool sorted = state.range(1) != 0;
+    if (sorted)
+        CatalogSortService::next(); // A → Z
+    const QString query = kQueries[state.range(0)];
+    // The search index of the list exists, as after the first keystroke of
+    // the session.
+    benchmark::DoNotOptimize(suggestionsTitres(films(), u"warm", title));
+
+    std::vector<double> keystrokes;
+    std::vector<double> reports;
+    std::vector<double> totals;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        FilmsSearch search(sorted);
+        const double total = search.type(query);
+        state.SetIterationTime(total / 1000.0);
+        keystrokes.insert(keystrokes.end(), search.keystrokeMs.begin(), search.keystrokeMs.end());
+        reports.insert(reports.end(), search.reportMs.begin(), search.reportMs.end());
+        totals.push_back(total);
+        found = search.found;
+    }
+    state.counters["keystroke_median_ms"] = median(keystrokes);
+    state.counters["keystroke_worst_ms"] = worst(keystrokes);
+    state.counters["report_median_ms"] = median(reports);
+    state.counters["report_worst_ms"] = worst(reports);
+    state.counters["query_median_ms"] = median(totals);
+    state.counters["query_worst_ms"] = worst(totals);
+    state.counters["found"] = double(found);
+    state.SetLabel((query + (sorted ? " A-Z" : "")).toStdString());
+    CatalogSortService::resetForTests();
+}
+BENCHMARK(BM_TypeSixLetterQuery)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The first keystroke of a session over a list object not searched yet: the
+// suggestions build the list's search index on the interface thread.
+void BM_FirstKeystrokeOfANewList(benchmark::State &state)
+{
+    application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_shared<const QList<Movie>>(*films());
+        CatalogSearchFieldState field;
+        field.setReady(true);
+        field.setSuggestionFunction([fresh](const QString &text) { return suggestionsTitres(fresh, text, title); });
+        state.ResumeTiming();
+        field._emit(QStringLiteral("b"));
+        benchmark::DoNotOptimize(field.chips());
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstKeystrokeOfANewList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

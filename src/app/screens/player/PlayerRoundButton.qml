@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import Zuvex
+
+// The round focusable button of the player's control bar: an icon on a dark
+// blue disc, or on a brighter one with a glow for the main control
+// (`primary`), with an optional caption under it and a tooltip.
+FocusScope {
+    id: root
+
+    property string icon
+    property FocusNode focusNode: null
+    property real size: 40
+    property string tooltip
+    property string label
+    property bool autofocus: false
+    property bool primary: false
+    // Colour of the icon and the rim; unset, a white icon and a faint rim.
+    property var color
+
+    readonly property bool focused: stop.focused
+    readonly property color iconColor: root.color !== undefined ? root.color : AppTheme.texte
+
+    signal pressed()
+
+    implicitWidth: Math.max(size, caption.visible ? caption.implicitWidth : 0)
+    implicitHeight: size + (caption.visible ? 3 + caption.implicitHeight : 0)
+
+    FocusGlow {
+        anchors.fill: stop
+        visible: root.primary
+        color: AppTheme.secondaire
+        radius: root.size / 2
+        blur: 14
+        spread: 1
+        strength: 0.45
+    }
+
+    TvFocusable {
+        id: stop
+        objectName: "roundButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.size
+        height: root.size
+        focus: true
+        focusNode: root.focusNode
+        autofocus: root.autofocus
+        focusScale: 1.05
+        borderRadius: root.size / 2 + 8
+        onSelect: root.pressed()
+
+        Accessible.role: Accessible.Button
+        Accessible.name: root.tooltip.length > 0 ? root.tooltip : root.label
+
+        ToolTip.visible: root.tooltip.length > 0 && stop.focused
+        ToolTip.delay: 600
+        ToolTip.text: root.tooltip
+
+        Rectangle {
+            radius: width / 2
+            color: root.primary ? AppTheme.playerDiscPrimary : AppTheme.playerDisc
+            border.width: root.primary ? 3 : 1.4
+            border.color: root.primary ? AppTheme.playerRimPrimary
+                                       : (root.color !== undefined ? root.color : AppTheme.withOpacity(AppTheme.texte, 0.2))
+
+            PlayerIcon {
+                objectName: "icon"
+                anchors.centerIn: parent
+                size: root.size * 0.46
+                name: root.icon
+                color: root.iconColor
+            }
+        }
+    }
+
+    Text {
+        id: caption
+        objectName: "caption"
+        anchors.top: stop.bottom
+        anchors.topMargin: 3
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: root.label.length > 0
+        text: root.label
+        textFormat: Text.PlainText
+        color: AppTheme.texte
+        font.pixelSize: 11
+        font.bold: root.primary
+        maximumLineCount: 1
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Zuvex
+
+// The volume: a mute button and a slider from 0 to 100 on the player volume
+// preference, which the player view applies to the engine. A drag changes
+// the sound as it goes and stores its end; a wheel step or a mute is stored
+// at once. `dragStart` and `adjusted` let the view keep its controls on
+// screen meanwhile. Neither part takes the remote's focus.
+Item {
+    id: root
+
+    signal dragStart()
+    signal adjusted()
+
+    implicitWidth: 280
+    implicitHeight: 40
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 6
+
+        AbstractButton {
+            id: mute
+            objectName: "muteButton"
+            focusPolicy: Qt.NoFocus
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            onClicked: {
+                PlayerControls.basculerMuet()
+                root.adjusted()
+            }
+
+            contentItem: PlayerIcon {
+                objectName: "speaker"
+                size: 22
+                name: PlayerControls.iconeVolume(PlayerPrefsService.volume)
+                color: AppTheme.texte
+            }
+            background: Rectangle {
+                radius: width / 2
+                color: AppTheme.texte
+                opacity: mute.hovered ? 0.12 : 0
+            }
+        }
+
+        Slider {
+            id: slider
+            objectName: "volumeSlider"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 32
+            focusPolicy: Qt.NoFocus
+            from: 0
+            to: 100
+            value: PlayerPrefsService.volume
+            onMoved: PlayerControls.glisser(value)
+            onPressedChanged: {
+                if (pressed) {
+                    root.dragStart()
+                } else {
+                    PlayerControls.lacher(value)
+                    root.adjusted()
+                }
+            }
+
+            background: Item {
+                x: slider.leftPadding
+                y: slider.topPadding + slider.availableHeight / 2 - 1.5
+                width: slider.availableWidth
+                height: 3
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 1.5
+                    color: AppTheme.withOpacity(AppTheme.texte, 0.24)
+                }
+                Rectangle {
+                    width: slider.position * parent.width
+                    x: slider.mirrored ? parent.width - width : 0
+                    height: parent.height
+                    radius: 1.5
+                    color: AppTheme.secondaire
+                }
+            }
+
+            handle: Rectangle {
+                x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                width: 16
+                height: 16
+                radius: 8
+                color: AppTheme.texte
+            }
+        }
+    }
+
+    // Wheel steps anywhere over the bar; a horizontal scroll goes on to
+    // whatever lies below.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: (wheel) => {
+            wheel.accepted = PlayerControls.molette(wheel.angleDelta.y)
+            if (wheel.accepted)
+                root.adjusted()
+        }
+    }
+}

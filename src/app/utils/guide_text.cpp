@@ -1,0 +1,162 @@
+#include "utils/guide_text.h"
+
+#include "utils/texte_reseau.h"
+
+#include <QByteArray>
+#include <QChar>
+
+namespace {
+
+// Tokens of up to this many characters decode to at most nine bytes: short
+// enough to be a plain word, and short enough for a plain word's decoding to
+// pass for text now and then. Longer decodings are judged more leniently.
+constexpr qsizetype kShortToken = 12;
+
+bool isAsciiUpper(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+bool isAsciiLower(QChar c)
+{
+    return c >= u'a' && c <= u'z';
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// ^[A-Za-z0-9+/]+={0,2}$
+bool isBase64Text(QStringView text)
+{
+    qsizetype end = text.size();
+    int padding = 0;
+    while (end > 0 && text[end - 1] == u'=' && padding < 2) {
+        --end;
+        ++padding;
+    }
+    if (end == 0)
+        return false;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text[i];
+        if (!isAsciiUpper(c) && !isAsciiLower(c) && !isAsciiDigit(c) && c != u'+' && c != u'/')
+            return false;
+    }
+    return true;
+}
+
+// Shaped like a word people write: optional digits, then letters in one of
+// the usual cases ("news", "NEWS", "News"), then optional digits ("ITV1",
+// "24x7", "720p"); or digits alone ("2000"). The base64 of a text rarely
+// is: its letters change case in the middle and digits stand between them.
+bool isWordShaped(QStringView token)
+{
+    qsizetype i = 0;
+    const qsizetype n = token.size();
+    const auto skip = [&](bool (*accept)(QChar)) {
+        const qsizetype from = i;
+        while (i < n && accept(token[i]))
+            ++i;
+        return i - from;
+    };
+    skip(isAsciiDigit);
+    const qsizetype upper = skip(isAsciiUpper);
+    const qsizetype lower = skip(isAsciiLower);
+    skip(isAsciiDigit);
+    if (i != n)
+        return false;
+    return upper <= 1 || lower == 0;
+}
+
+// No control characters (C0 but tab and line breaks, DEL, C1): bytes that
+// are not text never decode to anything else.
+bool isReadable(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F))
+            return false;
+    }
+    return true;
+}
+
+// Reads like a title or a description: letters (at least two), digits,
+// spaces, punctuation and everyday symbols, without the signs that only
+// decoding noise brings (mathematical and modifier symbols beyond ASCII,
+// fractions and superscripts, format and private characters, replacement
+// characters). A short text is held to more: no line breaks, at least half
+// as many letters as other signs, and no case change inside a word next to
+// an accented letter ("ãÁL", the noise of "48FM").
+bool readsLikeTitle(QStringView text, bool isShort)
+{
+    int letters = 0;
+    int others = 0;
+    char32_t previousLetter = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (c == u'\t' || c == u'\n' || c == u'\r') {
+            if (isShort)
+                return false;
+            previousLetter = 0;
+            continue;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Number_Other:
+            return false;
+        case QChar::Symbol_Math:
+        case QChar::Symbol_Modifier:
+            if (c > 0x7F)
+                return false;
+            break;
+        default:
+            break;
+        }
+        if (c == 0xFFFD)
+            return false;
+        if (QChar::isLetter(c)) {
+            ++letters;
+            if (isShort && previousLetter && QChar::isLower(previousLetter) && QChar::isUpper(c)
+                && (previousLetter > 0x7F || c > 0x7F))
+                return false;
+            previousLetter = c;
+            continue;
+        }
+        previousLetter = 0;
+        if (!QChar::isSpace(c) && !QChar::isMark(c))
+            ++others;
+    }
+    if (letters < 2)
+        return false;
+    return !isShort || letters * 2 >= others;
+}
+
+} // namespace
+
+QString decodeGuideField(QStringView field)
+{
+    const QStringView trimmed = trimSpaces(field);
+    if (trimmed.isEmpty())
+        return QLatin1String("");
+    if (trimmed.size() % 4 != 0 || !isBase64Text(trimmed))
+        return trimmed.toString();
+    // Padding never ends a plain word: such a text is base64 for certain.
+    const bool padded = trimmed.endsWith(u'=');
+    if (!padded && isWordShaped(trimmed))
+        return trimmed.toString();
+    const auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return trimmed.toString();
+    // UTF-8 when the bytes are UTF-8, else Latin-1 (or lenient UTF-8).
+    const QString text = decoderTexteReseau(decoded.decoded);
+    if (!isReadable(text) || (!padded && !readsLikeTitle(text, trimmed.size() <= kShortToken)))
+        return trimmed.toString();
+    return text;
+}

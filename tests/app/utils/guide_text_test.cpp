@@ -1,0 +1,62 @@
+#include "utils/guide_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString base64(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+TEST(GuideText, Base64TitlesOfUtf8AndLatin1AreDecoded)
+{
+    const struct
+    {
+        QString field;
+        QString text;
+    } cases[] = {
+        // Latin-1, padded: for certain base64.
+        {"VOls6SBtYXRpbg==", "Télé matin"},
+        {base64(QStringLiteral("Journal de 13h à 14h").toLatin1()), "Journal de 13h à 14h"},
+        // Latin-1 without padding, short and long.
+        {base64(QStringLiteral("Cinéma").toLatin1()), "Cinéma"},
+        {"yXTp", "Été"},
+        {base64(QStringLiteral("Des chiffres et des lettres : l'émission culte.\nRediffusion à 23h.").toLatin1()),
+         "Des chiffres et des lettres : l'émission culte.\nRediffusion à 23h."},
+        // UTF-8.
+        {base64(QStringLiteral("Journal télévisé").toUtf8()), "Journal télévisé"},
+        {"  " + base64(QStringLiteral("Météo").toUtf8()) + "\n", "Météo"},
+        {base64(QStringLiteral("الأخبار").toUtf8()), "الأخبار"},
+        {base64("Le Journal"), "Le Journal"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodeGuideField(c.field), c.text) << c.field.toStdString();
+}
+
+TEST(GuideText, PlainWordsThatLookLikeBase64StayAsTheyAre)
+{
+    // Each of these is valid base64 of three or six bytes ("Kids" of "*'l",
+    // "City" of a line feed, "+" and "r").
+    for (const char *word : {"News", "Film", "Kids", "City", "Info", "Docs", "Live", "Jeux", "Kino", "Cult", "Into",
+                             "Football", "Magazine", "ITV1", "2000", "720p"})
+        EXPECT_EQ(decodeGuideField(QString::fromLatin1(word)), QString::fromLatin1(word)) << word;
+
+    const struct
+    {
+        QString field;
+        QString text;
+    } cases[] = {
+        {"abcdefg", "abcdefg"},
+        {" Le 20h ", "Le 20h"},
+        {"   ", ""},
+        {"====", "===="},
+        // Base64 of bytes that are not text.
+        {"//4AAQID", "//4AAQID"},
+        {"AAE=", "AAE="},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodeGuideField(c.field), c.text) << c.field.toStdString();
+}
