@@ -216,7 +216,8 @@ TestCase {
         keyClick(Qt.Key_Down)
         compare(list.currentIndex, 2)
         keyClick(Qt.Key_Return)
-        const productId = page.apps.data(page.apps.index(2, 0), AppsListModel.ProductIdRole)
+        const productId = list.currentItem.productId
+        verify(productId.length > 0)
         compare(OpenedLinks.urls.length, 1)
         verify(OpenedLinks.urls[0].startsWith("https://"))
         verify(OpenedLinks.urls[0].endsWith("/" + productId))
@@ -240,7 +241,7 @@ TestCase {
         const page = button.showAppsPage(button, english)
         tryCompare(page, "opened", true)
         compare(find(page.contentItem, "apps-title").text, "Our apps")
-        compare(page.LayoutMirroring.enabled, false)
+        compare(page.contentItem.LayoutMirroring.enabled, false)
         page.close()
         tryCompare(page, "visible", false)
     }

@@ -30,10 +30,6 @@ Popup {
     width: Math.min(820, (parent ? parent.width : 820) - 64)
     height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight) - 64)
     padding: 0
-    // The page's texts are French or English: left to right whatever the
-    // interface language.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     Overlay.modal: Rectangle {
         color: AppTheme.withOpacity(AppTheme.shade, 0.54)
@@ -45,6 +41,10 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        // The page's texts are French or English: left to right whatever
+        // the interface language.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         spacing: 0
 
         Keys.onPressed: (event) => {
@@ -129,6 +129,15 @@ Popup {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: DesktopScrollBar {}
 
+            // OK keys act on key-down, as on every remote-control element.
+            Keys.onPressed: (event) => {
+                if (!event.isAutoRepeat && liste.currentItem
+                        && (event.key === Qt.Key_Select || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+                    event.accepted = true
+                    liste.currentItem.press()
+                }
+            }
+
             delegate: Rectangle {
                 id: ligne
                 required property int index
@@ -138,6 +147,7 @@ Popup {
                 required property string icon
                 required property int action
                 required property string actionLabel
+                required property string productId
 
                 readonly property bool download: action === AppsListModel.Download
 
@@ -151,14 +161,6 @@ Popup {
                 color: AppTheme.appsRow
                 border.width: ListView.isCurrentItem && liste.activeFocus ? 2 : 0
                 border.color: AppTheme.gold
-
-                Keys.onPressed: (event) => {
-                    if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
-                                                || event.key === Qt.Key_Enter)) {
-                        event.accepted = true
-                        ligne.press()
-                    }
-                }
 
                 RowLayout {
                     anchors.fill: parent

@@ -81,7 +81,7 @@ QVariant AppsListModel::data(const QModelIndex &index, int role) const
     case IconRole:
         return QStringLiteral("assets/apps/%1.png").arg(app.id);
     case ActionRole:
-        return QVariant::fromValue(actionFor(app, m_currentId));
+        return int(actionFor(app, m_currentId));
     case ActionLabelRole:
         return actionLabel(actionFor(app, m_currentId), m_english);
     case ProductIdRole:

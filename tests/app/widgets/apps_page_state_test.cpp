@@ -48,7 +48,7 @@ TEST(AppsListModel, EachRowShowsInstalledDownloadOrComingSoonInTheChosenLanguage
     const char *fr[] = {"Installé", "Télécharger", "Bientôt"};
     const char *en[] = {"Installed", "Download", "Coming soon"};
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(at(model, row, AppsListModel::ActionRole).value<Action>(), actions[row]) << row;
+        EXPECT_EQ(Action(at(model, row, AppsListModel::ActionRole).toInt()), actions[row]) << row;
         EXPECT_EQ(at(model, row, AppsListModel::ActionLabelRole).toString(), QString::fromUtf8(fr[row])) << row;
     }
     EXPECT_EQ(at(model, 1, AppsListModel::DescriptionRole).toString(), QStringLiteral("Les radios"));
@@ -83,7 +83,7 @@ TEST(AppsListModel, DefaultRowsAreTheSuiteAllDownloadable)
     AppsListModel model;
     ASSERT_EQ(model.rowCount(), StoreLinks::suite().size());
     for (int row = 0; row < model.rowCount(); ++row)
-        EXPECT_EQ(at(model, row, AppsListModel::ActionRole).value<AppsListModel::Action>(),
+        EXPECT_EQ(AppsListModel::Action(at(model, row, AppsListModel::ActionRole).toInt()),
                   AppsListModel::Action::Download);
 }
 
