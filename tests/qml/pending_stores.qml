@@ -23,7 +23,7 @@ TestCase {
             if (found)
                 return found
         }
-        if (item.contentItem && item.contentItem !== item && children.indexOf(item.contentItem) < 0)
+        if (item.contentItem && item.contentItem !== item && item.contentItem.parent !== item)
             return find(item.contentItem, name)
         return null
     }
