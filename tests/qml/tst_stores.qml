@@ -99,6 +99,21 @@ TestCase {
     }
 
     Component {
+        id: closedSpy
+        SignalSpy {
+            signalName: "closed"
+        }
+    }
+
+    // The card's layouts place the badges at the first polish: wait for it
+    // before pointing at them.
+    function shownRow() {
+        const row = createTemporaryObject(cardRow, testCase)
+        waitForRendering(row)
+        return row
+    }
+
+    Component {
         id: appsButton
         AppsButton {
             width: 220
@@ -123,7 +138,7 @@ TestCase {
     }
 
     function test_remoteFocusSkipsTheCardAndAClickOpensTheBadgeLink() {
-        const row = createTemporaryObject(cardRow, testCase)
+        const row = shownRow()
         row.before.forceActiveFocus()
         keyClick(Qt.Key_Right)
         verify(row.after.activeFocus)
@@ -148,7 +163,7 @@ TestCase {
     }
 
     function test_badgeOpacityFollowsThePointer() {
-        const row = createTemporaryObject(cardRow, testCase)
+        const row = shownRow()
         const play = find(row.card, "badge-googleplay")
         compare(play.opacity, 0.88)
         mouseMove(play, play.width / 2, play.height / 2)
@@ -183,6 +198,10 @@ TestCase {
         verify(tile.mapToItem(mirrored.card, 0, 0).x < mirrored.card.width / 2)
         verify(title.mapToItem(mirrored.card, 0, 0).x > mirrored.card.width / 2)
         compare(title.effectiveHorizontalAlignment, Text.AlignRight)
+        // The badges fit the texts' column: nothing pushes past it.
+        compare(title.width, 240)
+        const badges = find(mirrored.card, "badge-appstore").parent
+        verify(badges.width <= 240)
     }
 
     function test_appsButtonIsMouseOnlyAndOpensThePage() {
@@ -193,14 +212,14 @@ TestCase {
         mouseMove(button, button.width / 2, button.height / 2)
         verify(button.hovered)
         mouseClick(button)
-        const page = find(Overlay.overlay, "apps-page")
-        verify(page)
-        tryCompare(page, "opened", true)
-        compare(page.english, false)
-        compare(page.texts.title, "Nos applications")
-        // A click outside closes it.
+        // The page is a popup: its content lives in the window's overlay.
+        tryVerify(() => find(Overlay.overlay, "apps-title") !== null)
+        const title = find(Overlay.overlay, "apps-title")
+        tryCompare(title, "visible", true)
+        compare(title.text, "Nos applications")
+        // A click outside closes it, and the closed page goes away.
         mouseClick(testCase, 5, 5)
-        tryCompare(page, "visible", false)
+        tryVerify(() => find(Overlay.overlay, "apps-title") === null)
     }
 
     function test_appsPageRemoteKeysAndDownload() {
@@ -228,8 +247,9 @@ TestCase {
         compare(OpenedLinks.urls.length, 2)
         // The dialog stays open after a download.
         verify(page.opened)
+        const closed = createTemporaryObject(closedSpy, testCase, {target: page})
         keyClick(Qt.Key_Escape)
-        tryCompare(page, "visible", false)
+        closed.wait()
     }
 
     function test_appsPageIsEnglishAndLeftToRightInArabic() {
