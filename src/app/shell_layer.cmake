@@ -43,6 +43,8 @@ set(ZUVEX_SHELL_SOURCES
   core/tv_router_state.cpp
   core/tv_router_state.h
 
+  screens/player/channel_guide_state.cpp
+  screens/player/channel_guide_state.h
   screens/player/decoder_probe.cpp
   screens/player/decoder_probe.h
   screens/player/favorite_button_state.cpp
@@ -57,14 +59,24 @@ set(ZUVEX_SHELL_SOURCES
   screens/player/pip_service.h
   screens/player/player_controls.cpp
   screens/player/player_controls.h
+  screens/player/player_engine.cpp
+  screens/player/player_engine.h
   screens/player/player_factory.cpp
   screens/player/player_factory.h
+  screens/player/player_list_model.cpp
+  screens/player/player_list_model.h
+  screens/player/player_list_panel_state.cpp
+  screens/player/player_list_panel_state.h
+  screens/player/player_opening.cpp
+  screens/player/player_opening.h
   screens/player/player_queue.cpp
   screens/player/player_queue.h
   screens/player/stream_watchdog.cpp
   screens/player/stream_watchdog.h
   screens/player/track_choices.cpp
   screens/player/track_choices.h
+  screens/player/tv_player_screen_state.cpp
+  screens/player/tv_player_screen_state.h
   screens/player/video_controller.cpp
   screens/player/video_controller.h
 
@@ -114,6 +126,7 @@ set(ZUVEX_SHELL_QML
 
   screens/landing/LandingScreen.qml
 
+  screens/player/ChannelGuideScreen.qml
   screens/player/FavoriteButton.qml
   screens/player/FormatPill.qml
   screens/player/NextEpisodeCountdown.qml
@@ -122,12 +135,15 @@ set(ZUVEX_SHELL_QML
   screens/player/PlayerFreezeOverlay.qml
   screens/player/PlayerGlassPanel.qml
   screens/player/PlayerIcon.qml
+  screens/player/PlayerListPanel.qml
   screens/player/PlayerRoundButton.qml
+  screens/player/PlayerRoute.qml
   screens/player/PlayerWaitingCard.qml
   screens/player/RatioVideo.qml
   screens/player/ReloadButton.qml
   screens/player/TracksButton.qml
   screens/player/TracksDialog.qml
+  screens/player/TvPlayerScreen.qml
   screens/player/VolumeBar.qml
   screens/player/ZapBanner.qml
 

@@ -95,6 +95,16 @@ TestCase {
         return page
     }
 
+    function waitForLaidOut(item) {
+        tryVerify(() => {
+            for (let it = item; it; it = it.parent) {
+                if (isPolishScheduled(it))
+                    return false
+            }
+            return true
+        })
+    }
+
     function type(text) {
         for (const c of text)
             keyClick(c)
@@ -256,6 +266,10 @@ TestCase {
         type("ar")
         const chip = findChild(page.field, "chip1")
         verify(chip !== null)
+        // The chips appear with the typed text but are placed by the next
+        // polish: a tap before it lands on all of them, stacked at the origin.
+        // A finger only taps what a frame has shown.
+        waitForLaidOut(chip)
         mouseClick(chip)
         compare(page.reports, ["Arte HD"])
         verify(!page.field.etat.focused)

@@ -127,6 +127,18 @@ TestCase {
         return item ? item.objectName : ""
     }
 
+    // Positions, and so the arrow keys, mean something only once the
+    // positioners and layouts above `item` have had their polish.
+    function waitForLaidOut(item) {
+        tryVerify(() => {
+            for (let it = item; it; it = it.parent) {
+                if (isPolishScheduled(it))
+                    return false
+            }
+            return true
+        })
+    }
+
     function init() {
         useLanguage("fr")
         fakeWatchdog.phaseName = "retrying"
@@ -237,7 +249,9 @@ TestCase {
         mouseClick(button)
         compare(button.taps, 1)
         verify(!button.activeFocusOnTab)
-        mouseMove(testCase, 900, 500)
+        // Off the window, not just off the button: a pointer left over the
+        // view would hover, and so focus, whatever a later test puts there.
+        mouseMove(testCase, -1, -1)
         tryCompare(button, "hover", false)
     }
 
@@ -246,8 +260,7 @@ TestCase {
         const countdown = findChild(view, "countdown")
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
         // The remote moves by position: wait until the row is laid out.
-        tryVerify(() => findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0).x
-                        > findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0).x)
+        waitForLaidOut(findChild(countdown, "nextEpisodePlay"))
         compare(findChild(countdown, "remaining").text, "Épisode suivant dans 10 s")
         compare(findChild(countdown, "title").text, "S1E2 · <i>Le retour</i>")
         compare(findChild(countdown, "title").textFormat, Text.PlainText)
@@ -282,9 +295,12 @@ TestCase {
         view.LayoutMirroring.childrenInherit = true
         countdown = findChild(view, "countdown")
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
-        // Mirrored once the row is laid out again.
-        tryVerify(() => findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0).x
-                        > findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0).x)
+        // The mirrored row is placed at the next polish; positions and arrow
+        // keys mean nothing before it.
+        waitForLaidOut(findChild(countdown, "nextEpisodePlay"))
+        const play = findChild(countdown, "nextEpisodePlay").mapToItem(countdown, 0, 0)
+        const cancel = findChild(countdown, "nextEpisodeCancel").mapToItem(countdown, 0, 0)
+        verify(play.x > cancel.x)
         keyClick(Qt.Key_Left)
         compare(focusedName(), "nextEpisodeCancel")
         compare(findChild(countdown, "remaining").text, "الحلقة التالية خلال 10 ث")
@@ -334,6 +350,7 @@ TestCase {
         tryCompare(dialog, "opened", true)
         const content = dialog.contentItem
         tryVerify(() => focusedName() === "audio0")
+        waitForLaidOut(findChild(content, "subtitle0"))
         compare(findChild(content, "audioTitle").label, data.audio)
         compare(findChild(content, "subtitlesTitle").label, data.subtitles)
         const labels = ["audio0", "audio1", "audio2", "subtitlesOff", "subtitle0"].map(

@@ -47,13 +47,13 @@ struct HttpResponse
     int delayMs = 0;          // wait before answering
     bool closeAbruptly = false; // drop the connection without an answer
     bool hang = false;        // never answer (for time-out tests)
+    std::optional<HttpStream> stream; // a streamed body in place of `body`
     // Send the status line, the headers (with the whole body's length) and
     // this many bytes of the body, then drop the connection.
     qsizetype cutAfter = -1;
     // Send the status line and the headers at once, then the body one byte
     // every trickleMs milliseconds: an answer that keeps arriving.
     int trickleMs = 0;
-    std::optional<HttpStream> stream; // a streamed body in place of `body`
 
     static HttpResponse json(const QByteArray &body, int status = 200)
     {

@@ -79,12 +79,6 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor videoBackground READ videoBackground CONSTANT)
     Q_PROPERTY(QColor shade READ shade CONSTANT)
     Q_PROPERTY(QColor textBackdrop READ textBackdrop CONSTANT)
-    // The colours of the kinds of the catalogue: live, films, series,
-    // favourites (sidebar entries, tabs, rows).
-    Q_PROPERTY(QColor kindLive READ kindLive CONSTANT)
-    Q_PROPERTY(QColor kindMovies READ kindMovies CONSTANT)
-    Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
-    Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
     // The player's controls and overlays: the dark blue discs of its buttons,
     // the brighter one of its main button with its light rim, and its glass
     // panels (top and bottom of their gradient).
@@ -103,6 +97,25 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor appsRedDeep READ appsRedDeep CONSTANT)
     Q_PROPERTY(QColor appsDialog READ appsDialog CONSTANT)
     Q_PROPERTY(QColor appsRow READ appsRow CONSTANT)
+    // The channel guide: its spinner and the programme on air, the badges of
+    // the programme on air and the next one, the day pill's gradient.
+    Q_PROPERTY(QColor guideViolet READ guideViolet CONSTANT)
+    Q_PROPERTY(QColor guideCardFrom READ guideCardFrom CONSTANT)
+    Q_PROPERTY(QColor guideCardTo READ guideCardTo CONSTANT)
+    Q_PROPERTY(QColor guideCardRim READ guideCardRim CONSTANT)
+    Q_PROPERTY(QColor guideNow READ guideNow CONSTANT)
+    Q_PROPERTY(QColor guideNext READ guideNext CONSTANT)
+    Q_PROPERTY(QColor guideDayFrom READ guideDayFrom CONSTANT)
+    Q_PROPERTY(QColor guideDayTo READ guideDayTo CONSTANT)
+    // The player's barrier and the shadow of its box.
+    Q_PROPERTY(QColor playerBarrier READ playerBarrier CONSTANT)
+    Q_PROPERTY(QColor playerShadow READ playerShadow CONSTANT)
+    // The colours of the kinds of the catalogue: live, films, series,
+    // favourites (sidebar entries, tabs, rows).
+    Q_PROPERTY(QColor kindLive READ kindLive CONSTANT)
+    Q_PROPERTY(QColor kindMovies READ kindMovies CONSTANT)
+    Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
+    Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -165,10 +178,6 @@ public:
     static QColor videoBackground() { return QColor(Qt::black); }
     static QColor shade() { return QColor(Qt::black); }
     static QColor textBackdrop() { return QColor(0, 0, 0, 0xAA); }
-    static QColor kindLive() { return QColor(0x3B, 0x82, 0xF6); }
-    static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
-    static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
-    static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
     // The player's controls and overlays.
     static QColor playerDisc() { return QColor(0x12, 0x1E, 0x3A); }
     static QColor playerDiscPrimary() { return QColor(0x1D, 0x4E, 0xD8); }
@@ -181,6 +190,20 @@ public:
     static QColor appsRedDeep() { return QColor(0x7A, 0x0A, 0x12); }
     static QColor appsDialog() { return QColor(0x16, 0x16, 0x1A); }
     static QColor appsRow() { return QColor(0x20, 0x20, 0x26); }
+    static QColor guideViolet() { return QColor::fromRgba(0xFFA855F7); }
+    static QColor guideCardFrom() { return QColor::fromRgba(0xFF6D28D9); }
+    static QColor guideCardTo() { return QColor::fromRgba(0xFF9333EA); }
+    static QColor guideCardRim() { return QColor::fromRgba(0xFFC4B5FD); }
+    static QColor guideNow() { return QColor::fromRgba(0xFFFF3B30); }
+    static QColor guideNext() { return QColor::fromRgba(0xFF06B6D4); }
+    static QColor guideDayFrom() { return QColor::fromRgba(0xFFFF4D8D); }
+    static QColor guideDayTo() { return QColor::fromRgba(0xFFFF9F1C); }
+    static QColor playerBarrier() { return QColor(0, 0, 0, 217); }
+    static QColor playerShadow() { return QColor(0, 0, 0, 153); }
+    static QColor kindLive() { return QColor(0x3B, 0x82, 0xF6); }
+    static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
+    static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
+    static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
     // A colour of the theme at another opacity (veils, washes).
     Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
     {

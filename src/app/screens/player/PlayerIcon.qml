@@ -1,4 +1,5 @@
 import QtQuick
+import Zuvex
 
 // One of the player's icons, drawn from its 24 x 24 outline in `color`.
 // The back arrow turns round in right-to-left layouts.

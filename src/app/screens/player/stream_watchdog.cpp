@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "screens/player/mpv_player.h"
+#include "screens/player/player_engine.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
 
@@ -9,52 +10,11 @@
 #include <QMetaEnum>
 #include <QPointer>
 
-namespace {
-
-QCoro::Task<> openOn(QPointer<MpvPlayer> player, QString url)
-{
-    // An open that cannot be made (the player was disposed meanwhile) has
-    // nobody left to tell; the watchdog's time-out follows as for any stream
-    // that does not start.
-    try {
-        if (player)
-            co_await player->open(url);
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "StreamWatchdog: ouverture impossible (" + errorText(error) + ")";
-    }
-}
-
-// The media engine player as the watchdog sees it.
-class MpvWatchedPlayer final : public WatchedPlayer
-{
-public:
-    MpvWatchedPlayer(MpvPlayer *player, QObject *parent)
-        : WatchedPlayer(parent)
-        , m_player(player)
-    {
-        if (!player)
-            return;
-        connect(player, &MpvPlayer::bufferingChanged, this, &WatchedPlayer::bufferingReported);
-        connect(player, &MpvPlayer::videoWidthChanged, this, &WatchedPlayer::widthReported);
-        connect(player, &MpvPlayer::positionChanged, this, &WatchedPlayer::positionReported);
-        connect(player, &MpvPlayer::completedChanged, this, &WatchedPlayer::completedReported);
-        connect(player, &MpvPlayer::errorOccurred, this, &WatchedPlayer::errorReported);
-    }
-
-    void openUrl(const QString &url) override { runDetached(openOn(m_player, url)); }
-    bool isPlaying() const override { return m_player && m_player->playing(); }
-
-private:
-    QPointer<MpvPlayer> m_player;
-};
-
-} // namespace
-
 StreamWatchdog::StreamWatchdog(std::function<void()> onChange, std::function<void()> onFail, MpvPlayer *player,
                                bool live, TimerClock &clock, QObject *parent)
     : StreamWatchdog(std::move(onChange), std::move(onFail), static_cast<WatchedPlayer *>(nullptr), live, clock, parent)
 {
-    m_player = new MpvWatchedPlayer(player, this);
+    m_player = new MpvPlayerEngine(player, this);
     subscribe(m_player);
 }
 

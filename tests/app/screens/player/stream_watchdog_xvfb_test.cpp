@@ -34,7 +34,17 @@ namespace {
     return true;
 }();
 
+// How much faster the watchdog's clock runs while it rotates through
+// addresses that never play. Under the sanitizers our side runs several times
+// slower while the engine does not, and an open then misses a sped-up
+// time-out: the clock keeps its real pace there and the waits grow with it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRotationSpeed = 1;
+constexpr int kWait = 45000;
+#else
+constexpr int kRotationSpeed = 4;
 constexpr int kWait = 15000;
+#endif
 // A login whose password holds the characters that end or split an address.
 const QString kUser = QStringLiteral("jean");
 const QString kPassword = QStringLiteral("p/a?s#s");
@@ -123,7 +133,8 @@ protected:
     // Plays the channel with the watchdog's time running `speed` times faster.
     void play(int speed = 1)
     {
-        m_clock = std::make_unique<FastClock>(speed);
+        m_speed = speed;
+        m_clock = std::make_unique<FastClock>(m_speed);
         m_player.reset(PlayerFactory::create(PlaybackKind::live));
         VideoController *output = PlayerFactory::controller(m_player.get());
         m_watchdog = std::make_unique<StreamWatchdog>(nullptr, nullptr, m_player.get(), true, *m_clock);
@@ -162,6 +173,7 @@ protected:
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<FastClock> m_clock;
+    int m_speed = 1;
     std::unique_ptr<MpvPlayer> m_player;
     std::unique_ptr<StreamWatchdog> m_watchdog;
     std::unique_ptr<QQuickItem> m_view;
@@ -224,12 +236,12 @@ TEST_F(StreamWatchdogXvfbTest, StreamThatNeverStartsRotatesAndFails)
     // Headers, then nothing.
     m_ts = live(0);
     m_m3u8 = m_ts;
-    play(4);
+    play(kRotationSpeed);
     QSignalSpy failures(m_watchdog.get(), &StreamWatchdog::failed);
 
     ASSERT_TRUE(waitFor([this] { return m_watchdog->phase() == StreamPhase::failed; }));
     // The third open is asynchronous: on a busy machine its request can reach
-    // the server after the (four times faster) time-out has given up. Faster
+    // the server after the sped-up time-out has given up. Faster
     // still, a busy engine drops an open that the next one overtakes.
     ASSERT_TRUE(waitFor([this] { return streamRequests() >= 3; }));
     QStringList extensions;
@@ -237,7 +249,7 @@ TEST_F(StreamWatchdogXvfbTest, StreamThatNeverStartsRotatesAndFails)
         extensions << StreamWatchdog::extension(request.path);
     EXPECT_EQ(extensions, QStringList({"ts", "m3u8", "ts"}));
     EXPECT_EQ(m_server.mostOpenStreams(), 1);
-    QTest::qWait(3000); // 12 s on the watchdog's clock: nothing moves
+    QTest::qWait(12000 / m_speed); // 12 s on the watchdog's clock: nothing moves
     EXPECT_EQ(streamRequests(), 3);
     EXPECT_EQ(failures.count(), 1);
 }
@@ -246,7 +258,7 @@ TEST_F(StreamWatchdogXvfbTest, MissingStreamShowsItsOwnErrorMasked)
 {
     m_ts = test::HttpResponse::text("not found", 404);
     m_m3u8 = m_ts;
-    play(4);
+    play(kRotationSpeed);
 
     ASSERT_TRUE(waitFor([this] { return m_watchdog->phase() == StreamPhase::failed; }));
     // As above, the third request may arrive after the failure.

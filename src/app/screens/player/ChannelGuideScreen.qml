@@ -1,0 +1,329 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Zuvex
+
+// The full programme of one live channel: day separators, a timeline of
+// programmes coloured by time of day, the one on air and the next marked,
+// finished ones dimmed; the programme on air is scrolled into view once.
+// Read-only: a row has no action.
+AppBackgroundScaffold {
+    id: root
+
+    property alias streamId: guide.streamId
+    property alias name: guide.name
+    property alias icon: guide.icon
+    readonly property bool tv: DeviceType.isTv
+    readonly property ChannelGuideState guideState: guide
+
+    Component.onCompleted: guide.charger()
+
+    Item {
+        anchors.fill: parent
+
+        ChannelGuideState { id: guide }
+
+        Connections {
+            target: L10n
+            function onCatalogueChanged() { guide.reconstruire() }
+        }
+
+        Rectangle {
+            id: header
+            x: 16
+            y: 16
+            width: parent.width - 32
+            height: root.tv ? 72 : 60
+            radius: height / 2
+            color: AppTheme.withOpacity(AppTheme.surface, 0.8)
+
+            Row {
+                anchors.fill: parent
+                anchors.leftMargin: 10
+                anchors.rightMargin: 16
+                spacing: 12
+                PlayerRoundButton {
+                    objectName: "guideBack"
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "arrow_back"
+                    size: 44
+                    onPressed: {
+                        const nav = root.Navigateur.navigateur
+                        if (nav && nav.canPop)
+                            nav.pop()
+                    }
+                }
+                Rectangle {
+                    width: root.tv ? 52 : 44
+                    height: width
+                    radius: width / 2
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: AppTheme.playerDisc
+                    Image {
+                        id: channelLogo
+                        anchors.fill: parent
+                        anchors.margins: 6
+                        source: guide.icon
+                        visible: status === Image.Ready
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
+                    PlayerIcon { anchors.centerIn: parent; visible: !channelLogo.visible; name: "tv"; size: 24 }
+                }
+                Text {
+                    objectName: "channelName"
+                    width: header.width - 44 - 52 - 80 - 60
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: PlayerControls.nomChaine(guide.name)
+                    textFormat: Text.PlainText
+                    color: AppTheme.texte
+                    font.pixelSize: root.tv ? 22 : 18
+                    font.bold: true
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 56; height: 28; radius: 14
+                    color: AppTheme.guideViolet
+                    Text { anchors.centerIn: parent; text: "EPG"; color: AppTheme.texte; font.bold: true; textFormat: Text.PlainText }
+                }
+            }
+        }
+
+        BusyIndicator {
+            objectName: "guideSpinner"
+            anchors.centerIn: parent
+            running: guide.loading
+            visible: running
+            palette.dark: AppTheme.guideViolet
+        }
+
+        Column {
+            objectName: "guideEmpty"
+            anchors.centerIn: parent
+            visible: guide.empty
+            spacing: 12
+            PlayerIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "calendar"; color: AppTheme.guideViolet; size: 56 }
+            Text {
+                text: L10n.epgUnavailable
+                textFormat: Text.PlainText
+                color: AppTheme.texte
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "guideList"
+            anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; topMargin: 12 }
+            visible: !guide.loading && !guide.empty
+            clip: true
+            contentHeight: column.height + 24
+            boundsBehavior: Flickable.StopAtBounds
+
+            // Every row is laid out at once, so the one on air exists when
+            // it is scrolled to: 18 % down from the top, as far as the
+            // content allows.
+            function placerSurCourant() {
+                const row = rows.itemAt(guide.currentRow)
+                if (!row)
+                    return
+                const target = row.y - height * 0.18
+                contentY = Math.max(0, Math.min(target, contentHeight - height))
+            }
+
+            Column {
+                id: column
+                x: 16
+                width: scroller.width - 32
+                spacing: 8
+
+                Repeater {
+                    id: rows
+                    model: guide
+                    delegate: Loader {
+                        id: line
+                        required property int index
+                        required property bool separator
+                        required property string dayLabel
+                        required property string title
+                        required property string description
+                        required property string startText
+                        required property string stopText
+                        required property int minutes
+                        required property bool current
+                        required property bool next
+                        required property bool past
+                        required property bool first
+                        required property bool last
+                        required property bool autofocus
+                        required property real progress
+                        required property color slotColor
+                        width: column.width
+                        sourceComponent: separator ? separatorComponent : programmeComponent
+
+                        Component {
+                            id: separatorComponent
+                            Row {
+                                spacing: 10
+                                height: 36
+                                Rectangle {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: dayText.implicitWidth + 24
+                                    height: 28
+                                    radius: 14
+                                    gradient: Gradient {
+                                        orientation: Gradient.Horizontal
+                                        GradientStop { position: 0; color: AppTheme.guideDayFrom }
+                                        GradientStop { position: 1; color: AppTheme.guideDayTo }
+                                    }
+                                    Text {
+                                        id: dayText
+                                        anchors.centerIn: parent
+                                        text: line.dayLabel
+                                        textFormat: Text.PlainText
+                                        color: AppTheme.texte
+                                        font.bold: true
+                                        font.pixelSize: root.tv ? 15 : 13
+                                    }
+                                }
+                                Rectangle {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: column.width - dayText.implicitWidth - 60
+                                    height: 1
+                                    color: AppTheme.withOpacity(AppTheme.texte, 0.2)
+                                }
+                            }
+                        }
+
+                        Component {
+                            id: programmeComponent
+                            Row {
+                                spacing: 12
+                                opacity: line.past && !card.focused ? 0.5 : 1
+                                Text {
+                                    textFormat: Text.PlainText
+                                    width: root.tv ? 92 : 70
+                                    horizontalAlignment: Text.AlignRight
+                                    text: line.startText
+                                    color: line.current ? AppTheme.texte : line.slotColor
+                                    font.pixelSize: root.tv ? 18 : 15
+                                }
+                                Item {
+                                    width: 20
+                                    height: card.height
+                                    Rectangle { x: 9; width: 2; height: 10; visible: !line.first; color: AppTheme.withOpacity(AppTheme.texte, 0.2) }
+                                    Rectangle {
+                                        x: 10 - width / 2
+                                        y: 10
+                                        width: line.current ? 16 : 12
+                                        height: width
+                                        radius: width / 2
+                                        color: line.slotColor
+                                    }
+                                    Rectangle { x: 9; y: 26; width: 2; height: parent.height - 26; visible: !line.last; color: AppTheme.withOpacity(AppTheme.texte, 0.2) }
+                                }
+                                TvFocusable {
+                                    id: card
+                                    objectName: line.current ? "currentCard" : ""
+                                    width: column.width - (root.tv ? 92 : 70) - 44
+                                    enabled: root.tv
+                                    autofocus: line.autofocus && root.tv
+                                    borderRadius: 14
+                                    Rectangle {
+                                        implicitHeight: cardColumn.implicitHeight + 24
+                                        radius: 14
+                                        gradient: Gradient {
+                                            orientation: Gradient.Horizontal
+                                            GradientStop { position: 0; color: line.current ? AppTheme.guideCardFrom : AppTheme.withOpacity(line.slotColor, 0.16) }
+                                            GradientStop { position: 1; color: line.current ? AppTheme.guideCardTo : AppTheme.withOpacity(line.slotColor, 0.16) }
+                                        }
+                                        border.width: card.focused ? 2.5 : 1.2
+                                        border.color: card.focused ? AppTheme.texte
+                                                                   : (line.current ? AppTheme.guideCardRim : AppTheme.withOpacity(line.slotColor, 0.35))
+                                        Behavior on border.width { NumberAnimation { duration: 150 } }
+                                        Column {
+                                            id: cardColumn
+                                            x: 12; y: 12
+                                            width: parent.width - 24
+                                            spacing: 6
+                                            Row {
+                                                spacing: 8
+                                                Rectangle {
+                                                    visible: line.current || line.next
+                                                    width: badge.implicitWidth + 16; height: 20; radius: 10
+                                                    color: line.current ? AppTheme.guideNow : AppTheme.guideNext
+                                                    Text {
+                                                        textFormat: Text.PlainText
+                                                        id: badge
+                                                        anchors.centerIn: parent
+                                                        text: (line.current ? "● " + L10n.epgNow : L10n.epgNext).toUpperCase()
+                                                        color: AppTheme.texte
+                                                        font.pixelSize: 11
+                                                        font.bold: true
+                                                    }
+                                                }
+                                                Text {
+                                                    textFormat: Text.PlainText
+                                                    text: line.startText + " – " + line.stopText
+                                                          + (line.minutes >= 1 ? "  ·  " + line.minutes + " min" : "")
+                                                    color: AppTheme.withOpacity(AppTheme.texte, 0.8)
+                                                    font.pixelSize: root.tv ? 13 : 11
+                                                }
+                                            }
+                                            Text {
+                                                width: parent.width
+                                                text: line.title
+                                                textFormat: Text.PlainText
+                                                color: AppTheme.texte
+                                                font.bold: true
+                                                font.pixelSize: root.tv ? 19 : 15
+                                                wrapMode: Text.Wrap
+                                            }
+                                            Text {
+                                                width: parent.width
+                                                visible: line.description.length > 0
+                                                text: line.description
+                                                textFormat: Text.PlainText
+                                                color: AppTheme.withOpacity(AppTheme.texte, 0.75)
+                                                font.pixelSize: root.tv ? 14 : 12
+                                                wrapMode: Text.Wrap
+                                                maximumLineCount: line.current ? 6 : 4
+                                                elide: Text.ElideRight
+                                            }
+                                            Rectangle {
+                                                visible: line.current
+                                                width: parent.width
+                                                height: 5
+                                                radius: 2.5
+                                                color: AppTheme.withOpacity(AppTheme.texte, 0.24)
+                                                Rectangle {
+                                                    height: parent.height
+                                                    radius: 2.5
+                                                    width: parent.width * line.progress
+                                                    color: AppTheme.texte
+                                                }
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Connections {
+            target: guide
+            property bool placed: false
+            function onStatusChanged() {
+                if (placed || guide.currentRow < 0)
+                    return
+                placed = true
+                Qt.callLater(scroller.placerSurCourant)
+            }
+        }
+    }
+}

@@ -1,0 +1,89 @@
+#include "screens/player/player_opening.h"
+
+#include "core/demarrage.h"
+#include "core/navigateur.h"
+#include "providers/content_provider.h"
+#include "screens/player/tv_player_screen_state.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace {
+
+PlayerOpening::Pousseur &pousseurDeTest()
+{
+    static PlayerOpening::Pousseur pousseur;
+    return pousseur;
+}
+
+} // namespace
+
+PlayerOpening *PlayerOpening::instance()
+{
+    static auto *opening = new PlayerOpening;
+    return opening;
+}
+
+PlayerOpening *PlayerOpening::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void PlayerOpening::setPousseurPourTests(Pousseur pousseur)
+{
+    pousseurDeTest() = std::move(pousseur);
+}
+
+QCoro::Task<> PlayerOpening::openLivePlayer(QList<LiveChannel> channels, int startIndex, QString listTitle)
+{
+    const auto &api = ContentProvider::instance()->api();
+    if (!api || channels.isEmpty())
+        co_return;
+    co_await _ouvrir(PlayerQueue::live(*api, channels), startIndex, listTitle);
+}
+
+QCoro::Task<> PlayerOpening::openMoviePlayer(QList<Movie> movies, int startIndex, QString listTitle)
+{
+    const auto &api = ContentProvider::instance()->api();
+    if (!api || movies.isEmpty())
+        co_return;
+    co_await _ouvrir(PlayerQueue::movies(*api, movies), startIndex, listTitle);
+}
+
+QCoro::Task<> PlayerOpening::openEpisodePlayer(Series series, QList<Season> seasons, int seasonIndex,
+                                               int episodeIndex)
+{
+    const auto &api = ContentProvider::instance()->api();
+    if (!api)
+        co_return;
+    QList<PlayerItem> queue = PlayerQueue::episodes(*api, series, seasons);
+    if (queue.isEmpty())
+        co_return;
+    const int start = int(std::clamp<qsizetype>(PlayerQueue::episodeIndex(seasons, seasonIndex, episodeIndex), 0,
+                                                queue.size() - 1));
+    co_await _ouvrir(std::move(queue), start, series.name);
+}
+
+QCoro::Task<> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QString listTitle)
+{
+    if (const Pousseur pousseur = pousseurDeTest()) {
+        co_await pousseur(std::move(queue), startIndex, std::move(listTitle));
+        co_return;
+    }
+    Navigateur *navigator = Demarrage::navigatorKey();
+    if (!navigator)
+        co_return;
+    // The holder goes with the page: the view parents it to its state.
+    auto *holder = new PlayerQueueHolder(std::move(queue));
+    QPointer<RouteResult> result = navigator->pushSlide(
+        QUrl(QStringLiteral("qrc:/Zuvex/screens/player/PlayerRoute.qml")),
+        {{QStringLiteral("file"), QVariant::fromValue(holder)},
+         {QStringLiteral("startIndex"), startIndex},
+         {QStringLiteral("listTitle"), listTitle}});
+    if (!holder->parent())
+        holder->deleteLater();
+    if (result && !result->done())
+        co_await result->valeur();
+}

@@ -1,0 +1,876 @@
+#include "screens/player/tv_player_screen_state.h"
+
+#include "core/desktop_window.h"
+#include "core/errors.h"
+#include "providers/content_provider.h"
+#include "screens/player/mpv_player.h"
+#include "screens/player/player_engine.h"
+#include "screens/player/player_factory.h"
+#include "screens/player/stream_watchdog.h"
+#include "screens/player/video_controller.h"
+#include "services/accounts_service.h"
+#include "services/playback_progress_service.h"
+#include "services/player_prefs_service.h"
+#include "services/track_preferences.h"
+#include "utils/device_type.h"
+#include "utils/run_detached.h"
+
+#include <QDebug>
+#include <cmath>
+
+namespace {
+
+const QString kScreen = QStringLiteral("lecteur");
+const QString kPlay = QStringLiteral("tvPlay");
+const QString kList = QStringLiteral("tvList");
+const QString kReload = QStringLiteral("tvReload");
+const QString kTracks = QStringLiteral("tvTracks");
+const QString kFormat = QStringLiteral("tvFormat");
+const QString kGuide = QStringLiteral("tvGuide");
+const QString kFav = QStringLiteral("tvFav");
+const QString kFullscreen = QStringLiteral("tvFullscreen");
+
+bool estControle(const QString &node)
+{
+    return node == kList || node == kPlay || node == kReload || node == kTracks || node == kFormat || node == kGuide
+        || node == kFav || node == kFullscreen;
+}
+
+QCoro::Task<QList<EpgEntry>> shortEpgOf(XtreamApi api, qint64 streamId)
+{
+    co_return co_await api.getShortEpg(streamId);
+}
+
+} // namespace
+
+PlayerScreenServices PlayerScreenServices::reels()
+{
+    PlayerScreenServices s;
+    s.compte = [] {
+        const auto actif = ContentProvider::instance()->compteActif();
+        return actif ? actif : AccountsService::activeAccountId();
+    };
+    s.lire = [](qint64 account, qint64 id, QString type) { return PlaybackProgressService::lire(account, id, type); };
+    s.enregistrer = [](qint64 account, QString type, qint64 id, qint64 parentId, qint64 position, qint64 duration,
+                       QString title, QString icon) {
+        return PlaybackProgressService::enregistrer(account, type, id, parentId, position, duration, title, icon);
+    };
+    s.synchroniser = [] { return PlaybackProgressService::synchroniserMaintenant(); };
+    if (const auto &api = ContentProvider::instance()->api()) {
+        const XtreamApi client = *api;
+        s.shortEpg = [client](qint64 streamId) { return shortEpgOf(client, streamId); };
+    }
+    s.basculerPleinEcran = [] { return DesktopWindow::basculerPleinEcran(); };
+    s.quitterPleinEcran = [] { return DesktopWindow::quitterPleinEcran(); };
+    s.appliquerPistes = [](PlayerEngine *engine, MediaTracks tracks) {
+        runDetached(TrackPreferences::apply(QPointer<TrackSwitcher>(engine ? engine->trackSwitcher() : nullptr),
+                                            std::move(tracks)));
+    };
+    s.maintenant = [] { return QDateTime::currentDateTime(); };
+    return s;
+}
+
+TvPlayerScreenState::TvPlayerScreenState(QObject *parent)
+    : QObject(parent)
+    , m_clock(&TimerClock::system())
+    , m_listModel(new PlayerListModel(this))
+{
+    m_tv = DeviceType::isTv();
+}
+
+TvPlayerScreenState::TvPlayerScreenState(QList<PlayerItem> queue, int startIndex, QString listTitle,
+                                         PlayerEngine *engine, TimerClock &clock, PlayerScreenServices services,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_queue(std::move(queue))
+    , m_startIndex(startIndex)
+    , m_listTitle(std::move(listTitle))
+    , m_clock(&clock)
+    , m_services(std::move(services))
+    , m_engine(engine)
+    , m_listModel(new PlayerListModel(this))
+{
+}
+
+void TvPlayerScreenState::componentComplete()
+{
+    if (m_setUp || !m_file || m_file->queue().isEmpty())
+        return;
+    m_queue = m_file->queue();
+    m_file->setParent(this);
+    m_services = PlayerScreenServices::reels();
+    const PlaybackKind kind = isLive() ? PlaybackKind::live : PlaybackKind::vod;
+    m_mpv = PlayerFactory::create(kind, this);
+    m_controller = PlayerFactory::controller(m_mpv);
+    m_engine = new MpvPlayerEngine(m_mpv, this);
+    setUp();
+}
+
+void TvPlayerScreenState::setUp()
+{
+    if (m_setUp || m_queue.isEmpty() || !m_engine)
+        return;
+    m_setUp = true;
+    m_index = std::clamp(m_startIndex, 0, int(m_queue.size()) - 1);
+    m_accountId = m_services.compte ? m_services.compte() : std::nullopt;
+    QPointer<TvPlayerScreenState> self(this);
+    m_watchdog = new StreamWatchdog(
+        [self] {
+            if (self)
+                emit self->watchdogChanged();
+        },
+        [self] {
+            if (self)
+                self->onWatchdogFail();
+        },
+        static_cast<WatchedPlayer *>(m_engine), isLive(), *m_clock, this);
+
+    m_engine->setVolume(PlayerPrefsService::volumeLecteur(PlayerPrefsService::volume()));
+    m_volumeSub = connect(PlayerPrefsService::instance(), &PlayerPrefsService::volumeChanged, this,
+                          [this](double value) { m_engine->setVolume(PlayerPrefsService::volumeLecteur(value)); });
+    subscribe();
+    emit fileChanged();
+    _ouvrir(m_index, true);
+    _scheduleHide();
+    m_saveTimer = m_clock->start(kSaveMs, true, [this] { runDetached(_sauverPosition()); });
+}
+
+TvPlayerScreenState::~TvPlayerScreenState()
+{
+    if (!m_setUp)
+        return;
+    disconnect(m_volumeSub);
+    for (auto timer : {m_hideTimer, m_bannerTimer, m_saveTimer, m_failTimer, m_resumeYield})
+        m_clock->stop(timer);
+    if (_cle())
+        runDetached(ecrireEtSynchroniser(m_services, instantane()));
+    m_watchdog->dispose();
+    for (const auto &sub : std::as_const(m_subs))
+        disconnect(sub);
+    m_subs.clear();
+    if (m_mpv)
+        m_mpv->dispose();
+}
+
+void TvPlayerScreenState::subscribe()
+{
+    m_subs = {
+        connect(m_engine, &WatchedPlayer::positionReported, this, &TvPlayerScreenState::onPosition),
+        connect(m_engine, &PlayerEngine::durationReported, this, &TvPlayerScreenState::onDuration),
+        connect(m_engine, &PlayerEngine::playingReported, this, &TvPlayerScreenState::onPlaying),
+        connect(m_engine, &WatchedPlayer::completedReported, this, &TvPlayerScreenState::onCompleted),
+        connect(m_engine, &PlayerEngine::tracksReported, this, &TvPlayerScreenState::onTracks),
+    };
+}
+
+void TvPlayerScreenState::setFile(PlayerQueueHolder *file)
+{
+    if (m_file == file)
+        return;
+    m_file = file;
+    emit fileChanged();
+}
+
+void TvPlayerScreenState::setStartIndex(int index)
+{
+    if (m_startIndex == index)
+        return;
+    m_startIndex = index;
+    emit fileChanged();
+}
+
+void TvPlayerScreenState::setListTitle(const QString &title)
+{
+    if (m_listTitle == title)
+        return;
+    m_listTitle = title;
+    emit fileChanged();
+    emit entryChanged();
+}
+
+void TvPlayerScreenState::setTv(bool tv)
+{
+    if (m_tv == tv)
+        return;
+    m_tv = tv;
+    emit controlsChanged();
+}
+
+void TvPlayerScreenState::setTracksShown(bool shown)
+{
+    if (m_tracksShown == shown)
+        return;
+    m_tracksShown = shown;
+    emit controlsChanged();
+}
+
+void TvPlayerScreenState::setOverlayAbove(bool above)
+{
+    if (m_overlayAbove == above)
+        return;
+    m_overlayAbove = above;
+    emit controlsChanged();
+}
+
+PlayerItem TvPlayerScreenState::nextItem() const
+{
+    if (m_queue.isEmpty())
+        return {};
+    return m_queue.at((m_index + 1) % m_queue.size());
+}
+
+QString TvPlayerScreenState::titreListe() const
+{
+    const QString group = item().group();
+    if (group.isEmpty())
+        return m_listTitle;
+    if (!m_listTitle.isEmpty())
+        return m_listTitle + QStringLiteral(" · ") + group;
+    return group;
+}
+
+std::optional<QString> TvPlayerScreenState::epgEnCours() const
+{
+    const QDateTime now = m_services.maintenant ? m_services.maintenant() : QDateTime::currentDateTime();
+    for (const EpgEntry &entry : m_epg)
+        if (entry.start < now && entry.stop > now && !entry.title.isEmpty())
+            return entry.title;
+    return std::nullopt;
+}
+
+std::optional<TvPlayerScreenState::Cle> TvPlayerScreenState::_cle() const
+{
+    if (m_queue.isEmpty() || !m_accountId)
+        return std::nullopt;
+    const PlayerItem &current = m_queue.at(m_index);
+    if (!current.progressType() || !current.progressId() || *current.progressId() < 1)
+        return std::nullopt;
+    return Cle{*m_accountId, *current.progressType(), *current.progressId()};
+}
+
+QString TvPlayerScreenState::_fmt(double milliseconds)
+{
+    const qint64 total = qint64(std::max(0.0, milliseconds) / 1000);
+    const qint64 h = total / 3600;
+    const qint64 m = (total / 60) % 60;
+    const qint64 s = total % 60;
+    const QString mmss = QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    return h >= 1 ? QString::number(h) + QLatin1Char(':') + mmss : mmss;
+}
+
+QString TvPlayerScreenState::ligneSecondaire(const QString &liveTag) const
+{
+    QStringList parts;
+    if (isLive()) {
+        parts << liveTag;
+        if (const auto programme = epgEnCours())
+            parts << *programme;
+    }
+    if (plusieurs())
+        parts << QStringLiteral("%1 / %2").arg(m_index + 1).arg(m_queue.size());
+    return parts.join(QStringLiteral("  ·  "));
+}
+
+// Switching entries
+
+void TvPlayerScreenState::_ouvrir(int index, bool premier)
+{
+    if (!m_setUp || index < 0 || index >= m_queue.size())
+        return;
+    if (!premier) {
+        if (index == m_index)
+            return;
+        runDetached(_sauverPosition());
+    }
+    m_index = index;
+    m_epg.clear();
+    m_position = 0;
+    m_duration = 0;
+    m_countdownVisible = false;
+    m_resumeAsked = false;
+    m_tracksApplied = false;
+    m_pendingResume.reset();
+    m_clock->stop(m_resumeYield);
+    m_resumeYield = 0;
+    ++m_generation;
+    refreshList();
+    emit entryChanged();
+    emit epgChanged();
+    emit positionChanged();
+    emit controlsChanged();
+
+    const PlayerItem &current = m_queue.at(index);
+    m_watchdog->start(current.urls());
+    if (current.isLive())
+        runDetached(chargerEpg(current.liveChannel()->streamId));
+    m_resumeHoldsSaves = _cle().has_value();
+    if (m_resumeHoldsSaves) {
+        const quint64 generation = m_generation;
+        m_resumeYield = m_clock->start(0, false, [this, generation] {
+            m_resumeYield = 0;
+            runDetached(questionReprise(generation));
+        });
+    }
+    if (!premier && isLive())
+        montrerBandeau();
+}
+
+void TvPlayerScreenState::refreshList()
+{
+    m_listModel->setEntries(PlayerListModel::entreesListe(m_queue, m_index), m_index);
+}
+
+QCoro::Task<> TvPlayerScreenState::chargerEpg(qint64 streamId)
+{
+    m_epgStreamId = streamId;
+    if (!m_services.shortEpg)
+        co_return;
+    QPointer<TvPlayerScreenState> self(this);
+    try {
+        auto request = m_services.shortEpg(streamId);
+        QList<EpgEntry> entries = co_await std::move(request);
+        if (!self || self->m_epgStreamId != streamId)
+            co_return;
+        self->m_epg = std::move(entries);
+        emit self->epgChanged();
+        emit self->entryChanged();
+    } catch (const std::exception &) {
+        // A programme that cannot be read stays empty.
+    }
+}
+
+QCoro::Task<> TvPlayerScreenState::questionReprise(quint64 generation)
+{
+    QPointer<TvPlayerScreenState> self(this);
+    const int noted = m_index;
+    const auto cle = _cle();
+    if (!cle || m_resumeAsked) {
+        m_resumeHoldsSaves = false;
+        co_return;
+    }
+    std::optional<PlaybackProgress> stored;
+    try {
+        auto read = m_services.lire(cle->account, cle->id, cle->type);
+        stored = co_await std::move(read);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "Lecteur: lecture de la reprise impossible (" + errorText(error) + ")";
+    }
+    if (!self || self->m_generation != generation || self->m_index != noted)
+        co_return;
+    if (!stored || !stored->reprisePertinente()) {
+        self->m_resumeHoldsSaves = false;
+        co_return;
+    }
+    self->m_resumeAsked = true;
+    self->m_pendingResume = ResumePending{noted, stored->positionSec()};
+    emit self->resumeQuestion(_fmt(double(stored->positionSec()) * 1000));
+}
+
+void TvPlayerScreenState::repondreReprise(bool resume)
+{
+    if (!m_pendingResume)
+        return;
+    const ResumePending pending = *m_pendingResume;
+    m_pendingResume.reset();
+    m_resumeHoldsSaves = false;
+    if (resume && pending.index == m_index && !m_closing)
+        m_engine->seek(double(pending.positionSec));
+}
+
+// Saving
+
+std::optional<TvPlayerScreenState::Sauvegarde> TvPlayerScreenState::instantane() const
+{
+    const auto cle = _cle();
+    if (!cle || m_resumeHoldsSaves)
+        return std::nullopt;
+    const qint64 p = qint64(std::floor(m_position));
+    if (p < kSaveFromSec)
+        return std::nullopt;
+    const PlayerItem &current = m_queue.at(m_index);
+    return Sauvegarde{cle->account,
+                      cle->type,
+                      cle->id,
+                      current.parentId().value_or(0),
+                      p,
+                      qint64(std::floor(m_duration)),
+                      current.progressTitle().value_or(current.displayTitle()),
+                      current.progressIcon().value_or(QString())};
+}
+
+QCoro::Task<> TvPlayerScreenState::ecrire(PlayerScreenServices services, Sauvegarde save)
+{
+    try {
+        auto write = services.enregistrer(save.account, save.type, save.id, save.parentId, save.position,
+                                          save.duration, save.title, save.icon);
+        co_await std::move(write);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "Lecteur: sauvegarde de la position impossible (" + errorText(error) + ")";
+    }
+}
+
+QCoro::Task<> TvPlayerScreenState::ecrireEtSynchroniser(PlayerScreenServices services,
+                                                        std::optional<Sauvegarde> save)
+{
+    if (save)
+        co_await ecrire(services, *save);
+    try {
+        auto sync = services.synchroniser();
+        co_await std::move(sync);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "Lecteur: synchronisation impossible (" + errorText(error) + ")";
+    }
+}
+
+QCoro::Task<> TvPlayerScreenState::_sauverPosition()
+{
+    const auto save = instantane();
+    if (!save)
+        co_return;
+    co_await ecrire(m_services, *save);
+}
+
+// Engine reports
+
+void TvPlayerScreenState::onPosition(double seconds)
+{
+    if (m_sliderDragging || m_closing)
+        return;
+    m_position = seconds;
+    emit positionChanged();
+}
+
+void TvPlayerScreenState::onDuration(double seconds)
+{
+    if (m_closing)
+        return;
+    m_duration = seconds;
+    emit positionChanged();
+}
+
+void TvPlayerScreenState::onPlaying(bool playing)
+{
+    if (m_playing == playing)
+        return;
+    m_playing = playing;
+    emit playingChanged();
+}
+
+void TvPlayerScreenState::onCompleted(bool completed)
+{
+    if (!completed || isLive() || m_closing)
+        return;
+    const PlayerItem &current = m_queue.at(m_index);
+    if (current.progressType() == QStringLiteral("episode") && m_index + 1 < m_queue.size()) {
+        m_countdownVisible = true;
+        emit controlsChanged();
+    }
+}
+
+void TvPlayerScreenState::onTracks()
+{
+    if (m_tracksApplied)
+        return;
+    const MediaTracks tracks = m_engine->tracks();
+    const bool realAudio = std::any_of(tracks.audio.cbegin(), tracks.audio.cend(),
+                                       [](const MediaTrack &t) { return !t.isPseudo(); });
+    if (!realAudio)
+        return;
+    m_tracksApplied = true;
+    if (m_services.appliquerPistes)
+        m_services.appliquerPistes(m_engine, tracks);
+}
+
+void TvPlayerScreenState::countdownPlay()
+{
+    if (!m_countdownVisible)
+        return;
+    _ouvrir(m_index + 1);
+}
+
+void TvPlayerScreenState::countdownCancel()
+{
+    if (!m_countdownVisible)
+        return;
+    m_countdownVisible = false;
+    emit controlsChanged();
+    requestFocus(kPlay);
+    _showAndKeep();
+}
+
+void TvPlayerScreenState::onWatchdogFail()
+{
+    m_clock->stop(m_failTimer);
+    QPointer<TvPlayerScreenState> self(this);
+    m_failTimer = m_clock->start(kFailureMs, false, [self] {
+        if (!self)
+            return;
+        self->m_failTimer = 0;
+        if (self->m_queue.size() == 1)
+            self->_close();
+        else
+            self->_ouvrirListe();
+    });
+}
+
+void TvPlayerScreenState::montrerBandeau()
+{
+    m_clock->stop(m_bannerTimer);
+    m_bannerVisible = true;
+    emit controlsChanged();
+    m_bannerTimer = m_clock->start(kBannerMs, false, [this] {
+        m_bannerTimer = 0;
+        m_bannerVisible = false;
+        emit controlsChanged();
+    });
+}
+
+// Closing
+
+void TvPlayerScreenState::retour()
+{
+    if (m_listOpen)
+        _fermerListe();
+    else
+        _close();
+}
+
+void TvPlayerScreenState::_close()
+{
+    runDetached(closeTask());
+}
+
+QCoro::Task<> TvPlayerScreenState::closeTask()
+{
+    if (m_closing || !m_setUp)
+        co_return;
+    m_closing = true;
+    QPointer<TvPlayerScreenState> self(this);
+    auto stop = m_engine->stop();
+    co_await std::move(stop);
+    if (!self)
+        co_return;
+    if (self->m_services.quitterPleinEcran) {
+        auto leave = self->m_services.quitterPleinEcran();
+        co_await std::move(leave);
+    }
+    if (self)
+        emit self->closeRequested();
+}
+
+// Keys
+
+bool TvPlayerScreenState::surTouche(int key, bool autoRepeat)
+{
+    if (autoRepeat || !m_setUp)
+        return false;
+    switch (key) {
+    case Qt::Key_Space:
+        _togglePlay();
+        return true;
+    case Qt::Key_F11:
+        _basculerPleinEcran();
+        return true;
+    case Qt::Key_Escape:
+        retour();
+        return true;
+    default:
+        break;
+    }
+    if (m_listOpen || m_countdownVisible)
+        return false;
+    const bool liveZap = isLive() && plusieurs();
+    switch (key) {
+    case Qt::Key_MediaTogglePlayPause:
+        _togglePlay();
+        return true;
+    case Qt::Key_ChannelUp:
+        _decaler(-1);
+        return true;
+    case Qt::Key_ChannelDown:
+        _decaler(+1);
+        return true;
+    case Qt::Key_Select:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        _showAndKeep();
+        requestFocus(kPlay);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (liveZap)
+            _decaler(key == Qt::Key_Up ? -1 : +1);
+        else
+            _showAndKeep();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool left = key == Qt::Key_Left;
+        if (liveZap) {
+            _decaler(left ? -1 : +1);
+            return true;
+        }
+        if (m_controlsVisible) {
+            _showAndKeep();
+            return _boutonVoisin(left);
+        }
+        if (!isLive()) {
+            _seekDelta(left ? -kSeekStep : kSeekStep);
+            return true;
+        }
+        _showAndKeep();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TvPlayerScreenState::_decaler(int delta)
+{
+    const int n = int(m_queue.size());
+    if (n <= 1)
+        return;
+    const int i = ((m_index + delta) % n + n) % n;
+    _ouvrir(i);
+    if (!isLive())
+        _showAndKeep();
+}
+
+void TvPlayerScreenState::_seekDelta(double seconds)
+{
+    if (isLive())
+        return;
+    double t = m_position + seconds;
+    if (t < 0)
+        t = 0;
+    else if (m_duration > 0 && t > m_duration)
+        t = m_duration;
+    m_engine->seek(t);
+    _showAndKeep();
+}
+
+QStringList TvPlayerScreenState::rangee() const
+{
+    QStringList nodes;
+    if (plusieurs())
+        nodes << kList;
+    nodes << kPlay << kReload;
+    if (m_tracksShown)
+        nodes << kTracks;
+    if (m_tv)
+        nodes << kFormat;
+    if (item().isLive())
+        nodes << kGuide;
+    nodes << kFav;
+    return nodes;
+}
+
+bool TvPlayerScreenState::_boutonVoisin(bool left)
+{
+    const QStringList nodes = rangee();
+    const qsizetype at = nodes.indexOf(m_focused);
+    if (at < 0)
+        return false;
+    const qsizetype target = at + (left ? -1 : 1);
+    if (target >= 0 && target < nodes.size())
+        requestFocus(nodes.at(target));
+    return true;
+}
+
+void TvPlayerScreenState::requestFocus(const QString &node)
+{
+    m_focused = node;
+    emit focusRequested(node);
+}
+
+void TvPlayerScreenState::noterFocus(const QString &node)
+{
+    m_focused = node;
+    if (m_setUp && !m_listOpen && estControle(node))
+        _showAndKeep();
+}
+
+// Controls visibility
+
+void TvPlayerScreenState::setControlsVisible(bool visible)
+{
+    if (m_controlsVisible == visible)
+        return;
+    m_controlsVisible = visible;
+    emit controlsChanged();
+}
+
+void TvPlayerScreenState::_scheduleHide()
+{
+    m_clock->stop(m_hideTimer);
+    m_hideTimer = m_clock->start(kHideMs, false, [this] {
+        m_hideTimer = 0;
+        _masquer();
+    });
+}
+
+void TvPlayerScreenState::_masquer()
+{
+    if (m_volumeDragging)
+        return;
+    setControlsVisible(false);
+    if (!m_listOpen && !m_countdownVisible && !m_overlayAbove && !m_guideOpen)
+        requestFocus(kScreen);
+}
+
+void TvPlayerScreenState::_showAndKeep()
+{
+    const bool wasHidden = !m_controlsVisible;
+    setControlsVisible(true);
+    _scheduleHide();
+    if (wasHidden && !m_listOpen && m_focused == kScreen)
+        requestFocus(kPlay);
+}
+
+void TvPlayerScreenState::_basculerControles()
+{
+    if (m_controlsVisible) {
+        m_clock->stop(m_hideTimer);
+        m_hideTimer = 0;
+        _masquer();
+    } else {
+        _showAndKeep();
+    }
+}
+
+void TvPlayerScreenState::mouvementSouris()
+{
+    if (m_controlsVisible)
+        _scheduleHide();
+    else
+        _showAndKeep();
+}
+
+void TvPlayerScreenState::tapVideo()
+{
+    if (m_listOpen)
+        _fermerListe();
+    else
+        _basculerControles();
+}
+
+void TvPlayerScreenState::debutGlissement(double windowY, double windowHeight)
+{
+    m_swipeIgnored = windowY > windowHeight - kSwipeBottomMargin || windowY < kSwipeTopMargin;
+}
+
+void TvPlayerScreenState::finGlissement(double velocityY)
+{
+    if (m_swipeIgnored || !isLive() || !plusieurs() || m_listOpen)
+        return;
+    if (std::abs(velocityY) >= kSwipeVelocity)
+        _decaler(velocityY >= 0 ? -1 : +1);
+}
+
+void TvPlayerScreenState::volumeDragStart()
+{
+    m_volumeDragging = true;
+    m_clock->stop(m_hideTimer);
+    m_hideTimer = 0;
+}
+
+void TvPlayerScreenState::volumeAdjusted()
+{
+    m_volumeDragging = false;
+    _scheduleHide();
+}
+
+void TvPlayerScreenState::sliderDragStart()
+{
+    m_sliderDragging = true;
+    m_clock->stop(m_hideTimer);
+    m_hideTimer = 0;
+}
+
+void TvPlayerScreenState::sliderMoved(double milliseconds)
+{
+    m_position = std::floor(milliseconds) / 1000;
+    emit positionChanged();
+}
+
+void TvPlayerScreenState::sliderDragEnd(double milliseconds)
+{
+    m_sliderDragging = false;
+    m_engine->seek(milliseconds / 1000);
+    _scheduleHide();
+}
+
+// List panel
+
+void TvPlayerScreenState::_ouvrirListe()
+{
+    if (!plusieurs())
+        return;
+    m_clock->stop(m_hideTimer);
+    m_hideTimer = 0;
+    m_listOpen = true;
+    m_controlsVisible = false;
+    m_bannerVisible = false;
+    emit controlsChanged();
+}
+
+void TvPlayerScreenState::_fermerListe()
+{
+    if (!m_listOpen)
+        return;
+    m_listOpen = false;
+    emit controlsChanged();
+    if (!m_overlayAbove && !m_guideOpen)
+        requestFocus(kScreen);
+}
+
+// Buttons
+
+void TvPlayerScreenState::_togglePlay()
+{
+    m_engine->togglePlay();
+    _showAndKeep();
+}
+
+void TvPlayerScreenState::_reload()
+{
+    m_watchdog->reload();
+    _showAndKeep();
+}
+
+void TvPlayerScreenState::_basculerPleinEcran()
+{
+    runDetached(basculerPleinEcranTask());
+}
+
+QCoro::Task<> TvPlayerScreenState::basculerPleinEcranTask()
+{
+    QPointer<TvPlayerScreenState> self(this);
+    if (m_services.basculerPleinEcran) {
+        auto toggle = m_services.basculerPleinEcran();
+        co_await std::move(toggle);
+    }
+    if (!self)
+        co_return;
+    emit self->fullscreenToggled();
+    self->_showAndKeep();
+}
+
+void TvPlayerScreenState::_ouvrirGuide()
+{
+    const PlayerItem current = item();
+    if (!current.isLive() || m_guideOpen)
+        return;
+    m_guideOpen = true;
+    const LiveChannel &channel = *current.liveChannel();
+    emit guideRequested(channel.streamId, channel.name, channel.streamIcon.value_or(QString()));
+}
+
+void TvPlayerScreenState::guideFerme()
+{
+    if (!m_guideOpen)
+        return;
+    m_guideOpen = false;
+    _showAndKeep();
+}
