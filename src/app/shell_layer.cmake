@@ -80,17 +80,25 @@ set(ZUVEX_SHELL_SOURCES
   screens/player/video_controller.cpp
   screens/player/video_controller.h
 
+  screens/tv/tv_hidden_categories_screen.cpp
+  screens/tv/tv_hidden_categories_screen.h
   screens/tv/tv_home_screen.cpp
   screens/tv/tv_home_screen.h
+  screens/tv/tv_language_screen.cpp
+  screens/tv/tv_language_screen.h
   screens/tv/tv_pairing_screen.cpp
   screens/tv/tv_pairing_screen.h
   screens/tv/tv_section_placeholder.cpp
   screens/tv/tv_section_placeholder.h
+  screens/tv/tv_settings_screen.cpp
+  screens/tv/tv_settings_screen.h
 
   widgets/app_veil_style.cpp
   widgets/app_veil_style.h
   widgets/apps_page_state.cpp
   widgets/apps_page_state.h
+  widgets/carte_section_state.cpp
+  widgets/carte_section_state.h
   widgets/catalog_search_field_state.cpp
   widgets/catalog_search_field_state.h
   widgets/category_grid_card_state.cpp
@@ -155,7 +163,9 @@ set(ZUVEX_SHELL_QML
   screens/tv/PileOnglet.qml
   screens/tv/TVPairingScreen.qml
   screens/tv/TvFavoritesScreen.qml
+  screens/tv/TvHiddenCategoriesScreen.qml
   screens/tv/TvHomeScreen.qml
+  screens/tv/TvLanguageScreen.qml
   screens/tv/TvLiveScreen.qml
   screens/tv/TvMoviesScreen.qml
   screens/tv/TvSectionContent.qml
@@ -168,6 +178,7 @@ set(ZUVEX_SHELL_QML
   widgets/AppBackgroundScaffold.qml
   widgets/AppsButton.qml
   widgets/AppsPage.qml
+  widgets/CarteSection.qml
   widgets/CarteStores.qml
   widgets/CatalogSearchField.qml
   widgets/CatalogSortButton.qml
