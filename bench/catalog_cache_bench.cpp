@@ -9,6 +9,7 @@
 #include "await_task.h"
 #include "catalogue_generator.h"
 
+#include "core/heap_tuning.h"
 #include "core/sql_statement.h"
 #include "models/iptv_models.h"
 #include "models/json_document.h"
@@ -214,7 +215,11 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
 {
     await(CatalogCache::ecrire(1, CatalogKind::movies, films(), kAll));
     const Bare bare = bareParse(payload());
-    const double decodeOnly = decodeOnlySeconds(payload());
+    // On another thread: the lists it makes and frees would otherwise sit
+    // in this thread's heap, whose next large allocation then sorts them
+    // out inside a measured read.
+    double decodeOnly = 0;
+    std::thread([&decodeOnly] { decodeOnly = decodeOnlySeconds(payload()); }).join();
     Bare best;
     double stallWall = 0, stallCpu = 0;
     qsizetype items = 0;
@@ -288,7 +293,8 @@ void BM_CacheReadDecodeSeries100k(benchmark::State &state)
     state.counters["best_read_decode_ms"] = best * 1e3;
     state.counters["ratio_read_decode_to_bare_parse"] = best / bare.wall;
 }
-BENCHMARK(BM_CacheReadDecodeSeries100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A few reads at least, so that the best one is a warm one.
+BENCHMARK(BM_CacheReadDecodeSeries100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // For comparison: the same text read back with one substr() statement per
 // 400,000-character piece, each of which loads the whole text again.
@@ -323,6 +329,7 @@ BENCHMARK(BM_SubstrPiecesFilms100k)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char **argv)
 {
+    keepFreedMemoryForLargeLists(); // as the application does at start-up
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QCoreApplication app(argc, argv);

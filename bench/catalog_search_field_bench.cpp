@@ -6,6 +6,7 @@
 //
 // Counters, in milliseconds: the median and worst keystroke, the median and
 // worst report, and the interface-thread total per typed query.
+#include "bench_stats.h"
 #include "catalogue_generator.h"
 #include "models/iptv_models.h"
 #include "services/catalog_sort.h"
@@ -22,6 +23,10 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+using bench::median;
+using bench::msSince;
+using bench::worst;
 
 namespace {
 
@@ -74,24 +79,6 @@ QString title(const Movie &movie)
 }
 
 const QStringList kQueries = {"batman", "amelie", "retour", "fantom", "zzzzzz"};
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double worst(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 // The films tab's field: TV style, suggestions over the searchable list,
 // and on each report the global results as the tab builds them.

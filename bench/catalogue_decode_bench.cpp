@@ -8,6 +8,7 @@
 // memory that a decoded film list keeps are measured too.
 #include "catalogue_generator.h"
 
+#include "core/heap_tuning.h"
 #include "core/http_client.h"
 #include "models/iptv_models.h"
 #include "models/json_document.h"
@@ -26,6 +27,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The heap as the application sets it up at start-up.
+struct HeapAsInTheApplication
+{
+    HeapAsInTheApplication() { keepFreedMemoryForLargeLists(); }
+} const g_heap;
 
 const std::string &films()
 {
@@ -126,6 +133,48 @@ void BM_DecodeLiveChannels30k(benchmark::State &state)
     decodeAnswer<LiveChannel>(state, channels());
 }
 BENCHMARK(BM_DecodeLiveChannels30k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One series' details (get_series_info: 8 seasons of 24 episodes), and a
+// hostile answer of about 390 KB: 15,000 episode keys and as many season
+// entries, the shape that once took seconds per look-up pass.
+std::string hostileSeriesInfo()
+{
+    std::string out = "{\"seasons\":[";
+    for (int i = 0; i < 15000; ++i)
+        out += (i ? ",{\"season_number\":" : "{\"season_number\":") + std::to_string(i) + "}";
+    out += "],\"episodes\":{";
+    for (int i = 0; i < 15000; ++i)
+        out += (i ? ",\"" : "\"") + std::to_string(15000 - i) + "\":[]";
+    return out + "}}";
+}
+
+void decodeSeriesInfo(benchmark::State &state, const std::string &json)
+{
+    HttpResponse response;
+    response.status = 200;
+    response.body = QByteArray(json.data(), qsizetype(json.size()));
+    qsizetype seasons = 0;
+    for (auto _ : state) {
+        const QList<Season> list = XtreamApi::seasonsFromJson(XtreamApi::safeJson(response).root());
+        seasons = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(json.size()));
+    state.counters["answer_KB"] = double(json.size()) / 1e3;
+    state.counters["seasons"] = double(seasons);
+}
+
+void BM_DecodeSeriesInfo(benchmark::State &state)
+{
+    decodeSeriesInfo(state, bench::CatalogueGenerator(17).seriesInfo(42, 8, 24));
+}
+BENCHMARK(BM_DecodeSeriesInfo)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeHostileSeriesInfo(benchmark::State &state)
+{
+    decodeSeriesInfo(state, hostileSeriesInfo());
+}
+BENCHMARK(BM_DecodeHostileSeriesInfo)->Unit(benchmark::kMillisecond);
 
 // The catalogue cache writes lists with listToJson and reads them back.
 void BM_EncodeFilms100k(benchmark::State &state)

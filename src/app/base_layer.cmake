@@ -15,6 +15,8 @@ set(ZUVEX_BASE_SOURCES
   core/database_worker.cpp
   core/database_worker.h
   core/errors.h
+  core/heap_tuning.cpp
+  core/heap_tuning.h
   core/http_client.cpp
   core/http_client.h
   core/log_format.cpp

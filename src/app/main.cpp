@@ -1,6 +1,7 @@
 // The module's entry point: the engine calls it once, with the command-line
 // arguments less the program path, after it has created the window.
 #include "core/demarrage.h"
+#include "core/heap_tuning.h"
 #include "core/log_format.h"
 #include "core/method_channel.h"
 #include "services/app_database.h"
@@ -13,6 +14,7 @@ extern "C" Q_DECL_EXPORT int zuvex_module_main(zuvex::ModuleHost *host, const QS
 {
     Q_UNUSED(arguments);
     installLogFormat();
+    keepFreedMemoryForLargeLists();
     // The minimum splash time counts from here.
     Demarrage::demarrerMinuteurLancement();
 

@@ -80,12 +80,16 @@ set(ZUVEX_SHELL_SOURCES
   screens/player/video_controller.cpp
   screens/player/video_controller.h
 
+  screens/tv/live_list_models.cpp
+  screens/tv/live_list_models.h
   screens/tv/tv_hidden_categories_screen.cpp
   screens/tv/tv_hidden_categories_screen.h
   screens/tv/tv_home_screen.cpp
   screens/tv/tv_home_screen.h
   screens/tv/tv_language_screen.cpp
   screens/tv/tv_language_screen.h
+  screens/tv/tv_live_screen.cpp
+  screens/tv/tv_live_screen.h
   screens/tv/tv_pairing_screen.cpp
   screens/tv/tv_pairing_screen.h
   screens/tv/tv_section_placeholder.cpp
@@ -111,6 +115,8 @@ set(ZUVEX_SHELL_SOURCES
   widgets/subscription_card_state.h
   widgets/tv_focusable_state.cpp
   widgets/tv_focusable_state.h
+  widgets/tv_menu_rangement.cpp
+  widgets/tv_menu_rangement.h
   widgets/tv_onglet_retour.cpp
   widgets/tv_onglet_retour.h
 )
@@ -182,6 +188,7 @@ set(ZUVEX_SHELL_QML
   widgets/CarteStores.qml
   widgets/CatalogSearchField.qml
   widgets/CatalogSortButton.qml
+  widgets/ChannelTile.qml
   widgets/CategoryGridCard.qml
   widgets/ClavierTv.qml
   widgets/ConfirmationSortie.qml
@@ -196,9 +203,12 @@ set(ZUVEX_SHELL_QML
   widgets/SuggestionsRecherche.qml
   widgets/TvBackHeader.qml
   widgets/TvButton.qml
+  widgets/TvChannelTile.qml
   widgets/TvFocusable.qml
+  widgets/TvHideCategorySheet.qml
   widgets/TvHint.qml
   widgets/TvIcon.qml
+  widgets/TvMenuRangement.qml
   widgets/TvTabsRow.qml
 )
 

@@ -43,11 +43,14 @@ TestCase {
         }
     }
 
-    // A section that used the Back itself (closing a category).
+    // A section page that used the Back itself (closing a category): its
+    // guard refused the pop and marked the section's state.
     Component {
         id: sectionQuiATraite
-        QtObject {
-            property bool retourTraite: true
+        TabBackGuard {
+            active: true
+            categoryOpen: true
+            section: TvLiveScreenState {}
         }
     }
 
@@ -126,7 +129,7 @@ TestCase {
         // No provider client: each catalogue section shows its failed load.
         for (const tab of [1, 2, 3]) {
             const section = find(home, "section" + tab)
-            const error = find(section, "errorText")
+            const error = find(section, tab === 1 ? "centreText" : "errorText")
             tryCompare(error, "text", L10n.errorLabel + " : Aucun fournisseur configuré")
             compare(error.textFormat, Text.PlainText)
         }
@@ -160,9 +163,11 @@ TestCase {
         const home = open()
         home.etat._switchTo(1)
         const section = createTemporaryObject(sectionQuiATraite, testCase)
+        section.popInvoked(false)
+        verify(section.section.retourTraite)
         home.etat.setSectionItem(1, section)
         back(home)
-        tryCompare(section, "retourTraite", false)
+        tryCompare(section.section, "retourTraite", false)
         wait(50)
         compare(home.etat.currentTab, 1)
         // Favourites and settings have no key: Back always leads home.

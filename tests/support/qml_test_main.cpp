@@ -1,8 +1,12 @@
 #include "core/image_network_factory.h"
 #include "core/method_channel.h"
 #include "core/preferences.h"
+#include "providers/content_provider.h"
+#include "services/app_database.h"
+#include "services/catalog_cache.h"
 #include "http_test_server.h"
 #include "screens/player/track_choices.h"
+#include "utils/run_detached.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -99,6 +103,29 @@ public:
     {
         return Preferences::instance().getString(key).value_or(QString());
     }
+    Q_INVOKABLE QStringList storedList(const QString &key) const
+    {
+        return Preferences::instance().getStringList(key).value_or(QStringList());
+    }
+    // Puts a live catalogue in the disk cache of account 1 and makes it the
+    // catalogue holder's account: categories are [id, name] pairs, channels
+    // [stream id, name, category id]. `liveCatalogueSeeded` tells when done.
+    Q_INVOKABLE void seedLiveCatalogue(const QVariantList &categories, const QVariantList &channels)
+    {
+        QList<XtCategory> cats;
+        for (const QVariant &c : categories)
+            cats.append({c.toList().value(0).toString(), c.toList().value(1).toString(), 0});
+        QList<LiveChannel> all;
+        for (const QVariant &c : channels) {
+            LiveChannel channel;
+            channel.streamId = c.toList().value(0).toLongLong();
+            channel.name = c.toList().value(1).toString();
+            channel.categoryId = c.toList().value(2).toString();
+            all.append(channel);
+        }
+        runDetached(seed(cats, all));
+    }
+    Q_INVOKABLE bool liveCatalogueSeeded() const { return m_seeded; }
     // NaN when nothing is stored.
     Q_INVOKABLE double storedNumber(const QString &key) const
     {
@@ -106,7 +133,25 @@ public:
     }
 
 private:
+    QCoro::Task<> seed(QList<XtCategory> categories, QList<LiveChannel> all)
+    {
+        m_seeded = false;
+        AppDatabase::ensureInitialized();
+        co_await CatalogCache::ecrire(1, CatalogKind::liveCategories, categories, QString());
+        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kToutId);
+        for (const XtCategory &category : categories) {
+            QList<LiveChannel> own;
+            for (const LiveChannel &c : all)
+                if (c.categoryId == category.categoryId)
+                    own.append(c);
+            co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, own, category.categoryId);
+        }
+        ContentProvider::instance()->setCompteActif(1);
+        m_seeded = true;
+    }
+
     FakeTrackPlayer m_player;
+    bool m_seeded = false;
 };
 
 // The links the views hand to the desktop (QML: `OpenedLinks` from

@@ -1,11 +1,332 @@
 import QtQuick
+import QtQuick.Layouts
 import Zuvex
 
-// The live section of the TV home. Until it is built it only shows what the
-// catalogue holder serves for its kind.
-TvSectionPlaceholder {
-    // The section is the one shown.
-    property bool active: false
-    title: L10n.direct
-    kind: TvSectionPlaceholderState.Live
+// The live section of the TV home: the category grid, the global results
+// of a search, or the channels of one open category. The page is its own
+// Back guard: while the section is shown with a category open, Back closes
+// the category instead of leaving the section.
+TabBackGuard {
+    id: root
+
+    readonly property TvLiveScreenState etat: liveState
+    readonly property alias categoryGrid: categoryGrid
+    readonly property alias channelGrid: channelGrid
+    readonly property alias menuRangement: menuRangement
+    readonly property alias hideSheet: hideSheet
+
+    // A new filter or sort mode starts the channel grid again at the top.
+    readonly property string gridKey: liveState.gridKey
+    onGridKeyChanged: channelGrid.positionViewAtBeginning()
+
+    section: liveState
+    categoryOpen: liveState.categoryOpen
+    onCloseCategory: liveState._backToCategories()
+
+    TvLiveScreenState {
+        id: liveState
+        onViewChanged: root.showView()
+        onFocusChannelRequested: (row) => Qt.callLater(root.focusChannel, row)
+        onMessageRequested: (text) => messageBar.show(text)
+    }
+
+    Component.onCompleted: liveState.start()
+
+    function showView() {
+        if (liveState.view === "categories")
+            Qt.callLater(focusCategory)
+    }
+
+    function focusCategory() {
+        // A category opened again meanwhile keeps the focus where it is.
+        if (liveState.view !== "categories")
+            return
+        categoryGrid.currentIndex = liveState.focusCategoryRow
+        categoryGrid.positionViewAtIndex(categoryGrid.currentIndex, GridView.Contain)
+        categoryGrid.forceActiveFocus()
+    }
+
+    function focusChannel(row) {
+        if (row < 0 || row >= channelGrid.count)
+            return
+        channelGrid.currentIndex = row
+        channelGrid.positionViewAtIndex(row, GridView.Contain)
+        channelGrid.forceActiveFocus()
+    }
+
+    function openMenu(row) {
+        const m = liveState.menuRangement(row)
+        menuRangement.row = row
+        menuRangement.title = m.title
+        menuRangement.mayMoveUp = m.mayMoveUp
+        menuRangement.mayMoveDown = m.mayMoveDown
+        menuRangement.sorted = m.sorted
+        menuRangement.open()
+    }
+
+    function askHide(row, name) {
+        hideSheet.row = row
+        hideSheet.categoryName = name
+        hideSheet.open()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 32
+        spacing: 16
+
+        // Categories view and global results: the title, the sort chip and
+        // the search over every visible channel.
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: !liveState.categoryOpen
+            spacing: 12
+
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    Layout.fillWidth: true
+                    text: L10n.direct
+                    textFormat: Text.PlainText
+                    color: AppTheme.texte
+                    font.pixelSize: 28
+                    font.bold: true
+                }
+                CatalogSortButton {}
+            }
+            CatalogSearchField {
+                objectName: "searchField"
+                Layout.fillWidth: true
+                tv: true
+                ready: liveState.searchReady
+                hint: L10n.searchChannel
+                loadingHint: L10n.loadingCatalog
+                suggestions: (text) => liveState.searchSuggestions(text)
+                loadAction: () => liveState.loadAllLive()
+                onChanged: (query) => liveState.setSearchText(query)
+            }
+        }
+
+        // The open category's header and filter, made anew on each opening
+        // so the filter starts empty and the back chip takes the focus.
+        Loader {
+            Layout.fillWidth: true
+            active: liveState.categoryOpen
+            visible: active
+            focus: active
+            sourceComponent: ColumnLayout {
+                spacing: 12
+                RowLayout {
+                    Layout.fillWidth: true
+                    TvBackHeader {
+                        Layout.fillWidth: true
+                        title: liveState.categoryName
+                        autofocus: true
+                        onBack: liveState._backToCategories()
+                    }
+                    CatalogSortButton {}
+                }
+                CatalogSearchField {
+                    objectName: "filterField"
+                    Layout.fillWidth: true
+                    tv: true
+                    ready: true
+                    hint: L10n.searchInCategory
+                    loadingHint: L10n.loadingCatalog
+                    suggestions: (text) => liveState.filterSuggestions(text)
+                    onChanged: (query) => liveState.setFilterText(query)
+                }
+                RowLayout {
+                    visible: liveState.arrangeHint !== ""
+                    spacing: 8
+                    PathIcon {
+                        Layout.preferredWidth: 18
+                        Layout.preferredHeight: 18
+                        name: "swap_vert"
+                        color: AppTheme.muted
+                    }
+                    Text {
+                        objectName: "arrangeHint"
+                        text: liveState.arrangeHint
+                        textFormat: Text.PlainText
+                        color: AppTheme.muted
+                        font.pixelSize: 13
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            GridView {
+                id: categoryGrid
+                objectName: "categoryGrid"
+                anchors.fill: parent
+                visible: liveState.view === "categories" && !liveState.categoriesLoading
+                         && liveState.categoriesError === ""
+                focus: visible
+                clip: true
+                keyNavigationEnabled: true
+                cellWidth: width / 5
+                cellHeight: (cellWidth - 16) / 1.05 + 16
+                model: liveState.categories
+                currentIndex: liveState.focusCategoryRow
+                footer: Item { height: 160; width: 1 }
+
+                delegate: FocusScope {
+                    id: cell
+                    required property int index
+                    required property string categoryId
+                    required property string name
+                    required property bool isFavorites
+                    required property var previews
+
+                    width: categoryGrid.cellWidth
+                    height: categoryGrid.cellHeight
+                    focus: GridView.isCurrentItem
+                    onActiveFocusChanged: if (activeFocus) categoryGrid.currentIndex = index
+
+                    CategoryGridCard {
+                        objectName: "card_" + cell.categoryId
+                        anchors.fill: parent
+                        anchors.rightMargin: 16
+                        anchors.bottomMargin: 16
+                        focus: true
+                        name: cell.name
+                        icon: "live_tv"
+                        isFavorites: cell.isFavorites
+                        previews: cell.previews
+                        logos: true
+                        menuEnabled: !cell.isFavorites
+                        onSelect: liveState.selectCategory(cell.index)
+                        onMenu: root.askHide(cell.index, cell.name)
+                    }
+                }
+            }
+
+            GridView {
+                id: channelGrid
+                objectName: "channelGrid"
+                anchors.fill: parent
+                visible: liveState.view !== "categories" && !liveState.channelsLoading
+                         && liveState.channelsError === "" && count > 0
+                focus: visible && !liveState.categoryOpen
+                clip: true
+                keyNavigationEnabled: true
+                cellWidth: width / 2
+                cellHeight: 94
+                model: liveState.channels
+                footer: Item { height: 160; width: 1 }
+
+                delegate: FocusScope {
+                    id: tile
+                    required property int index
+                    required property string name
+                    required property string icon
+                    required property bool favourite
+                    required property string programme
+
+                    width: channelGrid.cellWidth
+                    height: channelGrid.cellHeight
+                    focus: GridView.isCurrentItem
+                    onActiveFocusChanged: if (activeFocus) channelGrid.currentIndex = index
+
+                    TvChannelTile {
+                        objectName: "tile_" + tile.index
+                        anchors.fill: parent
+                        anchors.rightMargin: 16
+                        anchors.bottomMargin: 10
+                        focus: true
+                        name: tile.name
+                        icon: tile.icon
+                        favourite: tile.favourite
+                        programme: tile.programme
+                        hasLongPress: liveState.favoritesOpen
+                        onSelect: liveState.openChannel(tile.index)
+                        onStar: liveState.toggleFavorite(tile.index)
+                        onLongPress: root.openMenu(tile.index)
+                    }
+                }
+            }
+
+            IndicateurChargement {
+                objectName: "spinner"
+                anchors.centerIn: parent
+                color: AppTheme.accent
+                visible: liveState.view === "categories" ? liveState.categoriesLoading
+                                                         : liveState.channelsLoading
+            }
+
+            Text {
+                objectName: "centreText"
+                anchors.centerIn: parent
+                width: parent.width * 0.8
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
+                color: AppTheme.muted
+                font.pixelSize: 18
+                text: liveState.view === "categories" ? (liveState.categoriesLoading ? "" : liveState.categoriesError)
+                                                      : (liveState.channelsError !== "" ? liveState.channelsError
+                                                                                         : liveState.emptyText)
+                visible: text !== ""
+            }
+        }
+
+        TvHint {
+            Layout.fillWidth: true
+            visible: liveState.view !== "channels"
+            text: L10n.tvCategoryMenuHint
+        }
+    }
+
+    Rectangle {
+        id: messageBar
+        objectName: "messageBar"
+        property alias text: messageText.text
+
+        function show(message) {
+            text = message
+            visible = true
+            messageTimer.restart()
+        }
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: Math.min(parent.width - 64, messageText.implicitWidth + 40)
+        height: messageText.implicitHeight + 24
+        radius: 10
+        color: AppTheme.surface
+        visible: false
+
+        Text {
+            id: messageText
+            anchors.centerIn: parent
+            textFormat: Text.PlainText
+            color: AppTheme.texte
+            font.pixelSize: 15
+        }
+        Timer {
+            id: messageTimer
+            interval: 4000
+            onTriggered: messageBar.visible = false
+        }
+    }
+
+    TvMenuRangement {
+        id: menuRangement
+        objectName: "menuRangement"
+        property int row: -1
+        onAnswered: (action) => liveState.appliquerRangement(row, action)
+    }
+
+    TvHideCategorySheet {
+        id: hideSheet
+        objectName: "hideSheet"
+        property int row: -1
+        onAnswered: (hide) => { if (hide) liveState.hideCategory(row) }
+    }
 }

@@ -13,6 +13,7 @@
 #include "services/sync_identity.h"
 #include "services/tv_device_service.h"
 #include "utils/run_detached.h"
+#include "widgets/tv_onglet_retour.h"
 
 #include <QColor>
 #include <QDebug>
@@ -174,16 +175,17 @@ void TvHomeScreenState::_surRetour()
     QMetaObject::invokeMethod(
         this,
         [self = QPointer<TvHomeScreenState>(this)] {
-            if (!self || self->m_currentTab == 0)
+            if (!self)
                 return;
-            // Only the live, films and series sections have a key to be found by.
+            // Only the live, films and series sections take part; their page
+            // is their Back guard, which knows the section's state.
             const int tab = self->m_currentTab;
             QObject *section = tab >= 1 && tab <= 3 ? self->m_sectionItems[size_t(tab)].data() : nullptr;
-            if (section && section->metaObject()->indexOfProperty("retourTraite") >= 0 &&
-                section->property("retourTraite").toBool()) {
-                section->setProperty("retourTraite", false);
+            if (auto *guard = qobject_cast<TabBackGuard *>(section))
+                section = guard->section();
+            const TabBackOutcome outcome = tabBackOutcome(true, tab, section);
+            if (outcome != TabBackOutcome::ToWelcome)
                 return;
-            }
             self->_switchTo(0);
             emit self->menuFocusRequested();
         },

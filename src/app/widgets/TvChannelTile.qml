@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Layouts
+import Zuvex
+
+// One live channel of the TV grids: the channel part (logo, name, the
+// programme on now) and its favourite star, two focus stops side by side,
+// so Right moves from the channel to its star. The channel part has a
+// long-press action only when `hasLongPress` is set when it is made.
+Rectangle {
+    id: root
+
+    property string name
+    property string icon
+    property string programme
+    property bool favourite: false
+    property bool autofocus: false
+    property bool hasLongPress: false
+    readonly property alias channelPart: channelPart
+    readonly property alias starPart: starPart
+
+    signal select()
+    signal star()
+    signal longPress()
+
+    implicitHeight: 84
+    radius: 14
+    color: AppTheme.darkCard
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        TvFocusable {
+            id: channelPart
+            objectName: "channelPart"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            focusScale: 1.03
+            borderRadius: 14
+            autofocus: root.autofocus
+            onSelect: root.select()
+            Component.onCompleted: if (root.hasLongPress) longPress.connect(root.longPress)
+            // The star is the next stop toward it, before any other tile.
+            Keys.onPressed: (event) => {
+                if (event.key === (root.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right)) {
+                    starPart.forceActiveFocus(Qt.TabFocusReason)
+                    event.accepted = true
+                }
+            }
+
+            Item {
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    spacing: 14
+
+                    Item {
+                        Layout.preferredWidth: 64
+                        Layout.preferredHeight: 48
+
+                        Image {
+                            id: logo
+                            objectName: "logo"
+                            anchors.fill: parent
+                            source: root.icon
+                            fillMode: Image.PreserveAspectFit
+                            asynchronous: true
+                            sourceSize.height: 96
+                            visible: status === Image.Ready
+                        }
+                        PathIcon {
+                            objectName: "placeholder"
+                            anchors.centerIn: parent
+                            width: 32
+                            height: 32
+                            name: "tv"
+                            color: AppTheme.muted
+                            visible: root.icon === "" || logo.status === Image.Error
+                        }
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: 2
+
+                        Text {
+                            objectName: "name"
+                            Layout.fillWidth: true
+                            text: root.name
+                            textFormat: Text.PlainText
+                            color: AppTheme.texte
+                            font.pixelSize: 17
+                            font.bold: true
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        Text {
+                            objectName: "programme"
+                            Layout.fillWidth: true
+                            visible: root.programme !== ""
+                            text: root.programme
+                            textFormat: Text.PlainText
+                            color: AppTheme.muted
+                            font.pixelSize: 13
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                    }
+                }
+            }
+        }
+
+        TvFocusable {
+            id: starPart
+            objectName: "starPart"
+            Layout.preferredWidth: 64
+            Layout.fillHeight: true
+            focusScale: 1.1
+            borderRadius: 14
+            onSelect: root.star()
+            Keys.onPressed: (event) => {
+                if (event.key === (root.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left)) {
+                    channelPart.forceActiveFocus(Qt.TabFocusReason)
+                    event.accepted = true
+                }
+            }
+
+            Item {
+                PathIcon {
+                    anchors.centerIn: parent
+                    width: 28
+                    height: 28
+                    name: root.favourite ? "star" : "star_border"
+                    color: root.favourite ? AppTheme.gold : AppTheme.muted
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,152 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "TvLiveScreen"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    Component {
+        id: screen
+        FocusTraversalGroup {
+            width: 1280
+            height: 720
+            property alias live: live
+            TvLiveScreen {
+                id: live
+                anchors.fill: parent
+                focus: true
+                active: true
+            }
+        }
+    }
+
+    function initTestCase() {
+        ViewTestKit.seedLiveCatalogue([["1", "Infos"], ["2", "Sport"], ["3", "Cinéma"]],
+                                      [[11, "FR: Info 1", "1"], [12, "Info 2", "1"], [21, "Sport A", "2"],
+                                       [22, "Sport B", "2"], [31, "Ciné", "3"]])
+        tryVerify(() => ViewTestKit.liveCatalogueSeeded())
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function open() {
+        const page = createTemporaryObject(screen, testCase)
+        const live = page.live
+        tryVerify(() => live.categoryGrid.visible && live.categoryGrid.count >= 3)
+        tryVerify(() => !isPolishScheduled(live.categoryGrid))
+        return live
+    }
+
+    function focusedObjectName() {
+        let item = testCase.Window.activeFocusItem
+        while (item && item.objectName === "")
+            item = item.parent
+        return item ? item.objectName : ""
+    }
+
+    function test_1_aCategoryOpensAndBackFocusesItsCard() {
+        const live = open()
+        compare(live.categoryGrid.count, 4)
+        live.categoryGrid.forceActiveFocus()
+        tryCompare(live.categoryGrid, "currentIndex", 0)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        compare(live.categoryGrid.currentIndex, 2)
+        keyClick(Qt.Key_Return)
+        tryCompare(live.etat, "view", "channels")
+        compare(live.etat.categoryName, "Sport")
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
+        tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
+        // The back chip closes the category; Sport's card takes the focus.
+        keyClick(Qt.Key_Return)
+        tryCompare(live.etat, "view", "categories")
+        tryCompare(live.categoryGrid, "currentIndex", 2)
+        tryVerify(() => live.categoryGrid.currentItem.activeFocus)
+    }
+
+    property string focusedObjectNameNow: ""
+    Timer {
+        interval: 20
+        running: true
+        repeat: true
+        onTriggered: testCase.focusedObjectNameNow = testCase.focusedObjectName()
+    }
+
+    function test_2_theStarTogglesAndTheFolderArranges() {
+        const live = open()
+        live.etat.selectCategory(1) // Infos
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
+        tryVerify(() => !isPolishScheduled(live.channelGrid))
+        // Right from the channel reaches its star; OK on it stars the channel.
+        const first = live.channelGrid.itemAtIndex(0)
+        const tile = findChild(first, "tile_0")
+        tile.channelPart.forceActiveFocus()
+        keyClick(Qt.Key_Right)
+        verify(tile.starPart.activeFocus)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => tile.favourite)
+        compare(live.etat.view, "channels") // never opens the player
+        live.etat.toggleFavorite(1)
+        tryVerify(() => ViewTestKit.storedList("fav_live").length === 2)
+
+        live.etat._backToCategories()
+        live.etat.selectCategory(0) // the favourites folder
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
+        tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
+        tryVerify(() => !isPolishScheduled(live.channelGrid))
+        const second = findChild(live.channelGrid.itemAtIndex(1), "tile_1")
+        compare(second.name, "Info 2")
+        second.channelPart.forceActiveFocus()
+        // A right click opens the arrange menu on the last favourite: moving
+        // down is off, so the focus starts on moving up.
+        mouseClick(second.channelPart, 10, 10, Qt.RightButton)
+        tryVerify(() => live.menuRangement.opened)
+        tryCompare(testCase, "focusedObjectNameNow", "monter", 2000)
+        keyClick(Qt.Key_Return)
+        tryCompare(live.menuRangement, "visible", false)
+        tryVerify(() => live.channelGrid.count === 2 && findChild(live.channelGrid.itemAtIndex(0), "tile_0").name === "Info 2")
+        compare(ViewTestKit.storedList("fav_live"), ["12", "11"])
+        // The moved channel keeps the focus.
+        tryCompare(live.channelGrid, "currentIndex", 0)
+        tryVerify(() => live.channelGrid.currentItem.activeFocus)
+    }
+
+    function test_3_theMenuKeyHidesACategoryAfterConfirmation() {
+        const live = open()
+        live.categoryGrid.forceActiveFocus()
+        live.categoryGrid.currentIndex = 3 // Cinéma
+        tryVerify(() => live.categoryGrid.currentItem.activeFocus)
+        keyClick(Qt.Key_Menu)
+        tryVerify(() => live.hideSheet.opened)
+        compare(live.hideSheet.categoryName, "Cinéma")
+        tryCompare(testCase, "focusedObjectNameNow", "cancelButton", 2000)
+        // OK at once keeps the category.
+        keyClick(Qt.Key_Return)
+        tryCompare(live.hideSheet, "visible", false)
+        wait(50)
+        compare(live.categoryGrid.count, 4)
+
+        live.categoryGrid.currentIndex = 3
+        live.categoryGrid.forceActiveFocus()
+        keyClick(Qt.Key_Menu)
+        tryVerify(() => live.hideSheet.opened)
+        tryCompare(testCase, "focusedObjectNameNow", "cancelButton", 2000)
+        keyClick(Qt.Key_Right)
+        tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
+        keyClick(Qt.Key_Return)
+        tryCompare(live.categoryGrid, "count", 3)
+        // The favourites folder has no menu.
+        live.categoryGrid.currentIndex = 0
+        keyClick(Qt.Key_Menu)
+        wait(100)
+        verify(!live.hideSheet.visible)
+    }
+}
