@@ -254,8 +254,9 @@ TEST_F(TvSettingsScreenTest, SignOutLeavesOnlyTheDeviceAndTheSettings)
     state._confirmDisconnect();
     state.answerConfirmation(true);
     // The run may end before the wait starts when the database answers first.
-    if (out.isEmpty())
+    if (out.isEmpty()) {
         ASSERT_TRUE(out.wait(20000));
+    }
     EXPECT_EQ(out.size(), 1);
 
     // The protected record went first: the keys of the later steps were
