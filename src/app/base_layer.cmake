@@ -49,6 +49,8 @@ set(ZUVEX_BASE_SOURCES
   models/json_document.h
   models/json_fields.h
   models/media_track.h
+  models/store_links.cpp
+  models/store_links.h
 
   utils/apercus_dossiers.cpp
   utils/apercus_dossiers.h

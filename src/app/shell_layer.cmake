@@ -82,23 +82,37 @@ set(ZUVEX_SHELL_SOURCES
 
   screens/tv/live_list_models.cpp
   screens/tv/live_list_models.h
+  screens/tv/tv_hidden_categories_screen.cpp
+  screens/tv/tv_hidden_categories_screen.h
   screens/tv/tv_home_screen.cpp
   screens/tv/tv_home_screen.h
+  screens/tv/tv_language_screen.cpp
+  screens/tv/tv_language_screen.h
   screens/tv/tv_live_screen.cpp
   screens/tv/tv_live_screen.h
   screens/tv/tv_pairing_screen.cpp
   screens/tv/tv_pairing_screen.h
   screens/tv/tv_section_placeholder.cpp
   screens/tv/tv_section_placeholder.h
+  screens/tv/tv_settings_screen.cpp
+  screens/tv/tv_settings_screen.h
 
   widgets/app_veil_style.cpp
   widgets/app_veil_style.h
+  widgets/apps_page_state.cpp
+  widgets/apps_page_state.h
+  widgets/carte_section_state.cpp
+  widgets/carte_section_state.h
   widgets/catalog_search_field_state.cpp
   widgets/catalog_search_field_state.h
   widgets/category_grid_card_state.cpp
   widgets/category_grid_card_state.h
   widgets/qr_code_item.cpp
   widgets/qr_code_item.h
+  widgets/store_opener.cpp
+  widgets/store_opener.h
+  widgets/subscription_card_state.cpp
+  widgets/subscription_card_state.h
   widgets/tv_focusable_state.cpp
   widgets/tv_focusable_state.h
   widgets/tv_menu_rangement.cpp
@@ -155,7 +169,9 @@ set(ZUVEX_SHELL_QML
   screens/tv/PileOnglet.qml
   screens/tv/TVPairingScreen.qml
   screens/tv/TvFavoritesScreen.qml
+  screens/tv/TvHiddenCategoriesScreen.qml
   screens/tv/TvHomeScreen.qml
+  screens/tv/TvLanguageScreen.qml
   screens/tv/TvLiveScreen.qml
   screens/tv/TvMoviesScreen.qml
   screens/tv/TvSectionContent.qml
@@ -166,6 +182,10 @@ set(ZUVEX_SHELL_QML
 
   widgets/AppBackground.qml
   widgets/AppBackgroundScaffold.qml
+  widgets/AppsButton.qml
+  widgets/AppsPage.qml
+  widgets/CarteSection.qml
+  widgets/CarteStores.qml
   widgets/CatalogSearchField.qml
   widgets/CatalogSortButton.qml
   widgets/ChannelTile.qml
@@ -179,6 +199,7 @@ set(ZUVEX_SHELL_QML
   widgets/RaccourcisFenetre.qml
   widgets/RoundedClip.qml
   widgets/SearchTextField.qml
+  widgets/SubscriptionCard.qml
   widgets/SuggestionsRecherche.qml
   widgets/TvBackHeader.qml
   widgets/TvButton.qml
@@ -193,9 +214,22 @@ set(ZUVEX_SHELL_QML
 
 # Pictures and compiled shaders the views load.
 set(ZUVEX_SHELL_RESOURCES
+  assets/apps/button.png
+  assets/apps/button_en.png
+  assets/apps/music.png
+  assets/apps/notes.png
+  assets/apps/pdf.png
+  assets/apps/photos.png
+  assets/apps/radio.png
+  assets/apps/recorder.png
+  assets/apps/scanner.png
+  assets/apps/weather.png
+
   assets/icon/icon.png
 
   assets/images/background-iptv.png
+  assets/images/badge_appstore.png
+  assets/images/badge_googleplay.png
 
   assets/shaders/glass_blur.frag.qsb
   assets/shaders/rounded_clip.frag.qsb

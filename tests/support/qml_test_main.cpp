@@ -12,6 +12,7 @@
 #include "services/xtream_api.h"
 #include "utils/run_detached.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QPointer>
 #include <QQmlEngine>
@@ -307,6 +308,45 @@ private:
     bool m_seeded = false;
 };
 
+// The links the views hand to the desktop (QML: `OpenedLinks` from
+// "ZuvexTest"): taken here, so that no browser or store starts during tests.
+class OpenedLinks : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList urls READ urls NOTIFY urlsChanged)
+
+public:
+    OpenedLinks()
+    {
+        for (const char *scheme : {"http", "https", "ms-windows-store"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedLinks() override
+    {
+        for (const char *scheme : {"http", "https", "ms-windows-store"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QStringList urls() const { return m_urls; }
+    Q_INVOKABLE void clear()
+    {
+        m_urls.clear();
+        emit urlsChanged();
+    }
+
+public slots:
+    void open(const QUrl &url)
+    {
+        m_urls.append(url.toString());
+        emit urlsChanged();
+    }
+
+signals:
+    void urlsChanged();
+
+private:
+    QStringList m_urls;
+};
+
 // The views' types and files come from the three layers' static QML
 // plug-ins linked into this program; their resources are found under qrc:/.
 class ViewTestSetup : public QObject
@@ -335,6 +375,9 @@ public slots:
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "FakeService", m_service.get());
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "ViewTestKit", &m_kit);
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "PlayerViewKit", &m_playerKit);
+        if (!m_links)
+            m_links = std::make_unique<OpenedLinks>();
+        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "OpenedLinks", m_links.get());
     }
 
 private:
@@ -342,6 +385,7 @@ private:
     std::unique_ptr<FakeService> m_service;
     ViewTestKit m_kit;
     PlayerViewKit m_playerKit;
+    std::unique_ptr<OpenedLinks> m_links;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(zuvex_views, ViewTestSetup)

@@ -11,6 +11,9 @@ FocusScope {
     readonly property alias etat: etat
     // Back actions go to the view shown.
     readonly property Item popGuard: vue.item
+    // The section the next TV home opens on: a home rebuilt for a new
+    // language opens on the settings, where the language was chosen.
+    property int ongletInitial: 0
 
     TVRouterState {
         id: etat
@@ -21,6 +24,8 @@ FocusScope {
     Connections {
         target: root.localeProvider
         function onLocaleChanged() {
+            if (etat.etat === TVRouterState.Accueil)
+                root.ongletInitial = TvHomeScreenState.SettingsTab
             etat.charger()
         }
     }
@@ -43,7 +48,10 @@ FocusScope {
         focus: true
         active: etat.etat !== TVRouterState.Chargement
         sourceComponent: etat.etat === TVRouterState.Accueil ? accueil : appairage
-        onLoaded: Demarrage.premierEcranAffiche(item, etat.nomEcran)
+        onLoaded: {
+            Demarrage.premierEcranAffiche(item, etat.nomEcran)
+            root.ongletInitial = 0
+        }
     }
 
     Component {
@@ -57,6 +65,7 @@ FocusScope {
         id: accueil
         TvHomeScreen {
             localeProvider: root.localeProvider
+            initialTab: root.ongletInitial
         }
     }
 }

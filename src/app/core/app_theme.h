@@ -87,6 +87,16 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor playerRimPrimary READ playerRimPrimary CONSTANT)
     Q_PROPERTY(QColor playerPanelTop READ playerPanelTop CONSTANT)
     Q_PROPERTY(QColor playerPanelBottom READ playerPanelBottom CONSTANT)
+    // States worth the eye: an active subscription, a warning (few days
+    // left, trial).
+    Q_PROPERTY(QColor statusGood READ statusGood CONSTANT)
+    Q_PROPERTY(QColor warning READ warning CONSTANT)
+    // The apps page: the maker's red (button glow, header gradient), the
+    // dialog and its rows.
+    Q_PROPERTY(QColor appsRed READ appsRed CONSTANT)
+    Q_PROPERTY(QColor appsRedDeep READ appsRedDeep CONSTANT)
+    Q_PROPERTY(QColor appsDialog READ appsDialog CONSTANT)
+    Q_PROPERTY(QColor appsRow READ appsRow CONSTANT)
     // The channel guide: its spinner and the programme on air, the badges of
     // the programme on air and the next one, the day pill's gradient.
     Q_PROPERTY(QColor guideViolet READ guideViolet CONSTANT)
@@ -174,6 +184,12 @@ public:
     static QColor playerRimPrimary() { return QColor(0x93, 0xC5, 0xFD); }
     static QColor playerPanelTop() { return QColor(0x12, 0x20, 0x40); }
     static QColor playerPanelBottom() { return QColor(0x0A, 0x14, 0x2B); }
+    static QColor statusGood() { return QColor(0x22, 0xC5, 0x5E); }
+    static QColor warning() { return QColor(0xF5, 0x9E, 0x0B); }
+    static QColor appsRed() { return QColor(0xE1, 0x06, 0x00); }
+    static QColor appsRedDeep() { return QColor(0x7A, 0x0A, 0x12); }
+    static QColor appsDialog() { return QColor(0x16, 0x16, 0x1A); }
+    static QColor appsRow() { return QColor(0x20, 0x20, 0x26); }
     static QColor guideViolet() { return QColor::fromRgba(0xFFA855F7); }
     static QColor guideCardFrom() { return QColor::fromRgba(0xFF6D28D9); }
     static QColor guideCardTo() { return QColor::fromRgba(0xFF9333EA); }

@@ -25,6 +25,7 @@ public:
     // layer sends. Nothing on this build sends them yet.
     static constexpr int kGamepadStartKey = 0x01300001;
     static constexpr int kGamepadYKey = 0x01300002;
+    static constexpr int kGamepadAKey = 0x01300003;
 
     explicit FocusKeyMachine(QObject *parent = nullptr);
 

@@ -10,6 +10,8 @@
 #include <QQmlEngine>
 #include <QCoroSignal>
 
+#include <utility>
+
 namespace {
 
 // Stacks and their navigators, for pages that look for theirs.
@@ -130,7 +132,7 @@ void Navigateur::donnerFocus()
         page->setFocus(true);
 }
 
-QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props, const char *methode)
+QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props, const char *methode, bool toutes)
 {
     QQmlEngine *engine = m_vue ? qmlEngine(m_vue) : nullptr;
     if (!engine) {
@@ -148,7 +150,11 @@ QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props, 
     // A bare StackView (in tests) has only its own push and pop.
     if (!operation.isCallable())
         operation = pile.property(QStringLiteral("push"));
-    const QJSValue pousse = operation.callWithInstance(pile, {source, engine->toScriptValue(props)});
+    // StackView's replace with a null target replaces every page.
+    QJSValueList arguments{source, engine->toScriptValue(props)};
+    if (toutes)
+        arguments.prepend(QJSValue(QJSValue::NullValue));
+    const QJSValue pousse = operation.callWithInstance(pile, arguments);
     if (pousse.isError()) {
         qWarning().noquote() << QStringLiteral("Navigateur: page non poussée (") + pousse.toString() +
                                     QStringLiteral(")");
@@ -213,6 +219,19 @@ QQuickItem *Navigateur::pushReplacement(const QVariant &page, const QVariantMap 
             parties.append(m_entrees.takeAt(i));
     }
     for (const Entree &e : std::as_const(parties)) {
+        if (e.resultat)
+            e.resultat->terminer(QVariant());
+    }
+    return nouvelle;
+}
+
+QQuickItem *Navigateur::remplacerTout(const QVariant &page, const QVariantMap &props)
+{
+    QQuickItem *nouvelle = pousser(page, props, "replace", true);
+    if (!nouvelle)
+        return nullptr;
+    const QList<Entree> parties = std::exchange(m_entrees, {});
+    for (const Entree &e : parties) {
         if (e.resultat)
             e.resultat->terminer(QVariant());
     }

@@ -88,6 +88,9 @@ public:
     // leaves the stack (its result is settled without a value). Null when
     // the page could not be made; the top page then stays.
     Q_INVOKABLE QQuickItem *pushReplacement(const QVariant &page, const QVariantMap &props = {});
+    // Puts `page` in place of every page of the stack (their results are
+    // settled without a value). Null when the page could not be made.
+    Q_INVOKABLE QQuickItem *remplacerTout(const QVariant &page, const QVariantMap &props = {});
     // Pops the top page, which is popped with `result`. The first page stays.
     Q_INVOKABLE void pop(const QVariant &result = {});
     // Pops the top page at once, without the stack's transition.
@@ -112,7 +115,8 @@ private:
         QVariant valeur;
     };
 
-    QQuickItem *pousser(const QVariant &page, const QVariantMap &props, const char *methode = "push");
+    QQuickItem *pousser(const QVariant &page, const QVariantMap &props, const char *methode = "push",
+                        bool toutes = false);
     void appelerPile(const char *methode);
     RouteResult *pousserAvecResultat(const QVariant &page, const QVariantMap &props, const char *methode);
     void depiler(const QVariant &result, const char *methode);

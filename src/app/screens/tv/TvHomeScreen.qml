@@ -12,6 +12,8 @@ FocusScope {
     id: root
 
     required property QtObject localeProvider
+    // The section shown first.
+    property int initialTab: 0
     readonly property alias etat: etat
     readonly property alias menuNode: menuNode
     readonly property bool canPop: false
@@ -27,7 +29,10 @@ FocusScope {
         onExitRequested: SortieApplication.confirmerSortie(root)
     }
 
-    Component.onCompleted: etat.start()
+    Component.onCompleted: {
+        etat._switchTo(initialTab)
+        etat.start()
+    }
 
     FocusNode {
         id: menuNode

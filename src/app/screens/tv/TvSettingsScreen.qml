@@ -1,8 +1,361 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Zuvex
 
-// The settings section of the TV home. Until it is built it only names itself.
-TvSectionPlaceholder {
+// The settings section of the TV home: one scrolling column of cards. Its
+// pages and, after a sign-out, the pairing screen go on the root stack.
+FocusScope {
+    id: root
+
     required property QtObject localeProvider
-    title: L10n.settings
+    readonly property alias etat: etat
+
+    TvSettingsScreenState {
+        id: etat
+        localeProvider: root.localeProvider
+        onConfirmingChanged: if (confirming) dialog.open()
+        onSignedOut: root.Navigateur.navigateur.remplacerTout("qrc:/Zuvex/screens/tv/TVPairingScreen.qml",
+                                                               {localeProvider: root.localeProvider})
+    }
+
+    Component.onCompleted: etat.start()
+
+    function ensureVisible(item) {
+        const y = item.mapToItem(colonne, 0, 0).y
+        if (y < flick.contentY)
+            flick.contentY = Math.max(0, y - 16)
+        else if (y + item.height > flick.contentY + flick.height)
+            flick.contentY = Math.min(flick.contentHeight - flick.height, y + item.height + 16 - flick.height)
+    }
+
+    component InfoCard: Rectangle {
+        id: card
+
+        property string icon
+        property string label
+        property string value
+
+        Layout.fillWidth: true
+        implicitHeight: infoRow.implicitHeight + 32
+        radius: 12
+        color: AppTheme.withOpacity(AppTheme.texte, 0.05)
+
+        RowLayout {
+            id: infoRow
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 14
+
+            Rectangle {
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                radius: 10
+                color: AppTheme.withOpacity(AppTheme.gold, 0.15)
+                TvIcon {
+                    anchors.centerIn: parent
+                    width: 22
+                    height: 22
+                    name: card.icon
+                    color: AppTheme.gold
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: card.label
+                    textFormat: Text.PlainText
+                    color: AppTheme.textePetit
+                    font.pixelSize: 12
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "value"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: card.value === "" ? "—" : card.value
+                    textFormat: Text.PlainText
+                    color: AppTheme.texte
+                    font.pixelSize: 16
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
+    component Tile: TvFocusable {
+        id: tile
+
+        property string icon
+        property color tint
+        property string title
+        property string subtitle
+        property string trailing: "chevron"
+        property color trailingColour: AppTheme.textePetit
+
+        Layout.fillWidth: true
+        focusScale: 1.05
+        borderRadius: 12
+        onFocusedChanged: if (focused) root.ensureVisible(tile)
+
+        Rectangle {
+            implicitHeight: tileRow.implicitHeight + 28
+            radius: 12
+            color: AppTheme.darkCard
+
+            RowLayout {
+                id: tileRow
+                anchors.fill: parent
+                anchors.margins: 14
+                spacing: 14
+
+                Rectangle {
+                    objectName: "iconSquare"
+                    Layout.preferredWidth: 44
+                    Layout.preferredHeight: 44
+                    radius: 10
+                    color: AppTheme.withOpacity(tile.tint, 0.18)
+                    TvIcon {
+                        anchors.centerIn: parent
+                        width: 22
+                        height: 22
+                        name: tile.icon
+                        color: tile.tint
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Text {
+                        objectName: "tileTitle"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        text: tile.title
+                        textFormat: Text.PlainText
+                        color: AppTheme.texte
+                        font.pixelSize: 17
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        objectName: "tileSubtitle"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        visible: tile.subtitle !== ""
+                        text: tile.subtitle
+                        textFormat: Text.PlainText
+                        color: AppTheme.textePetit
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                    }
+                }
+                TvIcon {
+                    id: trailingIcon
+                    objectName: "trailing"
+                    Layout.preferredWidth: tile.trailing === "chevron" ? 20 : 44
+                    Layout.preferredHeight: tile.trailing === "chevron" ? 20 : 30
+                    name: tile.trailing
+                    color: tile.trailingColour
+                    // The chevron points where reading goes: left in Arabic.
+                    transform: Scale {
+                        origin.x: trailingIcon.width / 2
+                        xScale: tile.trailing === "chevron" && trailingIcon.LayoutMirroring.enabled ? -1 : 1
+                    }
+                }
+            }
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        anchors.margins: 32
+        contentHeight: colonne.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: colonne
+            width: Math.min(flick.width, 760)
+            spacing: 10
+
+            Text {
+                objectName: "settingsTitle"
+                Layout.fillWidth: true
+                Layout.bottomMargin: 6
+                horizontalAlignment: Text.AlignLeft
+                text: L10n.settings
+                textFormat: Text.PlainText
+                color: AppTheme.texte
+                font.pointSize: 26
+                font.bold: true
+            }
+
+            InfoCard {
+                objectName: "accountCard"
+                icon: "account"
+                label: L10n.tvAccountConnected
+                value: etat.accountText
+            }
+
+            Tile {
+                objectName: "disconnectTile"
+                autofocus: true
+                icon: "logout"
+                tint: AppTheme.erreur
+                title: L10n.tvDisconnectThisTv
+                onSelect: etat._confirmDisconnect()
+            }
+
+            SubscriptionCard {
+                objectName: "subscriptionCard"
+                Layout.fillWidth: true
+                visible: etat.hasClient
+                tv: true
+            }
+
+            Tile {
+                objectName: "hiddenCategoriesTile"
+                icon: "eyeOff"
+                tint: AppTheme.kindLive
+                title: L10n.hiddenCategories
+                onSelect: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvHiddenCategoriesScreen.qml")
+            }
+
+            Tile {
+                objectName: "hardwareDecodingTile"
+                icon: "chip"
+                tint: AppTheme.statusGood
+                title: L10n.hwDecodingTitle
+                subtitle: L10n.current.message(etat.hardwareDecodingKey)
+                trailing: etat.hardwareDecoding ? "switchOn" : "switchOff"
+                trailingColour: etat.hardwareDecoding ? AppTheme.gold : AppTheme.muted
+                onSelect: etat.toggleHardwareDecoding()
+            }
+
+            Tile {
+                objectName: "languageTile"
+                icon: "language"
+                tint: AppTheme.gold
+                title: L10n.tvLanguage
+                subtitle: etat.languageName
+                onSelect: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvLanguageScreen.qml",
+                                                               {localeProvider: root.localeProvider})
+            }
+
+            InfoCard {
+                objectName: "versionCard"
+                icon: "info"
+                label: L10n.tvAppVersion
+                value: etat.versionText
+            }
+        }
+    }
+
+    Popup {
+        id: dialog
+        objectName: "disconnectDialog"
+
+        property bool answer: false
+
+        function answerWith(value) {
+            answer = value
+            close()
+        }
+
+        parent: Overlay.overlay
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        focus: true
+        padding: 24
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onAboutToShow: answer = false
+        onClosed: etat.answerConfirmation(answer)
+
+        background: Rectangle {
+            color: AppTheme.darkCard
+            radius: 20
+        }
+
+        component DialogButton: Button {
+            id: button
+
+            property color tint
+
+            Keys.onPressed: (event) => {
+                if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
+                                            || event.key === Qt.Key_Enter)) {
+                    event.accepted = true
+                    button.clicked()
+                }
+            }
+            contentItem: Text {
+                text: button.text
+                textFormat: Text.PlainText
+                color: button.tint
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                implicitHeight: 40
+                radius: 10
+                color: button.activeFocus ? AppTheme.withOpacity(button.tint, 0.18) : "transparent"
+                border.width: button.activeFocus ? 2 : 0
+                border.color: button.tint
+            }
+        }
+
+        contentItem: FocusTraversalGroup {
+            implicitWidth: Math.max(340, Math.min(520, dialogColumn.implicitWidth))
+            implicitHeight: dialogColumn.implicitHeight
+
+            ColumnLayout {
+                id: dialogColumn
+                width: parent.width
+                spacing: 14
+
+                Text {
+                    Layout.fillWidth: true
+                    text: L10n.tvDisconnectConfirmTitle
+                    textFormat: Text.PlainText
+                    color: AppTheme.texte
+                    font.pixelSize: 22
+                    font.bold: true
+                    wrapMode: Text.WordWrap
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: L10n.tvDisconnectConfirmBody
+                    textFormat: Text.PlainText
+                    color: AppTheme.textePetit
+                    font.pixelSize: 15
+                    wrapMode: Text.WordWrap
+                }
+                RowLayout {
+                    Layout.alignment: Qt.AlignRight
+                    spacing: 8
+
+                    DialogButton {
+                        objectName: "disconnectCancel"
+                        focus: true
+                        tint: AppTheme.textePetit
+                        text: L10n.tvCancel
+                        onClicked: dialog.answerWith(false)
+                    }
+                    DialogButton {
+                        objectName: "disconnectConfirm"
+                        tint: AppTheme.erreur
+                        text: L10n.tvDisconnectThisTv
+                        onClicked: dialog.answerWith(true)
+                    }
+                }
+            }
+        }
+    }
 }

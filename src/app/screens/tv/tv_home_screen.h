@@ -41,6 +41,8 @@ class TvHomeScreenState : public QObject
 
 public:
     static constexpr int kTabCount = 6;
+    enum Tab { WelcomeTab = 0, SettingsTab = 5 };
+    Q_ENUM(Tab)
 
     explicit TvHomeScreenState(QObject *parent = nullptr);
 

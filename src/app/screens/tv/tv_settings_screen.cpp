@@ -1,0 +1,177 @@
+#include "screens/tv/tv_settings_screen.h"
+
+#include "core/errors.h"
+#include "core/locale_provider.h"
+#include "core/preferences.h"
+#include "platform/version_info.h"
+#include "providers/content_provider.h"
+#include "services/credentials_store.h"
+#include "services/player_prefs_service.h"
+#include "services/playlist_identity.h"
+#include "services/sync_identity.h"
+#include "services/tv_device_service.h"
+#include "utils/run_detached.h"
+
+#include <QDebug>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+const std::array<std::pair<const char *, const char *>, 6> kNativeNames{{
+    {"fr", "Français"},
+    {"en", "English"},
+    {"ar", "العربية"},
+    {"de", "Deutsch"},
+    {"es", "Español"},
+    {"it", "Italiano"},
+}};
+
+} // namespace
+
+TvSettingsScreenState::TvSettingsScreenState(QObject *parent)
+    : QObject(parent)
+{
+    connect(ContentProvider::instance(), &ContentProvider::changed, this, &TvSettingsScreenState::accountChanged);
+    connect(PlayerPrefsService::instance(), &PlayerPrefsService::hardwareDecodingChanged, this,
+            &TvSettingsScreenState::hardwareDecodingChanged);
+}
+
+void TvSettingsScreenState::setLocaleProvider(QObject *provider)
+{
+    if (m_localeProvider == provider)
+        return;
+    disconnect(m_localeConnection);
+    m_localeProvider = provider;
+    if (auto *locale = qobject_cast<LocaleProvider *>(provider))
+        m_localeConnection =
+            connect(locale, &LocaleProvider::localeChanged, this, &TvSettingsScreenState::languageChanged);
+    emit localeProviderChanged();
+    emit languageChanged();
+}
+
+QString TvSettingsScreenState::texteCompte(const QString &name, const QString &user)
+{
+    if (name.isEmpty())
+        return user;
+    if (user.isEmpty())
+        return name;
+    return name + QStringLiteral("  ·  ") + user;
+}
+
+QString TvSettingsScreenState::accountText() const
+{
+    const std::optional<XtreamApi> &api = ContentProvider::instance()->api();
+    const QString text = api ? texteCompte(api->credentials().playlistName, api->credentials().username) : QString();
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+bool TvSettingsScreenState::hasClient() const
+{
+    return ContentProvider::instance()->api().has_value();
+}
+
+QString TvSettingsScreenState::texteVersion(const QString &productVersion)
+{
+    const QString version = productVersion.section(QLatin1Char('+'), 0, 0).trimmed();
+    const QString build = productVersion.section(QLatin1Char('+'), 1).trimmed();
+    if (version.isEmpty())
+        return QString();
+    return version + QStringLiteral(" (") + build + QLatin1Char(')');
+}
+
+bool TvSettingsScreenState::hardwareDecoding()
+{
+    return PlayerPrefsService::hardwareDecoding();
+}
+
+QString TvSettingsScreenState::hardwareDecodingKey()
+{
+    return hardwareDecoding() ? QStringLiteral("hwDecodingOn") : QStringLiteral("hwDecodingOff");
+}
+
+QString TvSettingsScreenState::nomNatif(const QString &code)
+{
+    for (const auto &[c, name] : kNativeNames) {
+        if (code == QLatin1String(c))
+            return QString::fromUtf8(name);
+    }
+    return code;
+}
+
+QString TvSettingsScreenState::languageName() const
+{
+    const auto *locale = qobject_cast<LocaleProvider *>(m_localeProvider.data());
+    return nomNatif(locale ? locale->code() : LocaleProvider::instance()->code());
+}
+
+void TvSettingsScreenState::start()
+{
+    if (m_versionAsked)
+        return;
+    m_versionAsked = true;
+    QString text;
+    try {
+        text = texteVersion(platform::productVersion());
+    } catch (...) {
+        // No version information: the card keeps "—".
+    }
+    if (text.isEmpty() || text == m_versionText)
+        return;
+    m_versionText = text;
+    emit versionTextChanged();
+}
+
+void TvSettingsScreenState::toggleHardwareDecoding()
+{
+    PlayerPrefsService::setHardwareDecoding(!hardwareDecoding());
+}
+
+void TvSettingsScreenState::_confirmDisconnect()
+{
+    if (m_confirming)
+        return;
+    m_confirming = true;
+    emit confirmingChanged();
+}
+
+void TvSettingsScreenState::answerConfirmation(bool confirmed)
+{
+    if (!m_confirming)
+        return;
+    m_confirming = false;
+    emit confirmingChanged();
+    if (confirmed)
+        runDetached(seDeconnecter(this));
+}
+
+QCoro::Task<bool> TvSettingsScreenState::seDeconnecter(QPointer<TvSettingsScreenState> self)
+{
+    // Each step is awaited before the next; a failing step (other than the
+    // purge and the identity, which absorb their own errors) ends the run
+    // there, leaving the screen as it is.
+    try {
+        Preferences &preferences = Preferences::instance();
+        co_await CredentialsStore::oublierXtream();
+        preferences.remove(QStringLiteral("m3u_creds"));
+        preferences.remove(QStringLiteral("login_mode"));
+        co_await TvDeviceService::oublierCompte();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("TvSettingsScreen: déconnexion interrompue (") + errorText(e) +
+                                    QLatin1Char(')');
+        co_return false;
+    }
+    // Before the identity: the purge reads the TV account whose catalogue
+    // cache it empties from it.
+    co_await PlaylistIdentity::oublier();
+    try {
+        co_await SyncIdentity::oublierTv();
+    } catch (...) {
+    }
+    if (!self)
+        co_return true;
+    ContentProvider::instance()->clear();
+    emit self->signedOut();
+    co_return true;
+}

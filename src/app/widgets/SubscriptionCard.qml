@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Zuvex
+
+// A read-only card of the provider subscription: status, expiry, days left,
+// connections, trial, and a note when the figures are old. Shows what is
+// known at once, then asks the provider for a fresh status.
+Rectangle {
+    id: root
+
+    // Larger texts and spacing on a TV.
+    property alias tv: etat.tv
+    readonly property SubscriptionCardState etat: SubscriptionCardState {
+        id: etat
+    }
+
+    implicitWidth: contenu.implicitWidth + 2 * etat.margin
+    implicitHeight: contenu.implicitHeight + 2 * etat.margin
+    radius: AppTheme.carteRayon
+    color: AppTheme.withOpacity(AppTheme.texte, 0.05)
+    border.width: 1
+    border.color: AppTheme.withOpacity(AppTheme.texte, 0.08)
+
+    Component.onCompleted: etat._charger()
+
+    ColumnLayout {
+        id: contenu
+        anchors.fill: parent
+        anchors.margins: etat.margin
+        spacing: etat.tv ? 10 : 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            TvIcon {
+                name: "card"
+                color: AppTheme.accent
+                Layout.preferredWidth: etat.iconSize
+                Layout.preferredHeight: etat.iconSize
+            }
+            Text {
+                objectName: "subscriptionTitle"
+                Layout.fillWidth: true
+                text: L10n.subscription
+                textFormat: Text.PlainText
+                color: AppTheme.texte
+                font.pixelSize: etat.titleSize
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            BusyIndicator {
+                objectName: "subscriptionSpinner"
+                visible: etat.loading
+                running: etat.loading
+                palette.dark: AppTheme.accent
+                Layout.preferredWidth: etat.iconSize
+                Layout.preferredHeight: etat.iconSize
+            }
+        }
+
+        Text {
+            objectName: "subscriptionUnknown"
+            visible: !etat.hasInfo
+            text: L10n.subscriptionUnknown
+            textFormat: Text.PlainText
+            color: AppTheme.textePetit
+            font.pixelSize: etat.textSize
+        }
+
+        Repeater {
+            model: etat.lines
+
+            RowLayout {
+                objectName: "subscriptionLine"
+                required property var modelData
+                readonly property string label: modelData.label
+                readonly property string value: modelData.value
+                readonly property color valueColour: modelData.colour
+                Layout.fillWidth: true
+                spacing: 0
+
+                Text {
+                    Layout.preferredWidth: etat.labelWidth
+                    text: parent.label
+                    textFormat: Text.PlainText
+                    color: AppTheme.textePetit
+                    font.pixelSize: etat.textSize
+                    elide: Text.ElideRight
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: parent.value
+                    textFormat: Text.PlainText
+                    color: parent.valueColour
+                    font.pixelSize: etat.textSize
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        Text {
+            objectName: "subscriptionStale"
+            visible: etat.stale
+            Layout.topMargin: 4
+            Layout.fillWidth: true
+            text: L10n.subscriptionStale
+            textFormat: Text.PlainText
+            color: AppTheme.muted
+            font.pixelSize: etat.staleSize
+            font.italic: true
+            wrapMode: Text.WordWrap
+        }
+    }
+}
