@@ -80,12 +80,20 @@ set(ZUVEX_SHELL_SOURCES
   screens/player/video_controller.cpp
   screens/player/video_controller.h
 
+  screens/tv/poster_list_model.cpp
+  screens/tv/poster_list_model.h
+  screens/tv/tv_catalogue_screen.cpp
+  screens/tv/tv_catalogue_screen.h
   screens/tv/tv_home_screen.cpp
   screens/tv/tv_home_screen.h
+  screens/tv/tv_movie_detail_screen.cpp
+  screens/tv/tv_movie_detail_screen.h
   screens/tv/tv_pairing_screen.cpp
   screens/tv/tv_pairing_screen.h
   screens/tv/tv_section_placeholder.cpp
   screens/tv/tv_section_placeholder.h
+  screens/tv/tv_series_detail_screen.cpp
+  screens/tv/tv_series_detail_screen.h
 
   widgets/app_veil_style.cpp
   widgets/app_veil_style.h
@@ -93,6 +101,8 @@ set(ZUVEX_SHELL_SOURCES
   widgets/catalog_search_field_state.h
   widgets/category_grid_card_state.cpp
   widgets/category_grid_card_state.h
+  widgets/fiche_parts.cpp
+  widgets/fiche_parts.h
   widgets/qr_code_item.cpp
   widgets/qr_code_item.h
   widgets/tv_focusable_state.cpp
@@ -151,9 +161,12 @@ set(ZUVEX_SHELL_QML
   screens/tv/TvFavoritesScreen.qml
   screens/tv/TvHomeScreen.qml
   screens/tv/TvLiveScreen.qml
+  screens/tv/TvCatalogueContent.qml
+  screens/tv/TvMovieDetailScreen.qml
   screens/tv/TvMoviesScreen.qml
   screens/tv/TvSectionContent.qml
   screens/tv/TvSectionPlaceholder.qml
+  screens/tv/TvSeriesDetailScreen.qml
   screens/tv/TvSeriesScreen.qml
   screens/tv/TvSettingsScreen.qml
   screens/tv/TvWelcomeContent.qml
@@ -166,10 +179,15 @@ set(ZUVEX_SHELL_QML
   widgets/ClavierTv.qml
   widgets/ConfirmationSortie.qml
   widgets/DialogueSortie.qml
+  widgets/FicheActionButton.qml
   widgets/FocusGlow.qml
+  widgets/FondFiche.qml
   widgets/LanguageSelector.qml
+  widgets/PastilleFiche.qml
   widgets/PathIcon.qml
+  widgets/PosterCard.qml
   widgets/RaccourcisFenetre.qml
+  widgets/RangeeActeurs.qml
   widgets/RoundedClip.qml
   widgets/SearchTextField.qml
   widgets/SuggestionsRecherche.qml
@@ -177,7 +195,9 @@ set(ZUVEX_SHELL_QML
   widgets/TvButton.qml
   widgets/TvFocusable.qml
   widgets/TvHint.qml
+  widgets/TitreSectionFiche.qml
   widgets/TvIcon.qml
+  widgets/TvPosterTile.qml
   widgets/TvTabsRow.qml
 )
 
