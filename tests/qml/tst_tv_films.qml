@@ -16,10 +16,10 @@ TestCase {
         Item {
             width: 600
             height: 400
-            property alias none: none
+            property alias plain: plain
             property alias tiny: tiny
             property alias broken: broken
-            TvPosterTile { id: none; x: 0; width: 180; height: 315; title: "Sans barre"; progress: 0 }
+            TvPosterTile { id: plain; x: 0; width: 180; height: 315; title: "Sans barre"; progress: 0 }
             TvPosterTile { id: tiny; x: 200; width: 180; height: 315; title: "Commencé"; progress: 0.01 }
             TvPosterTile {
                 id: broken
@@ -45,14 +45,14 @@ TestCase {
         FakeService.route("/missing.jpg", "{}", 404)
         const page = createTemporaryObject(tileView, testCase)
         tryVerify(() => !page.tiny.isPolishScheduled)
-        verify(!findChild(page.none, "progressTrack").visible)
+        verify(!findChild(page.plain, "progressTrack").visible)
         const fill = findChild(page.tiny, "progressFill")
         tryCompare(fill, "width", findChild(page.tiny, "progressTrack").width * 0.03)
         compare(findChild(page.broken, "progressFill").width, findChild(page.broken, "progressTrack").width)
         // A picture that answers 404 leaves the placeholder in place.
         tryVerify(() => findChild(page.broken, "poster").status === Image.Error)
         verify(findChild(page.broken, "placeholder").visible)
-        verify(findChild(page.none, "placeholder").visible)
+        verify(findChild(page.plain, "placeholder").visible)
     }
 
     function test_movieSheetWithoutProviderShowsTheFilm() {
