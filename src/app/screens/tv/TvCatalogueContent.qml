@@ -79,7 +79,7 @@ FocusScope {
             }
 
             Text {
-                objectName: "message"
+                objectName: "errorText"
                 anchors.centerIn: parent
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
