@@ -58,6 +58,8 @@ set(ZUVEX_BASE_SOURCES
   utils/device_type.cpp
   utils/device_type.h
   utils/espaces.h
+  utils/fiche_affiches.cpp
+  utils/fiche_affiches.h
   utils/guide_text.cpp
   utils/guide_text.h
   utils/image_legere.cpp

@@ -82,6 +82,10 @@ set(ZUVEX_SHELL_SOURCES
 
   screens/tv/live_list_models.cpp
   screens/tv/live_list_models.h
+  screens/tv/poster_list_model.cpp
+  screens/tv/poster_list_model.h
+  screens/tv/tv_catalogue_screen.cpp
+  screens/tv/tv_catalogue_screen.h
   screens/tv/tv_hidden_categories_screen.cpp
   screens/tv/tv_hidden_categories_screen.h
   screens/tv/tv_home_screen.cpp
@@ -90,10 +94,14 @@ set(ZUVEX_SHELL_SOURCES
   screens/tv/tv_language_screen.h
   screens/tv/tv_live_screen.cpp
   screens/tv/tv_live_screen.h
+  screens/tv/tv_movie_detail_screen.cpp
+  screens/tv/tv_movie_detail_screen.h
   screens/tv/tv_pairing_screen.cpp
   screens/tv/tv_pairing_screen.h
   screens/tv/tv_section_placeholder.cpp
   screens/tv/tv_section_placeholder.h
+  screens/tv/tv_series_detail_screen.cpp
+  screens/tv/tv_series_detail_screen.h
   screens/tv/tv_settings_screen.cpp
   screens/tv/tv_settings_screen.h
 
@@ -107,6 +115,8 @@ set(ZUVEX_SHELL_SOURCES
   widgets/catalog_search_field_state.h
   widgets/category_grid_card_state.cpp
   widgets/category_grid_card_state.h
+  widgets/fiche_parts.cpp
+  widgets/fiche_parts.h
   widgets/qr_code_item.cpp
   widgets/qr_code_item.h
   widgets/store_opener.cpp
@@ -173,9 +183,12 @@ set(ZUVEX_SHELL_QML
   screens/tv/TvHomeScreen.qml
   screens/tv/TvLanguageScreen.qml
   screens/tv/TvLiveScreen.qml
+  screens/tv/TvCatalogueContent.qml
+  screens/tv/TvMovieDetailScreen.qml
   screens/tv/TvMoviesScreen.qml
   screens/tv/TvSectionContent.qml
   screens/tv/TvSectionPlaceholder.qml
+  screens/tv/TvSeriesDetailScreen.qml
   screens/tv/TvSeriesScreen.qml
   screens/tv/TvSettingsScreen.qml
   screens/tv/TvWelcomeContent.qml
@@ -193,10 +206,15 @@ set(ZUVEX_SHELL_QML
   widgets/ClavierTv.qml
   widgets/ConfirmationSortie.qml
   widgets/DialogueSortie.qml
+  widgets/FicheActionButton.qml
   widgets/FocusGlow.qml
+  widgets/FondFiche.qml
   widgets/LanguageSelector.qml
+  widgets/PastilleFiche.qml
   widgets/PathIcon.qml
+  widgets/PosterCard.qml
   widgets/RaccourcisFenetre.qml
+  widgets/RangeeActeurs.qml
   widgets/RoundedClip.qml
   widgets/SearchTextField.qml
   widgets/SubscriptionCard.qml
@@ -207,8 +225,10 @@ set(ZUVEX_SHELL_QML
   widgets/TvFocusable.qml
   widgets/TvHideCategorySheet.qml
   widgets/TvHint.qml
+  widgets/TitreSectionFiche.qml
   widgets/TvIcon.qml
   widgets/TvMenuRangement.qml
+  widgets/TvPosterTile.qml
   widgets/TvTabsRow.qml
 )
 

@@ -9,6 +9,7 @@
 #include "screens/player/player_queue.h"
 #include "screens/player/track_choices.h"
 #include "screens/player/tv_player_screen_state.h"
+#include "screens/tv/poster_list_model.h"
 #include "services/xtream_api.h"
 #include "utils/run_detached.h"
 
@@ -284,6 +285,39 @@ public:
     Q_INVOKABLE double storedNumber(const QString &key) const
     {
         return Preferences::instance().getDouble(key).value_or(qQNaN());
+    }
+
+    // A poster list of films (or series) made of {id, name, image}, for
+    // the views that open from one; it lives as long as the kit.
+    Q_INVOKABLE QObject *posterList(const QVariantList &items, bool series, const QString &listTitle = {})
+    {
+        auto *model = new PosterListModel(this);
+        QList<Movie> movies;
+        QList<Series> shows;
+        for (const QVariant &item : items) {
+            const QVariantMap fields = item.toMap();
+            const QString image = fields.value(QStringLiteral("image")).toString();
+            if (series) {
+                Series s;
+                s.seriesId = fields.value(QStringLiteral("id")).toLongLong();
+                s.name = fields.value(QStringLiteral("name")).toString();
+                if (!image.isEmpty())
+                    s.cover = image;
+                shows.append(s);
+            } else {
+                Movie m;
+                m.streamId = fields.value(QStringLiteral("id")).toLongLong();
+                m.name = fields.value(QStringLiteral("name")).toString();
+                if (!image.isEmpty())
+                    m.streamIcon = image;
+                movies.append(m);
+            }
+        }
+        if (series)
+            model->setSeries(std::make_shared<const QList<Series>>(shows), listTitle);
+        else
+            model->setMovies(std::make_shared<const QList<Movie>>(movies), listTitle);
+        return model;
     }
 
 private:

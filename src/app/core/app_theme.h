@@ -116,6 +116,24 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor kindMovies READ kindMovies CONSTANT)
     Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
     Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
+    // Detail sheets and poster grids: the backdrop's veils, the glows of
+    // the posters, the cast heading's bar, the Play and favourite capsules,
+    // the watched bar's track and the placeholder panel of a poster.
+    Q_PROPERTY(QColor ficheVoileGauche READ ficheVoileGauche CONSTANT)
+    Q_PROPERTY(QColor ficheVoileMilieu READ ficheVoileMilieu CONSTANT)
+    Q_PROPERTY(QColor ficheVoileDroite READ ficheVoileDroite CONSTANT)
+    Q_PROPERTY(QColor ficheVoileBas READ ficheVoileBas CONSTANT)
+    Q_PROPERTY(QColor ficheGlowFilm READ ficheGlowFilm CONSTANT)
+    Q_PROPERTY(QColor ficheGlowSerie READ ficheGlowSerie CONSTANT)
+    Q_PROPERTY(QColor ficheCastBarFirst READ ficheCastBarFirst CONSTANT)
+    Q_PROPERTY(QColor ficheCastBarSecond READ ficheCastBarSecond CONSTANT)
+    Q_PROPERTY(QColor fichePlayFrom READ fichePlayFrom CONSTANT)
+    Q_PROPERTY(QColor fichePlayTo READ fichePlayTo CONSTANT)
+    Q_PROPERTY(QColor ficheFavFrom READ ficheFavFrom CONSTANT)
+    Q_PROPERTY(QColor ficheFavTo READ ficheFavTo CONSTANT)
+    Q_PROPERTY(QColor posterTrack READ posterTrack CONSTANT)
+    Q_PROPERTY(QColor posterPlaceholder READ posterPlaceholder CONSTANT)
+    Q_PROPERTY(QColor posterPanel READ posterPanel CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -204,6 +222,21 @@ public:
     static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
     static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
     static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
+    static QColor ficheVoileGauche() { return QColor::fromRgba(0xF2080A1A); }
+    static QColor ficheVoileMilieu() { return QColor::fromRgba(0xC0140A2E); }
+    static QColor ficheVoileDroite() { return QColor::fromRgba(0x80000000); }
+    static QColor ficheVoileBas() { return QColor::fromRgba(0xE6080A1A); }
+    static QColor ficheGlowFilm() { return QColor::fromRgba(0xFF8B5CF6); }
+    static QColor ficheGlowSerie() { return QColor::fromRgba(0x8CFF4081); }
+    static QColor ficheCastBarFirst() { return QColor::fromRgba(0xFFFF4081); }
+    static QColor ficheCastBarSecond() { return QColor::fromRgba(0xFFB026FF); }
+    static QColor fichePlayFrom() { return QColor::fromRgba(0xFF00B0FF); }
+    static QColor fichePlayTo() { return QColor::fromRgba(0xFF6200EA); }
+    static QColor ficheFavFrom() { return QColor::fromRgba(0xFFFFD600); }
+    static QColor ficheFavTo() { return QColor::fromRgba(0xFFFF6D00); }
+    static QColor posterTrack() { return QColor::fromRgba(0x99000000); }
+    static QColor posterPlaceholder() { return QColor::fromRgba(0xFF0D1322); }
+    static QColor posterPanel() { return QColor::fromRgba(0xFF0F1B33); }
     // A colour of the theme at another opacity (veils, washes).
     Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
     {

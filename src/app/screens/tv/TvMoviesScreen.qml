@@ -1,11 +1,31 @@
 import QtQuick
 import Zuvex
 
-// The films section of the TV home. Until it is built it only shows what the
-// catalogue holder serves for its kind.
-TvSectionPlaceholder {
-    // The section is the one shown.
-    property bool active: false
-    title: L10n.movies
-    kind: TvSectionPlaceholderState.Movies
+// The films section of the TV home.
+TvMoviesScreenState {
+    id: root
+
+    // Back actions on the section's first page go through this guard.
+    readonly property Item popGuard: guard
+
+    Component.onCompleted: start()
+
+    TabBackGuard {
+        id: guard
+        section: root
+        active: root.active
+        categoryOpen: root.categoryOpen
+        onCloseCategory: root.backToCategories()
+    }
+
+    TvCatalogueContent {
+        anchors.fill: parent
+        focus: true
+        etat: root
+        title: L10n.movies
+        searchHint: L10n.searchMovie
+        cardIcon: "movie"
+        placeholder: "movie"
+        detailPage: "qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml"
+    }
 }

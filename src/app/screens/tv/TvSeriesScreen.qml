@@ -1,11 +1,31 @@
 import QtQuick
 import Zuvex
 
-// The series section of the TV home. Until it is built it only shows what the
-// catalogue holder serves for its kind.
-TvSectionPlaceholder {
-    // The section is the one shown.
-    property bool active: false
-    title: L10n.series
-    kind: TvSectionPlaceholderState.Series
+// The series section of the TV home.
+TvSeriesScreenState {
+    id: root
+
+    // Back actions on the section's first page go through this guard.
+    readonly property Item popGuard: guard
+
+    Component.onCompleted: start()
+
+    TabBackGuard {
+        id: guard
+        section: root
+        active: root.active
+        categoryOpen: root.categoryOpen
+        onCloseCategory: root.backToCategories()
+    }
+
+    TvCatalogueContent {
+        anchors.fill: parent
+        focus: true
+        etat: root
+        title: L10n.series
+        searchHint: L10n.searchSeries
+        cardIcon: "tv"
+        placeholder: root.categoryOpen ? "tv" : "video_library"
+        detailPage: "qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml"
+    }
 }

@@ -1,0 +1,181 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Zuvex
+
+// The three views of a films or series tab, drawn from its state: the
+// category grid, the results over the whole kind, one open category.
+FocusScope {
+    id: root
+
+    required property TvCatalogueScreenState etat
+    required property string title
+    required property string searchHint
+    required property string cardIcon
+    required property string placeholder
+    // The detail page a poster opens.
+    required property url detailPage
+
+    function openItem(row) {
+        const nav = root.Navigateur.navigateur
+        if (nav)
+            nav.pushSlide(root.detailPage, { source: root.etat.posters, row: row })
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 32
+        spacing: 16
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 20
+            Text {
+                visible: !root.etat.categoryOpen
+                text: root.title
+                textFormat: Text.PlainText
+                color: AppTheme.texte
+                font.pointSize: 28
+                font.bold: true
+            }
+            TvBackHeader {
+                objectName: "categoryHeader"
+                visible: root.etat.categoryOpen
+                title: root.etat.categoryName
+                autofocus: true
+                onBack: root.etat.backToCategories()
+            }
+            Item { Layout.fillWidth: true }
+            CatalogSortButton {}
+        }
+
+        CatalogSearchField {
+            id: search
+            objectName: "searchField"
+            Layout.fillWidth: true
+            tv: true
+            debounce: 300
+            ready: root.etat.categoryOpen || root.etat.fullListReady
+            hint: root.searchHint
+            loadingHint: L10n.loadingCatalog
+            suggestions: (text) => root.etat.suggestions(text)
+            loadAction: () => root.etat.loadFullList()
+            onChanged: (query) => {
+                if (root.etat.categoryOpen)
+                    root.etat.filterText = query
+                else
+                    root.etat.searchText = query
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            IndicateurChargement {
+                anchors.centerIn: parent
+                visible: root.etat.view === "categories" ? root.etat.categoriesLoading : root.etat.itemsLoading
+                color: AppTheme.accent
+            }
+
+            Text {
+                objectName: "errorText"
+                anchors.centerIn: parent
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: AppTheme.muted
+                font.pointSize: 16
+                text: root.etat.view === "categories" ? root.etat.categoriesError
+                    : (root.etat.itemsError !== "" ? root.etat.itemsError : root.etat.emptyText)
+                visible: root.etat.view === "categories" ? root.etat.categoriesError !== ""
+                    : (!root.etat.itemsLoading && (root.etat.itemsError !== "" || root.etat.posters.count === 0))
+            }
+
+            GridView {
+                id: categoryGrid
+                objectName: "categoryGrid"
+                anchors.fill: parent
+                visible: root.etat.view === "categories" && root.etat.categoriesError === ""
+                clip: true
+                cacheBuffer: 1200
+                cellWidth: width / 5
+                cellHeight: cellWidth / 1.05
+                footer: Item { height: 160 }
+                model: root.etat.cards
+                delegate: Item {
+                    id: cell
+                    required property int index
+                    required property string categoryId
+                    required property string name
+                    required property bool isFavorites
+                    required property var previews
+                    width: categoryGrid.cellWidth
+                    height: categoryGrid.cellHeight
+                    CategoryGridCard {
+                        objectName: "card_" + cell.categoryId
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        name: cell.name
+                        icon: root.cardIcon
+                        isFavorites: cell.isFavorites
+                        menuEnabled: false
+                        previews: cell.previews
+                        logos: false
+                        autofocus: cell.categoryId === root.etat.focusTarget
+                        onSelect: root.etat.selectCategory(cell.index)
+                    }
+                }
+            }
+
+            GridView {
+                id: posterGrid
+                objectName: "posterGrid"
+                readonly property var layout: FicheParts.grilleAffiches(width)
+                anchors.fill: parent
+                visible: root.etat.view !== "categories" && root.etat.posters.count > 0
+                clip: true
+                cacheBuffer: 1200
+                cellWidth: (width + layout.spacing) / layout.columns
+                cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
+                footer: Item { height: 160 }
+                model: root.etat.posters
+                delegate: Item {
+                    id: posterCell
+                    required property int index
+                    required property string title
+                    required property string imageUrl
+                    required property real progress
+                    width: posterGrid.cellWidth
+                    height: posterGrid.cellHeight
+                    TvPosterTile {
+                        objectName: "poster" + posterCell.index
+                        width: posterGrid.layout.tileWidth
+                        height: posterGrid.cellHeight - posterGrid.layout.spacing
+                        title: posterCell.title
+                        imageUrl: posterCell.imageUrl
+                        progress: posterCell.progress
+                        placeholder: root.placeholder
+                        onSelect: root.openItem(posterCell.index)
+                    }
+                }
+                Connections {
+                    target: root.etat
+                    function onPostersChanged() {
+                        if (posterGrid.lastKey !== root.etat.gridKey) {
+                            posterGrid.lastKey = root.etat.gridKey
+                            posterGrid.positionViewAtBeginning()
+                        }
+                    }
+                }
+                property string lastKey
+            }
+        }
+
+        TvHint {
+            visible: root.etat.view === "categories"
+            text: L10n.tvCategoryMenuHint
+        }
+    }
+}

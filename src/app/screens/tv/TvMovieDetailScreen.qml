@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Layouts
+import Zuvex
+
+// The TV sheet of one film, opened from a poster list (`source`, `row`).
+FocusScope {
+    id: root
+
+    property alias source: etat.source
+    property alias row: etat.row
+    readonly property alias etat: etat
+
+    TvMovieDetailScreenState { id: etat }
+    Component.onCompleted: etat.start()
+
+    AppBackgroundScaffold {
+        anchors.fill: parent
+        Item {
+            FondFiche {
+                anchors.fill: parent
+                imageUrl: etat.backdropUrl
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 32
+                spacing: 16
+
+                TvBackHeader {
+                    objectName: "backHeader"
+                    Layout.fillWidth: true
+                    title: etat.name
+                    onBack: root.Navigateur.navigateur.pop()
+                }
+
+                IndicateurChargement {
+                    objectName: "spinner"
+                    Layout.alignment: Qt.AlignCenter
+                    visible: etat.loading
+                    color: AppTheme.accent
+                }
+
+                RowLayout {
+                    objectName: "body"
+                    visible: !etat.loading
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    spacing: 32
+
+                    Rectangle {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.preferredWidth: 240
+                        Layout.preferredHeight: 360
+                        radius: 14
+                        color: AppTheme.posterPlaceholder
+                        FocusGlow { anchors.fill: parent; z: -1; color: AppTheme.ficheGlowFilm; radius: 14 }
+                        PathIcon {
+                            objectName: "posterPlaceholder"
+                            anchors.centerIn: parent
+                            width: 56; height: 56
+                            name: "movie"
+                            color: AppTheme.muted
+                            visible: poster.status !== Image.Ready
+                        }
+                        Image {
+                            id: poster
+                            anchors.fill: parent
+                            source: etat.posterUrl
+                            fillMode: Image.PreserveAspectCrop
+                            sourceSize.width: 320
+                            asynchronous: true
+                        }
+                    }
+
+                    Flickable {
+                        id: scroller
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        contentHeight: details.implicitHeight + 160
+                        clip: true
+
+                        Column {
+                            id: details
+                            width: scroller.width
+                            spacing: 16
+
+                            Text {
+                                width: parent.width
+                                text: etat.name
+                                textFormat: Text.PlainText
+                                color: AppTheme.texte
+                                font.pixelSize: 34
+                                font.bold: true
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                            }
+                            Flow {
+                                objectName: "chips"
+                                width: parent.width
+                                spacing: 8
+                                Repeater {
+                                    model: etat.chips
+                                    PastilleFiche {
+                                        required property var modelData
+                                        label: modelData.label
+                                        icon: modelData.icon
+                                        first: modelData.first
+                                        second: modelData.second
+                                        size: 14
+                                    }
+                                }
+                            }
+                            Row {
+                                spacing: 16
+                                FicheActionButton {
+                                    id: playButton
+                                    objectName: "playButton"
+                                    icon: "play_arrow"
+                                    label: L10n.play
+                                    first: AppTheme.fichePlayFrom
+                                    second: AppTheme.fichePlayTo
+                                    glow: AppTheme.accent
+                                    autofocus: true
+                                    onSelect: etat.play()
+                                }
+                                FicheActionButton {
+                                    objectName: "favoriteButton"
+                                    icon: etat.favorite ? "star" : "star_border"
+                                    label: etat.favorite ? L10n.tvRemoveFromFavorites : L10n.tvAddToFavorites
+                                    first: AppTheme.ficheFavFrom
+                                    second: AppTheme.ficheFavTo
+                                    glow: AppTheme.kindFavorites
+                                    onSelect: etat.toggleFav()
+                                }
+                            }
+                            Text {
+                                objectName: "plot"
+                                width: parent.width
+                                visible: etat.plot !== ""
+                                text: etat.plot
+                                textFormat: Text.PlainText
+                                color: AppTheme.texte
+                                font.pixelSize: 17
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 5
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                objectName: "director"
+                                width: parent.width
+                                visible: etat.director !== ""
+                                text: L10n.director + " : " + etat.director
+                                textFormat: Text.PlainText
+                                color: AppTheme.muted
+                                font.pixelSize: 16
+                                elide: Text.ElideRight
+                            }
+                            Loader {
+                                width: parent.width
+                                active: !etat.loading
+                                sourceComponent: RangeeActeurs {
+                                    title: L10n.mainCast
+                                    cast: etat.cast
+                                    tmdbId: etat.tmdbId
+                                    workTitle: etat.name
+                                    series: false
+                                    tv: true
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

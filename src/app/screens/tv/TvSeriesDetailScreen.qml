@@ -1,0 +1,278 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Zuvex
+
+// The TV sheet of one series: header, then its seasons beside the chosen
+// season's episodes. Its page stack closes it on Back.
+FocusScope {
+    id: root
+
+    property alias source: etat.source
+    property alias row: etat.row
+    readonly property alias etat: etat
+
+    TvSeriesDetailScreenState { id: etat }
+    Component.onCompleted: etat.start()
+
+    AppBackgroundScaffold {
+        anchors.fill: parent
+        Item {
+            FondFiche {
+                anchors.fill: parent
+                imageUrl: etat.backdropUrl
+            }
+
+            Flickable {
+                id: scroller
+                anchors.fill: parent
+                anchors.margins: 32
+                contentHeight: page.implicitHeight
+                clip: true
+
+                Column {
+                    id: page
+                    width: scroller.width
+                    spacing: 24
+
+                    RowLayout {
+                        width: parent.width
+                        spacing: 24
+
+                        Item {
+                            objectName: "poster"
+                            visible: etat.coverUrl !== ""
+                            Layout.alignment: Qt.AlignTop
+                            Layout.preferredWidth: 110
+                            Layout.preferredHeight: 165
+                            FocusGlow { anchors.fill: parent; z: -1; color: AppTheme.ficheGlowSerie; radius: 12; blur: 26 }
+                            Image {
+                                anchors.fill: parent
+                                source: etat.coverUrl
+                                fillMode: Image.PreserveAspectCrop
+                                sourceSize.width: 320
+                                asynchronous: true
+                            }
+                        }
+
+                        Column {
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignTop
+                            spacing: 10
+                            Text {
+                                width: parent.width
+                                text: etat.name
+                                textFormat: Text.PlainText
+                                color: AppTheme.texte
+                                font.pixelSize: 30
+                                font.bold: true
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                            }
+                            Flow {
+                                objectName: "chips"
+                                width: parent.width
+                                spacing: 8
+                                Repeater {
+                                    model: etat.chips
+                                    PastilleFiche {
+                                        required property var modelData
+                                        label: modelData.label
+                                        icon: modelData.icon
+                                        first: modelData.first
+                                        second: modelData.second
+                                    }
+                                }
+                            }
+                            Text {
+                                width: parent.width
+                                visible: etat.plot !== ""
+                                text: etat.plot
+                                textFormat: Text.PlainText
+                                color: AppTheme.texte
+                                font.pixelSize: 16
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 4
+                                elide: Text.ElideRight
+                            }
+                        }
+
+                        RangeeActeurs {
+                            Layout.preferredWidth: 430
+                            Layout.alignment: Qt.AlignTop
+                            title: L10n.mainCast
+                            cast: etat.cast
+                            tmdbId: etat.tmdbId
+                            workTitle: etat.name
+                            series: true
+                            tv: true
+                        }
+
+                        TvFocusable {
+                            objectName: "favoriteButton"
+                            Layout.alignment: Qt.AlignTop
+                            focusScale: 1.05
+                            borderRadius: 28
+                            onSelect: etat.toggleFav()
+                            Rectangle {
+                                implicitWidth: 56
+                                implicitHeight: 56
+                                radius: 28
+                                gradient: Gradient {
+                                    GradientStop { position: 0; color: etat.favorite ? AppTheme.ficheFavFrom : AppTheme.withOpacity(AppTheme.texte, 0.12) }
+                                    GradientStop { position: 1; color: etat.favorite ? AppTheme.ficheFavTo : AppTheme.withOpacity(AppTheme.texte, 0.04) }
+                                }
+                                PathIcon {
+                                    anchors.centerIn: parent
+                                    width: 28; height: 28
+                                    name: etat.favorite ? "star" : "star_border"
+                                    color: AppTheme.texte
+                                }
+                            }
+                        }
+                    }
+
+                    Item {
+                        objectName: "seasonsArea"
+                        width: parent.width
+                        height: Math.max(300, scroller.height - 165 - 24)
+
+                        IndicateurChargement {
+                            anchors.centerIn: parent
+                            visible: etat.seasonsState === "pending"
+                            color: AppTheme.accent
+                        }
+                        Text {
+                            objectName: "seasonsMessage"
+                            anchors.centerIn: parent
+                            width: parent.width
+                            visible: etat.seasonsState === "failed" || etat.seasonsState === "empty"
+                            text: etat.seasonsState === "failed" ? etat.errorText : L10n.noResults
+                            textFormat: Text.PlainText
+                            color: AppTheme.muted
+                            font.pixelSize: 16
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                        }
+
+                        Rectangle {
+                            id: seasonColumn
+                            visible: etat.seasonsState === "ready"
+                            width: 220
+                            height: parent.height
+                            radius: 14
+                            color: AppTheme.withOpacity(AppTheme.darkCard, 0.8)
+                            ListView {
+                                objectName: "seasons"
+                                anchors.fill: parent
+                                anchors.margins: 8
+                                spacing: 4
+                                clip: true
+                                model: etat.seasons
+                                delegate: TvFocusable {
+                                    id: seasonRow
+                                    required property int index
+                                    required property string label
+                                    required property color first
+                                    required property color second
+                                    objectName: "season" + index
+                                    width: ListView.view.width
+                                    focusScale: 1.05
+                                    borderRadius: 8
+                                    autofocus: index === 0
+                                    onSelect: etat.selectSeason(index)
+                                    Rectangle {
+                                        implicitHeight: 44
+                                        radius: 8
+                                        readonly property bool shown: seasonRow.index === etat.shownSeason
+                                        gradient: Gradient {
+                                            orientation: Gradient.Horizontal
+                                            GradientStop { position: 0; color: parent.shown ? seasonRow.first : "transparent" }
+                                            GradientStop { position: 1; color: parent.shown ? seasonRow.second : "transparent" }
+                                        }
+                                        Text {
+                                            anchors.fill: parent
+                                            anchors.leftMargin: 14
+                                            verticalAlignment: Text.AlignVCenter
+                                            text: seasonRow.label
+                                            textFormat: Text.PlainText
+                                            color: AppTheme.texte
+                                            font.pixelSize: 16
+                                            elide: Text.ElideRight
+                                        }
+                                    }
+                                }
+                            }
+                        }
+
+                        ListView {
+                            objectName: "episodes"
+                            visible: etat.seasonsState === "ready"
+                            anchors { left: seasonColumn.right; leftMargin: 20; right: parent.right; top: parent.top; bottom: parent.bottom }
+                            spacing: 8
+                            clip: true
+                            model: etat.episodes
+                            delegate: TvFocusable {
+                                id: episodeRow
+                                required property int index
+                                required property string label
+                                required property int number
+                                required property color first
+                                required property color second
+                                objectName: "episode" + index
+                                width: ListView.view.width
+                                focusScale: 1.05
+                                borderRadius: 10
+                                onSelect: etat.playEpisode(index)
+                                Rectangle {
+                                    implicitHeight: 58
+                                    radius: 10
+                                    color: AppTheme.withOpacity(AppTheme.darkCard, 0.8)
+                                    border.width: 1
+                                    border.color: AppTheme.withOpacity(AppTheme.texte, 0.12)
+                                    Row {
+                                        anchors.fill: parent
+                                        anchors.margins: 10
+                                        spacing: 14
+                                        Rectangle {
+                                            width: 38; height: 38
+                                            radius: 10
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            gradient: Gradient {
+                                                GradientStop { position: 0; color: episodeRow.first }
+                                                GradientStop { position: 1; color: episodeRow.second }
+                                            }
+                                            Text {
+                                                anchors.centerIn: parent
+                                                text: String(episodeRow.number)
+                                                textFormat: Text.PlainText
+                                                color: AppTheme.texte
+                                                font.bold: true
+                                            }
+                                        }
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: parent.width - 38 - 24 - 28
+                                            text: episodeRow.label
+                                            textFormat: Text.PlainText
+                                            color: AppTheme.texte
+                                            font.pixelSize: 16
+                                            elide: Text.ElideRight
+                                        }
+                                        PathIcon {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: 24; height: 24
+                                            name: "play_arrow"
+                                            color: AppTheme.muted
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,391 @@
+#include "screens/tv/tv_catalogue_screen.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/categories_with_favorites.h"
+#include "providers/content_provider.h"
+#include "services/accounts_service.h"
+#include "services/catalog_sort.h"
+#include "services/cinema_service.h"
+#include "services/favorites_service.h"
+#include "services/hidden_categories_service.h"
+#include "services/playback_progress_service.h"
+#include "utils/image_legere.h"
+#include "utils/message_erreur.h"
+#include "utils/run_detached.h"
+#include "utils/search_utils.h"
+
+#include <QPointer>
+
+namespace {
+
+// A category view shows every match, however many.
+constexpr qsizetype kNoLimit = qsizetype(1) << 30;
+
+const auto movieName = [](const Movie &m) -> const QString & { return m.name; };
+const auto seriesName = [](const Series &s) -> const QString & { return s.name; };
+
+} // namespace
+
+void CategoryCardsModel::setCards(QList<XtCategory> cards, std::shared_ptr<const ApercusDossiers> previews)
+{
+    const bool countChanges = cards.size() != m_cards.size();
+    beginResetModel();
+    m_cards = std::move(cards);
+    m_previews = std::move(previews);
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}
+
+int CategoryCardsModel::rowOf(const QString &categoryId) const
+{
+    for (qsizetype i = 0; i < m_cards.size(); ++i)
+        if (m_cards.at(i).categoryId == categoryId)
+            return int(i);
+    return -1;
+}
+
+int CategoryCardsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_cards.size());
+}
+
+QVariant CategoryCardsModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const XtCategory &card = m_cards.at(index.row());
+    switch (role) {
+    case CategoryIdRole:
+        return card.categoryId;
+    case NameRole:
+        return card.categoryName;
+    case IsFavoritesRole:
+        return card.categoryId == XtCategory::favoritesId;
+    case PreviewsRole: {
+        QStringList previews = m_previews ? m_previews->value(card.categoryId) : QStringList();
+        for (QString &preview : previews)
+            preview = imageLegere(preview, QStringLiteral("w185"));
+        return previews;
+    }
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CategoryCardsModel::roleNames() const
+{
+    return {{CategoryIdRole, "categoryId"}, {NameRole, "name"}, {IsFavoritesRole, "isFavorites"},
+            {PreviewsRole, "previews"}};
+}
+
+TvCatalogueScreenState::TvCatalogueScreenState(Kind kind, QQuickItem *parent) : QQuickItem(parent), m_kind(kind) {}
+
+void TvCatalogueScreenState::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    emit activeChanged();
+}
+
+QString TvCatalogueScreenState::view() const
+{
+    if (m_selected)
+        return QStringLiteral("category");
+    return m_searchText.trimmed().isEmpty() ? QStringLiteral("categories") : QStringLiteral("results");
+}
+
+QString TvCatalogueScreenState::focusTarget() const
+{
+    if (m_lastOpened && m_cards.rowOf(*m_lastOpened) >= 0)
+        return *m_lastOpened;
+    return XtCategory::favoritesId;
+}
+
+QString TvCatalogueScreenState::emptyText() const
+{
+    const auto texts = AppLocalizations::of(this);
+    if (m_selected && favoritesOpen() && m_filterText.trimmed().isEmpty())
+        return texts->noFavoritesYet();
+    return texts->noResults();
+}
+
+QString TvCatalogueScreenState::gridKey() const
+{
+    return m_filterText + QLatin1Char('|') + CatalogSortService::modeName();
+}
+
+bool TvCatalogueScreenState::fullListReady() const
+{
+    const ContentProvider *catalogue = ContentProvider::instance();
+    return series() ? bool(catalogue->allSeries()) : bool(catalogue->allMovies());
+}
+
+void TvCatalogueScreenState::setSearchText(const QString &text)
+{
+    if (m_searchText == text)
+        return;
+    m_searchText = text;
+    emit viewChanged();
+    rebuildPosters();
+}
+
+void TvCatalogueScreenState::setFilterText(const QString &text)
+{
+    if (m_filterText == text)
+        return;
+    m_filterText = text;
+    rebuildPosters();
+}
+
+void TvCatalogueScreenState::start()
+{
+    if (m_started)
+        return;
+    runDetached(_setUp());
+}
+
+QCoro::Task<> TvCatalogueScreenState::_setUp()
+{
+    m_started = true;
+    connect(RechercheActeurs::instance(), &RechercheActeurs::changed, this, &TvCatalogueScreenState::rebuildPosters);
+    connect(HiddenCategoriesService::instance(), &HiddenCategoriesService::revisionChanged, this,
+            [this] { runDetached(_loadHidden()); });
+    connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this,
+            &TvCatalogueScreenState::_surFavoris);
+    connect(CatalogSortService::instance(), &CatalogSortService::modeChanged, this, &TvCatalogueScreenState::rebuild);
+    connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
+        emit fullListChanged();
+        rebuildPosters();
+    });
+    runDetached(_chargerTout());
+    runDetached(_chargerCategories());
+    runDetached(_loadHidden());
+    co_await _chargerAvancement();
+}
+
+QCoro::Task<> TvCatalogueScreenState::_chargerTout()
+{
+    QPointer<TvCatalogueScreenState> self(this);
+    ContentProvider *catalogue = ContentProvider::instance();
+    std::shared_ptr<const ApercusDossiers> previews;
+    try {
+        if (series()) {
+            QCoro::Task<SharedList<Series>> loading = catalogue->loadAllSeries();
+            const SharedList<Series> all = co_await std::move(loading);
+            previews = apercusParDossier(
+                all, [](const Series &s) { return s.categoryId; }, [](const Series &s) { return s.cover; });
+        } else {
+            QCoro::Task<SharedList<Movie>> loading = catalogue->loadAllMovies();
+            const SharedList<Movie> all = co_await std::move(loading);
+            previews = apercusParDossier(
+                all, [](const Movie &m) { return m.categoryId; }, [](const Movie &m) { return m.streamIcon; });
+        }
+    } catch (...) {
+        // The previews stay empty and the search field not ready; its load
+        // action tries again.
+    }
+    if (!self)
+        co_return;
+    emit fullListChanged();
+    if (previews) {
+        m_previews = std::move(previews);
+        rebuildCards();
+    }
+    rebuildPosters();
+}
+
+void TvCatalogueScreenState::loadFullList()
+{
+    runDetached(_chargerTout());
+}
+
+QCoro::Task<> TvCatalogueScreenState::_chargerCategories()
+{
+    QPointer<TvCatalogueScreenState> self(this);
+    ContentProvider *catalogue = ContentProvider::instance();
+    std::exception_ptr error;
+    SharedList<XtCategory> categories;
+    try {
+        QCoro::Task<SharedList<XtCategory>> loading
+            = series() ? catalogue->loadSeriesCategories() : catalogue->loadMoviesCategories();
+        categories = co_await std::move(loading);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_categoriesLoading = false;
+    if (error)
+        m_categoriesError = messageErreur(error, *AppLocalizations::of(this));
+    else
+        m_categories = categories ? categories : std::make_shared<const QList<XtCategory>>();
+    rebuildCards();
+}
+
+QCoro::Task<> TvCatalogueScreenState::_loadHidden()
+{
+    QPointer<TvCatalogueScreenState> self(this);
+    QCoro::Task<QSet<QString>> reading
+        = series() ? HiddenCategoriesService::getSeriesHidden() : HiddenCategoriesService::getMoviesHidden();
+    QSet<QString> hidden = co_await std::move(reading);
+    if (!self)
+        co_return;
+    m_hidden = std::move(hidden);
+    rebuildCards();
+}
+
+QCoro::Task<> TvCatalogueScreenState::_chargerAvancement()
+{
+    QPointer<TvCatalogueScreenState> self(this);
+    std::optional<qint64> account = ContentProvider::instance()->compteActif();
+    if (!account)
+        account = AccountsService::activeAccountId();
+    if (!account)
+        co_return;
+    QHash<qint64, double> progress;
+    try {
+        QCoro::Task<QHash<qint64, double>> reading = series() ? PlaybackProgressService::fractionsSeries(*account)
+                                                              : PlaybackProgressService::fractionsFilms(*account);
+        progress = co_await std::move(reading);
+    } catch (...) {
+        // No bars then; nothing to report.
+    }
+    if (!self || progress.isEmpty())
+        co_return;
+    m_progress = std::move(progress);
+    m_posters.setProgress(m_progress);
+}
+
+void TvCatalogueScreenState::rebuild()
+{
+    rebuildCards();
+    rebuildPosters();
+}
+
+void TvCatalogueScreenState::rebuildCards()
+{
+    if (m_categories) {
+        const QString label = AppLocalizations::of(this)->favoritesFolder();
+        m_cards.setCards(categoriesWithFavorites(*m_categories, m_hidden, label), m_previews);
+    }
+    emit cardsChanged();
+}
+
+void TvCatalogueScreenState::selectCategory(int row)
+{
+    if (row < 0 || row >= m_cards.count())
+        return;
+    m_selected = m_cards.cards().at(row);
+    m_lastOpened = m_selected->categoryId;
+    m_filterText.clear();
+    emit viewChanged();
+    runDetached(_chargerElements());
+}
+
+QCoro::Task<> TvCatalogueScreenState::_chargerElements()
+{
+    QPointer<TvCatalogueScreenState> self(this);
+    if (!m_selected)
+        co_return;
+    const quint64 generation = ++m_itemsGeneration;
+    const QString categoryId = m_selected->categoryId;
+    m_itemsLoading = true;
+    m_itemsError.clear();
+    m_movieItems.reset();
+    m_seriesItems.reset();
+    rebuildPosters();
+    ContentProvider *catalogue = ContentProvider::instance();
+    std::exception_ptr error;
+    SharedList<Movie> movies;
+    SharedList<Series> shows;
+    try {
+        if (series()) {
+            QCoro::Task<SharedList<Series>> loading = catalogue->loadSeriesList(categoryId);
+            shows = co_await std::move(loading);
+        } else {
+            QCoro::Task<SharedList<Movie>> loading = catalogue->loadMovies(categoryId);
+            movies = co_await std::move(loading);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // A load for a category closed or replaced meanwhile is dropped.
+    if (!self || generation != m_itemsGeneration)
+        co_return;
+    m_itemsLoading = false;
+    if (error)
+        m_itemsError = messageErreur(error, *AppLocalizations::of(this));
+    m_movieItems = movies ? movies : std::make_shared<const QList<Movie>>();
+    m_seriesItems = shows ? shows : std::make_shared<const QList<Series>>();
+    rebuildPosters();
+}
+
+void TvCatalogueScreenState::backToCategories()
+{
+    ++m_itemsGeneration;
+    m_selected.reset();
+    m_filterText.clear();
+    m_itemsLoading = false;
+    m_itemsError.clear();
+    m_movieItems.reset();
+    m_seriesItems.reset();
+    emit viewChanged();
+    rebuild();
+}
+
+void TvCatalogueScreenState::_surFavoris()
+{
+    if (m_started && favoritesOpen())
+        runDetached(_chargerElements());
+}
+
+QStringList TvCatalogueScreenState::suggestions(const QString &query) const
+{
+    ContentProvider *catalogue = ContentProvider::instance();
+    if (series()) {
+        const SharedList<Series> items = m_selected ? m_seriesItems : catalogue->seriesRecherche();
+        return items ? suggestionsTitres(*items, query, seriesName) : QStringList();
+    }
+    const SharedList<Movie> items = m_selected ? m_movieItems : catalogue->moviesRecherche();
+    return items ? suggestionsTitres(*items, query, movieName) : QStringList();
+}
+
+void TvCatalogueScreenState::rebuildPosters()
+{
+    const QString query = m_selected ? m_filterText : m_searchText;
+    const bool showing = m_selected || !m_searchText.trimmed().isEmpty();
+    if (!showing || (m_selected && (m_itemsLoading || !m_itemsError.isEmpty()))) {
+        if (m_posters.count() > 0)
+            m_posters.clear();
+        emit postersChanged();
+        return;
+    }
+    std::optional<QSet<QString>> actorTitles;
+    if (!query.trimmed().isEmpty())
+        actorTitles = RechercheActeurs::instance()->titresPour(query);
+    OptionsCatalogue<Movie> movieOptions;
+    OptionsCatalogue<Series> seriesOptions;
+    seriesOptions.castOf = [](const Series &s) { return s.cast.value_or(QString()); };
+    if (m_selected) {
+        movieOptions.toutSiVide = seriesOptions.toutSiVide = true;
+        movieOptions.limit = seriesOptions.limit = kNoLimit;
+    }
+    const QSet<QString> titles = actorTitles.value_or(QSet<QString>());
+    ContentProvider *catalogue = ContentProvider::instance();
+    const QString listTitle = m_selected ? m_selected->categoryName : QString();
+    if (series()) {
+        const SharedList<Series> items = m_selected ? m_seriesItems : catalogue->seriesRecherche();
+        const SharedList<Series> matches = rechercheCatalogue(items ? items : std::make_shared<const QList<Series>>(),
+                                                              query, seriesName, titles, seriesOptions);
+        m_posters.setSeries(CatalogSortService::apply(matches, seriesName), listTitle);
+    } else {
+        const SharedList<Movie> items = m_selected ? m_movieItems : catalogue->moviesRecherche();
+        const SharedList<Movie> matches = rechercheCatalogue(items ? items : std::make_shared<const QList<Movie>>(),
+                                                             query, movieName, titles, movieOptions);
+        m_posters.setMovies(CatalogSortService::apply(matches, movieName), listTitle);
+    }
+    m_posters.setProgress(m_progress);
+    emit postersChanged();
+}

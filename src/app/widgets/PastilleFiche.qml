@@ -1,0 +1,45 @@
+import QtQuick
+import Zuvex
+
+// One chip of a detail sheet: a gradient capsule with an icon and a label.
+Rectangle {
+    id: root
+
+    property string label
+    property string icon
+    property color first
+    property color second
+    property real size: 13
+
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: row.implicitHeight + 10
+    radius: height / 2
+    gradient: Gradient {
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0; color: root.first }
+        GradientStop { position: 1; color: root.second }
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, root.width - 20)
+        spacing: 4
+        PathIcon {
+            visible: root.icon !== ""
+            width: root.size + 2; height: width
+            name: root.icon
+            color: AppTheme.texte
+        }
+        Text {
+            width: Math.min(implicitWidth, row.width - (root.icon !== "" ? root.size + 6 : 0))
+            text: root.label
+            textFormat: Text.PlainText
+            color: AppTheme.texte
+            font.pixelSize: root.size
+            font.bold: true
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include "services/cinema_service.h"
+#include "utils/fiche_affiches.h"
+
+class QJSEngine;
+class QQmlEngine;
+
+// The rules of the poster grids and detail sheets, for the views.
+class FicheParts : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static FicheParts *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    // {columns, spacing, childAspectRatio, tileWidth}
+    Q_INVOKABLE static QVariantMap grilleAffiches(double width);
+    Q_INVOKABLE static double remplissageAvancement(double progress);
+    // [first colour, second colour]
+    Q_INVOKABLE static QVariantList paletteFiche(int index);
+    Q_INVOKABLE static QString initiales(const QString &name);
+    // The poster rendition of a picture address.
+    Q_INVOKABLE static QString imageLegere(const QString &address);
+
+    static QColor couleur(quint32 argb) { return QColor::fromRgba(argb); }
+    // [{label, icon, first, second}] for a chips row.
+    static QVariantList pastilles(const QList<Pastille> &chips);
+
+private:
+    explicit FicheParts(QObject *parent = nullptr) : QObject(parent) {}
+};
+
+// The cast row's look-up: asked once when the row is complete, then the
+// people in the service's order. A failure or an empty answer leaves the
+// row empty (the view then takes no room).
+class RangeeActeursState : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString cast READ cast WRITE setCast NOTIFY configChanged)
+    Q_PROPERTY(QString tmdbId READ tmdbId WRITE setTmdbId NOTIFY configChanged)
+    Q_PROPERTY(QString workTitle READ workTitle WRITE setWorkTitle NOTIFY configChanged)
+    Q_PROPERTY(bool series READ series WRITE setSeries NOTIFY configChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { NomRole = Qt::UserRole + 1, PhotoRole, InitialesRole, PremiereCouleurRole, SecondeCouleurRole };
+
+    explicit RangeeActeursState(QObject *parent = nullptr);
+
+    QString cast() const { return m_cast; }
+    void setCast(const QString &cast);
+    QString tmdbId() const { return m_tmdbId; }
+    void setTmdbId(const QString &id);
+    QString workTitle() const { return m_workTitle; }
+    void setWorkTitle(const QString &title);
+    bool series() const { return m_series; }
+    void setSeries(bool series);
+    int count() const { return int(m_acteurs.size()); }
+
+    // Starts the one look-up of the row's life; later calls do nothing.
+    Q_INVOKABLE void start();
+    QCoro::Task<> _charger();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void configChanged();
+    void countChanged();
+
+private:
+    QString m_cast;
+    QString m_tmdbId;
+    QString m_workTitle;
+    bool m_series = false;
+    bool m_started = false;
+    QList<Acteur> m_acteurs;
+};

@@ -1,0 +1,177 @@
+#include "screens/tv/tv_catalogue_screen.h"
+
+#include "services/catalog_sort.h"
+#include "services/cinema_service.h"
+
+#include "await_task.h"
+#include "fresh_services.h"
+#include "http_test_server.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray films(int count, const QString &categoryId, int firstId = 1)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{"stream_id", firstId + i},
+                                {"name", QStringLiteral("Batman %1").arg(firstId + i)},
+                                {"category_id", categoryId}});
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+class TvCatalogueScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
+        RechercheActeurs::resetForTests();
+        m_server.route(QStringLiteral("/player_api.php"), [this](const test::HttpRequest &request) {
+            const QString action = request.query.queryItemValue(QStringLiteral("action"));
+            const QString category = request.query.queryItemValue(QStringLiteral("category_id"));
+            return m_answers.value(action + QLatin1Char('/') + category,
+                                   test::HttpResponse::text("no such action", 404));
+        });
+        answer("get_vod_categories", R"([{"category_id":"1","category_name":"Action"},
+                                         {"category_id":"2","category_name":"Drame"}])");
+        answer("get_vod_streams", films(400, "1"), "1");
+        answer("get_vod_streams", films(400, "1"));
+        answer("get_series_categories", R"([{"category_id":"7","category_name":"Polar"}])");
+        answer("get_series", R"([{"series_id":3,"name":"Les Experts","cast":"Marg Helgenberger","category_id":"7"},
+                                 {"series_id":4,"name":"Autre","category_id":"7"}])");
+        answer("get_series", R"([{"series_id":3,"name":"Les Experts","cast":"Marg Helgenberger","category_id":"7"},
+                                 {"series_id":4,"name":"Autre","category_id":"7"}])", "7");
+        ContentProvider::instance()->setCredentials(
+            {QStringLiteral("Salon"), QStringLiteral("u"), m_server.baseUrl(), QStringLiteral("p")});
+    }
+
+    void answer(const QString &action, const QByteArray &body, const QString &category = {})
+    {
+        m_answers.insert(action + QLatin1Char('/') + category, test::HttpResponse::json(body));
+    }
+
+    static void settle(TvCatalogueScreenState &state)
+    {
+        test::await(state._chargerCategories());
+        test::await(state._chargerTout());
+        test::await(state._loadHidden());
+    }
+
+    QTemporaryDir m_dir;
+    test::HttpTestServer m_server;
+    QHash<QString, test::HttpResponse> m_answers;
+};
+
+} // namespace
+
+TEST_F(TvCatalogueScreenTest, ViewsFollowTheSearchTextAndTheOpenCategory)
+{
+    TvMoviesScreenState state;
+    QAbstractItemModelTester cardsTester(state.cards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester postersTester(state.posters(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    settle(state);
+    ASSERT_EQ(state.cards()->count(), 3);
+    EXPECT_EQ(state.cards()->cards().at(0).categoryId, XtCategory::favoritesId);
+    EXPECT_EQ(state.focusTarget(), XtCategory::favoritesId);
+
+    state.setSearchText(QStringLiteral("   "));
+    EXPECT_EQ(state.view(), QStringLiteral("categories"));
+    state.setSearchText(QStringLiteral("batman"));
+    EXPECT_EQ(state.view(), QStringLiteral("results"));
+    EXPECT_EQ(state.posters()->count(), 300); // the global results stop at 300
+    EXPECT_EQ(state.posters()->listTitle(), QString());
+
+    state.selectCategory(1);
+    EXPECT_EQ(state.view(), QStringLiteral("category"));
+    test::await(state._chargerElements());
+    EXPECT_EQ(state.posters()->count(), 400); // a category shows every match
+    EXPECT_EQ(state.posters()->listTitle(), QStringLiteral("Action"));
+    state.setFilterText(QStringLiteral("batman 12"));
+    EXPECT_EQ(state.posters()->data(state.posters()->index(0), PosterListModel::TitleRole),
+              QStringLiteral("Batman 12"));
+
+    state.backToCategories();
+    EXPECT_EQ(state.view(), QStringLiteral("results")); // the search text stays
+    EXPECT_EQ(state.filterText(), QString());
+    EXPECT_EQ(state.focusTarget(), QStringLiteral("1"));
+
+    // Once hidden, the last opened category gives the focus back to the
+    // favourites folder.
+    test::await(HiddenCategoriesService::toggleMovies(QStringLiteral("1")));
+    test::await(state._loadHidden());
+    EXPECT_EQ(state.cards()->count(), 2);
+    EXPECT_EQ(state.focusTarget(), XtCategory::favoritesId);
+}
+
+TEST_F(TvCatalogueScreenTest, FavouritesFolderTellsEmptyFromNoMatch)
+{
+    TvMoviesScreenState state;
+    settle(state);
+    state.selectCategory(0);
+    EXPECT_TRUE(state.favoritesOpen());
+    test::await(state._chargerElements());
+    EXPECT_EQ(state.posters()->count(), 0);
+    EXPECT_EQ(state.emptyText(), QStringLiteral("Aucun favori pour le moment"));
+    state.setFilterText(QStringLiteral("zzz"));
+    EXPECT_EQ(state.emptyText(), QStringLiteral("Aucun résultat"));
+
+    // A favourite added elsewhere shows up in the open folder.
+    state.setFilterText(QString());
+    state.start();
+    test::await(FavoritesService::toggleMovie(5, QStringLiteral("Batman 5")));
+    test::await(state._chargerElements());
+    ASSERT_EQ(state.posters()->count(), 1);
+    EXPECT_EQ(state.posters()->data(state.posters()->index(0), PosterListModel::ItemIdRole), 5);
+}
+
+TEST_F(TvCatalogueScreenTest, SeriesMatchTheirCastFilmsDoNot)
+{
+    TvSeriesScreenState series;
+    settle(series);
+    series.setSearchText(QStringLiteral("helgenberger"));
+    ASSERT_EQ(series.posters()->count(), 1);
+    EXPECT_EQ(series.posters()->data(series.posters()->index(0), PosterListModel::TitleRole),
+              QStringLiteral("Les Experts"));
+}
+
+TEST_F(TvCatalogueScreenTest, BackOnTheActiveTabClosesOnlyTheCategory)
+{
+    TvMoviesScreenState state;
+    settle(state);
+    TabBackGuard guard;
+    guard.setSection(&state);
+    QObject::connect(&guard, &TabBackGuard::closeCategory, &state, &TvCatalogueScreenState::backToCategories);
+    guard.setActive(true);
+    EXPECT_TRUE(guard.canPop());
+    state.selectCategory(2);
+    guard.setCategoryOpen(state.categoryOpen());
+    EXPECT_FALSE(guard.canPop());
+    guard.popInvoked(false);
+    EXPECT_TRUE(state.retourTraite);
+    EXPECT_FALSE(state.categoryOpen());
+    EXPECT_EQ(tabBackOutcome(true, 2, &state), TabBackOutcome::StayOnTab);
+    EXPECT_EQ(tabBackOutcome(true, 2, &state), TabBackOutcome::ToWelcome);
+}
+
+TEST_F(TvCatalogueScreenTest, PostersCarryTheirWatchedFraction)
+{
+    ContentProvider::instance()->setCompteActif(11);
+    test::await(PlaybackProgressService::enregistrer(11, QStringLiteral("movie"), 3, 0, 600, 6000,
+                                                     QStringLiteral("Batman 3"), QString()));
+    TvMoviesScreenState state;
+    settle(state);
+    test::await(state._chargerAvancement());
+    state.selectCategory(1);
+    test::await(state._chargerElements());
+    EXPECT_DOUBLE_EQ(state.posters()->data(state.posters()->index(2), PosterListModel::ProgressRole).toDouble(), 0.1);
+    EXPECT_DOUBLE_EQ(state.posters()->data(state.posters()->index(0), PosterListModel::ProgressRole).toDouble(), 0);
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "TvFilms"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    Component {
+        id: tileView
+        Item {
+            width: 600
+            height: 400
+            property alias plain: plain
+            property alias tiny: tiny
+            property alias broken: broken
+            TvPosterTile { id: plain; x: 0; width: 180; height: 315; title: "Sans barre"; progress: 0 }
+            TvPosterTile { id: tiny; x: 200; width: 180; height: 315; title: "Commencé"; progress: 0.01 }
+            TvPosterTile {
+                id: broken
+                x: 400; width: 180; height: 315
+                title: "Introuvable"
+                imageUrl: FakeService.baseUrl + "/missing.jpg"
+                progress: 1.7
+            }
+        }
+    }
+
+    Component {
+        id: movieSheet
+        TvMovieDetailScreen { width: 1280; height: 720 }
+    }
+
+    Component {
+        id: seriesSheet
+        TvSeriesDetailScreen { width: 1280; height: 720 }
+    }
+
+    function test_posterTiles() {
+        FakeService.route("/missing.jpg", "{}", 404)
+        const page = createTemporaryObject(tileView, testCase)
+        tryVerify(() => !page.tiny.isPolishScheduled)
+        verify(!findChild(page.plain, "progressTrack").visible)
+        const fill = findChild(page.tiny, "progressFill")
+        tryCompare(fill, "width", findChild(page.tiny, "progressTrack").width * 0.03)
+        compare(findChild(page.broken, "progressFill").width, findChild(page.broken, "progressTrack").width)
+        // A picture that answers 404 leaves the placeholder in place.
+        tryVerify(() => findChild(page.broken, "poster").status === Image.Error)
+        verify(findChild(page.broken, "placeholder").visible)
+        verify(findChild(page.plain, "placeholder").visible)
+    }
+
+    function test_movieSheetWithoutProviderShowsTheFilm() {
+        const list = ViewTestKit.posterList([{ id: 1, name: "Un" }, { id: 2, name: "Deux" }], false, "Action")
+        const sheet = createTemporaryObject(movieSheet, testCase, { source: list, row: 1 })
+        compare(sheet.etat.name, "Deux")
+        // Without a provider client the detail fails at once: the body is
+        // shown without details.
+        tryCompare(sheet.etat, "loading", false)
+        verify(findChild(sheet, "body").visible)
+        verify(!findChild(sheet, "plot").visible)
+        verify(findChild(sheet, "posterPlaceholder").visible)
+        compare(findChild(sheet, "favoriteButton").label, L10n.tvAddToFavorites)
+    }
+
+    function test_seriesSheetShowsTheSeasonsError() {
+        const list = ViewTestKit.posterList([{ id: 5, name: "Série" }], true)
+        const sheet = createTemporaryObject(seriesSheet, testCase, { source: list, row: 0 })
+        compare(sheet.etat.name, "Série")
+        tryCompare(sheet.etat, "seasonsState", "failed")
+        const message = findChild(sheet, "seasonsMessage")
+        verify(message.visible)
+        compare(message.text, sheet.etat.errorText)
+        verify(!findChild(sheet, "poster").visible) // no cover, no poster box
+    }
+}
