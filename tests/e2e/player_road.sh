@@ -136,9 +136,10 @@ sleep 0.5
 key Return Right Right Right Right Right Right Right Left Return
 sleep 1.5
 shot guide
-# The guide's back button (Back from the keyboard does not reach the guide yet).
-xdotool mousemove 48 52 click 1
+# Back closes the guide and only the guide: the next Back closes the player.
+key Escape
 sleep 0.8
+shot guide_closed
 key Escape
 wait_for 10 in_log 'Lecteur: fermé (live)' || fail "the live player did not close"
 

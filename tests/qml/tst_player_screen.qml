@@ -185,4 +185,38 @@ TestCase {
         tryCompare(pile, "depth", 1)
         verify(beneath.visible)
     }
+
+    // The guide covers the player as a page of the same navigator; Back
+    // (Escape or the remote's key) closes it as its back button does, and
+    // only it: the player stays, shows its controls and takes the keys back.
+    function test_back_closes_the_guide_and_only_the_guide_data() {
+        return [{ tag: "escape", key: Qt.Key_Escape }, { tag: "remote back", key: Qt.Key_Back }]
+    }
+    function test_back_closes_the_guide_and_only_the_guide(data) {
+        const pile = createTemporaryObject(stackComponent, testCase)
+        pile.navigateur.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
+                                    { file: PlayerViewKit.liveQueue(2), startIndex: 0 })
+        const route = pile.currentItem
+        tryCompare(route, "shown", 1)
+        const player = findChild(route, "playerBox").children[0]
+        const state = player.playerState
+        tryVerify(() => PlayerViewKit.calls().length > 0)
+        state._masquer()
+        state._ouvrirGuide()
+        tryCompare(pile, "depth", 3)
+        tryCompare(pile, "busy", false)
+        const guide = pile.currentItem
+        verify(guide.guideState)
+        tryVerify(() => guide.activeFocus)
+
+        keyClick(data.key)
+        tryCompare(pile, "depth", 2)
+        compare(pile.currentItem, route)
+        verify(state.controlsVisible)
+        compare(route.shown, 1)
+        // A second Back now reaches the player, which closes.
+        tryCompare(pile, "busy", false)
+        keyClick(Qt.Key_Escape)
+        tryCompare(pile, "depth", 1)
+    }
 }

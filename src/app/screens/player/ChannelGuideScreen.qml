@@ -17,6 +17,7 @@ AppBackgroundScaffold {
     readonly property ChannelGuideState guideState: guide
 
     Component.onCompleted: guide.charger()
+    Keys.onPressed: (event) => { event.accepted = guide.surTouche(event.key, event.isAutoRepeat, root) }
 
     Item {
         anchors.fill: parent
@@ -47,11 +48,7 @@ AppBackgroundScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "arrow_back"
                     size: 44
-                    onPressed: {
-                        const nav = root.Navigateur.navigateur
-                        if (nav && nav.canPop)
-                            nav.pop()
-                    }
+                    onPressed: guide.fermer(root)
                 }
                 Rectangle {
                     width: root.tv ? 52 : 44

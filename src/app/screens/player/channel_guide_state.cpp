@@ -1,11 +1,13 @@
 #include "screens/player/channel_guide_state.h"
 
+#include "core/navigateur.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "utils/run_detached.h"
 
 #include <QLocale>
 #include <QPointer>
+#include <QQuickItem>
 
 QColor couleurTranche(const QDateTime &start)
 {
@@ -250,4 +252,21 @@ QHash<int, QByteArray> ChannelGuideState::roleNames() const
             {MinutesRole, "minutes"},     {CurrentRole, "current"},     {NextRole, "next"},
             {PastRole, "past"},           {FirstRole, "first"},         {LastRole, "last"},
             {AutofocusRole, "autofocus"}, {ProgressRole, "progress"},   {SlotColorRole, "slotColor"}};
+}
+
+void ChannelGuideState::fermer(QQuickItem *page)
+{
+    Navigateur *nav = page ? Navigateur::de(page) : nullptr;
+    if (nav && nav->pageCourante() == page && nav->canPop())
+        nav->pop();
+}
+
+bool ChannelGuideState::surTouche(int key, bool autoRepeat, QQuickItem *page)
+{
+    if (key != Qt::Key_Escape && key != Qt::Key_Back)
+        return false;
+    // A held key closes the guide once; its repeats stop here.
+    if (!autoRepeat)
+        fermer(page);
+    return true;
 }

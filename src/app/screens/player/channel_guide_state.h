@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppLocalizations;
+class QQuickItem;
 
 // The programme slot colour of a start time, by its local hour.
 QColor couleurTranche(const QDateTime &start);
@@ -96,6 +97,14 @@ public:
     void charger(const Loader &loader);
     // Builds the lines again from the clock (a language change).
     Q_INVOKABLE void reconstruire();
+
+    // Closes the guide shown by `page`: pops it from its navigator, only
+    // while it is that navigator's top page (a second press during the
+    // slide-out must not take the player beneath with it).
+    Q_INVOKABLE void fermer(QQuickItem *page);
+    // Back (Escape, or the remote's Back key) closes the guide as its back
+    // button does; true when the key was one of them.
+    Q_INVOKABLE bool surTouche(int key, bool autoRepeat, QQuickItem *page);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
