@@ -32,6 +32,21 @@ TestCase {
     }
 
     Component {
+        id: filmsTab
+        FocusTraversalGroup {
+            width: 1280
+            height: 720
+            property alias films: films
+            TvMoviesScreen {
+                id: films
+                anchors.fill: parent
+                focus: true
+                active: true
+            }
+        }
+    }
+
+    Component {
         id: movieSheet
         TvMovieDetailScreen { width: 1280; height: 720 }
     }
@@ -77,5 +92,59 @@ TestCase {
         verify(message.visible)
         compare(message.text, sheet.etat.errorText)
         verify(!findChild(sheet, "poster").visible) // no cover, no poster box
+    }
+
+    property string focusedObjectNameNow: ""
+    Timer {
+        interval: 20
+        running: true
+        repeat: true
+        onTriggered: testCase.focusedObjectNameNow = testCase.focusedObjectName()
+    }
+
+    function focusedObjectName() {
+        let item = testCase.Window.activeFocusItem
+        while (item && item.objectName === "")
+            item = item.parent
+        return item ? item.objectName : ""
+    }
+
+    // The menu key on a film category asks before hiding it; the card leaves
+    // the grid only on yes. The favourites folder has no menu.
+    function test_menuKeyHidesAFilmCategoryAfterConfirmation() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+        ViewTestKit.seedMovieCategories([["1", "Action"], ["2", "Drame"]])
+        tryVerify(() => ViewTestKit.liveCatalogueSeeded())
+        const page = createTemporaryObject(filmsTab, testCase)
+        const grid = findChild(page.films, "categoryGrid")
+        tryVerify(() => grid.visible && grid.count === 3)
+        tryVerify(() => !isPolishScheduled(grid))
+        const sheet = findChild(page.films, "hideSheet")
+
+        findChild(page.films, "card_2").forceActiveFocus()
+        keyClick(Qt.Key_Menu)
+        tryVerify(() => sheet.opened)
+        compare(sheet.categoryName, "Drame")
+        tryCompare(testCase, "focusedObjectNameNow", "cancelButton", 2000)
+        keyClick(Qt.Key_Return)               // cancel keeps the card
+        tryCompare(sheet, "visible", false)
+        wait(50)
+        compare(grid.count, 3)
+
+        findChild(page.films, "card_2").forceActiveFocus()
+        keyClick(Qt.Key_Menu)
+        tryVerify(() => sheet.opened)
+        tryCompare(testCase, "focusedObjectNameNow", "cancelButton", 2000)
+        keyClick(Qt.Key_Right)
+        tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
+        keyClick(Qt.Key_Return)
+        tryCompare(grid, "count", 2)
+        verify(!findChild(page.films, "card_2"))
+        compare(ViewTestKit.storedList("hidden_movies_cats"), ["2"])
+
+        findChild(page.films, "card___favoris__").forceActiveFocus()
+        keyClick(Qt.Key_Menu)
+        wait(100)
+        verify(!sheet.visible)
     }
 }

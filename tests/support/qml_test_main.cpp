@@ -281,6 +281,15 @@ public:
         runDetached(seed(cats, all));
     }
     Q_INVOKABLE bool liveCatalogueSeeded() const { return m_seeded; }
+    // Puts film categories ([id, name] pairs) in the disk cache of account 1
+    // and makes it the holder's account; `liveCatalogueSeeded` tells when done.
+    Q_INVOKABLE void seedMovieCategories(const QVariantList &categories)
+    {
+        QList<XtCategory> cats;
+        for (const QVariant &c : categories)
+            cats.append({c.toList().value(0).toString(), c.toList().value(1).toString(), 0});
+        runDetached(seedMovies(cats));
+    }
     // NaN when nothing is stored.
     Q_INVOKABLE double storedNumber(const QString &key) const
     {
@@ -334,6 +343,15 @@ private:
                     own.append(c);
             co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, own, category.categoryId);
         }
+        ContentProvider::instance()->setCompteActif(1);
+        m_seeded = true;
+    }
+
+    QCoro::Task<> seedMovies(QList<XtCategory> categories)
+    {
+        m_seeded = false;
+        AppDatabase::ensureInitialized();
+        co_await CatalogCache::ecrire(1, CatalogKind::movieCategories, categories, QString());
         ContentProvider::instance()->setCompteActif(1);
         m_seeded = true;
     }

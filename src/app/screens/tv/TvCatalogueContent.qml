@@ -22,6 +22,14 @@ FocusScope {
             nav.pushSlide(root.detailPage, { source: root.etat.posters, row: row })
     }
 
+    readonly property alias hideSheet: hideSheet
+
+    function askHide(row, name) {
+        hideSheet.row = row
+        hideSheet.categoryName = name
+        hideSheet.open()
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 32
@@ -120,11 +128,12 @@ FocusScope {
                         name: cell.name
                         icon: root.cardIcon
                         isFavorites: cell.isFavorites
-                        menuEnabled: false
+                        menuEnabled: !cell.isFavorites
                         previews: cell.previews
                         logos: false
                         autofocus: cell.categoryId === root.etat.focusTarget
                         onSelect: root.etat.selectCategory(cell.index)
+                        onMenu: root.askHide(cell.index, cell.name)
                     }
                 }
             }
@@ -177,5 +186,12 @@ FocusScope {
             visible: root.etat.view === "categories"
             text: L10n.tvCategoryMenuHint
         }
+    }
+
+    TvHideCategorySheet {
+        id: hideSheet
+        objectName: "hideSheet"
+        property int row: -1
+        onAnswered: (hide) => { if (hide) root.etat.hideCategory(row) }
     }
 }

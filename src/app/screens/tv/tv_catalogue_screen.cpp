@@ -1,5 +1,6 @@
 #include "screens/tv/tv_catalogue_screen.h"
 
+#include "core/errors.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
@@ -14,6 +15,7 @@
 #include "utils/run_detached.h"
 #include "utils/search_utils.h"
 
+#include <QDebug>
 #include <QPointer>
 
 namespace {
@@ -163,6 +165,29 @@ QCoro::Task<> TvCatalogueScreenState::_setUp()
     runDetached(_chargerCategories());
     runDetached(_loadHidden());
     co_await _chargerAvancement();
+}
+
+void TvCatalogueScreenState::hideCategory(int row)
+{
+    if (row < 0 || row >= m_cards.count())
+        return;
+    const XtCategory &category = m_cards.cards().at(row);
+    if (isFavoritesCategory(category))
+        return;
+    runDetached(_confirmHideCategory(category.categoryId));
+}
+
+// The hidden set's change comes back through the service's revision, which
+// re-reads it here: the card leaves the grid then.
+QCoro::Task<> TvCatalogueScreenState::_confirmHideCategory(QString categoryId)
+{
+    try {
+        QCoro::Task<> toggling = series() ? HiddenCategoriesService::toggleSeries(categoryId)
+                                          : HiddenCategoriesService::toggleMovies(categoryId);
+        co_await std::move(toggling);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("TvCatalogue: catégorie non masquée (") + errorText(e) + QStringLiteral(")");
+    }
 }
 
 QCoro::Task<> TvCatalogueScreenState::_chargerTout()

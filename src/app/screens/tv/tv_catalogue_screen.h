@@ -113,6 +113,9 @@ public:
     // Title suggestions of the search (whole kind) or of the filter (open
     // category).
     Q_INVOKABLE QStringList suggestions(const QString &query) const;
+    // The hide sheet answered yes for the card at `row`: its category joins
+    // the hidden set of the tab's kind. The favourites folder cannot be hidden.
+    Q_INVOKABLE void hideCategory(int row);
 
     QCoro::Task<> _setUp();
     QCoro::Task<> _chargerCategories();
@@ -120,6 +123,7 @@ public:
     QCoro::Task<> _loadHidden();
     QCoro::Task<> _chargerAvancement();
     QCoro::Task<> _chargerElements();
+    QCoro::Task<> _confirmHideCategory(QString categoryId);
     void _surFavoris();
     void rebuild();
 

@@ -2,6 +2,7 @@
 
 #include "services/catalog_sort.h"
 #include "services/cinema_service.h"
+#include "services/hidden_categories_service.h"
 
 #include "await_task.h"
 #include "fresh_services.h"
@@ -15,6 +16,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -174,4 +178,32 @@ TEST_F(TvCatalogueScreenTest, PostersCarryTheirWatchedFraction)
     test::await(state._chargerElements());
     EXPECT_DOUBLE_EQ(state.posters()->data(state.posters()->index(2), PosterListModel::ProgressRole).toDouble(), 0.1);
     EXPECT_DOUBLE_EQ(state.posters()->data(state.posters()->index(0), PosterListModel::ProgressRole).toDouble(), 0);
+}
+
+// The menu action of a card hides its category in the set of the tab's own
+// kind; the card then leaves the grid. The favourites folder stays.
+TEST_F(TvCatalogueScreenTest, TheMenuActionHidesACategoryOfTheTabsKind)
+{
+    struct Case
+    {
+        std::unique_ptr<TvCatalogueScreenState> state;
+        QString categoryId;
+    };
+    Case cases[] = {{std::make_unique<TvMoviesScreenState>(), QStringLiteral("2")},
+                    {std::make_unique<TvSeriesScreenState>(), QStringLiteral("7")}};
+    for (Case &c : cases) {
+        TvCatalogueScreenState &state = *c.state;
+        SCOPED_TRACE(state.series() ? "series" : "films");
+        state.start();
+        settle(state);
+        const int cards = state.cards()->count();
+        state.hideCategory(0); // the favourites folder
+        state.hideCategory(cards); // out of range
+        state.hideCategory(state.cards()->rowOf(c.categoryId));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.cards()->count() == cards - 1; }));
+        EXPECT_LT(state.cards()->rowOf(c.categoryId), 0);
+        EXPECT_EQ(state.cards()->cards().at(0).categoryId, XtCategory::favoritesId);
+    }
+    EXPECT_EQ(test::await(HiddenCategoriesService::getMoviesHidden()), QSet<QString>{QStringLiteral("2")});
+    EXPECT_EQ(test::await(HiddenCategoriesService::getSeriesHidden()), QSet<QString>{QStringLiteral("7")});
 }
