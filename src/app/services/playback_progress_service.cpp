@@ -188,6 +188,12 @@ QCoro::Task<std::optional<DatabaseHandle>> PlaybackProgressService::_ouvrir()
     co_return co_await e.ouverture.run(std::move(ouvrir));
 }
 
+PlaybackProgressNotifier *PlaybackProgressNotifier::instance()
+{
+    static PlaybackProgressNotifier *const object = new PlaybackProgressNotifier;
+    return object;
+}
+
 QCoro::Task<> PlaybackProgressService::enregistrer(qint64 accountId, QString type, qint64 streamId, qint64 parentId,
                                                    qint64 positionSec, qint64 durationSec, QString title,
                                                    QString icon)
@@ -214,6 +220,7 @@ QCoro::Task<> PlaybackProgressService::enregistrer(qint64 accountId, QString typ
             transaction.commit();
         };
         co_await AppDatabase::run(*db, std::move(job));
+        emit PlaybackProgressNotifier::instance()->changed();
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("Progression: écriture impossible (") + errorText(e) + ")";
     }
@@ -325,6 +332,7 @@ QCoro::Task<> PlaybackProgressService::toutOublier()
     try {
         auto job = [](sqlite3 *c) { SqlStatement::exec(c, "DELETE FROM progression"); };
         co_await AppDatabase::run(*db, std::move(job));
+        emit PlaybackProgressNotifier::instance()->changed();
     } catch (const std::exception &) {
     }
 }
@@ -495,6 +503,7 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
         if (!progress.isArray())
             co_return;
 
+        bool written = false;
         for (const QJsonValue &element : progress.toArray()) {
             if (!element.isObject())
                 continue;
@@ -520,17 +529,17 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
 
             // Compared and written in one job, so that a save made meanwhile
             // is either seen here or written after this.
-            auto job = [=](sqlite3 *c) {
+            auto job = [=](sqlite3 *c) -> bool {
                 SqlTransaction transaction(c, SqlTransaction::Mode::Immediate);
                 const std::optional<Existant> local = lireExistant(c, accountId, type, streamId);
                 if (local) {
                     // The local position wins ties.
                     if (timeMs && local->updatedAt >= *timeMs)
-                        return;
+                        return false;
                     // Without a time the service's position cannot be said to
                     // be newer than one saved here and not yet sent.
                     if (!timeMs && !local->envoye)
-                        return;
+                        return false;
                 }
                 const qint64 parent = parentId.value_or(local ? local->parentId : 0);
                 const QString titre = !title.isEmpty() ? title : (local ? local->title : QString());
@@ -538,9 +547,13 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
                 ecrireLigne(c, accountId, type, streamId, parent, position, duration, titre, icone,
                             timeMs.value_or(now), true);
                 transaction.commit();
+                return true;
             };
-            co_await AppDatabase::run(db, std::move(job));
+            if (co_await AppDatabase::run(db, std::move(job)))
+                written = true;
         }
+        if (written)
+            emit PlaybackProgressNotifier::instance()->changed();
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("Progression: synchronisation ignorée (") + errorTypeName(e) + ")";
     }

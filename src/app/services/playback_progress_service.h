@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QCoroTask>
 #include <optional>
@@ -24,6 +25,23 @@ struct LigneProgression
     QString title;
     QString icon;
     qint64 updatedAt = 0; // milliseconds since the Unix epoch
+};
+
+// Tells the views that stored positions changed: one written here, newer
+// ones pulled from the service, or all of them forgotten. Views re-read what
+// they show (the watched bars) on it.
+class PlaybackProgressNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    static PlaybackProgressNotifier *instance();
+
+signals:
+    void changed();
+
+private:
+    PlaybackProgressNotifier() = default;
 };
 
 // How far the user got in each film and episode, per account, in the SQLite

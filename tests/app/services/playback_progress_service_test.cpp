@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -341,8 +342,11 @@ TEST_F(PlaybackProgressServiceTest, PullWritesNewerPositionsOfTheService)
                        test::HttpResponse::json(R"({"success":true,"progress":[42,{"type":"movie","stream_id":0},)"
                                                 + element + "]}"));
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        QSignalSpy heard(PlaybackProgressNotifier::instance(), &PlaybackProgressNotifier::changed);
 
         test::await(PlaybackProgressService::synchroniser(4, "uid"));
+        // The views re-read their bars only when a position was written.
+        EXPECT_EQ(heard.count(), c.overwritten ? 1 : 0);
 
         const std::optional<Row> stored = row(4, "episode", 501);
         ASSERT_TRUE(stored.has_value());

@@ -157,6 +157,8 @@ QCoro::Task<> TvCatalogueScreenState::_setUp()
     connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this,
             &TvCatalogueScreenState::_surFavoris);
     connect(CatalogSortService::instance(), &CatalogSortService::modeChanged, this, &TvCatalogueScreenState::rebuild);
+    connect(PlaybackProgressNotifier::instance(), &PlaybackProgressNotifier::changed, this,
+            &TvCatalogueScreenState::_surAvancement);
     connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
         emit fullListChanged();
         rebuildPosters();
@@ -270,17 +272,46 @@ QCoro::Task<> TvCatalogueScreenState::_chargerAvancement()
     if (!account)
         co_return;
     QHash<qint64, double> progress;
+    bool failed = false;
     try {
         QCoro::Task<QHash<qint64, double>> reading = series() ? PlaybackProgressService::fractionsSeries(*account)
                                                               : PlaybackProgressService::fractionsFilms(*account);
         progress = co_await std::move(reading);
     } catch (...) {
-        // No bars then; nothing to report.
+        // The bars stay as they are; nothing to report.
+        failed = true;
     }
-    if (!self || progress.isEmpty())
+    // Unchanged fractions leave the grid alone; all of them gone (positions
+    // forgotten) clear the bars.
+    if (!self || failed || progress == self->m_progress)
         co_return;
-    m_progress = std::move(progress);
-    m_posters.setProgress(m_progress);
+    self->m_progress = std::move(progress);
+    self->m_posters.setProgress(self->m_progress);
+}
+
+void TvCatalogueScreenState::_surAvancement()
+{
+    // A change during a reading is read once more after it, whatever the
+    // number of changes meanwhile.
+    if (m_progressReading) {
+        m_progressAgain = true;
+        return;
+    }
+    runDetached(_relireAvancement());
+}
+
+QCoro::Task<> TvCatalogueScreenState::_relireAvancement()
+{
+    QPointer<TvCatalogueScreenState> self(this);
+    m_progressReading = true;
+    do {
+        m_progressAgain = false;
+        QCoro::Task<> reading = _chargerAvancement();
+        co_await std::move(reading);
+        if (!self)
+            co_return;
+    } while (m_progressAgain);
+    m_progressReading = false;
 }
 
 void TvCatalogueScreenState::rebuild()

@@ -122,6 +122,9 @@ public:
     QCoro::Task<> _chargerTout();
     QCoro::Task<> _loadHidden();
     QCoro::Task<> _chargerAvancement();
+    // Stored positions changed (a player saved or closed, a sync pulled):
+    // the watched fractions are read again, one reading at a time.
+    void _surAvancement();
     QCoro::Task<> _chargerElements();
     QCoro::Task<> _confirmHideCategory(QString categoryId);
     void _surFavoris();
@@ -140,6 +143,7 @@ protected:
 private:
     void rebuildCards();
     void rebuildPosters();
+    QCoro::Task<> _relireAvancement();
 
     Kind m_kind;
     bool m_active = false;
@@ -159,6 +163,8 @@ private:
     QString m_filterText;
     std::shared_ptr<const ApercusDossiers> m_previews;
     QHash<qint64, double> m_progress;
+    bool m_progressReading = false;
+    bool m_progressAgain = false;
     CategoryCardsModel m_cards;
     PosterListModel m_posters;
 };

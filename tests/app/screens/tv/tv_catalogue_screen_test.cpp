@@ -3,6 +3,8 @@
 #include "services/catalog_sort.h"
 #include "services/cinema_service.h"
 #include "services/hidden_categories_service.h"
+#include "services/playback_progress_service.h"
+#include "utils/run_detached.h"
 
 #include "await_task.h"
 #include "fresh_services.h"
@@ -206,4 +208,31 @@ TEST_F(TvCatalogueScreenTest, TheMenuActionHidesACategoryOfTheTabsKind)
     }
     EXPECT_EQ(test::await(HiddenCategoriesService::getMoviesHidden()), QSet<QString>{QStringLiteral("2")});
     EXPECT_EQ(test::await(HiddenCategoriesService::getSeriesHidden()), QSet<QString>{QStringLiteral("7")});
+}
+
+// A position stored while the tab lives (the player's saves, its last one on
+// closing) or all positions forgotten reach the bars without a new set-up.
+TEST_F(TvCatalogueScreenTest, WatchedBarsFollowStoredPositions)
+{
+    ContentProvider::instance()->setCompteActif(12);
+    TvMoviesScreenState state;
+    state.start();
+    settle(state);
+    state.selectCategory(1);
+    test::await(state._chargerElements());
+    const auto bar = [&](int row) {
+        return state.posters()->data(state.posters()->index(row), PosterListModel::ProgressRole).toDouble();
+    };
+    ASSERT_DOUBLE_EQ(bar(2), 0);
+
+    test::await(PlaybackProgressService::enregistrer(12, QStringLiteral("movie"), 3, 0, 600, 6000,
+                                                     QStringLiteral("Batman 3"), QString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar(2) == 0.1; }));
+    // Saves in a row: the last one shows.
+    for (const int position : {1200, 1800, 3000})
+        runDetached(PlaybackProgressService::enregistrer(12, QStringLiteral("movie"), 3, 0, position, 6000,
+                                                         QStringLiteral("Batman 3"), QString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar(2) == 0.5; }));
+    test::await(PlaybackProgressService::toutOublier());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar(2) == 0; }));
 }
