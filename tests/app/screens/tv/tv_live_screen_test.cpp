@@ -113,9 +113,13 @@ TEST_F(TvLiveScreenTest, TheThreeViewsFollowTheOpenCategoryAndTheSearchText)
     ASSERT_EQ(state.categoriesModel().rowCount(), 4);
     EXPECT_TRUE(state.categoriesModel().data(state.categoriesModel().index(0), LiveCategoriesModel::IsFavoritesRole).toBool());
     EXPECT_EQ(state.categoriesModel().data(state.categoriesModel().index(0), LiveCategoriesModel::NameRole).toString(), "Favoris");
-    // Previews come from the complete list: web images only.
-    EXPECT_EQ(state.categoriesModel().data(state.categoriesModel().index(1), LiveCategoriesModel::PreviewsRole).toStringList(),
-              QStringList{"http://logos/11.png"});
+    // Previews come from the complete list (web images only), which may
+    // reach the grid a turn after the search became ready.
+    const auto previews = [&] {
+        return state.categoriesModel().data(state.categoriesModel().index(1), LiveCategoriesModel::PreviewsRole).toStringList();
+    };
+    EXPECT_TRUE(waitFor([&] { return !previews().isEmpty(); }));
+    EXPECT_EQ(previews(), QStringList{"http://logos/11.png"});
     EXPECT_EQ(state.view(), "categories");
     EXPECT_EQ(state.focusCategoryRow(), 0);
 
