@@ -94,6 +94,10 @@ TestCase {
         verify(!findChild(sheet, "poster").visible) // no cover, no poster box
     }
 
+    function cleanup() {
+        ViewTestKit.forgetCatalogue()
+    }
+
     property string focusedObjectNameNow: ""
     Timer {
         interval: 20

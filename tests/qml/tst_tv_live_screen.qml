@@ -33,6 +33,10 @@ TestCase {
         tryVerify(() => ViewTestKit.liveCatalogueSeeded())
     }
 
+    function cleanupTestCase() {
+        ViewTestKit.forgetCatalogue()
+    }
+
     function init() {
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
     }

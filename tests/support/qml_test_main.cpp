@@ -281,6 +281,14 @@ public:
         runDetached(seed(cats, all));
     }
     Q_INVOKABLE bool liveCatalogueSeeded() const { return m_seeded; }
+    // Leaves the holder without an account or a client again, as the views'
+    // other tests expect it.
+    Q_INVOKABLE void forgetCatalogue()
+    {
+        ContentProvider::instance()->setCompteActif(0);
+        ContentProvider::instance()->clear();
+        m_seeded = false;
+    }
     // Puts film categories ([id, name] pairs) in the disk cache of account 1
     // and makes it the holder's account; `liveCatalogueSeeded` tells when done.
     Q_INVOKABLE void seedMovieCategories(const QVariantList &categories)
