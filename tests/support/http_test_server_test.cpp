@@ -101,9 +101,19 @@ TEST(HttpTestServer, TricklesAndCutsAnswers)
     EXPECT_GE(arrivals.count(), 3);
     reply->deleteLater();
 
-    // The status and part of the body, then the connection is gone.
-    const Fetched cutOff = fetch(nam, server.url("/cut"));
-    EXPECT_EQ(cutOff.status, 200);
-    EXPECT_EQ(cutOff.body, "0123");
-    EXPECT_EQ(cutOff.error, QNetworkReply::RemoteHostClosedError);
+    // The status and part of the body, then the connection is gone. Qt reports
+    // the close as RemoteHostClosedError, or, when the close lands with the last
+    // bytes, as a finished reply short of its announced length; the client must
+    // take both as a cut answer (its own tests hold it to that), so here only
+    // what the server sent is checked.
+    QNetworkReply *cutReply = nam.get(QNetworkRequest(server.url("/cut")));
+    QSignalSpy cutFinished(cutReply, &QNetworkReply::finished);
+    ASSERT_TRUE(cutFinished.wait(5000));
+    EXPECT_EQ(cutReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_EQ(cutReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(), 10);
+    EXPECT_EQ(cutReply->readAll(), "0123");
+    EXPECT_TRUE(cutReply->error() == QNetworkReply::RemoteHostClosedError
+                || cutReply->error() == QNetworkReply::NoError)
+        << cutReply->error();
+    cutReply->deleteLater();
 }
