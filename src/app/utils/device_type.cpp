@@ -68,9 +68,13 @@ QCoro::Task<bool> DeviceType::ensureInitialized()
 
 QCoro::Task<bool> DeviceType::_detect()
 {
+    // Tests of the touch interface run on this same desktop build: the
+    // variable is for them only and is documented as such.
+    const bool touch = qEnvironmentVariable("ZUVEX_TEST_TOUCH") == QLatin1String("1");
     // The line carries its prefix itself: the log format prints no category.
-    qCDebug(lcDeveloper).noquote() << "ZUVEX_DEBUG: source=desktop isTv=true";
-    co_return true;
+    qCDebug(lcDeveloper).noquote() << (touch ? "ZUVEX_DEBUG: source=desktop isTv=false"
+                                             : "ZUVEX_DEBUG: source=desktop isTv=true");
+    co_return !touch;
 }
 
 void DeviceType::resetForTests(std::function<QCoro::Task<bool>()> detector)

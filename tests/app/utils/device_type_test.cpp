@@ -46,6 +46,25 @@ TEST(DeviceType, DesktopBuildIsTvAndWritesTheDeveloperEntry)
     EXPECT_EQ(log.entries().size(), 1);
 }
 
+TEST(DeviceType, TestVariableShowsTheTouchInterface)
+{
+    qputenv("ZUVEX_TEST_TOUCH", "1");
+    DeviceType::resetForTests();
+    test::LogCapture log;
+
+    EXPECT_FALSE(test::await(DeviceType::ensureInitialized()));
+    EXPECT_FALSE(DeviceType::isTv());
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_EQ(log.entries()[0].message, "ZUVEX_DEBUG: source=desktop isTv=false");
+
+    // Any other value is the usual desktop build.
+    qputenv("ZUVEX_TEST_TOUCH", "0");
+    DeviceType::resetForTests();
+    EXPECT_TRUE(test::await(DeviceType::ensureInitialized()));
+    qunsetenv("ZUVEX_TEST_TOUCH");
+    DeviceType::resetForTests();
+}
+
 TEST(DeviceType, OverlappingCallersShareOneDetection)
 {
     int runs = 0;
