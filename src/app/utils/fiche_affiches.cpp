@@ -14,6 +14,17 @@ GrilleAffiches grilleAffiches(double width)
     return grille;
 }
 
+int searchGridColumns(double windowWidth)
+{
+    if (windowWidth >= 1200)
+        return 6;
+    if (windowWidth >= 900)
+        return 5;
+    if (windowWidth >= 600)
+        return 4;
+    return 3;
+}
+
 double remplissageAvancement(double progress)
 {
     if (!(progress > 0))

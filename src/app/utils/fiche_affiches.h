@@ -21,6 +21,11 @@ struct GrilleAffiches
 // 1.5 times as high as it is wide plus 45 px for its title line.
 GrilleAffiches grilleAffiches(double width);
 
+// Columns of a poster grid of search results, from the width of the whole
+// window rather than of the grid: 6 from 1200 px, 5 from 900, 4 from 600,
+// else 3 (a bound belongs to the larger count).
+int searchGridColumns(double windowWidth);
+
 // The share of a poster's width that its watched bar fills: 0 (no bar) for a
 // fraction of 0 or less, else at least 3 % so a barely started item still
 // shows, and never more than the whole width.

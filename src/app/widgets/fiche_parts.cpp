@@ -13,6 +13,11 @@ FicheParts *FicheParts::create(QQmlEngine *, QJSEngine *)
     return parts;
 }
 
+int FicheParts::searchGridColumns(double windowWidth)
+{
+    return ::searchGridColumns(windowWidth);
+}
+
 QVariantMap FicheParts::grilleAffiches(double width)
 {
     const GrilleAffiches grille = ::grilleAffiches(width);

@@ -20,6 +20,13 @@ TEST(FicheAffiches, GridColumnsFollowTheWidth)
     EXPECT_NEAR(grilleAffiches(3000).tileWidth, 233.5, 1e-9);
 }
 
+TEST(FicheAffiches, SearchResultColumnsFollowTheWindowWidth)
+{
+    const std::pair<double, int> cases[] = {{320, 3}, {599, 3}, {600, 4}, {899, 4}, {900, 5}, {1199, 5}, {1200, 6}, {3840, 6}};
+    for (const auto &[width, columns] : cases)
+        EXPECT_EQ(searchGridColumns(width), columns) << width;
+}
+
 TEST(FicheAffiches, ProgressBarShowsAtLeastItsMinimumAndAtMostAll)
 {
     const std::pair<double, double> cases[] = {{0, 0}, {-0.5, 0}, {0.01, 0.03}, {0.5, 0.5}, {1, 1}, {1.7, 1}};
