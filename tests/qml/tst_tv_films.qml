@@ -123,6 +123,9 @@ TestCase {
         const grid = findChild(page.films, "categoryGrid")
         tryVerify(() => grid.visible && grid.count === 3)
         tryVerify(() => !isPolishScheduled(grid))
+        // The grid's first card takes the focus once the grid is shown; a
+        // sheet opened before that would lose it to the card.
+        tryCompare(testCase, "focusedObjectNameNow", "card___favoris__", 3000)
         const sheet = findChild(page.films, "hideSheet")
 
         findChild(page.films, "card_2").forceActiveFocus()

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
+#include <QThread>
 #include <QtConcurrent>
 #include <QCoroFuture>
 #include <algorithm>
@@ -101,9 +102,13 @@ struct Scratch
     std::vector<char> text; // the text, then SIMDJSON_PADDING zero bytes
     size_t size = 0;
     OwnJsonParser ownParser;
-    // The second half of a long list, read by another thread.
-    std::vector<char> secondText;
-    OwnJsonParser secondParser;
+    // The further pieces of a long list, each read by another thread.
+    struct Piece
+    {
+        std::vector<char> text;
+        OwnJsonParser parser;
+    };
+    std::vector<std::unique_ptr<Piece>> pieces;
     std::unique_ptr<simdjson::dom::parser> treeParser; // only for a text the own reader does not take
 };
 
@@ -203,58 +208,99 @@ struct Decodage
 // costs more than it saves.
 constexpr size_t kHalvesFrom = 1 << 20;
 
-// Where a long list the writer produced can be cut in two: the comma of
-// the first "},{\"" from the middle on. Outside a text those bytes only
-// occur between two elements of the outer list; inside one, the cut leaves
-// the first half with an unclosed text, which the reader refuses, and the
-// whole list is then read in one piece.
-size_t pointDeCoupe(const char *text, size_t size)
+// How many pieces a long list is read in at once: half the cores, two to
+// four (the read itself already holds one pool thread).
+int piecesToRead()
+{
+    return std::clamp(QThread::idealThreadCount() / 2, 2, 4);
+}
+
+// Where a long list the writer produced can be cut, from `from` on: the
+// comma of the next "},{\"". Outside a text those bytes only occur between
+// two elements of the outer list; inside one, the cut leaves the piece that
+// ends there with an unclosed text, which the reader refuses, and the whole
+// list is then read in one piece.
+size_t pointDeCoupe(const char *text, size_t size, size_t from)
 {
     static constexpr std::string_view kBetween = "},{\"";
     const std::string_view all(text, size);
-    const size_t at = all.find(kBetween, size / 2);
+    const size_t at = all.find(kBetween, from);
     return at == std::string_view::npos ? at : at + 1;
 }
 
-// A long list read as two halves at once, each on its own thread with its
-// own parser: the first half in place, the comma at the cut briefly turned
-// into "]"; the second half from a copy that starts with "[". Absent when a
-// half is not the writer's form.
+// A long list read in pieces at once, each on its own thread with its own
+// parser: the first piece in place, the comma at its cut briefly turned into
+// "]"; every further piece from a copy between "[" and "]". Absent when a
+// piece is not the writer's form.
 template<typename Record>
-std::optional<QList<Record>> lireEnDeuxMoities(Scratch &scratch)
+std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch, int count)
 {
-    const size_t cut = pointDeCoupe(scratch.text.data(), scratch.size);
-    if (cut == std::string_view::npos)
+    std::vector<size_t> cuts; // the commas between pieces
+    for (int k = 1; k < count; ++k) {
+        const size_t from = std::max(scratch.size * size_t(k) / size_t(count), cuts.empty() ? 0 : cuts.back() + 1);
+        const size_t cut = pointDeCoupe(scratch.text.data(), scratch.size, from);
+        if (cut == std::string_view::npos)
+            break;
+        cuts.push_back(cut);
+    }
+    if (cuts.empty())
         return std::nullopt;
-    auto secondHalf = [&scratch, cut] {
-        const size_t size = scratch.size - cut;
-        if (scratch.secondText.size() < size + simdjson::SIMDJSON_PADDING)
-            scratch.secondText.resize(size + simdjson::SIMDJSON_PADDING);
-        char *out = scratch.secondText.data();
-        out[0] = '[';
-        std::memcpy(out + 1, scratch.text.data() + cut + 1, size - 1);
-        std::fill_n(out + size, simdjson::SIMDJSON_PADDING, '\0');
-        return Record::listFromOwnJson(scratch.secondParser, out, size);
-    };
-    QFuture<std::optional<QList<Record>>> second = QtConcurrent::run(std::move(secondHalf));
-    char &comma = scratch.text[cut];
+    while (scratch.pieces.size() < cuts.size())
+        scratch.pieces.push_back(std::make_unique<Scratch::Piece>());
+    QList<QFuture<std::optional<QList<Record>>>> rest;
+    for (size_t k = 0; k < cuts.size(); ++k) {
+        const size_t begin = cuts[k] + 1;
+        // The last piece keeps the list's own "]".
+        const size_t end = k + 1 < cuts.size() ? cuts[k + 1] : scratch.size;
+        Scratch::Piece *piece = scratch.pieces[k].get();
+        rest.append(QtConcurrent::run([&scratch, piece, begin, end, last = k + 1 == cuts.size()] {
+            const size_t size = end - begin + (last ? 1 : 2);
+            if (piece->text.size() < size + simdjson::SIMDJSON_PADDING)
+                piece->text.resize(size + simdjson::SIMDJSON_PADDING);
+            char *out = piece->text.data();
+            out[0] = '[';
+            std::memcpy(out + 1, scratch.text.data() + begin, end - begin);
+            if (!last)
+                out[size - 1] = ']';
+            std::fill_n(out + size, simdjson::SIMDJSON_PADDING, '\0');
+            return Record::listFromOwnJson(piece->parser, out, size);
+        }));
+    }
+    char &comma = scratch.text[cuts.front()];
     comma = ']';
     std::optional<QList<Record>> first;
     try {
-        first = Record::listFromOwnJson(scratch.ownParser, scratch.text.data(), cut + 1);
+        first = Record::listFromOwnJson(scratch.ownParser, scratch.text.data(), cuts.front() + 1);
     } catch (...) {
         comma = ',';
-        second.waitForFinished();
+        for (auto &piece : rest)
+            piece.waitForFinished();
         throw;
     }
     comma = ',';
-    // Rethrows what the other thread threw.
-    std::optional<QList<Record>> rest = second.takeResult();
-    if (!first || !rest)
+    // Every piece is waited for before the scratch can go; the first
+    // exception a piece threw is rethrown after.
+    std::exception_ptr thrown;
+    bool whole = first.has_value();
+    for (auto &piece : rest) {
+        try {
+            std::optional<QList<Record>> records = piece.takeResult();
+            if (!records)
+                whole = false;
+            else if (whole)
+                // No reserve() first: Qt 6.4's reserve copies every record
+                // into the new block, while append() of a list it owns
+                // alone moves them.
+                first->append(std::move(*records));
+        } catch (...) {
+            if (!thrown)
+                thrown = std::current_exception();
+        }
+    }
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (!whole)
         return std::nullopt;
-    // No reserve() first: Qt 6.4's reserve copies every record into the new
-    // block, while append() of a list it owns alone moves them.
-    first->append(std::move(*rest));
     return first;
 }
 
@@ -265,7 +311,7 @@ Decodage<Record> decoder(Scratch &scratch)
     try {
         // The lists this program wrote are read without a tree; the tree
         // reader has the last word on anything else (an object, a bad text).
-        if (scratch.size >= kHalvesFrom && (out.liste = lireEnDeuxMoities<Record>(scratch)))
+        if (scratch.size >= kHalvesFrom && (out.liste = lireEnMorceaux<Record>(scratch, piecesToRead())))
             return out;
         if ((out.liste = Record::listFromOwnJson(scratch.ownParser, scratch.text.data(), scratch.size)))
             return out;

@@ -209,36 +209,41 @@ TEST(CatalogCache, UnusableStoredTextsReadAsAbsent)
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-TEST(CatalogCache, LongListsComeBackWholeWhereverTheirHalvesAreCut)
+TEST(CatalogCache, LongListsComeBackWholeWhereverTheirPiecesAreCut)
 {
     startOver();
-    // Over a megabyte of text: read as two halves at once.
+    // Over a megabyte of text: read in pieces at once.
     QList<Movie> list = films(12000);
     ASSERT_GT(Movie::listToJson(list).size(), 1 << 20);
     test::await(CatalogCache::ecrire(1, CatalogKind::movies, list, kAll));
     EXPECT_EQ(test::await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll)), list);
 
-    // Every name ends with the bytes the halves are cut at, so the cut lands
+    // Every name ends with the bytes the pieces are cut at, so a cut lands
     // inside a text: read in one piece instead.
     for (Movie &m : list)
         m.name += QStringLiteral("},{");
     test::await(CatalogCache::ecrire(1, CatalogKind::movies, list, kAll));
     EXPECT_EQ(test::await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll)), list);
 
-    // Stored by another hand: a second half with a member the records do not
-    // keep reads as the tree reader reads it; a text cut short is absent.
-    QByteArray text = Movie::listToJson(films(12000));
-    const qsizetype last = text.lastIndexOf("{\"stream_id\"");
-    text.insert(last + 1, "\"num\":1,");
-    storeRaw(1, "movies", "foreign", [text](SqlStatement &s) {
-        s.bind(4, std::string_view(text.constData(), size_t(text.size())));
-    });
+    // Stored by another hand: a piece with a member the records do not keep
+    // (wherever it falls) reads as the tree reader reads it; a text cut short
+    // is absent.
+    test::LogCapture log;
+    QByteArray text;
+    for (const double at : {0.3, 0.6, 1.0}) {
+        text = Movie::listToJson(films(12000));
+        const qsizetype where = text.lastIndexOf("{\"stream_id\"", qsizetype(double(text.size() - 1) * at));
+        text.insert(where + 1, "\"num\":1,");
+        storeRaw(1, "movies", "foreign", [text](SqlStatement &s) {
+            s.bind(4, std::string_view(text.constData(), size_t(text.size())));
+        });
+        EXPECT_EQ(test::await(CatalogCache::lire<Movie>(1, CatalogKind::movies, "foreign")), Movie::listFromJson(text))
+            << at;
+    }
     const QByteArray cutShort = text.left(text.size() - 1);
     storeRaw(1, "movies", "cut-short", [cutShort](SqlStatement &s) {
         s.bind(4, std::string_view(cutShort.constData(), size_t(cutShort.size())));
     });
-    test::LogCapture log;
-    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(1, CatalogKind::movies, "foreign")), Movie::listFromJson(text));
     EXPECT_TRUE(log.linesStartingWith("CatalogCache:").isEmpty());
     EXPECT_EQ(test::await(CatalogCache::lire<Movie>(1, CatalogKind::movies, "cut-short")), std::nullopt);
     const QStringList lines = log.linesStartingWith("CatalogCache:");

@@ -30,6 +30,16 @@ const auto seriesName = [](const Series &s) -> const QString & { return s.name; 
 
 void CategoryCardsModel::setCards(QList<XtCategory> cards, std::shared_ptr<const ApercusDossiers> previews)
 {
+    if (cards == m_cards) {
+        // Only the previews arrived: the cards stay, and so do their focus
+        // and the grid's scroll.
+        if (previews == m_previews)
+            return;
+        m_previews = std::move(previews);
+        if (!m_cards.isEmpty())
+            emit dataChanged(index(0), index(int(m_cards.size()) - 1), {PreviewsRole});
+        return;
+    }
     const bool countChanges = cards.size() != m_cards.size();
     beginResetModel();
     m_cards = std::move(cards);

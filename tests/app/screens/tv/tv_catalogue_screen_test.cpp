@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -235,4 +236,32 @@ TEST_F(TvCatalogueScreenTest, WatchedBarsFollowStoredPositions)
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar(2) == 0.5; }));
     test::await(PlaybackProgressService::toutOublier());
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar(2) == 0; }));
+}
+
+TEST(CategoryCardsModel, PreviewsArrivingKeepTheCardsOnlyANewListResetsThem)
+{
+    CategoryCardsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QList<XtCategory> cards = {XtCategory{QStringLiteral("1"), QStringLiteral("Action"), 0},
+                                     XtCategory{QStringLiteral("2"), QStringLiteral("Drame"), 0}};
+    model.setCards(cards, nullptr);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    // The previews of a loaded catalogue: the delegates (and the focus one of
+    // them holds) stay.
+    const auto previews = std::make_shared<const ApercusDossiers>(
+        ApercusDossiers{{QStringLiteral("2"), {QStringLiteral("http://p/2.jpg")}}});
+    model.setCards(cards, previews);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{CategoryCardsModel::PreviewsRole});
+    EXPECT_EQ(model.data(model.index(1), CategoryCardsModel::PreviewsRole).toStringList().size(), 1);
+    model.setCards(cards, previews);
+    EXPECT_EQ(changes.count(), 1);
+
+    // A hidden category is another list.
+    model.setCards({cards[0]}, previews);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.count(), 1);
 }
