@@ -80,6 +80,14 @@ set(ZUVEX_SHELL_SOURCES
   screens/player/video_controller.cpp
   screens/player/video_controller.h
 
+  screens/live/live_channels_screen.cpp
+  screens/live/live_channels_screen.h
+
+  screens/search/search_results_state.cpp
+  screens/search/search_results_state.h
+  screens/search/search_screen.cpp
+  screens/search/search_screen.h
+
   screens/tv/live_list_models.cpp
   screens/tv/live_list_models.h
   screens/tv/poster_list_model.cpp
@@ -171,9 +179,19 @@ set(ZUVEX_SHELL_QML
   screens/player/VolumeBar.qml
   screens/player/ZapBanner.qml
 
+  screens/live/CaseRangeable.qml
+  screens/live/ChannelGridCard.qml
+  screens/live/LiveChannelsScreen.qml
+
   screens/rating/RatingScreen.qml
 
+  screens/search/LiveSearchResults.qml
+  screens/search/MovieSearchResults.qml
+  screens/search/PosterSearchResults.qml
+  screens/search/SearchNoResults.qml
   screens/search/SearchScreen.qml
+  screens/search/SearchTypeHint.qml
+  screens/search/SeriesSearchResults.qml
 
   screens/tv/ConnectTVScreen.qml
   screens/tv/PileOnglet.qml
@@ -216,6 +234,7 @@ set(ZUVEX_SHELL_QML
   widgets/RaccourcisFenetre.qml
   widgets/RangeeActeurs.qml
   widgets/RoundedClip.qml
+  widgets/SearchBarWidget.qml
   widgets/SearchTextField.qml
   widgets/SubscriptionCard.qml
   widgets/SuggestionsRecherche.qml
@@ -226,6 +245,7 @@ set(ZUVEX_SHELL_QML
   widgets/TvHideCategorySheet.qml
   widgets/TvHint.qml
   widgets/TitreSectionFiche.qml
+  widgets/TouchTopBar.qml
   widgets/TvIcon.qml
   widgets/TvMenuRangement.qml
   widgets/TvPosterTile.qml

@@ -4,8 +4,10 @@
 #include "providers/content_provider.h"
 #include "services/app_database.h"
 #include "services/catalog_cache.h"
+#include "services/favorites_service.h"
 #include "http_test_server.h"
 #include "screens/player/player_engine.h"
+#include "screens/player/player_opening.h"
 #include "screens/player/player_queue.h"
 #include "screens/player/track_choices.h"
 #include "screens/player/tv_player_screen_state.h"
@@ -368,6 +370,112 @@ private:
     bool m_seeded = false;
 };
 
+// What the touch search and channel views need: catalogues of any size in
+// the disk cache, the stored favourites, and the players they would open.
+class TouchViewKit : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool seeded READ seeded NOTIFY seededChanged)
+    Q_PROPERTY(QString opened READ opened NOTIFY openedChanged)
+
+public:
+    ~TouchViewKit() override { capturePlayers(false); }
+
+    bool seeded() const { return m_seeded; }
+    // "queue size/start index/list title" of the last player opened.
+    QString opened() const { return m_opened; }
+
+    // `count` channels "Chaine 1".. in category "1" ("Infos"), account 1,
+    // with a provider client so that the player opens.
+    Q_INVOKABLE void seedChannels(int count)
+    {
+        QList<LiveChannel> all;
+        all.reserve(count);
+        for (int i = 1; i <= count; ++i) {
+            LiveChannel c;
+            c.streamId = i;
+            c.name = QStringLiteral("Chaine %1").arg(i);
+            c.categoryId = QStringLiteral("1");
+            all.append(c);
+        }
+        runDetached(seed(std::move(all)));
+    }
+    // Films [id, name] of category "1", account 1.
+    Q_INVOKABLE void seedFilms(const QVariantList &films)
+    {
+        QList<Movie> all;
+        for (const QVariant &f : films) {
+            Movie m;
+            m.streamId = f.toList().value(0).toLongLong();
+            m.name = f.toList().value(1).toString();
+            m.categoryId = QStringLiteral("1");
+            all.append(m);
+        }
+        runDetached(seedMovies(std::move(all)));
+    }
+    Q_INVOKABLE void setLiveFavourites(const QStringList &ids)
+    {
+        Preferences::instance().setStringList(QStringLiteral("fav_live"), ids);
+        FavoritesService::incrementerRevision();
+    }
+    // On: a player that would open is only written down in `opened`.
+    Q_INVOKABLE void capturePlayers(bool on)
+    {
+        m_opened.clear();
+        emit openedChanged();
+        if (!on) {
+            PlayerOpening::setPousseurPourTests({});
+            return;
+        }
+        PlayerOpening::setPousseurPourTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+            m_opened = QStringLiteral("%1/%2/%3").arg(queue.size()).arg(start).arg(title);
+            emit openedChanged();
+            co_return;
+        });
+    }
+
+signals:
+    void seededChanged();
+    void openedChanged();
+
+private:
+    QCoro::Task<> seed(QList<LiveChannel> all)
+    {
+        setSeeded(false);
+        AppDatabase::ensureInitialized();
+        const QList<XtCategory> categories{{QStringLiteral("1"), QStringLiteral("Infos"), 0}};
+        co_await CatalogCache::ecrire(1, CatalogKind::liveCategories, categories, QString());
+        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kToutId);
+        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, QStringLiteral("1"));
+        useAccount();
+        setSeeded(true);
+    }
+    QCoro::Task<> seedMovies(QList<Movie> all)
+    {
+        setSeeded(false);
+        AppDatabase::ensureInitialized();
+        co_await CatalogCache::ecrire(1, CatalogKind::movies, all, ContentProvider::kToutId);
+        useAccount();
+        setSeeded(true);
+    }
+    static void useAccount()
+    {
+        ContentProvider *catalogue = ContentProvider::instance();
+        catalogue->clear();
+        catalogue->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"), QStringLiteral("http://127.0.0.1:1"),
+                                   QStringLiteral("p")});
+        catalogue->setCompteActif(1);
+    }
+    void setSeeded(bool seeded)
+    {
+        m_seeded = seeded;
+        emit seededChanged();
+    }
+
+    bool m_seeded = false;
+    QString m_opened;
+};
+
 // The links the views hand to the desktop (QML: `OpenedLinks` from
 // "ZuvexTest"): taken here, so that no browser or store starts during tests.
 class OpenedLinks : public QObject
@@ -434,6 +542,7 @@ public slots:
             m_service = std::make_unique<FakeService>();
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "FakeService", m_service.get());
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "ViewTestKit", &m_kit);
+        qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "TouchViewKit", &m_touchKit);
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "PlayerViewKit", &m_playerKit);
         if (!m_links)
             m_links = std::make_unique<OpenedLinks>();
@@ -444,6 +553,7 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<FakeService> m_service;
     ViewTestKit m_kit;
+    TouchViewKit m_touchKit;
     PlayerViewKit m_playerKit;
     std::unique_ptr<OpenedLinks> m_links;
 };

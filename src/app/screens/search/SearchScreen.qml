@@ -1,25 +1,134 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Zuvex
 
-// The search page with its tabs live (0), films (1) and series (2). Until it
-// is built it only names itself.
+// The touch search: three pages (live, films, series) sharing one query.
+// A page shows its results once its list is loaded and the query is not
+// blank, else the prompt.
 FocusScope {
     id: root
 
-    property int firstTab: 0
+    property int initialTab: 0
+    // The route table's name for the initial page.
+    property alias firstTab: root.initialTab
+
+    readonly property SearchScreenState etat: screenState
+
+    SearchScreenState {
+        id: screenState
+        currentTab: root.initialTab
+    }
 
     Rectangle {
         anchors.fill: parent
         color: AppTheme.fond
+    }
 
-        Text {
-            anchors.fill: parent
-            text: "SearchScreen"
-            textFormat: Text.PlainText
-            color: AppTheme.texte
-            font.pixelSize: 28
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+
+        TouchTopBar {
+            Layout.fillWidth: true
+            title: L10n.searchTitle
         }
+
+        Row {
+            objectName: "tabs"
+            Layout.fillWidth: true
+
+            Repeater {
+                model: [L10n.direct, L10n.movies, L10n.series]
+
+                Item {
+                    id: tab
+                    required property int index
+                    required property string modelData
+                    readonly property bool selected: screenState.currentTab === index
+                    objectName: "tab_" + index
+                    width: (root.width - 24) / 3
+                    height: 44
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: tab.modelData
+                        textFormat: Text.PlainText
+                        color: tab.selected ? AppTheme.accent : AppTheme.muted
+                        font.pixelSize: 16
+                        font.weight: tab.selected ? Font.DemiBold : Font.Normal
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 3
+                        color: AppTheme.accent
+                        visible: tab.selected
+                    }
+                    TapHandler {
+                        onTapped: screenState.currentTab = tab.index
+                    }
+                }
+            }
+        }
+
+        // A new, empty field for each page, with that page's hint.
+        Repeater {
+            model: [screenState.currentTab]
+
+            CatalogSearchField {
+                objectName: "searchField"
+                Layout.fillWidth: true
+                focus: true
+                tv: false
+                debounce: 300
+                ready: screenState.ready
+                hint: screenState.hint
+                loadingHint: L10n.loadingCatalog
+                suggestions: (text) => screenState.suggestions(text)
+                loadAction: () => screenState.load(screenState.currentTab)
+                onChanged: (query) => screenState.query = query
+            }
+        }
+
+        SwipeView {
+            id: pages
+            objectName: "pages"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            currentIndex: screenState.currentTab
+            onCurrentIndexChanged: screenState.currentTab = currentIndex
+
+            Repeater {
+                model: 3
+
+                Loader {
+                    id: page
+                    required property int index
+                    objectName: "page_" + index
+                    readonly property bool results: screenState.revision >= 0 && screenState.showResults(index)
+                    sourceComponent: !results ? typeHint : index === 0 ? liveResults : index === 1 ? movieResults : seriesResults
+                }
+            }
+        }
+    }
+
+    Component {
+        id: typeHint
+        SearchTypeHint {}
+    }
+    Component {
+        id: liveResults
+        LiveSearchResults { query: screenState.query }
+    }
+    Component {
+        id: movieResults
+        MovieSearchResults { query: screenState.query }
+    }
+    Component {
+        id: seriesResults
+        SeriesSearchResults { query: screenState.query }
     }
 }

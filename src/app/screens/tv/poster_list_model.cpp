@@ -81,15 +81,17 @@ QVariant PosterListModel::data(const QModelIndex &index, int role) const
         qint64 id;
         QString name;
         QString image;
+        double rating;
+        qint64 year;
     };
     const Fields fields = holdsMovies()
         ? [&] {
               const Movie &m = std::get<SharedList<Movie>>(m_items)->at(row);
-              return Fields{m.streamId, m.name, m.streamIcon.value_or(QString())};
+              return Fields{m.streamId, m.name, m.streamIcon.value_or(QString()), m.rating.value_or(0), m.year.value_or(0)};
           }()
         : [&] {
               const Series &s = std::get<SharedList<Series>>(m_items)->at(row);
-              return Fields{s.seriesId, s.name, s.cover.value_or(QString())};
+              return Fields{s.seriesId, s.name, s.cover.value_or(QString()), s.rating.value_or(0), 0};
           }();
     switch (role) {
     case TitleRole:
@@ -100,6 +102,10 @@ QVariant PosterListModel::data(const QModelIndex &index, int role) const
         return m_progress.value(fields.id, 0.0);
     case ItemIdRole:
         return fields.id;
+    case RatingRole:
+        return fields.rating;
+    case YearRole:
+        return fields.year;
     default:
         return {};
     }
@@ -107,5 +113,6 @@ QVariant PosterListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> PosterListModel::roleNames() const
 {
-    return {{TitleRole, "title"}, {ImageUrlRole, "imageUrl"}, {ProgressRole, "progress"}, {ItemIdRole, "itemId"}};
+    return {{TitleRole, "title"}, {ImageUrlRole, "imageUrl"}, {ProgressRole, "progress"}, {ItemIdRole, "itemId"},
+            {RatingRole, "rating"}, {YearRole, "year"}};
 }

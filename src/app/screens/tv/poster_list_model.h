@@ -22,7 +22,8 @@ class PosterListModel : public QAbstractListModel
     Q_PROPERTY(QString listTitle READ listTitle NOTIFY countChanged)
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, ImageUrlRole, ProgressRole, ItemIdRole };
+    // rating and year are 0 when the provider gave none (series: no year).
+    enum Role { TitleRole = Qt::UserRole + 1, ImageUrlRole, ProgressRole, ItemIdRole, RatingRole, YearRole };
 
     explicit PosterListModel(QObject *parent = nullptr);
 

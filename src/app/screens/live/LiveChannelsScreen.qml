@@ -1,0 +1,239 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Zuvex
+
+// The touch grid of one live category: filter, sort, stars, play with the
+// shown list as the queue; in the favourites folder, a long press drags a
+// card onto another to arrange the favourites.
+FocusScope {
+    id: root
+
+    property string categoryId
+    property string categoryName
+
+    readonly property LiveChannelsScreenState etat: screenState
+
+    LiveChannelsScreenState {
+        id: screenState
+        categoryId: root.categoryId
+        categoryName: root.categoryName
+        onMessageRequested: (text) => messageBar.show(text)
+    }
+    Component.onCompleted: screenState.start()
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.fond
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+
+        TouchTopBar {
+            Layout.fillWidth: true
+            title: screenState.title
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            IndicateurChargement {
+                objectName: "loading"
+                anchors.centerIn: parent
+                width: 40
+                height: 40
+                color: AppTheme.accent
+                visible: screenState.loading
+            }
+
+            Text {
+                objectName: "errorText"
+                anchors.fill: parent
+                anchors.margins: 20
+                visible: screenState.error !== ""
+                text: screenState.error
+                textFormat: Text.PlainText
+                color: AppTheme.muted
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            Text {
+                objectName: "noFavorites"
+                anchors.centerIn: parent
+                visible: screenState.noFavorites
+                text: L10n.noFavoritesYet
+                textFormat: Text.PlainText
+                color: AppTheme.muted
+                font.pixelSize: 16
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 10
+                visible: !screenState.loading && screenState.error === "" && !screenState.noFavorites
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    SearchBarWidget {
+                        objectName: "searchBar"
+                        Layout.fillWidth: true
+                        hint: L10n.searchChannel
+                        onChanged: (text) => screenState.query = text
+                    }
+                    CatalogSortButton {}
+                }
+
+                GridView {
+                    id: grid
+                    objectName: "channelGrid"
+                    readonly property int columns: screenState.gridColumns(root.Window.width > 0 ? root.Window.width : root.width)
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    focus: true
+                    model: screenState.channels
+                    cellWidth: width / columns
+                    // Cells 0.85 times as wide as high, 10 px apart.
+                    cellHeight: (cellWidth - 10) / 0.85 + 10
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: DesktopScrollBar {}
+
+                    delegate: Item {
+                        id: cell
+                        required property int index
+                        required property double streamId
+                        required property string name
+                        required property string icon
+                        required property bool favourite
+                        required property string programme
+                        objectName: "cell_" + index
+                        width: grid.cellWidth
+                        height: grid.cellHeight
+
+                        Component {
+                            id: card
+                            ChannelGridCard {
+                                name: cell.name
+                                logoUrl: cell.icon
+                                isFav: cell.favourite
+                                nowPlaying: cell.programme
+                                onTap: screenState.open(cell.index)
+                                onFav: screenState.toggleFavorite(cell.index)
+                            }
+                        }
+
+                        Loader {
+                            x: 5
+                            y: 5
+                            width: grid.cellWidth - 10
+                            height: grid.cellHeight - 10
+                            focus: true
+                            sourceComponent: screenState.arrangeable ? arrangeCell : plainCell
+                        }
+
+                        Component {
+                            id: plainCell
+                            ChannelGridCard {
+                                objectName: "card_" + cell.index
+                                focus: true
+                                name: cell.name
+                                logoUrl: cell.icon
+                                isFav: cell.favourite
+                                nowPlaying: cell.programme
+                                autofocus: cell.index === 0
+                                onTap: screenState.open(cell.index)
+                                onFav: screenState.toggleFavorite(cell.index)
+                            }
+                        }
+                        Component {
+                            id: arrangeCell
+                            CaseRangeable {
+                                objectName: "arrange_" + cell.index
+                                streamId: cell.streamId
+                                feedback: card
+                                onDropped: (draggedId) => screenState.drop(draggedId, cell.streamId)
+
+                                ChannelGridCard {
+                                    objectName: "card_" + cell.index
+                                    focus: true
+                                    name: cell.name
+                                    logoUrl: cell.icon
+                                    isFav: cell.favourite
+                                    nowPlaying: cell.programme
+                                    autofocus: cell.index === 0
+                                    onTap: screenState.open(cell.index)
+                                    onFav: screenState.toggleFavorite(cell.index)
+                                }
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    objectName: "arrangeHint"
+                    Layout.fillWidth: true
+                    visible: screenState.arrangeHint !== ""
+                    spacing: 6
+
+                    PathIcon {
+                        Layout.preferredWidth: 18
+                        Layout.preferredHeight: 18
+                        name: "swap_vert"
+                        color: AppTheme.muted
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: screenState.arrangeHint
+                        textFormat: Text.PlainText
+                        color: AppTheme.muted
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: messageBar
+        objectName: "messageBar"
+        property alias text: messageText.text
+
+        function show(message) {
+            text = message
+            visible = true
+            messageTimer.restart()
+        }
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: Math.min(parent.width - 64, messageText.implicitWidth + 40)
+        height: messageText.implicitHeight + 24
+        radius: 10
+        color: AppTheme.surface
+        visible: false
+
+        Text {
+            id: messageText
+            anchors.centerIn: parent
+            textFormat: Text.PlainText
+            color: AppTheme.texte
+            font.pixelSize: 15
+        }
+        Timer {
+            id: messageTimer
+            interval: 4000
+            onTriggered: messageBar.visible = false
+        }
+    }
+}

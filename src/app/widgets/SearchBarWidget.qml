@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Zuvex
+
+// The plain filter field of the touch lists: every change of the text is
+// reported at once (`changed(text)`), with no delay, no clear button and no
+// submit.
+Rectangle {
+    id: root
+
+    property string hint
+    readonly property alias text: field.text
+
+    signal changed(string text)
+
+    implicitWidth: 320
+    implicitHeight: field.implicitHeight
+    radius: AppTheme.champRayon
+    color: AppTheme.champFond
+
+    PathIcon {
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: 20
+        height: 20
+        name: "search"
+        color: AppTheme.muted
+    }
+
+    TextField {
+        id: field
+        objectName: "searchBarField"
+        anchors.fill: parent
+        focus: true
+        placeholderText: root.hint
+        placeholderTextColor: AppTheme.muted
+        color: AppTheme.texte
+        selectionColor: AppTheme.accent
+        selectedTextColor: AppTheme.texte
+        font.pixelSize: 16
+        leftPadding: 44
+        rightPadding: 12
+        topPadding: 12
+        bottomPadding: 12
+        inputMethodHints: Qt.ImhNone
+        background: null
+        onTextEdited: root.changed(text)
+    }
+}

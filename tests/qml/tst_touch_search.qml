@@ -1,0 +1,159 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "TouchSearch"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 700
+
+    // A stack that only writes down what is pushed on it.
+    Component {
+        id: fakeStack
+        Item {
+            id: stack
+            width: 1000
+            height: 700
+            property int depth: 1
+            property var pushed: []
+            property alias navigateur: nav
+            signal currentItemChanged()
+            function push(page, props) {
+                pushed = pushed.concat([[String(page), props]])
+                return null
+            }
+            Navigateur {
+                id: nav
+                vue: stack
+            }
+        }
+    }
+
+    Component {
+        id: searchBar
+        SearchBarWidget {
+            width: 400
+            property var reports: []
+            hint: "Rechercher"
+            onChanged: (text) => reports = reports.concat([text])
+        }
+    }
+
+    Component {
+        id: searchScreen
+        SearchScreen {
+            width: 1000
+            height: 700
+            focus: true
+        }
+    }
+
+    Component {
+        id: movieResults
+        MovieSearchResults {
+            anchors.fill: parent
+        }
+    }
+
+    function initTestCase() {
+        TouchViewKit.seedFilms([[1, "Zorro"], [2, "Zorro 2"], [3, "Arthur"], [4, "Le Retour de Zorro"]])
+        tryVerify(() => TouchViewKit.seeded, 10000)
+    }
+
+    function cleanupTestCase() {
+        ViewTestKit.forgetCatalogue()
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const children = item.children
+        for (let i = 0; i < children.length; ++i) {
+            const found = findNamed(children[i], name)
+            if (found)
+                return found
+        }
+        if (item.contentItem && item.contentItem !== item) {
+            const found = findNamed(item.contentItem, name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_1_theSearchBarReportsEveryKeystroke() {
+        const bar = createTemporaryObject(searchBar, testCase)
+        const field = findNamed(bar, "searchBarField")
+        mouseClick(field)
+        tryVerify(() => field.activeFocus)
+        keyClick(Qt.Key_A)
+        keyClick(Qt.Key_B)
+        keyClick(Qt.Key_Backspace)
+        keyClick(Qt.Key_Backspace)
+        compare(bar.reports, ["a", "ab", "a", ""])
+    }
+
+    function test_2_theFilmsPageOpensWithItsHintAndLoadsItsList() {
+        const screen = createTemporaryObject(searchScreen, testCase, { firstTab: 1 })
+        compare(screen.etat.currentTab, 1)
+        compare(screen.etat.hint, L10n.searchMovie)
+        const field = findNamed(screen, "searchField")
+        verify(field)
+        compare(field.hint, L10n.searchMovie)
+        tryVerify(() => !isPolishScheduled(screen))
+        // Blank: every page prompts.
+        for (let page = 0; page < 3; ++page)
+            verify(!screen.etat.showResults(page))
+        // A tap on the field loads the films.
+        mouseClick(field)
+        tryVerify(() => screen.etat.ready, 10000)
+        screen.etat.query = "   "
+        verify(!screen.etat.showResults(1))
+        screen.etat.query = "zorro"
+        tryVerify(() => findNamed(screen, "posterResults") !== null)
+        const grid = findNamed(screen, "posterResults")
+        tryCompare(grid, "count", 3)
+    }
+
+    function test_3_theQueryStaysWhenThePageChangesByATap() {
+        const screen = createTemporaryObject(searchScreen, testCase)
+        tryVerify(() => !isPolishScheduled(screen))
+        const field = findNamed(screen, "searchField")
+        mouseClick(field)
+        screen.etat.query = "arthur"
+        screen.etat.load(1)
+        tryVerify(() => screen.etat.showResults(1), 10000)
+        mouseClick(findNamed(screen, "tab_1"))
+        tryCompare(screen.etat, "currentTab", 1)
+        compare(screen.etat.query, "arthur")
+        const newField = findNamed(screen, "searchField")
+        compare(newField.etat.text, "")
+        compare(newField.hint, L10n.searchMovie)
+        tryVerify(() => findNamed(findNamed(screen, "page_1"), "poster_0") !== null)
+    }
+
+    function test_4_aPosterTapPushesTheFilmsDetailPage() {
+        const stack = createTemporaryObject(fakeStack, testCase)
+        const results = createTemporaryObject(movieResults, stack, { query: "zorro" })
+        tryVerify(() => results.etat.count === 3)
+        const grid = findNamed(results, "posterResults")
+        tryVerify(() => grid.count === 3 && !isPolishScheduled(grid))
+        const poster = findNamed(results, "poster_1")
+        verify(poster)
+        mouseClick(poster)
+        compare(stack.pushed.length, 1)
+        compare(stack.pushed[0][0], "qrc:/Zuvex/screens/touch/MovieDetailScreen.qml")
+        verify(stack.pushed[0][1].movie !== undefined)
+        compare(stack.pushed[0][1].listTitle, "")
+    }
+}
