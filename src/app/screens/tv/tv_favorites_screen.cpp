@@ -3,12 +3,36 @@
 #include "core/errors.h"
 #include "l10n/app_localizations.h"
 #include "screens/player/player_opening.h"
-#include "services/favorite_lists.h"
 #include "services/favorites_service.h"
 #include "utils/run_detached.h"
 
 #include <QDebug>
 #include <QPointer>
+
+QCoro::Task<FavoriteRows::Outcome> FavoriteRows::reload(QPointer<QObject> owner, FavoriteRows *rows,
+                                                        FavoriteOrder order, QString who)
+{
+    const quint64 generation = ++rows->generation;
+    try {
+        QCoro::Task<FavoriteLists> loading = loadFavoriteLists(order);
+        FavoriteLists lists = co_await std::move(loading);
+        if (!owner || generation != rows->generation)
+            co_return Outcome::Stale;
+        qDebug().noquote() << who + QStringLiteral(": favoris chargés (chaînes %1, films %2, séries %3)")
+                                        .arg(lists.live.size())
+                                        .arg(lists.films.size())
+                                        .arg(lists.series.size());
+        rows->channels.setChannels(std::make_shared<const QList<LiveChannel>>(std::move(lists.live)));
+        rows->films.setMovies(std::make_shared<const QList<Movie>>(std::move(lists.films)));
+        rows->series.setSeries(std::make_shared<const QList<Series>>(std::move(lists.series)));
+        co_return Outcome::Shown;
+    } catch (const std::exception &e) {
+        qWarning().noquote() << who + QStringLiteral(": favoris indisponibles (") + errorTypeName(e) + ")";
+    } catch (...) {
+        qWarning().noquote() << who + QStringLiteral(": favoris indisponibles");
+    }
+    co_return owner && generation == rows->generation ? Outcome::Failed : Outcome::Stale;
+}
 
 void openFavoriteChannel(const LiveChannelsModel &model, int row, const QObject *context)
 {
@@ -37,23 +61,23 @@ void TvFavoritesScreenState::setSection(int section)
 
 bool TvFavoritesScreenState::allEmpty() const
 {
-    return m_channels.rowCount() == 0 && m_films.count() == 0 && m_series.count() == 0;
+    return m_rows.channels.rowCount() == 0 && m_rows.films.count() == 0 && m_rows.series.count() == 0;
 }
 
 QVariantList TvFavoritesScreenState::counts() const
 {
-    return {m_channels.rowCount(), m_films.count(), m_series.count()};
+    return {m_rows.channels.rowCount(), m_rows.films.count(), m_rows.series.count()};
 }
 
 bool TvFavoritesScreenState::sectionEmpty() const
 {
     switch (m_section) {
     case 0:
-        return m_channels.rowCount() == 0;
+        return m_rows.channels.rowCount() == 0;
     case 1:
-        return m_films.count() == 0;
+        return m_rows.films.count() == 0;
     case 2:
-        return m_series.count() == 0;
+        return m_rows.series.count() == 0;
     default:
         return false;
     }
@@ -79,41 +103,25 @@ void TvFavoritesScreenState::start()
 
 QCoro::Task<> TvFavoritesScreenState::_loadAll()
 {
-    QPointer<TvFavoritesScreenState> self(this);
-    // Only the newest load ends the loading state: an older one that ends
-    // late would bring back a list from before the last change.
-    const quint64 generation = ++m_generation;
     setLoading(true);
-    try {
-        QCoro::Task<FavoriteLists> loading = loadFavoriteLists(FavoriteOrder::Catalogue);
-        FavoriteLists lists = co_await std::move(loading);
-        if (!self || generation != m_generation)
-            co_return;
-        qDebug().noquote() << QStringLiteral("Favoris TV: favoris chargés (chaînes %1, films %2, séries %3)")
-                                  .arg(lists.live.size())
-                                  .arg(lists.films.size())
-                                  .arg(lists.series.size());
-        m_channels.setChannels(std::make_shared<const QList<LiveChannel>>(std::move(lists.live)));
-        m_films.setMovies(std::make_shared<const QList<Movie>>(std::move(lists.films)));
-        m_series.setSeries(std::make_shared<const QList<Series>>(std::move(lists.series)));
+    QCoro::Task<FavoriteRows::Outcome> loading
+        = FavoriteRows::reload(QPointer<QObject>(this), &m_rows, FavoriteOrder::Catalogue, QStringLiteral("Favoris TV"));
+    const FavoriteRows::Outcome outcome = co_await std::move(loading);
+    if (outcome == FavoriteRows::Outcome::Stale)
+        co_return;
+    if (outcome == FavoriteRows::Outcome::Shown)
         emit listsChanged();
-    } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Favoris TV: chargement impossible (") + errorTypeName(e) + ")";
-    } catch (...) {
-        qWarning().noquote() << QStringLiteral("Favoris TV: chargement impossible");
-    }
-    if (self && generation == m_generation)
-        setLoading(false);
+    setLoading(false);
 }
 
 void TvFavoritesScreenState::openLive(int row)
 {
-    openFavoriteChannel(m_channels, row, this);
+    openFavoriteChannel(m_rows.channels, row, this);
 }
 
 void TvFavoritesScreenState::toggleLive(int row)
 {
-    const SharedList<LiveChannel> &channels = m_channels.channels();
+    const SharedList<LiveChannel> &channels = m_rows.channels.channels();
     if (row < 0 || row >= channels->size())
         return;
     runDetached(FavoritesService::toggleLive(channels->at(row).streamId));

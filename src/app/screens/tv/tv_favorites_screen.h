@@ -2,11 +2,33 @@
 
 #include "screens/tv/live_list_models.h"
 #include "screens/tv/poster_list_model.h"
+#include "services/favorite_lists.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
+
+// The rows of favourite channels, films and series of a TV view, and the
+// load that fills them.
+struct FavoriteRows
+{
+    enum class Outcome { Shown, Failed, Stale };
+
+    // Loads the favourites in `order` and shows them. Stale when `owner`
+    // (which holds `rows`) went away or a newer load began meanwhile: an
+    // older load that ends late would bring back a list from before the
+    // last change, so nothing changes then. A failure keeps the rows and is
+    // logged under `who`.
+    static QCoro::Task<Outcome> reload(QPointer<QObject> owner, FavoriteRows *rows, FavoriteOrder order,
+                                       QString who);
+
+    LiveChannelsModel channels;
+    PosterListModel films;
+    PosterListModel series;
+    quint64 generation = 0;
+};
 
 // Opens the player over the whole application on the channel at `row` of
 // `channels`, with all of them as its list, titled as the favourites folder
@@ -42,9 +64,9 @@ public:
     bool allEmpty() const;
     QVariantList counts() const;
     bool sectionEmpty() const;
-    QAbstractItemModel *channels() { return &m_channels; }
-    PosterListModel *films() { return &m_films; }
-    PosterListModel *seriesList() { return &m_series; }
+    QAbstractItemModel *channels() { return &m_rows.channels; }
+    PosterListModel *films() { return &m_rows.films; }
+    PosterListModel *seriesList() { return &m_rows.series; }
 
     // Set-up: the first load and the favourites listener, once.
     Q_INVOKABLE void start();
@@ -67,8 +89,5 @@ private:
     int m_section = 0;
     bool m_started = false;
     bool m_loading = true;
-    quint64 m_generation = 0;
-    LiveChannelsModel m_channels;
-    PosterListModel m_films;
-    PosterListModel m_series;
+    FavoriteRows m_rows;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "screens/tv/live_list_models.h"
-#include "screens/tv/poster_list_model.h"
+#include "screens/tv/tv_favorites_screen.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -28,12 +27,12 @@ public:
     explicit TvWelcomeContentState(QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }
-    QAbstractItemModel *channels() { return &m_channels; }
-    PosterListModel *films() { return &m_films; }
-    PosterListModel *seriesList() { return &m_series; }
-    int channelCount() const { return m_channels.rowCount(); }
-    int filmCount() const { return m_films.count(); }
-    int seriesCount() const { return m_series.count(); }
+    QAbstractItemModel *channels() { return &m_rows.channels; }
+    PosterListModel *films() { return &m_rows.films; }
+    PosterListModel *seriesList() { return &m_rows.series; }
+    int channelCount() const { return m_rows.channels.rowCount(); }
+    int filmCount() const { return m_rows.films.count(); }
+    int seriesCount() const { return m_rows.series.count(); }
 
     // Set-up: the first load and the favourites listener, once.
     Q_INVOKABLE void start();
@@ -50,8 +49,5 @@ signals:
 private:
     bool m_started = false;
     bool m_loading = true;
-    quint64 m_generation = 0;
-    LiveChannelsModel m_channels;
-    PosterListModel m_films;
-    PosterListModel m_series;
+    FavoriteRows m_rows;
 };
