@@ -27,6 +27,8 @@ set(ZUVEX_DATA_SOURCES
   services/credentials_store.h
   services/epg_service.cpp
   services/epg_service.h
+  services/favorite_lists.cpp
+  services/favorite_lists.h
   services/favorites_merge.cpp
   services/favorites_merge.h
   services/favorites_service.cpp

@@ -94,6 +94,8 @@ set(ZUVEX_SHELL_SOURCES
   screens/tv/poster_list_model.h
   screens/tv/tv_catalogue_screen.cpp
   screens/tv/tv_catalogue_screen.h
+  screens/tv/tv_favorites_screen.cpp
+  screens/tv/tv_favorites_screen.h
   screens/tv/tv_hidden_categories_screen.cpp
   screens/tv/tv_hidden_categories_screen.h
   screens/tv/tv_home_screen.cpp
@@ -112,6 +114,8 @@ set(ZUVEX_SHELL_SOURCES
   screens/tv/tv_series_detail_screen.h
   screens/tv/tv_settings_screen.cpp
   screens/tv/tv_settings_screen.h
+  screens/tv/tv_welcome_content.cpp
+  screens/tv/tv_welcome_content.h
 
   widgets/app_veil_style.cpp
   widgets/app_veil_style.h

@@ -45,6 +45,7 @@ TestCase {
 
     function cleanup() {
         FakeService.restore()
+        ViewTestKit.forgetCatalogue()
     }
 
     function find(item, name) {
@@ -106,5 +107,49 @@ TestCase {
         keyClick(Qt.Key_Enter)
         tryCompare(page.etat, "view", TVPairingScreenState.Code)
         compare(find(page, "code").text, "ZZ")
+    }
+
+    // Paired, the page gives way to the TV router with the home, so a change
+    // of language rebuilds the home (on its settings) as it does for a home
+    // shown at start-up; signing out there leads back to the pairing.
+    function test_pairedHomeFollowsTheLanguageAndSignsOutToPairing() {
+        ViewTestKit.useMemorySecretStore(true)
+        const tvBefore = DeviceType.isTv
+        ViewTestKit.setTvDevice(true)
+        tryVerify(() => DeviceType.isTv)
+        const before = LocaleProvider.code
+        const other = before === "en" ? "fr" : "en"
+        FakeService.route("/api/check-pairing.php", '{"status":"paired","account_id":"42","credentials":'
+                          + '{"playlistName":"Salon","serverUrl":"http://127.0.0.1:9","username":"jean","password":"pw"}}')
+        const page = open()
+        const pile = page.StackView.view
+        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        page.etat._checkPairing()
+        tryVerify(() => pile.currentItem !== page && pile.currentItem.etat instanceof TVRouterState, 5000,
+                  "now " + pile.currentItem + " " + page.etat.view + " " + page.etat.errorText)
+        const router = pile.currentItem
+        tryVerify(() => router.popGuard && router.popGuard.etat instanceof TvHomeScreenState, 5000)
+        const home = router.popGuard
+        compare(home.etat.currentTab, 0)
+
+        LocaleProvider.choisir(other)
+        tryVerify(() => router.popGuard && router.popGuard !== home
+                  && router.popGuard.etat instanceof TvHomeScreenState, 5000)
+        const rebuilt = router.popGuard
+        compare(rebuilt.etat.currentTab, TvHomeScreenState.SettingsTab)
+        LocaleProvider.choisir(before)
+        tryVerify(() => router.popGuard !== rebuilt && router.popGuard.etat instanceof TvHomeScreenState, 5000)
+
+        const section = find(router.popGuard, "section5")
+        tryVerify(() => section.item && section.item.item && section.item.item.etat, 5000)
+        const settings = section.item.item
+        settings.etat._confirmDisconnect()
+        settings.etat.answerConfirmation(true)
+        tryVerify(() => pile.currentItem && pile.currentItem.popGuard
+                  && pile.currentItem.popGuard.etat instanceof TVPairingScreenState, 10000)
+        verify(!ContentProvider.hasCredentials)
+        tryCompare(pile, "busy", false)
+        ViewTestKit.useMemorySecretStore(false)
+        ViewTestKit.setTvDevice(tvBefore)
     }
 }

@@ -165,7 +165,9 @@ TestCase {
         keyClick(Qt.Key_Right)
         tryVerify(() => focusedName() === "disconnectConfirm")
         keyClick(Qt.Key_Return)
-        tryVerify(() => view.pile.currentItem && view.pile.currentItem.etat instanceof TVPairingScreenState, 5000)
+        // The TV router takes every page's place and shows the pairing.
+        tryVerify(() => view.pile.currentItem && view.pile.currentItem.popGuard
+                  && view.pile.currentItem.popGuard.etat instanceof TVPairingScreenState, 5000)
         tryCompare(view.pile, "busy", false)
         compare(view.pile.depth, 1)
         verify(!ContentProvider.hasCredentials)

@@ -6,6 +6,8 @@
 #include "services/catalog_cache.h"
 #include "services/favorites_service.h"
 #include "http_test_server.h"
+#include "memory_secure_store.h"
+#include "services/credentials_store.h"
 #include "screens/player/player_engine.h"
 #include "screens/player/player_opening.h"
 #include "screens/player/player_queue.h"
@@ -13,6 +15,7 @@
 #include "screens/player/tv_player_screen_state.h"
 #include "screens/tv/poster_list_model.h"
 #include "services/xtream_api.h"
+#include "utils/device_type.h"
 #include "utils/run_detached.h"
 
 #include <QDesktopServices>
@@ -300,6 +303,72 @@ public:
             cats.append({c.toList().value(0).toString(), c.toList().value(1).toString(), 0});
         runDetached(seedMovies(cats));
     }
+    // Puts complete lists of channels, films and series ([id, name, picture]
+    // each) in the disk cache of account 1, makes it the holder's account and
+    // stars the given ids of each kind, in the given order; favourites of
+    // earlier seeds are dropped. `liveCatalogueSeeded` tells when done.
+    Q_INVOKABLE void seedFavoriteCatalogue(const QVariantList &channels, const QVariantList &films,
+                                           const QVariantList &series, const QVariantList &starred)
+    {
+        QList<LiveChannel> live;
+        for (const QVariant &c : channels) {
+            LiveChannel channel;
+            channel.streamId = c.toList().value(0).toLongLong();
+            channel.name = c.toList().value(1).toString();
+            channel.categoryId = QStringLiteral("1");
+            if (!c.toList().value(2).toString().isEmpty())
+                channel.streamIcon = c.toList().value(2).toString();
+            live.append(channel);
+        }
+        QList<Movie> movies;
+        for (const QVariant &f : films) {
+            Movie m;
+            m.streamId = f.toList().value(0).toLongLong();
+            m.name = f.toList().value(1).toString();
+            m.categoryId = QStringLiteral("10");
+            if (!f.toList().value(2).toString().isEmpty())
+                m.streamIcon = f.toList().value(2).toString();
+            movies.append(m);
+        }
+        QList<Series> shows;
+        for (const QVariant &v : series) {
+            Series s;
+            s.seriesId = v.toList().value(0).toLongLong();
+            s.name = v.toList().value(1).toString();
+            s.categoryId = QStringLiteral("20");
+            if (!v.toList().value(2).toString().isEmpty())
+                s.cover = v.toList().value(2).toString();
+            shows.append(s);
+        }
+        runDetached(seedFavorites(live, movies, shows, starred));
+    }
+    // Stars or unstars a film, as a press elsewhere in the interface would.
+    Q_INVOKABLE void toggleFilm(qint64 id) { runDetached(FavoritesService::toggleMovie(id)); }
+
+    // Where a view test keeps a screenshot: the run's artefact folder
+    // (ZUVEX_ARTEFACT_DIR), else the temporary folder.
+    Q_INVOKABLE QString artefactFile(const QString &name) const
+    {
+        const QString dir = qEnvironmentVariable("ZUVEX_ARTEFACT_DIR", QDir::tempPath());
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(name);
+    }
+    // A protected store in memory in place of the platform's (true), or the
+    // platform's again (false), for views that store a login.
+    Q_INVOKABLE void useMemorySecretStore(bool memory)
+    {
+        CredentialsStore::setStockage(memory ? std::make_shared<test::MemorySecureStore>() : nullptr);
+    }
+    // The device counts as a TV (true) or as this machine says (false);
+    // `DeviceType.isTv` tells when the answer is in.
+    Q_INVOKABLE void setTvDevice(bool tv)
+    {
+        if (tv)
+            DeviceType::resetForTests([]() -> QCoro::Task<bool> { co_return true; });
+        else
+            DeviceType::resetForTests();
+        runDetached(DeviceType::ensureInitialized());
+    }
     // NaN when nothing is stored.
     Q_INVOKABLE double storedNumber(const QString &key) const
     {
@@ -353,6 +422,34 @@ private:
                     own.append(c);
             co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, own, category.categoryId);
         }
+        ContentProvider::instance()->setCompteActif(1);
+        m_seeded = true;
+    }
+
+    // `starred` holds three lists of ids: channels, films, series.
+    QCoro::Task<> seedFavorites(QList<LiveChannel> live, QList<Movie> movies, QList<Series> shows,
+                                QVariantList starred)
+    {
+        m_seeded = false;
+        AppDatabase::ensureInitialized();
+        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, live, ContentProvider::kToutId);
+        co_await CatalogCache::ecrire(1, CatalogKind::movies, movies, ContentProvider::kToutId);
+        co_await CatalogCache::ecrire(1, CatalogKind::series, shows, ContentProvider::kToutId);
+        const QList<qint64> oldLive = co_await FavoritesService::getLiveIds();
+        for (qint64 id : oldLive)
+            co_await FavoritesService::toggleLive(id);
+        const QList<qint64> oldFilms = co_await FavoritesService::getMoviesIds();
+        for (qint64 id : oldFilms)
+            co_await FavoritesService::toggleMovie(id);
+        const QList<qint64> oldSeries = co_await FavoritesService::getSeriesIds();
+        for (qint64 id : oldSeries)
+            co_await FavoritesService::toggleSeries(id);
+        for (const QVariant &id : starred.value(0).toList())
+            co_await FavoritesService::toggleLive(id.toLongLong());
+        for (const QVariant &id : starred.value(1).toList())
+            co_await FavoritesService::toggleMovie(id.toLongLong());
+        for (const QVariant &id : starred.value(2).toList())
+            co_await FavoritesService::toggleSeries(id.toLongLong());
         ContentProvider::instance()->setCompteActif(1);
         m_seeded = true;
     }

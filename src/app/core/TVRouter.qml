@@ -47,7 +47,11 @@ FocusScope {
         anchors.fill: parent
         focus: true
         active: etat.etat !== TVRouterState.Chargement
-        sourceComponent: etat.etat === TVRouterState.Accueil ? accueil : appairage
+        // No view while loading: had the loading state chosen one, the
+        // loader could build it for a moment when the state moves on, and
+        // that view would take the section the next home opens on.
+        sourceComponent: etat.etat === TVRouterState.Accueil ? accueil
+                       : etat.etat === TVRouterState.Appairage ? appairage : null
         onLoaded: {
             Demarrage.premierEcranAffiche(item, etat.nomEcran)
             root.ongletInitial = 0

@@ -116,6 +116,10 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor kindMovies READ kindMovies CONSTANT)
     Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
     Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
+    // The welcome section's cards into the live, films and series sections.
+    Q_PROPERTY(QColor carteLive READ carteLive CONSTANT)
+    Q_PROPERTY(QColor carteMovies READ carteMovies CONSTANT)
+    Q_PROPERTY(QColor carteSeries READ carteSeries CONSTANT)
     // Detail sheets and poster grids: the backdrop's veils, the glows of
     // the posters, the cast heading's bar, the Play and favourite capsules,
     // the watched bar's track and the placeholder panel of a poster.
@@ -222,6 +226,9 @@ public:
     static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
     static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
     static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
+    static QColor carteLive() { return QColor::fromRgba(0xFF00B0FF); }
+    static QColor carteMovies() { return QColor::fromRgba(0xFFFF8000); }
+    static QColor carteSeries() { return QColor::fromRgba(0xFFB026FF); }
     static QColor ficheVoileGauche() { return QColor::fromRgba(0xF2080A1A); }
     static QColor ficheVoileMilieu() { return QColor::fromRgba(0xC0140A2E); }
     static QColor ficheVoileDroite() { return QColor::fromRgba(0x80000000); }

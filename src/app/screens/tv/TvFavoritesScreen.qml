@@ -1,7 +1,185 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Layouts
 import Zuvex
 
-// The favourites section of the TV home. Until it is built it only names itself.
-TvSectionPlaceholder {
-    title: L10n.myFavorites
+// The favourites section of the TV home: the favourite channels, films and
+// series behind a tabs row, one kind at a time, in the catalogue's order.
+FocusScope {
+    id: root
+
+    readonly property alias etat: etat
+
+    TvFavoritesScreenState { id: etat }
+    Component.onCompleted: etat.start()
+
+    function openPage(page, model, row) {
+        const nav = root.Navigateur.navigateur
+        if (nav)
+            nav.pushSlide(page, { source: model, row: row })
+    }
+
+    component EmptyFavs: Column {
+        spacing: 16
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 80
+            height: 80
+            radius: 20
+            color: AppTheme.withOpacity(AppTheme.kindFavorites, 0.15)
+            TvIcon {
+                anchors.centerIn: parent
+                width: 40
+                height: 40
+                name: "star"
+                color: AppTheme.kindFavorites
+            }
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: L10n.noFavorites
+            textFormat: Text.PlainText
+            color: AppTheme.textePetit
+            font.pixelSize: 18
+        }
+    }
+
+    // The poster grid of films or series.
+    component PosterGrid: GridView {
+        id: grid
+
+        property string placeholder
+        property url detailPage
+        readonly property var layout: FicheParts.grilleAffiches(width)
+
+        clip: true
+        cacheBuffer: 1200
+        cellWidth: (width + layout.spacing) / layout.columns
+        cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
+        footer: Item { height: 160; width: 1 }
+        delegate: Item {
+            id: cell
+            required property int index
+            required property string title
+            required property string imageUrl
+            width: grid.cellWidth
+            height: grid.cellHeight
+            TvPosterTile {
+                objectName: "poster" + cell.index
+                width: grid.layout.tileWidth
+                height: grid.cellHeight - grid.layout.spacing
+                title: cell.title
+                imageUrl: cell.imageUrl
+                placeholder: grid.placeholder
+                autofocus: cell.index === 0
+                onSelect: root.openPage(grid.detailPage, grid.model, cell.index)
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 48
+        anchors.rightMargin: 48
+        anchors.topMargin: 32
+        anchors.bottomMargin: 24
+        spacing: 20
+
+        RowLayout {
+            spacing: 12
+            TvIcon {
+                Layout.preferredWidth: 30
+                Layout.preferredHeight: 30
+                name: "star"
+                color: AppTheme.kindFavorites
+            }
+            Text {
+                objectName: "favoritesTitle"
+                text: L10n.myFavorites
+                textFormat: Text.PlainText
+                color: AppTheme.texte
+                font.pixelSize: 28
+                font.bold: true
+            }
+        }
+
+        TvTabsRow {
+            objectName: "tabs"
+            visible: !etat.loading && !etat.allEmpty
+            selectedIndex: etat.section
+            labels: [L10n.direct, L10n.movies, L10n.series]
+            counts: etat.counts
+            colors: [AppTheme.kindLive, AppTheme.kindMovies, AppTheme.kindSeries]
+            onTabSelected: (index) => etat.section = index
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            IndicateurChargement {
+                objectName: "spinner"
+                anchors.centerIn: parent
+                visible: etat.loading
+                color: AppTheme.accent
+            }
+
+            EmptyFavs {
+                objectName: "emptyFavs"
+                anchors.centerIn: parent
+                visible: !etat.loading && (etat.allEmpty || etat.sectionEmpty)
+            }
+
+            GridView {
+                id: channelGrid
+                objectName: "channelGrid"
+                anchors.fill: parent
+                visible: !etat.loading && etat.section === 0 && !etat.sectionEmpty
+                clip: true
+                cacheBuffer: 1200
+                cellWidth: (width + 16) / 2
+                cellHeight: 84 + 10
+                footer: Item { height: 160; width: 1 }
+                model: etat.channels
+                delegate: Item {
+                    id: tile
+                    required property int index
+                    required property string name
+                    required property string icon
+                    width: channelGrid.cellWidth
+                    height: channelGrid.cellHeight
+                    TvChannelTile {
+                        objectName: "tile_" + tile.index
+                        anchors.fill: parent
+                        anchors.rightMargin: 16
+                        anchors.bottomMargin: 10
+                        name: tile.name
+                        icon: tile.icon
+                        favourite: true
+                        autofocus: tile.index === 0
+                        onSelect: etat.openLive(tile.index)
+                        onStar: etat.toggleLive(tile.index)
+                    }
+                }
+            }
+
+            PosterGrid {
+                objectName: "filmGrid"
+                anchors.fill: parent
+                visible: !etat.loading && etat.section === 1 && !etat.sectionEmpty
+                model: etat.films
+                placeholder: "movie"
+                detailPage: "qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml"
+            }
+
+            PosterGrid {
+                objectName: "seriesGrid"
+                anchors.fill: parent
+                visible: !etat.loading && etat.section === 2 && !etat.sectionEmpty
+                model: etat.seriesList
+                placeholder: "tv"
+                detailPage: "qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml"
+            }
+        }
+    }
 }

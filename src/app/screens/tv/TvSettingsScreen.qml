@@ -15,7 +15,7 @@ FocusScope {
         id: etat
         localeProvider: root.localeProvider
         onConfirmingChanged: if (confirming) dialog.open()
-        onSignedOut: root.Navigateur.navigateur.remplacerTout("qrc:/Zuvex/screens/tv/TVPairingScreen.qml",
+        onSignedOut: root.Navigateur.navigateur.remplacerTout("qrc:/Zuvex/core/TVRouter.qml",
                                                                {localeProvider: root.localeProvider})
     }
 

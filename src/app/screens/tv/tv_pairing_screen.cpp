@@ -24,7 +24,10 @@ TVPairingScreenState::Delays &delays()
     return d;
 }
 
-const QString kTvHome = QStringLiteral("qrc:/Zuvex/screens/tv/TvHomeScreen.qml");
+// The TV home is reached through the TV router, which finds the login just
+// stored: the router rebuilds the home on every change of language, as it
+// does for a home shown at start-up.
+const QString kTvRouter = QStringLiteral("qrc:/Zuvex/core/TVRouter.qml");
 
 } // namespace
 
@@ -261,7 +264,7 @@ void TVPairingScreenState::enter()
 {
     const QVariant locale = QVariant::fromValue<QObject *>(m_localeProvider.data());
     if (DeviceType::isTv()) {
-        emit replaceWith(QUrl(kTvHome), QVariantMap{{QStringLiteral("localeProvider"), locale}});
+        emit replaceWith(QUrl(kTvRouter), QVariantMap{{QStringLiteral("localeProvider"), locale}});
         return;
     }
     const std::optional<RouteTable::Route> home = RouteTable::route(QStringLiteral("/home"), m_localeProvider);

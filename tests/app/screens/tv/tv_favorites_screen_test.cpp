@@ -1,0 +1,320 @@
+// The favourites of the TV home: the welcome section's rows (the user's
+// order) and the favourites tab (the catalogue's order).
+#include "screens/tv/tv_favorites_screen.h"
+#include "screens/tv/tv_welcome_content.h"
+
+#include "fresh_services.h"
+#include "http_test_server.h"
+#include "l10n/app_localizations.h"
+#include "log_capture.h"
+#include "screens/player/player_opening.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// Each test has an account of its own: the disk cache outlives a test.
+qint64 nextAccount()
+{
+    static qint64 account = 900;
+    return ++account;
+}
+
+LiveChannel channel(qint64 id, const QString &name, const QString &icon = {})
+{
+    LiveChannel c;
+    c.streamId = id;
+    c.name = name;
+    c.categoryId = QStringLiteral("1");
+    if (!icon.isEmpty())
+        c.streamIcon = icon;
+    return c;
+}
+
+Movie film(qint64 id, const QString &name)
+{
+    Movie m;
+    m.streamId = id;
+    m.name = name;
+    m.categoryId = QStringLiteral("10");
+    return m;
+}
+
+Series serie(qint64 id, const QString &name)
+{
+    Series s;
+    s.seriesId = id;
+    s.name = name;
+    s.categoryId = QStringLiteral("20");
+    return s;
+}
+
+template<typename Done>
+bool waitFor(Done done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+QStringList column(const QAbstractItemModel &model, int role)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out << model.index(row, 0).data(role).toString();
+    return out;
+}
+
+QStringList names(const QAbstractItemModel *model)
+{
+    return column(*model, LiveChannelsModel::NameRole);
+}
+
+QStringList titles(const PosterListModel *model)
+{
+    return column(*model, PosterListModel::TitleRole);
+}
+
+class FavoritesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
+        qputenv("ZUVEX_SERVICE_URL", m_service.baseUrl().toUtf8());
+        // An unreachable provider: only the disk cache answers.
+        ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
+                                                     QStringLiteral("http://127.0.0.1:9"), QStringLiteral("p")});
+        ContentProvider::instance()->setCompteActif(m_account);
+    }
+    void TearDown() override { PlayerOpening::setPousseurPourTests({}); }
+
+    // The complete lists in the account's disk cache; a kind left out fails
+    // to load.
+    void seed(bool withFilms = true)
+    {
+        test::await(CatalogCache::ecrire(m_account, CatalogKind::liveChannels,
+                                         QList<LiveChannel>{channel(10, "|FR| Dix"), channel(20, "Vingt", "http://x/20.png"),
+                                                            channel(30, "Trente"), channel(40, "Quarante")},
+                                         ContentProvider::kToutId));
+        if (withFilms)
+            test::await(CatalogCache::ecrire(m_account, CatalogKind::movies,
+                                             QList<Movie>{film(1, "Alpha"), film(2, "Beta"), film(3, "Gamma")},
+                                             ContentProvider::kToutId));
+        test::await(CatalogCache::ecrire(m_account, CatalogKind::series,
+                                         QList<Series>{serie(5, "Docs"), serie(6, "Drame")}, ContentProvider::kToutId));
+    }
+
+    static void star(std::initializer_list<qint64> live, std::initializer_list<qint64> films = {},
+                     std::initializer_list<qint64> series = {})
+    {
+        for (qint64 id : live)
+            test::await(FavoritesService::toggleLive(id));
+        for (qint64 id : films)
+            test::await(FavoritesService::toggleMovie(id));
+        for (qint64 id : series)
+            test::await(FavoritesService::toggleSeries(id));
+    }
+
+    QTemporaryDir m_dir;
+    test::HttpTestServer m_service;
+    const qint64 m_account = nextAccount();
+};
+
+} // namespace
+
+TEST_F(FavoritesTest, WelcomeRowsFollowTheStoredOrderAndSkipMissingItems)
+{
+    seed();
+    // 99 and 77 are no longer in the catalogue.
+    star({30, 99, 10, 20}, {3, 1}, {77});
+    TvWelcomeContentState state;
+    QAbstractItemModelTester tester(state.channels(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_TRUE(state.loading());
+
+    test::await(state._loadRecent());
+    EXPECT_FALSE(state.loading());
+    // The country tag leaves the name.
+    EXPECT_EQ(names(state.channels()), (QStringList{"Trente", "Dix", "Vingt"}));
+    EXPECT_EQ(titles(state.films()), (QStringList{"Gamma", "Alpha"}));
+    EXPECT_EQ(state.seriesCount(), 0);
+    EXPECT_TRUE(state.films()->listTitle().isEmpty());
+}
+
+TEST_F(FavoritesTest, WelcomeAsksOnlyForTheKindsThatHaveFavourites)
+{
+    seed();
+    TvWelcomeContentState none;
+    test::await(none._loadRecent());
+    EXPECT_FALSE(none.loading());
+    EXPECT_EQ(none.channelCount() + none.filmCount() + none.seriesCount(), 0);
+    EXPECT_EQ(ContentProvider::instance()->allLive(), nullptr);
+    EXPECT_EQ(ContentProvider::instance()->allMovies(), nullptr);
+    EXPECT_EQ(ContentProvider::instance()->allSeries(), nullptr);
+
+    star({}, {2});
+    TvWelcomeContentState filmsOnly;
+    test::await(filmsOnly._loadRecent());
+    EXPECT_EQ(titles(filmsOnly.films()), QStringList{"Beta"});
+    EXPECT_EQ(ContentProvider::instance()->allLive(), nullptr);
+    EXPECT_NE(ContentProvider::instance()->allMovies(), nullptr);
+    EXPECT_EQ(ContentProvider::instance()->allSeries(), nullptr);
+}
+
+TEST_F(FavoritesTest, WelcomeReloadsSilentlyAndKeepsItsRowsWhenALoadFails)
+{
+    seed(false);
+    star({20, 10});
+    TvWelcomeContentState state;
+    state.start();
+    ASSERT_TRUE(waitFor([&] { return !state.loading(); }));
+    EXPECT_EQ(names(state.channels()), (QStringList{"Vingt", "Dix"}));
+
+    // Starring a film whose catalogue cannot load: the rows stay, no
+    // loading state comes back.
+    QSignalSpy loading(&state, &TvWelcomeContentState::loadingChanged);
+    test::LogCapture log;
+    star({}, {1});
+    star({30});
+    ASSERT_TRUE(waitFor([&] { return log.anyContains(QStringLiteral("Accueil TV: favoris indisponibles")); }));
+    EXPECT_EQ(names(state.channels()), (QStringList{"Vingt", "Dix"}));
+    EXPECT_EQ(loading.size(), 0);
+    EXPECT_FALSE(state.loading());
+
+    // The films come back: the next change shows every row.
+    seed(true);
+    star({}, {2});
+    ASSERT_TRUE(waitFor([&] { return state.filmCount() == 2; }));
+    EXPECT_EQ(names(state.channels()), (QStringList{"Vingt", "Dix", "Trente"}));
+    EXPECT_EQ(loading.size(), 0);
+}
+
+TEST_F(FavoritesTest, FirstLoadFailureEndsLoadingWithEmptyRows)
+{
+    star({}, {1});
+    TvWelcomeContentState welcome;
+    test::await(welcome._loadRecent());
+    EXPECT_FALSE(welcome.loading());
+    EXPECT_EQ(welcome.filmCount(), 0);
+
+    TvFavoritesScreenState tab;
+    test::await(tab._loadAll());
+    EXPECT_FALSE(tab.loading());
+    EXPECT_TRUE(tab.allEmpty());
+}
+
+TEST_F(FavoritesTest, OkOnAFavouriteChannelPlaysEveryFavouriteChannel)
+{
+    seed();
+    star({30, 10, 20});
+    QList<PlayerItem> queued;
+    int started = -1;
+    QString title;
+    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
+        queued = queue;
+        started = start;
+        title = listTitle;
+        co_return;
+    });
+
+    TvWelcomeContentState welcome;
+    test::await(welcome._loadRecent());
+    welcome.openLive(2);
+    ASSERT_EQ(queued.size(), 3);
+    EXPECT_EQ(queued.at(0).favoriteId(), 30);
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(title, AppLocalizations::of(nullptr)->favoritesFolder());
+
+    // The tab lists them in the catalogue's order.
+    TvFavoritesScreenState tab;
+    test::await(tab._loadAll());
+    tab.openLive(1);
+    ASSERT_EQ(queued.size(), 3);
+    EXPECT_EQ(queued.at(0).favoriteId(), 10);
+    EXPECT_EQ(started, 1);
+
+    queued.clear();
+    tab.openLive(3);
+    welcome.openLive(-1);
+    EXPECT_TRUE(queued.isEmpty());
+}
+
+TEST_F(FavoritesTest, TabListsInCatalogueOrderWithCounts)
+{
+    seed();
+    star({40, 99, 20}, {3, 1});
+    TvFavoritesScreenState state;
+    QAbstractItemModelTester tester(state.channels(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_TRUE(state.loading());
+    test::await(state._loadAll());
+    EXPECT_FALSE(state.loading());
+    EXPECT_FALSE(state.allEmpty());
+    // The missing channel 99 is neither listed nor counted.
+    EXPECT_EQ(state.counts(), (QVariantList{2, 2, 0}));
+    EXPECT_EQ(names(state.channels()), (QStringList{"Vingt", "Quarante"}));
+    EXPECT_EQ(titles(state.films()), (QStringList{"Alpha", "Gamma"}));
+
+    struct Case
+    {
+        int section;
+        bool empty;
+    };
+    for (const Case &c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{7, false}}) {
+        state.setSection(c.section);
+        EXPECT_EQ(state.sectionEmpty(), c.empty) << c.section;
+    }
+}
+
+TEST_F(FavoritesTest, TabStarRemovesTheChannelAndReloadsThroughLoading)
+{
+    seed();
+    star({20});
+    TvFavoritesScreenState state;
+    state.start();
+    ASSERT_TRUE(waitFor([&] { return !state.loading(); }));
+    state.setSection(1);
+    ASSERT_EQ(state.counts(), (QVariantList{1, 0, 0}));
+
+    QSignalSpy loading(&state, &TvFavoritesScreenState::loadingChanged);
+    state.toggleLive(0);
+    ASSERT_TRUE(waitFor([&] { return state.allEmpty() && !state.loading(); }));
+    EXPECT_GE(loading.size(), 2); // on, then off
+    EXPECT_TRUE(test::await(FavoritesService::getLiveIds()).isEmpty());
+    // The section survives the reload.
+    EXPECT_EQ(state.section(), 1);
+}
+
+TEST_F(FavoritesTest, OnlyFilmsOpensOnTheEmptyLiveSection)
+{
+    seed();
+    star({}, {2});
+    TvFavoritesScreenState state;
+    test::await(state._loadAll());
+    EXPECT_EQ(state.counts(), (QVariantList{0, 1, 0}));
+    EXPECT_EQ(state.section(), 0);
+    EXPECT_TRUE(state.sectionEmpty());
+    EXPECT_FALSE(state.allEmpty());
+}
+
+TEST_F(FavoritesTest, AResultArrivingAfterTheViewWentChangesNothing)
+{
+    seed();
+    star({10});
+    auto gone = std::make_unique<TvFavoritesScreenState>();
+    QCoro::Task<> load = gone->_loadAll();
+    gone.reset();
+    test::await(std::move(load));
+
+    auto welcome = std::make_unique<TvWelcomeContentState>();
+    QCoro::Task<> recent = welcome->_loadRecent();
+    welcome.reset();
+    test::await(std::move(recent));
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "TvFavorites"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    // As the TV home holds the tab: inside the focus policy, on its own page
+    // stack.
+    Component {
+        id: tabView
+        FocusTraversalGroup {
+            width: 1130
+            height: 720
+            property alias pile: pile
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+                initialItem: TvFavoritesScreen {}
+            }
+        }
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function cleanup() {
+        ViewTestKit.forgetCatalogue()
+    }
+
+    function focusedName() {
+        let item = testCase.Window.activeFocusItem
+        while (item && item.objectName === "")
+            item = item.parent
+        return item ? item.objectName : ""
+    }
+
+    function open(starred) {
+        ViewTestKit.seedFavoriteCatalogue([[10, "Dix", ""], [20, "Vingt", ""], [30, "Trente", ""]],
+                                          [[1, "Alpha", ""], [2, "Beta", ""]],
+                                          [[5, "Docs", ""]], starred)
+        tryVerify(() => ViewTestKit.liveCatalogueSeeded())
+        const view = createTemporaryObject(tabView, testCase)
+        view.pile.forceActiveFocus()
+        tryCompare(view.pile.currentItem.etat, "loading", false, 5000)
+        return view
+    }
+
+    function test_noFavouritesShowsTheEmptyStateWithoutTabs() {
+        const tab = open([[], [], []]).pile.currentItem
+        compare(findChild(tab, "favoritesTitle").text, L10n.myFavorites)
+        verify(findChild(tab, "emptyFavs").visible)
+        verify(!findChild(tab, "tabs").visible)
+        verify(!findChild(tab, "spinner").visible)
+    }
+
+    function test_onlyFilmsOpensOnTheEmptyLiveSectionThenTheFilmGrid() {
+        const view = open([[], [2, 1], []])
+        const tab = view.pile.currentItem
+        const tabs = findChild(tab, "tabs")
+        verify(tabs.visible)
+        compare(tabs.counts, [0, 2, 0])
+        verify(findChild(tab, "emptyFavs").visible)
+        tabs.tabSelected(1)
+        const grid = findChild(tab, "filmGrid")
+        tryVerify(() => grid.visible && !isPolishScheduled(grid))
+        verify(!findChild(tab, "emptyFavs").visible)
+        // The catalogue's order, not the order of starring.
+        tryVerify(() => findChild(grid, "poster1") !== null)
+        compare(findChild(grid, "poster0").title, "Alpha")
+        compare(findChild(grid, "poster1").title, "Beta")
+
+        findChild(grid, "poster1").forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryCompare(view.pile, "depth", 2)
+        tryCompare(view.pile, "busy", false)
+        compare(view.pile.currentItem.etat.name, "Beta")
+        compare(view.pile.currentItem.source, tab.etat.films)
+        view.pile.navigateur.pop()
+        tryCompare(view.pile, "depth", 1)
+        // The section survived the visit.
+        compare(tab.etat.section, 1)
+    }
+
+    function test_theStarRemovesAChannelUntilTheTabIsEmpty() {
+        const tab = open([[30, 10], [], []]).pile.currentItem
+        const grid = findChild(tab, "channelGrid")
+        tryVerify(() => grid.visible && !isPolishScheduled(grid))
+        compare(grid.count, 2)
+        tryVerify(() => findChild(grid, "tile_1") !== null)
+        compare(findChild(grid, "tile_0").name, "Dix")
+        compare(findChild(grid, "tile_1").name, "Trente")
+        // The first tile asks for the focus; Right reaches its star.
+        tryVerify(() => findChild(grid, "tile_0").channelPart.activeFocus, 3000)
+        keyClick(Qt.Key_Right)
+        tryVerify(() => findChild(grid, "tile_0").starPart.activeFocus)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !tab.etat.loading && grid.count === 1, 5000)
+        compare(findChild(grid, "tile_0").name, "Trente")
+        compare(findChild(tab, "tabs").counts, [1, 0, 0])
+
+        findChild(grid, "tile_0").starPart.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !tab.etat.loading && tab.etat.allEmpty, 5000)
+        verify(findChild(tab, "emptyFavs").visible)
+        verify(!findChild(tab, "tabs").visible)
+    }
+}

@@ -1,0 +1,205 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "TvWelcome"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    property var switched: []
+
+    // As the TV home holds the section: inside the focus policy, on its
+    // own page stack.
+    Component {
+        id: sectionView
+        FocusTraversalGroup {
+            width: 1130
+            height: 720
+            property alias pile: pile
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+                initialItem: TvWelcomeContent {
+                    switchTo: (tab) => testCase.switched.push(tab)
+                }
+            }
+        }
+    }
+
+    function init() {
+        switched = []
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function cleanup() {
+        ViewTestKit.forgetCatalogue()
+        if (LocaleProvider.code === "ar")
+            choose("fr")
+    }
+
+    function focusedName() {
+        let item = testCase.Window.activeFocusItem
+        while (item && item.objectName === "")
+            item = item.parent
+        return item ? item.objectName : ""
+    }
+
+    function open(channels, films, series, starred) {
+        ViewTestKit.seedFavoriteCatalogue(channels, films, series, starred)
+        tryVerify(() => ViewTestKit.liveCatalogueSeeded())
+        const view = createTemporaryObject(sectionView, testCase)
+        view.pile.forceActiveFocus()
+        const welcome = view.pile.currentItem
+        tryCompare(welcome.etat, "loading", false, 5000)
+        tryVerify(() => !isPolishScheduled(welcome.flick.contentItem.children[0]))
+        return view
+    }
+
+    function test_withoutFavouritesOnlyTheCardsAndTheLiveCardLeads() {
+        const view = open([[1, "Un", ""]], [], [], [[], [], []])
+        const welcome = view.pile.currentItem
+        compare(findChild(welcome, "welcomeTitle").text, L10n.tvHomeWelcome)
+        verify(findChild(welcome, "carte-stores").visible)
+        for (const row of ["rowChannels", "rowFilms", "rowSeries"])
+            verify(!findChild(welcome, row).visible, row)
+        const live = findChild(welcome, "carteLive")
+        const films = findChild(welcome, "carteMovies")
+        const series = findChild(welcome, "carteSeries")
+        fuzzyCompare(live.width, films.width, 1.5)
+        fuzzyCompare(films.width, series.width, 1.5)
+        fuzzyCompare(films.x - (live.x + live.width), 24, 1.5)
+
+        tryVerify(() => live.activeFocus, 3000, "the live card asks for the focus")
+        keyClick(Qt.Key_Return)
+        keyClick(Qt.Key_Right)
+        tryVerify(() => films.activeFocus)
+        keyClick(Qt.Key_Enter)
+        keyClick(Qt.Key_Right)
+        tryVerify(() => series.activeFocus)
+        keyClick(Qt.Key_Space)
+        compare(testCase.switched, [1, 2, 3])
+    }
+
+    function test_rowsInTheStoredOrderReachedByMovingDown() {
+        FakeService.route("/missing.jpg", "{}", 404)
+        const view = open([[10, "|FR| Dix", ""], [20, "Vingt", ""], [30, "Trente", ""]],
+                          [[1, "Alpha", FakeService.baseUrl + "/missing.jpg"], [2, "Beta", ""]],
+                          [[5, "Docs", ""]],
+                          [[30, 10, 20, 99], [2, 1], [77]])
+        const welcome = view.pile.currentItem
+        const channels = findChild(welcome, "rowChannels")
+        verify(channels.visible)
+        verify(findChild(welcome, "rowFilms").visible)
+        // The only favourite series is not in the catalogue: no row.
+        verify(!findChild(welcome, "rowSeries").visible)
+        compare(channels.list.count, 3)
+        tryVerify(() => findChild(welcome, "channel2") !== null)
+        compare(findChild(findChild(welcome, "channel0"), "cardIcon").color, AppTheme.kindLive)
+        compare(findChild(welcome, "channel1").label, "Dix")
+        compare(findChild(welcome, "channel2").label, "Vingt")
+        // A poster that cannot load shows the film icon in orange.
+        const alpha = findChild(welcome, "film1")
+        compare(alpha.label, "Alpha")
+        tryVerify(() => findChild(alpha, "cardIcon").visible)
+        compare(findChild(alpha, "cardIcon").color, AppTheme.kindMovies)
+
+        tryVerify(() => findChild(welcome, "carteLive").activeFocus)
+        keyClick(Qt.Key_Down)
+        tryVerify(() => focusedName().startsWith("channel"), 3000, "Down reaches the channels row, not " + focusedName())
+        keyClick(Qt.Key_Down)
+        tryVerify(() => focusedName().startsWith("film"), 3000, "then the films row")
+
+        // A favourite film opens its sheet in the section's own stack.
+        findChild(welcome, "film0").forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryCompare(view.pile, "depth", 2)
+        tryCompare(view.pile, "busy", false)
+        compare(view.pile.currentItem.etat.name, "Beta")
+        compare(view.pile.currentItem.source, welcome.etat.films)
+    }
+
+    function test_starringAFilmElsewhereAddsItsRowWithoutLoading() {
+        const view = open([[10, "Dix", ""]], [[1, "Alpha", ""], [2, "Beta", ""]], [], [[10], [], []])
+        const welcome = view.pile.currentItem
+        const films = findChild(welcome, "rowFilms")
+        verify(!films.visible)
+        const loadingSpy = createTemporaryObject(spyComponent, testCase, { target: welcome.etat })
+        ViewTestKit.toggleFilm(2)
+        tryVerify(() => films.visible, 5000)
+        compare(films.list.count, 1)
+        compare(loadingSpy.count, 0)
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy { signalName: "loadingChanged" }
+    }
+
+    // The whole TV home, as the interface root lays it out in Arabic.
+    Component {
+        id: homeView
+        FocusTraversalGroup {
+            width: 1280
+            height: 720
+            property alias pile: pile
+            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            LayoutMirroring.childrenInherit: true
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+                initialItem: TvHomeScreen {
+                    localeProvider: LocaleProvider
+                }
+            }
+        }
+    }
+
+    function choose(code) {
+        LocaleProvider.choisir(code)
+        const direction = code === "ar" ? Qt.RightToLeft : Qt.LeftToRight
+        tryVerify(() => Qt.application.layoutDirection === direction && LocaleProvider.code === code)
+    }
+
+    function xIn(item, root) {
+        return item.mapToItem(root, 0, 0).x
+    }
+
+    function test_wholeHomeInArabicRunsRightToLeft() {
+        const before = LocaleProvider.code
+        choose("ar")
+        ViewTestKit.seedFavoriteCatalogue([[10, "قناة", ""], [20, "Vingt", ""]], [[1, "فيلم", ""]], [],
+                                          [[10, 20], [1], []])
+        tryVerify(() => ViewTestKit.liveCatalogueSeeded())
+        const view = createTemporaryObject(homeView, testCase)
+        view.pile.forceActiveFocus()
+        const home = view.pile.currentItem
+        const section = findChild(home, "section0")
+        tryVerify(() => section.item && section.item.pile && section.item.pile.currentItem
+                  && section.item.pile.currentItem.popGuard, 5000)
+        const welcome = section.item.pile.currentItem.popGuard
+        tryCompare(welcome.etat, "loading", false, 5000)
+        tryVerify(() => findChild(welcome, "channel1") !== null && findChild(welcome, "film0") !== null)
+        waitForRendering(view)
+
+        // The sidebar on the right, the cards and the rows starting there.
+        const sidebar = findChild(home, "sidebar")
+        verify(xIn(sidebar, view) > view.width / 2)
+        const live = findChild(welcome, "carteLive")
+        verify(xIn(live, view) > xIn(findChild(welcome, "carteMovies"), view))
+        verify(xIn(findChild(welcome, "carteMovies"), view) > xIn(findChild(welcome, "carteSeries"), view))
+        verify(xIn(findChild(welcome, "channel0"), view) > xIn(findChild(welcome, "channel1"), view))
+        compare(findChild(welcome, "welcomeTitle").text, L10n.tvHomeWelcome)
+        verify(findChild(welcome, "welcomeTitle").text !== "")
+
+        const shot = grabImage(view)
+        shot.save(ViewTestKit.artefactFile("tv_home_ar.png"))
+        choose(before)
+    }
+}
