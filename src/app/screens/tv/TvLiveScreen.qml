@@ -252,7 +252,7 @@ TabBackGuard {
             }
 
             IndicateurChargement {
-                objectName: "spinner"
+                objectName: "gridSpinner"
                 anchors.centerIn: parent
                 color: AppTheme.accent
                 visible: liveState.view === "categories" ? liveState.categoriesLoading
