@@ -147,6 +147,8 @@ TestCase {
         tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
         keyClick(Qt.Key_Return)
         tryCompare(live.categoryGrid, "count", 3)
+        // The focus does not go with the card: the favourites folder has it.
+        tryVerify(() => live.categoryGrid.currentIndex === 0 && live.categoryGrid.currentItem.activeFocus)
         // The favourites folder has no menu.
         live.categoryGrid.currentIndex = 0
         keyClick(Qt.Key_Menu)
