@@ -2,10 +2,12 @@
 # The player end to end, on a virtual display with the project's fake peers
 # serving generated streams (ffmpeg):
 #   1. pairing on a fresh profile, so that the restart syncs as a paired TV;
-#   2. restart with the test-only opening ZUVEX_TEST_OPEN_PLAYER=live,movie,movie:
-#      a live channel shows frames, zaps up and down (one stream per key),
+#   2. restart: by keys, the live section's first category and its first
+#      channel: it shows frames, zaps up and down (one stream per key),
 #      opens the list panel and plays a row from it, opens the guide, closes;
-#   3. the first film is taken past 30 s by seeks and closed: its position
+#   3. restart with the test-only opening ZUVEX_TEST_OPEN_PLAYER=movie,movie
+#      (the films section cannot yet be walked by keys): the first film is
+#      taken past 30 s by seeks and closed: its position
 #      is stored; the second opens with the resume question, resumes, plays
 #      a few seconds and closes: the stored position is the one reached and
 #      a progress push follows.
@@ -100,9 +102,24 @@ wait_for 15 at_least 1 service_calls tv-sync.php || fail "the TV home did not op
 stop_program
 
 echo "== 2. a live channel"
-export ZUVEX_TEST_OPEN_PLAYER=live,movie,movie
 start_program live TvHomeScreen
-unset ZUVEX_TEST_OPEN_PLAYER
+# The pointer off every focus stop: hovering takes the focus.
+xdotool mousemove 4 716
+wait_for 15 at_least 1 service_calls favorites-set.php || fail "the TV home did not synchronise"
+# By keys: the sidebar's live entry, the first category, its first channel.
+key Down Return
+sleep 0.5
+key Right
+sleep 0.5
+key Right Return
+sleep 1.5
+key Down
+sleep 0.4
+key Down
+sleep 0.4
+key Left
+sleep 0.4
+key Return
 wait_for 20 at_least 1 pictures || fail "no first picture"
 grep -o 'ZUVEX_PERF: premiere_image_ms=.*' "$log" | head -n1
 sleep 1
@@ -141,10 +158,17 @@ key Escape
 sleep 0.8
 shot guide_closed
 key Escape
-wait_for 10 in_log 'Lecteur: fermé (live)' || fail "the live player did not close"
+sleep 1.5
+shot live_closed
+python3 -c "import sys; sys.exit(0 if float('$(brightness live_closed)') < 0.15 else 1)" ||
+    fail "the live player did not close"
+stop_program
 
 echo "== 3. films: a position stored, then resumed"
-wait_for 20 at_least 5 pictures || fail "no film picture"
+export ZUVEX_TEST_OPEN_PLAYER=movie,movie
+start_program films TvHomeScreen
+unset ZUVEX_TEST_OPEN_PLAYER
+wait_for 20 at_least 1 pictures || fail "no film picture"
 sleep 3.5
 for _ in 1 2 3 4; do
     key Right
@@ -158,7 +182,7 @@ echo "first film stored at $first s"
 [ "$first" -ge 35 ] || fail "first film stored at $first s"
 
 pushes=$(service_calls progress-set.php)
-wait_for 20 at_least 6 pictures || fail "no picture for the second film"
+wait_for 20 at_least 2 pictures || fail "no picture for the second film"
 sleep 1.5
 shot resume_question
 key Return

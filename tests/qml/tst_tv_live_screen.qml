@@ -147,10 +147,140 @@ TestCase {
         tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
         keyClick(Qt.Key_Return)
         tryCompare(live.categoryGrid, "count", 3)
+        // The focus does not go with the card: the favourites folder has it.
+        tryVerify(() => live.categoryGrid.currentIndex === 0 && live.categoryGrid.currentItem.activeFocus)
         // The favourites folder has no menu.
         live.categoryGrid.currentIndex = 0
         keyClick(Qt.Key_Menu)
         wait(100)
         verify(!live.hideSheet.visible)
+    }
+
+    function tileAt(grid, row) {
+        return findChild(grid.itemAtIndex(row), "tile_" + row)
+    }
+
+    function test_4_aLongOkOnAFavouriteOpensItsMenuAndAShortOneDoesNot() {
+        const live = open()
+        live.etat.selectCategory(0) // the favourites folder: Info 2, then FR: Info 1
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
+        tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
+        tryVerify(() => !isPolishScheduled(live.channelGrid))
+        const first = tileAt(live.channelGrid, 0)
+        first.channelPart.forceActiveFocus()
+        // A short OK plays the channel (nothing here without a provider).
+        keyClick(Qt.Key_Return)
+        wait(800)
+        verify(!live.menuRangement.visible)
+        // OK held: the menu opens while the key is still down, on moving
+        // down since the first favourite cannot move up.
+        keyPress(Qt.Key_Return)
+        tryVerify(() => live.menuRangement.opened, 3000)
+        tryCompare(testCase, "focusedObjectNameNow", "descendre", 2000)
+        // Letting go of the key picks nothing in the menu.
+        keyRelease(Qt.Key_Return)
+        wait(100)
+        verify(live.menuRangement.opened)
+        compare(ViewTestKit.storedList("fav_live"), ["12", "11"])
+        // Back closes the menu, changes nothing and gives the channel its focus back.
+        keyClick(Qt.Key_Escape)
+        tryCompare(live.menuRangement, "visible", false)
+        tryVerify(() => tileAt(live.channelGrid, 0).channelPart.activeFocus)
+        compare(ViewTestKit.storedList("fav_live"), ["12", "11"])
+        // The same long OK outside the favourites folder stars nothing and
+        // opens no menu: there it is a plain OK.
+        live.etat._backToCategories()
+        live.etat.selectCategory(1) // Infos
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
+        tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
+        tryVerify(() => !isPolishScheduled(live.channelGrid))
+        tileAt(live.channelGrid, 0).channelPart.forceActiveFocus()
+        keyPress(Qt.Key_Return)
+        wait(800)
+        keyRelease(Qt.Key_Return)
+        verify(!live.menuRangement.visible)
+        compare(ViewTestKit.storedList("fav_live"), ["12", "11"])
+    }
+
+    function test_5_theSearchShowsResultsOfEveryVisibleCategory() {
+        const live = open()
+        live.etat.setSearchText("sport")
+        tryCompare(live.etat, "view", "results")
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
+        verify(!live.categoryGrid.visible)
+        tryVerify(() => !isPolishScheduled(live.channelGrid))
+        const names = [tileAt(live.channelGrid, 0).name, tileAt(live.channelGrid, 1).name].sort()
+        compare(names, ["Sport A", "Sport B"])
+        // The arrows walk the results: the channel, its star, the next channel.
+        live.channelGrid.currentIndex = 0
+        tileAt(live.channelGrid, 0).channelPart.forceActiveFocus()
+        keyClick(Qt.Key_Right)
+        verify(tileAt(live.channelGrid, 0).starPart.activeFocus)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => tileAt(live.channelGrid, 0).favourite)
+        compare(live.etat.view, "results")
+        keyClick(Qt.Key_Right)
+        tryCompare(live.channelGrid, "currentIndex", 1)
+        verify(tileAt(live.channelGrid, 1).channelPart.activeFocus)
+        live.etat.toggleFavorite(0) // back as it was
+        tryVerify(() => ViewTestKit.storedList("fav_live").length === 2)
+
+        // A hidden category's channels are not found; the text says so.
+        live.etat.setSearchText("ciné")
+        tryVerify(() => !live.channelGrid.visible)
+        const centre = findChild(live, "centreText")
+        tryVerify(() => centre.visible && centre.text === live.etat.emptyText && centre.text !== "")
+        // A blank search shows the categories again.
+        live.etat.setSearchText("  ")
+        tryCompare(live.etat, "view", "categories")
+        tryVerify(() => live.categoryGrid.visible)
+        verify(!centre.visible)
+    }
+
+    function test_6_theCategoriesShowASpinnerThenTheirError() {
+        ViewTestKit.forgetCatalogue()
+        FakeService.route("/player_api.php", "{}", 500, 1500)
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        const live = createTemporaryObject(screen, testCase).live
+        const spinner = findChild(live, "gridSpinner")
+        const centre = findChild(live, "centreText")
+        tryVerify(() => spinner.visible)
+        verify(!live.categoryGrid.visible)
+        verify(!centre.visible)
+        tryVerify(() => !spinner.visible, 15000)
+        verify(centre.visible)
+        verify(centre.text !== "")
+        compare(centre.text, live.etat.categoriesError)
+        verify(!live.categoryGrid.visible)
+        ViewTestKit.forgetCatalogue()
+    }
+
+    function test_7_aCategoryShowsASpinnerThenItsError() {
+        // "Vide" has nothing cached: its channels are asked of the provider,
+        // which answers late and with an error.
+        ViewTestKit.seedLiveCatalogue([["1", "Infos"], ["2", "Sport"], ["3", "Cinéma"], ["4", "Vide"]],
+                                      [[11, "FR: Info 1", "1"], [12, "Info 2", "1"], [21, "Sport A", "2"],
+                                       [22, "Sport B", "2"], [31, "Ciné", "3"]])
+        tryVerify(() => ViewTestKit.liveCatalogueSeeded())
+        FakeService.route("/player_api.php", "{}", 500, 1500)
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        const live = open()
+        let row = -1
+        for (let i = 0; i < live.categoryGrid.count; ++i)
+            if (live.categoryGrid.itemAtIndex(i).name === "Vide")
+                row = i
+        verify(row > 0)
+        live.etat.selectCategory(row)
+        const spinner = findChild(live, "gridSpinner")
+        const centre = findChild(live, "centreText")
+        tryVerify(() => spinner.visible)
+        verify(!live.channelGrid.visible)
+        tryVerify(() => !spinner.visible, 15000)
+        tryVerify(() => centre.visible && centre.text === live.etat.channelsError && centre.text !== "")
+        verify(!live.channelGrid.visible)
+        // Back still closes the category.
+        live.etat._backToCategories()
+        tryVerify(() => live.categoryGrid.visible)
+        FakeService.restore()
     }
 }

@@ -42,6 +42,7 @@ TvFocusable {
 
                 Image {
                     id: logo
+                    objectName: "logo"
                     anchors.fill: parent
                     anchors.margins: 4
                     source: root.logoUrl
@@ -57,6 +58,7 @@ TvFocusable {
                     color: AppTheme.accent
                 }
                 PathIcon {
+                    objectName: "placeholder"
                     anchors.centerIn: parent
                     width: 24
                     height: 24
@@ -66,6 +68,7 @@ TvFocusable {
                 }
             }
             Text {
+                objectName: "title"
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText

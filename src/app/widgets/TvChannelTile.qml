@@ -6,7 +6,9 @@ import Zuvex
 // programme on now) and its favourite star, two focus stops side by side,
 // so Right moves from the channel to its star. The channel part has a
 // long-press action only when `hasLongPress` is set when it is made.
-Rectangle {
+// The tile is a focus scope that starts on the channel part, so a grid
+// moving its current tile by the arrows puts the focus on a stop.
+FocusScope {
     id: root
 
     property string name
@@ -23,8 +25,12 @@ Rectangle {
     signal longPress()
 
     implicitHeight: 84
-    radius: 14
-    color: AppTheme.darkCard
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: AppTheme.darkCard
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -33,6 +39,7 @@ Rectangle {
         TvFocusable {
             id: channelPart
             objectName: "channelPart"
+            focus: true
             Layout.fillWidth: true
             Layout.fillHeight: true
             focusScale: 1.03

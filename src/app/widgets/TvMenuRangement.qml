@@ -64,6 +64,8 @@ Popup {
         opacity: enabledEntry ? 1 : 0.5
         enabled: enabledEntry
         activeFocusOnTab: enabledEntry
+        Keys.priority: Keys.BeforeItem
+        Keys.onPressed: (event) => event.accepted = content.swallowsKey(event.key, event.isAutoRepeat)
 
         Rectangle {
             implicitHeight: 52

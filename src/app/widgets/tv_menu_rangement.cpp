@@ -1,5 +1,7 @@
 #include "widgets/tv_menu_rangement.h"
 
+#include "core/focus_key_machine.h"
+
 std::optional<ActionRangement> actionRangement(QStringView name)
 {
     if (name == u"monter")
@@ -55,4 +57,9 @@ QString TvMenuRangementState::autofocusEntry() const
     if (downEnabled())
         return QStringLiteral("descendre");
     return QStringLiteral("retirer");
+}
+
+bool TvMenuRangementState::swallowsKey(int key, bool autoRepeat)
+{
+    return autoRepeat && FocusKeyMachine::estOk(key);
 }

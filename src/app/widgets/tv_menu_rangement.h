@@ -45,6 +45,10 @@ public:
     bool upEnabled() const { return m_mayMoveUp && !m_sorted; }
     bool downEnabled() const { return m_mayMoveDown && !m_sorted; }
     QString autofocusEntry() const;
+    // The menu opens while OK may still be held (a long OK on a tile): the
+    // repeats of that key must not choose the entry that takes the focus.
+    // Only a fresh OK press chooses; repeated OK presses are used up here.
+    Q_INVOKABLE static bool swallowsKey(int key, bool autoRepeat);
 
 signals:
     void changed();

@@ -29,3 +29,12 @@ TEST(TvMenuRangement, MovesAreOfferedOnlyInTheUsersOwnOrder)
     EXPECT_EQ(actionRangement(u"descendre"), ActionRangement::descendre);
     EXPECT_EQ(actionRangement(u""), std::nullopt);
 }
+
+TEST(TvMenuRangement, TheHeldOkThatOpenedTheMenuChoosesNothing)
+{
+    EXPECT_TRUE(TvMenuRangementState::swallowsKey(Qt::Key_Return, true));
+    EXPECT_TRUE(TvMenuRangementState::swallowsKey(Qt::Key_Enter, true));
+    EXPECT_FALSE(TvMenuRangementState::swallowsKey(Qt::Key_Return, false));
+    EXPECT_FALSE(TvMenuRangementState::swallowsKey(Qt::Key_Down, true));
+    EXPECT_FALSE(TvMenuRangementState::swallowsKey(Qt::Key_Escape, false));
+}

@@ -19,6 +19,8 @@ TabBackGuard {
     readonly property string gridKey: liveState.gridKey
     onGridKeyChanged: channelGrid.positionViewAtBeginning()
 
+    property bool refocusAfterHide: false
+
     section: liveState
     categoryOpen: liveState.categoryOpen
     onCloseCategory: liveState._backToCategories()
@@ -173,6 +175,12 @@ TabBackGuard {
                 cellHeight: (cellWidth - 16) / 1.05 + 16
                 model: liveState.categories
                 currentIndex: liveState.focusCategoryRow
+                onCountChanged: {
+                    if (root.refocusAfterHide) {
+                        root.refocusAfterHide = false
+                        Qt.callLater(root.focusCategory)
+                    }
+                }
                 footer: Item { height: 160; width: 1 }
 
                 delegate: FocusScope {
@@ -252,7 +260,7 @@ TabBackGuard {
             }
 
             IndicateurChargement {
-                objectName: "spinner"
+                objectName: "gridSpinner"
                 anchors.centerIn: parent
                 color: AppTheme.accent
                 visible: liveState.view === "categories" ? liveState.categoriesLoading
@@ -327,6 +335,13 @@ TabBackGuard {
         id: hideSheet
         objectName: "hideSheet"
         property int row: -1
-        onAnswered: (hide) => { if (hide) liveState.hideCategory(row) }
+        // The hidden card had the focus: once it leaves the grid, the card
+        // of the last opened category (or the favourites folder) takes it.
+        onAnswered: (hide) => {
+            if (hide) {
+                root.refocusAfterHide = true
+                liveState.hideCategory(row)
+            }
+        }
     }
 }

@@ -308,7 +308,18 @@ void TvLiveScreenState::openChannel(int row)
     const SharedList<LiveChannel> shown = m_channelsModel.channels();
     if (row < 0 || row >= shown->size())
         return;
-    runDetached(PlayerOpening::openLivePlayer(*shown, row, categoryName()));
+    runDetached(_openChannel(*shown, row));
+}
+
+QCoro::Task<> TvLiveScreenState::_openChannel(QList<LiveChannel> shown, int row)
+{
+    QPointer<TvLiveScreenState> self(this);
+    QCoro::Task<> playing = PlayerOpening::openLivePlayer(std::move(shown), row, categoryName());
+    co_await std::move(playing);
+    // The player covered the whole home and took the focus: once it is
+    // closed, the tile that was played has the focus again.
+    if (self)
+        emit focusChannelRequested(row);
 }
 
 void TvLiveScreenState::toggleFavorite(int row)

@@ -119,6 +119,8 @@ public:
     QCoro::Task<> _loadHidden();
     QCoro::Task<> _loadFavorites();
     QCoro::Task<> _chargerChaines(XtCategory category);
+    // Plays the shown channel at `row` until the player closes.
+    QCoro::Task<> _openChannel(QList<LiveChannel> shown, int row);
     QCoro::Task<> _toggleFavorite(LiveChannel channel);
     QCoro::Task<> _rangement(LiveChannel channel, int row, std::optional<ActionRangement> action);
     QCoro::Task<> _confirmHideCategory(QString categoryId);
@@ -134,8 +136,8 @@ signals:
     void searchReadyChanged();
     void categoriesStateChanged();
     void channelsStateChanged();
-    // After the favourites folder reloaded following a move: the moved
-    // channel's row takes the focus.
+    // After the favourites folder reloaded following a move, and after the
+    // player closed: the channel at that row takes the focus.
     void focusChannelRequested(int row);
     // A transient message for the screen's message area.
     void messageRequested(const QString &text);

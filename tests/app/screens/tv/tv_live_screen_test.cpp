@@ -304,10 +304,14 @@ TEST_F(TvLiveScreenTest, PlayingAChannelQueuesTheShownListUnderTheCategoryName)
     TvLiveScreenState state;
     start(state);
     open(state, "2");
+    QSignalSpy focus(&state, &TvLiveScreenState::focusChannelRequested);
     state.openChannel(1);
     EXPECT_EQ(queued.size(), 2);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(title, "Sport");
+    // The player closed: the played tile takes the focus back.
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_EQ(focus.at(0).at(0).toInt(), 1);
 
     state._backToCategories();
     state.setSearchText("info");

@@ -1,0 +1,222 @@
+#!/bin/bash
+# The live section end to end, on a virtual display with the project's fake
+# peers serving a generated stream (ffmpeg), driven by keys only:
+#   1. pairing on a fresh profile; the TV home opens;
+#   2. the live section from the sidebar, a category opened, the arrows,
+#      a channel starred (the service receives it);
+#   3. the favourites folder: the arrange menu on a channel, which moves
+#      up (the service receives the new order);
+#   4. the menu key on a category card and the hide sheet: the card is gone;
+#   5. a channel played, zapped, the player closed: the grid is back with
+#      the focus on the channel that was played.
+# Screenshots and logs are kept in ARTEFACT_DIR.
+#   live_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
+set -euo pipefail
+. "$(dirname "$0")/close_program.sh"
+. "$(dirname "$0")/fake_peers.sh"
+program=$1 closer=$2 artefacts=$3 peers=$4
+
+command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed: skipped"; exit 0; }
+
+if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
+    mkdir -p "$artefacts"
+    export ZUVEX_E2E_INNER=1
+    unset DBUS_SESSION_BUS_ADDRESS
+    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+fi
+
+profile=$(mktemp -d)
+peers_pid=""
+cleanup() {
+    [ -n "$peers_pid" ] && kill "$peers_pid" 2>/dev/null || true
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$profile"
+}
+trap cleanup EXIT
+export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
+unset QT_QPA_PLATFORM QT_QUICK_BACKEND
+echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+
+fail() {
+    echo "FAILED: $*"
+    [ -n "${window:-}" ] && import -window root "$artefacts/e2e_live_failure.png" 2>/dev/null || true
+    [ -n "${control:-}" ] && echo "streams asked: $(ctl /stream-requests | tr '\n' ' ')"
+    [ -n "${log:-}" ] && [ -f "$log" ] && grep -v premier_ecran_ms "$log" | tail -n 40
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Colour bars with one keyframe a second, looped as every live channel.
+ffmpeg -loglevel error -y -f lavfi -i smptebars=size=320x240:rate=25 -t 10 -c:v mpeg2video -g 25 -q:v 4 \
+    -f mpegts "$profile/live.ts"
+rate=$(( $(stat -c %s "$profile/live.ts") / 10 ))
+start_peers "$peers" "$artefacts/e2e_live_peers.log" "$profile/live.ts" "$rate" "$profile/live.ts"
+
+# The channel ids whose streams were asked, in order, one a line.
+streams() { ctl /stream-requests | sed -n 's|.*/\([0-9]*\)\.[a-z0-9]*$|\1|p'; }
+pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }
+list_requests() { ctl "/provider-requests?user=alpha"; }
+# The live favourites the service holds for the account, ids in order.
+service_favourites() {
+    ctl "/favorites?account=101" | python3 -c '
+import json, sys
+print(" ".join(str(i["stream_id"]) for i in json.load(sys.stdin) if i.get("type") == "live"))'
+}
+key() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key --delay 150 "$@"
+    sleep 0.4
+}
+# A right click on a point of the window (the arrange menu's pointer
+# path); the pointer goes back off every focus stop afterwards.
+right_click() {
+    xdotool mousemove --window "$window" "$1" "$2" click 3
+    sleep 0.3
+    xdotool mousemove 4 716
+    sleep 0.4
+}
+shot() { import -window root "$artefacts/e2e_live_$1.png"; }
+# The mean brightness (0 to 1) of the middle of a screenshot.
+brightness() {
+    convert "$artefacts/e2e_live_$1.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray \
+        -format '%[fx:mean]' info:
+}
+brighter_than() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }
+# The preferences the closed program left, one "key=value" line each: the
+# live favourites and the hidden live categories of the account.
+inspect() {
+    python3 - "$profile" <<'PY'
+import json, os, sys
+found = {n: os.path.join(d, n) for d, _, names in os.walk(sys.argv[1]) for n in names}
+values = json.load(open(found["preferences.json"]))["values"]
+print("fav_live=" + " ".join(values.get("fav_live", {}).get("v", [])))
+hidden = [v["v"] for k, v in values.items() if k.endswith("hidden_live_cats")]
+print("hidden=" + " ".join(hidden[0] if hidden else []))
+PY
+}
+
+log=$artefacts/e2e_live.log
+(cd / && exec "$program") > "$log" 2>&1 &
+pid=$!
+wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
+window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
+[ -n "$window" ] || fail "window not visible"
+# The pointer off every focus stop: hovering takes the focus.
+xdotool mousemove 4 716
+
+echo "== 1. pairing"
+ctl /pair > /dev/null
+wait_for 15 at_least 1 service_calls tv-sync.php || fail "the TV home did not open"
+wait_for 15 at_least 6 list_requests || fail "the sections did not load from the provider"
+wait_for 15 at_least 1 service_calls favorites-set.php || fail "no favourites synchronisation"
+sleep 1
+shot home
+
+# The mean brightness of the third category card's place in the grid.
+third_card() {
+    convert "$artefacts/e2e_live_$1.png" -crop 190x180+612+142 -colorspace Gray -format '%[fx:mean]' info:
+}
+
+echo "== 2. the live section, a category, the arrows, a star"
+# Down to the sidebar's live entry, OK, then Right into the section: the
+# favourites folder's card, then the first category.
+key Down Return
+key Right
+shot categories
+key Right Return
+wait_for 10 at_least 7 list_requests || fail "the category's channels were not asked"
+sleep 1
+# The back chip has the focus; Down goes through the filter to the first
+# row of tiles, the arrows walk the grid: channel 3's star is starred.
+key Down Down Left Down Right
+shot arrows
+sets=$(service_calls favorites-set.php)
+key Return
+wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites push after the star"
+[ "$(service_favourites)" = "113" ] || fail "favourites after the star: $(service_favourites)"
+# Channel 1 starred too, from its star on the first row.
+key Left Up Right
+sets=$(service_calls favorites-set.php)
+key Return
+wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites push after the second star"
+[ "$(service_favourites)" = "113 111" ] || fail "favourites after the second star: $(service_favourites)"
+shot starred
+
+echo "== 3. the favourites folder: a channel moved up"
+# Up to the sort chip, Left to the back chip, OK: the categories again.
+key Left Up Up Left Return
+sleep 1
+key Left Return
+sleep 1.5
+shot favourites
+# The second favourite (channel 1): the arrange menu opens on moving up,
+# since it is the last; OK moves it. (The long OK that opens it too is
+# covered by the view test: under X the held key's repeats race the
+# long-press delay.)
+key Down Down Right
+right_click 900 212
+shot arrange_menu
+sets=$(service_calls favorites-set.php)
+key Return
+wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites push after the move"
+[ "$(service_favourites)" = "111 113" ] || fail "favourites after the move: $(service_favourites)"
+sleep 1
+shot arranged
+
+echo "== 4. the menu key hides a category"
+key Up Up Left Return
+sleep 1.5
+shot before_hide
+before=$(third_card before_hide)
+sets=$(service_calls hidden-set.php)
+key Right Right Menu
+sleep 1
+shot hide_sheet
+key Right Return
+wait_for 15 at_least $((sets + 1)) service_calls hidden-set.php || fail "no hidden categories push"
+sleep 1
+shot hidden
+after=$(third_card hidden)
+echo "third card brightness $before, then $after"
+brighter_than "$before" "$(python3 -c "print(float('$after') + 0.08)")" || fail "the hidden card is still shown"
+
+echo "== 5. a channel played, zapped, closed: the focus is back on it"
+# The favourites folder's card has the focus again: Right to the first category.
+key Right Return
+sleep 1.5
+# Channel 3, on the second row.
+key Down Down Left Down
+shot before_play
+key Return
+wait_for 20 at_least 1 pictures || fail "no first picture"
+grep -o 'ZUVEX_PERF: premiere_image_ms=.*' "$log" | head -n1
+[ "$(streams | tr '\n' ' ')" = "113 " ] || fail "streams asked: $(streams | tr '\n' ' ')"
+sleep 1
+shot playing
+brighter_than "$(brightness playing)" 0.15 || fail "the live picture is black"
+# The controls hide after 3 s; then the arrows zap.
+sleep 3
+key Up
+wait_for 10 at_least 2 pictures || fail "no picture after zapping"
+[ "$(streams | wc -l)" -eq 2 ] && [ "$(streams | tail -n1)" != "113" ] || fail "zap streams: $(streams | tr '\n' ' ')"
+shot zapped
+key Escape
+sleep 1.5
+shot closed
+brighter_than 0.15 "$(brightness closed)" || fail "the player did not close"
+# OK on the focused tile plays channel 3 again.
+key Return
+wait_for 20 at_least 3 pictures || fail "no picture after opening again"
+[ "$(streams | tail -n1)" = "113" ] || fail "the focus was not back on the channel: $(streams | tr '\n' ' ')"
+key Escape
+sleep 1.5
+
+close_program "$closer" "$window" "$pid"
+pid=""
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+if grep -q -e 'alpha-pw' "$log"; then fail "a password reached the log"; fi
+state=$(inspect)
+echo "$state"
+grep -qx 'fav_live=111 113' <<< "$state" || fail "stored favourites: $state"
+grep -qx 'hidden=.*102.*' <<< "$state" || fail "stored hidden categories: $state"
+echo "live road passed"
