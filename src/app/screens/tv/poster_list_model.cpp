@@ -64,6 +64,15 @@ std::optional<Series> PosterListModel::seriesAt(int row) const
     return (*list)->at(row);
 }
 
+QVariant PosterListModel::itemAt(int row) const
+{
+    if (const std::optional<Movie> movie = movieAt(row))
+        return QVariant::fromValue(*movie);
+    if (const std::optional<Series> series = seriesAt(row))
+        return QVariant::fromValue(*series);
+    return {};
+}
+
 int PosterListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
@@ -81,15 +90,17 @@ QVariant PosterListModel::data(const QModelIndex &index, int role) const
         qint64 id;
         QString name;
         QString image;
+        std::optional<double> rating;
+        std::optional<qint64> year;
     };
     const Fields fields = holdsMovies()
         ? [&] {
               const Movie &m = std::get<SharedList<Movie>>(m_items)->at(row);
-              return Fields{m.streamId, m.name, m.streamIcon.value_or(QString())};
+              return Fields{m.streamId, m.name, m.streamIcon.value_or(QString()), m.rating, m.year};
           }()
         : [&] {
               const Series &s = std::get<SharedList<Series>>(m_items)->at(row);
-              return Fields{s.seriesId, s.name, s.cover.value_or(QString())};
+              return Fields{s.seriesId, s.name, s.cover.value_or(QString()), s.rating, std::nullopt};
           }();
     switch (role) {
     case TitleRole:
@@ -100,6 +111,10 @@ QVariant PosterListModel::data(const QModelIndex &index, int role) const
         return m_progress.value(fields.id, 0.0);
     case ItemIdRole:
         return fields.id;
+    case RatingRole:
+        return fields.rating.value_or(0.0);
+    case YearRole:
+        return fields.year.value_or(0);
     default:
         return {};
     }
@@ -107,5 +122,5 @@ QVariant PosterListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> PosterListModel::roleNames() const
 {
-    return {{TitleRole, "title"}, {ImageUrlRole, "imageUrl"}, {ProgressRole, "progress"}, {ItemIdRole, "itemId"}};
+    return {{TitleRole, "title"}, {ImageUrlRole, "imageUrl"}, {ProgressRole, "progress"}, {ItemIdRole, "itemId"}, {RatingRole, "rating"}, {YearRole, "year"}};
 }
