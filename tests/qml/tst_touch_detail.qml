@@ -64,7 +64,7 @@ TestCase {
         verify(findChild(sheet, "synopsis").visible)
         verify(findChild(sheet, "director").visible)
         const chips = sheet.etat.chips.map((c) => c.label)
-        verify(chips.indexOf("0 min") >= 0, chips)
+        verify(chips.indexOf("0 min") >= 0, JSON.stringify(chips))
 
         const play = findChild(sheet, "playButton")
         tryVerify(() => play.focused, 10000)

@@ -171,8 +171,15 @@ FocusScope {
                 GridView {
                     id: tvGrid
                     objectName: "tvGrid"
-                    readonly property var layout: FicheParts.grilleAffiches(width)
+                    // Room around the tiles for the focused one's growth and glow.
+                    readonly property real room: 24
+                    readonly property var layout: FicheParts.grilleAffiches(width - 2 * room)
                     anchors.fill: parent
+                    anchors.leftMargin: -room
+                    anchors.rightMargin: -room
+                    leftMargin: room
+                    rightMargin: room
+                    topMargin: room
                     visible: root.tv && etat.phase === "works"
                     clip: true
                     cacheBuffer: 1200

@@ -15,6 +15,15 @@ FocusScope {
 
     MovieDetailScreenState { id: etat }
     Component.onCompleted: etat.start()
+    // Play asks for the focus once the page is there (the ring stands alone
+    // while the detail loads).
+    Connections {
+        target: etat
+        function onDetailChanged() {
+            if (!etat.loading)
+                Qt.callLater(() => playButton.focusNode.requestFocus())
+        }
+    }
 
     TouchDetailPage {
         anchors.fill: parent
@@ -41,6 +50,7 @@ FocusScope {
         }
 
         TvButton {
+            id: playButton
             objectName: "playButton"
             width: parent.width
             height: 52
@@ -64,21 +74,23 @@ FocusScope {
                     radius: 14
                     color: AppTheme.kindLive
                 }
-                contentItem: Row {
-                    spacing: 8
-                    anchors.centerIn: parent
-                    PathIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "play_arrow"
-                        color: AppTheme.texte
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: L10n.play
-                        textFormat: Text.PlainText
-                        color: AppTheme.texte
-                        font.pixelSize: 18
-                        font.bold: true
+                contentItem: Item {
+                    Row {
+                        spacing: 8
+                        anchors.centerIn: parent
+                        PathIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "play_arrow"
+                            color: AppTheme.texte
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: L10n.play
+                            textFormat: Text.PlainText
+                            color: AppTheme.texte
+                            font.pixelSize: 18
+                            font.bold: true
+                        }
                     }
                 }
             }
