@@ -5,8 +5,7 @@
 #include "services/cinema_service.h"
 
 #include "await_task.h"
-#include "fresh_services.h"
-#include "http_test_server.h"
+#include "detail_sheet_test.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +21,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Movie film(qint64 id, const QString &name = {})
-{
-    Movie m;
-    m.streamId = id;
-    m.name = name.isEmpty() ? QStringLiteral("Film %1").arg(id) : name;
-    return m;
-}
+using test::chipLabels;
+using test::film;
 
 Series serie(qint64 id, const QString &name, const QString &cast = {})
 {
@@ -40,47 +34,23 @@ Series serie(qint64 id, const QString &name, const QString &cast = {})
     return s;
 }
 
-QStringList labels(const QVariantList &chips)
-{
-    QStringList out;
-    for (const QVariant &chip : chips)
-        out << chip.toMap().value(QStringLiteral("label")).toString();
-    return out;
-}
-
-class TouchDetailScreensTest : public ::testing::Test
+class TouchDetailScreensTest : public test::DetailSheetTest
 {
 protected:
     void SetUp() override
     {
-        test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
+        DetailSheetTest::SetUp();
         qputenv("ZUVEX_SERVICE_URL", m_server.baseUrl().toUtf8());
         CinemaService::resetForTests();
         RechercheActeurs::resetForTests(0ms);
-        m_server.route(QStringLiteral("/player_api.php"), [this](const test::HttpRequest &request) {
-            return m_answers.value(request.query.queryItemValue(QStringLiteral("action")),
-                                   test::HttpResponse::text("no such action", 404));
-        });
-        ContentProvider::instance()->setCredentials(
-            {QStringLiteral("Salon"), QStringLiteral("u"), m_server.baseUrl(), QStringLiteral("p")});
-        PlayerOpening::setPousseurPourTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
-            m_queue = std::move(queue);
-            m_start = start;
-            m_title = std::move(title);
-            co_return;
-        });
     }
     void TearDown() override
     {
-        PlayerOpening::setPousseurPourTests({});
         RechercheActeurs::resetForTests();
         CinemaService::resetForTests();
+        DetailSheetTest::TearDown();
     }
 
-    void answer(const QString &action, const QByteArray &body, int status = 200)
-    {
-        m_answers.insert(action, test::HttpResponse::json(body, status));
-    }
     static QStringList names(const PosterListModel &model)
     {
         QStringList out;
@@ -88,13 +58,6 @@ protected:
             out << model.index(row).data(PosterListModel::TitleRole).toString();
         return out;
     }
-
-    QTemporaryDir m_dir;
-    test::HttpTestServer m_server;
-    QHash<QString, test::HttpResponse> m_answers;
-    QList<PlayerItem> m_queue;
-    int m_start = -1;
-    QString m_title;
 };
 
 } // namespace
@@ -134,9 +97,9 @@ TEST_F(TouchDetailScreensTest, FilmSheetPlaysItsListOrTheFilmAlone)
         sheet.setListTitle(c.title);
         EXPECT_EQ(sheet.name(), QStringLiteral("Dune")) << c.opener;
         test::await(sheet._play());
-        EXPECT_EQ(m_queue.size(), c.size) << c.opener;
-        EXPECT_EQ(m_start, c.start) << c.opener;
-        EXPECT_EQ(m_title, c.title) << c.opener;
+        EXPECT_EQ(m_played.queue.size(), c.size) << c.opener;
+        EXPECT_EQ(m_played.start, c.start) << c.opener;
+        EXPECT_EQ(m_played.title, c.title) << c.opener;
     }
 }
 
@@ -154,7 +117,7 @@ TEST_F(TouchDetailScreensTest, FilmSheetDurationChipInWholeMinutes)
         sheet.setMovieValue(QVariant::fromValue(film(3)));
         test::await(sheet._chargerDetail());
         EXPECT_FALSE(sheet.loading());
-        EXPECT_EQ(labels(sheet.chips()), expected) << body.constData();
+        EXPECT_EQ(chipLabels(sheet.chips()), expected) << body.constData();
     }
 }
 
@@ -187,7 +150,7 @@ TEST_F(TouchDetailScreensTest, SeriesSheetSeasonsEpisodesAndQueue)
     SeriesDetailScreenState sheet;
     QAbstractItemModelTester tester(sheet.episodes(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     sheet.setSeriesValue(list.itemAt(0));
-    EXPECT_EQ(labels(sheet.chips()), QStringList{"2019"});
+    EXPECT_EQ(chipLabels(sheet.chips()), QStringList{"2019"});
     test::await(sheet._chargerSaisons());
     ASSERT_EQ(sheet.seasons()->rowCount(), 3);
     EXPECT_EQ(sheet.episodes()->index(0).data(FicheRowsModel::MinutesRole), QStringLiteral("0 min"));
@@ -198,14 +161,14 @@ TEST_F(TouchDetailScreensTest, SeriesSheetSeasonsEpisodesAndQueue)
     sheet.selectSeason(2);
     EXPECT_EQ(sheet.episodes()->index(1).data(FicheRowsModel::LabelRole), QStringLiteral("C2"));
     test::await(sheet._playEpisode(sheet.loadedSeasons(), sheet.shownSeason(), 1));
-    EXPECT_EQ(m_queue.size(), 5);
-    EXPECT_EQ(m_start, 4);
-    EXPECT_EQ(m_title, QStringLiteral("Série"));
+    EXPECT_EQ(m_played.queue.size(), 5);
+    EXPECT_EQ(m_played.start, 4);
+    EXPECT_EQ(m_played.title, QStringLiteral("Série"));
 
     for (const char *date : {"1899-01-01", "sortie inconnue"}) {
         series.releaseDate = QString::fromLatin1(date);
         sheet.setSeriesValue(QVariant::fromValue(series));
-        EXPECT_EQ(labels(sheet.chips()), QStringList()) << date;
+        EXPECT_EQ(chipLabels(sheet.chips()), QStringList()) << date;
     }
 }
 
@@ -284,8 +247,7 @@ TEST_F(TouchDetailScreensTest, RealCapturesOpenInTheTouchSheets)
         answer(QStringLiteral("get_vod_streams"), movies.readAll());
         answer(QStringLiteral("get_series"), series.readAll());
         ContentProvider::resetForTests();
-        ContentProvider::instance()->setCredentials(
-            {QStringLiteral("Salon"), QStringLiteral("u"), m_server.baseUrl(), QStringLiteral("p")});
+        ContentProvider::instance()->setCredentials(credentials());
         const SharedList<Movie> films = test::await(ContentProvider::instance()->loadAllMovies());
         const SharedList<Series> shows = test::await(ContentProvider::instance()->loadAllSeries());
         PosterListModel filmRows;
