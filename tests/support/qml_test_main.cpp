@@ -310,6 +310,8 @@ public:
     // forgetCatalogue takes it away again.
     Q_INVOKABLE void useProvider(const QString &baseUrl)
     {
+        // As at start-up: the catalogue cache finds its database open.
+        AppDatabase::ensureInitialized();
         ContentProvider::instance()->setCredentials({QStringLiteral("Salon"), QStringLiteral("u"), baseUrl,
                                                      QStringLiteral("p")});
     }
