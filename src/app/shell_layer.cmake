@@ -43,6 +43,9 @@ set(ZUVEX_SHELL_SOURCES
   core/tv_router_state.cpp
   core/tv_router_state.h
 
+  screens/actor/acteur_screen.cpp
+  screens/actor/acteur_screen.h
+
   screens/player/channel_guide_state.cpp
   screens/player/channel_guide_state.h
   screens/player/decoder_probe.cpp
@@ -87,6 +90,11 @@ set(ZUVEX_SHELL_SOURCES
   screens/search/search_results_state.h
   screens/search/search_screen.cpp
   screens/search/search_screen.h
+
+  screens/touch/movie_detail_screen.cpp
+  screens/touch/movie_detail_screen.h
+  screens/touch/series_detail_screen.cpp
+  screens/touch/series_detail_screen.h
 
   screens/tv/live_list_models.cpp
   screens/tv/live_list_models.h
@@ -154,6 +162,8 @@ set(ZUVEX_SHELL_QML
   core/NavigateurPile.qml
   core/TVRouter.qml
 
+  screens/actor/ActeurScreen.qml
+
   screens/credentials/CredentialsScreen.qml
 
   screens/favorites/FavoritesScreen.qml
@@ -196,6 +206,11 @@ set(ZUVEX_SHELL_QML
   screens/search/SearchScreen.qml
   screens/search/SearchTypeHint.qml
   screens/search/SeriesSearchResults.qml
+
+  screens/touch/DetailChips.qml
+  screens/touch/MovieDetailScreen.qml
+  screens/touch/SeriesDetailScreen.qml
+  screens/touch/TouchDetailPage.qml
 
   screens/tv/ConnectTVScreen.qml
   screens/tv/PileOnglet.qml

@@ -382,6 +382,32 @@ public:
         return Preferences::instance().getDouble(key).value_or(qQNaN());
     }
 
+    // Gives the catalogue holder a provider client at `baseUrl` (a
+    // FakeService's), so that sheets load from that server's routes;
+    // forgetCatalogue takes it away again.
+    Q_INVOKABLE void useProvider(const QString &baseUrl)
+    {
+        // As at start-up: the catalogue cache finds its database open.
+        AppDatabase::ensureInitialized();
+        ContentProvider::instance()->setCredentials({QStringLiteral("Salon"), QStringLiteral("u"), baseUrl,
+                                                     QStringLiteral("p")});
+    }
+    // Player openings are recorded ({count, size, start, title} in
+    // `played()`) instead of shown, until releasePlayer().
+    Q_INVOKABLE void catchPlayer()
+    {
+        m_played = {{QStringLiteral("count"), 0}};
+        PlayerOpening::setPousseurPourTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+            m_played = {{QStringLiteral("count"), m_played.value(QStringLiteral("count")).toInt() + 1},
+                        {QStringLiteral("size"), int(queue.size())},
+                        {QStringLiteral("start"), start},
+                        {QStringLiteral("title"), title}};
+            co_return;
+        });
+    }
+    Q_INVOKABLE QVariantMap played() const { return m_played; }
+    Q_INVOKABLE void releasePlayer() { PlayerOpening::setPousseurPourTests({}); }
+
     // A poster list of films (or series) made of {id, name, image}, for
     // the views that open from one; it lives as long as the kit.
     Q_INVOKABLE QObject *posterList(const QVariantList &items, bool series, const QString &listTitle = {})
@@ -472,6 +498,7 @@ private:
 
     FakeTrackPlayer m_player;
     bool m_seeded = false;
+    QVariantMap m_played;
 };
 
 // What the touch search and channel views need: catalogues of any size in

@@ -138,6 +138,13 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor posterTrack READ posterTrack CONSTANT)
     Q_PROPERTY(QColor posterPlaceholder READ posterPlaceholder CONSTANT)
     Q_PROPERTY(QColor posterPanel READ posterPanel CONSTANT)
+    // Touch detail sheets and the actor screen: the grey of secondary
+    // texts, the synopsis (blue) and director (green) heading bars.
+    Q_PROPERTY(QColor ficheTexteGris READ ficheTexteGris CONSTANT)
+    Q_PROPERTY(QColor ficheSynopsisFrom READ ficheSynopsisFrom CONSTANT)
+    Q_PROPERTY(QColor ficheSynopsisTo READ ficheSynopsisTo CONSTANT)
+    Q_PROPERTY(QColor ficheDirectorFrom READ ficheDirectorFrom CONSTANT)
+    Q_PROPERTY(QColor ficheDirectorTo READ ficheDirectorTo CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
@@ -244,6 +251,11 @@ public:
     static QColor posterTrack() { return QColor::fromRgba(0x99000000); }
     static QColor posterPlaceholder() { return QColor::fromRgba(0xFF0D1322); }
     static QColor posterPanel() { return QColor::fromRgba(0xFF0F1B33); }
+    static QColor ficheTexteGris() { return QColor::fromRgba(0xFF9CA3B0); }
+    static QColor ficheSynopsisFrom() { return QColor::fromRgba(0xFF3B82F6); }
+    static QColor ficheSynopsisTo() { return QColor::fromRgba(0xFF06B6D4); }
+    static QColor ficheDirectorFrom() { return QColor::fromRgba(0xFF22C55E); }
+    static QColor ficheDirectorTo() { return QColor::fromRgba(0xFF10B981); }
     // A colour of the theme at another opacity (veils, washes).
     Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
     {

@@ -43,6 +43,13 @@ QString fmtDuration(std::optional<qint64> seconds)
     return QStringLiteral("%1h %2min").arg(h).arg(m, 2, 10, QLatin1Char('0'));
 }
 
+QString wholeMinutes(std::optional<qint64> seconds)
+{
+    if (!seconds || *seconds <= 0)
+        return {};
+    return QStringLiteral("%1 min").arg(*seconds / 60);
+}
+
 QString initiales(const QString &name)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));

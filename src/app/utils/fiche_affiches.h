@@ -34,6 +34,10 @@ double remplissageAvancement(double progress);
 // "45min", "1h 05min"; empty for no value or a value of 0 or less.
 QString fmtDuration(std::optional<qint64> seconds);
 
+// The touch sheets' duration: whole minutes, truncated ("0 min" for 59 s,
+// "61 min" for 3660 s); empty for no value or a value of 0 or less.
+QString wholeMinutes(std::optional<qint64> seconds);
+
 // Up to two upper-case initials of a person's name.
 QString initiales(const QString &name);
 

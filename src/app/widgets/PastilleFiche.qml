@@ -11,8 +11,10 @@ Rectangle {
     property color second
     property real size: 13
 
-    implicitWidth: row.implicitWidth + 20
-    implicitHeight: row.implicitHeight + 10
+    // From the label's natural width: the row's own width follows the chip's,
+    // so reading it here would shrink the chip to nothing.
+    implicitWidth: (root.icon !== "" ? root.size + 6 : 0) + label.implicitWidth + 20
+    implicitHeight: label.implicitHeight + 10
     radius: height / 2
     gradient: Gradient {
         orientation: Gradient.Horizontal
@@ -23,7 +25,6 @@ Rectangle {
     Row {
         id: row
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 20)
         spacing: 4
         PathIcon {
             visible: root.icon !== ""
@@ -32,7 +33,8 @@ Rectangle {
             color: AppTheme.texte
         }
         Text {
-            width: Math.min(implicitWidth, row.width - (root.icon !== "" ? root.size + 6 : 0))
+            id: label
+            width: Math.min(implicitWidth, root.width - 20 - (root.icon !== "" ? root.size + 6 : 0))
             text: root.label
             textFormat: Text.PlainText
             color: AppTheme.texte

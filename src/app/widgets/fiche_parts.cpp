@@ -1,5 +1,7 @@
 #include "widgets/fiche_parts.h"
 
+#include "core/navigateur.h"
+
 #include "utils/fiche_affiches.h"
 #include "utils/image_legere.h"
 #include "utils/run_detached.h"
@@ -11,6 +13,18 @@ FicheParts *FicheParts::create(QQmlEngine *, QJSEngine *)
     static auto *parts = new FicheParts;
     QQmlEngine::setObjectOwnership(parts, QQmlEngine::CppOwnership);
     return parts;
+}
+
+void FicheParts::openActor(QQuickItem *from, const QString &nom, const QString &photo, bool series, bool tv)
+{
+    Navigateur *navigateur = Navigateur::de(from);
+    if (!navigateur)
+        return;
+    const QVariantMap props{{QStringLiteral("nom"), nom},
+                            {QStringLiteral("photo"), photo},
+                            {QStringLiteral("series"), series},
+                            {QStringLiteral("tv"), tv}};
+    navigateur->pushSlide(QUrl(QStringLiteral("qrc:/Zuvex/screens/actor/ActeurScreen.qml")), props);
 }
 
 int FicheParts::searchGridColumns(double windowWidth)

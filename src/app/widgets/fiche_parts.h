@@ -12,6 +12,7 @@
 #include "utils/fiche_affiches.h"
 
 class QJSEngine;
+class QQuickItem;
 class QQmlEngine;
 
 // The rules of the poster grids and detail sheets, for the views.
@@ -33,6 +34,12 @@ public:
     Q_INVOKABLE static QString initiales(const QString &name);
     // The poster rendition of a picture address.
     Q_INVOKABLE static QString imageLegere(const QString &address);
+
+    // Opens the actor screen of a cast row's person on the navigator that
+    // holds `from`: TV style inside the current TV tab, touch style sliding
+    // in. Nothing happens when `from` is on no navigator.
+    Q_INVOKABLE static void openActor(QQuickItem *from, const QString &nom, const QString &photo, bool series,
+                                      bool tv);
 
     static QColor couleur(quint32 argb) { return QColor::fromRgba(argb); }
     // [{label, icon, first, second}] for a chips row.

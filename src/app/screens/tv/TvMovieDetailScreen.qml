@@ -166,6 +166,7 @@ FocusScope {
                                     workTitle: etat.name
                                     series: false
                                     tv: true
+                                    onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, false, true)
                                 }
                             }
                         }

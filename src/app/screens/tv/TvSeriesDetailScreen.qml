@@ -107,6 +107,7 @@ FocusScope {
                             workTitle: etat.name
                             series: true
                             tv: true
+                            onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, true, true)
                         }
 
                         TvFocusable {

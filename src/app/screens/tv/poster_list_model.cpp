@@ -64,6 +64,15 @@ std::optional<Series> PosterListModel::seriesAt(int row) const
     return (*list)->at(row);
 }
 
+QVariant PosterListModel::itemAt(int row) const
+{
+    if (const std::optional<Movie> movie = movieAt(row))
+        return QVariant::fromValue(*movie);
+    if (const std::optional<Series> series = seriesAt(row))
+        return QVariant::fromValue(*series);
+    return {};
+}
+
 int PosterListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())

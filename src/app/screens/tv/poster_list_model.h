@@ -41,6 +41,9 @@ public:
     QList<Series> seriesList() const;
     std::optional<Movie> movieAt(int row) const;
     std::optional<Series> seriesAt(int row) const;
+    // The record of a row as a QML value (a Movie or a Series), to hand to
+    // the page that shows it; undefined for a row out of range.
+    Q_INVOKABLE QVariant itemAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -57,3 +60,6 @@ private:
     QHash<qint64, double> m_progress;
     QString m_listTitle;
 };
+
+Q_DECLARE_METATYPE(Movie)
+Q_DECLARE_METATYPE(Series)

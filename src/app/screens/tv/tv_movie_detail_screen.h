@@ -4,6 +4,7 @@
 #include "screens/tv/poster_list_model.h"
 
 #include <QList>
+#include <QPointer>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -67,6 +68,10 @@ signals:
     void movieChanged();
     void detailChanged();
     void favoriteChanged();
+
+protected:
+    // The duration chip's text; the touch sheet writes whole minutes.
+    virtual QString durationText(std::optional<qint64> seconds) const;
 
 private:
     void takeFromSource();

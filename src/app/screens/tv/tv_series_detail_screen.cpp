@@ -40,6 +40,8 @@ QVariant FicheRowsModel::data(const QModelIndex &index, int role) const
         return FicheParts::couleur(paletteFiche(index.row())[0]);
     case SecondColourRole:
         return FicheParts::couleur(paletteFiche(index.row())[1]);
+    case MinutesRole:
+        return row.minutes;
     default:
         return {};
     }
@@ -47,7 +49,8 @@ QVariant FicheRowsModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> FicheRowsModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {NumberRole, "number"}, {FirstColourRole, "first"}, {SecondColourRole, "second"}};
+    return {{LabelRole, "label"},          {NumberRole, "number"},   {FirstColourRole, "first"},
+            {SecondColourRole, "second"}, {MinutesRole, "minutes"}};
 }
 
 TvSeriesDetailScreenState::TvSeriesDetailScreenState(QObject *parent) : QObject(parent) {}
@@ -132,7 +135,7 @@ void TvSeriesDetailScreenState::rebuildEpisodes()
     QList<FicheRowsModel::Row> rows;
     if (!m_seasons.isEmpty())
         for (const Episode &episode : m_seasons.at(shownSeason()).episodes)
-            rows.append({episode.title, episode.episodeNum});
+            rows.append({episode.title, episode.episodeNum, wholeMinutes(episode.durationSecs)});
     m_episodeRows.setRows(std::move(rows));
 }
 
@@ -171,7 +174,7 @@ QCoro::Task<> TvSeriesDetailScreenState::_chargerSaisons()
         m_seasons = std::move(seasons);
         QList<FicheRowsModel::Row> rows;
         for (const Season &season : m_seasons)
-            rows.append({season.name, 0});
+            rows.append({season.name, 0, {}});
         m_seasonRows.setRows(std::move(rows));
         rebuildEpisodes();
     }

@@ -20,11 +20,12 @@ class FicheRowsModel : public QAbstractListModel
     QML_UNCREATABLE("made by the series sheet")
 
 public:
-    enum Role { LabelRole = Qt::UserRole + 1, NumberRole, FirstColourRole, SecondColourRole };
+    enum Role { LabelRole = Qt::UserRole + 1, NumberRole, FirstColourRole, SecondColourRole, MinutesRole };
     struct Row
     {
         QString label;
         qint64 number = 0;
+        QString minutes; // an episode's duration ("42 min"), or empty
     };
 
     explicit FicheRowsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
@@ -84,6 +85,7 @@ public:
     FicheRowsModel *episodes() { return &m_episodeRows; }
     bool favorite() const { return m_favorite; }
     const QList<Season> &loadedSeasons() const { return m_seasons; }
+    const Series &series() const { return m_series; }
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void selectSeason(int index);

@@ -5,8 +5,7 @@
 #include "utils/fiche_affiches.h"
 
 #include "await_task.h"
-#include "fresh_services.h"
-#include "http_test_server.h"
+#include "detail_sheet_test.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,62 +17,9 @@
 
 namespace {
 
-Movie film(qint64 id, const QString &name = {})
-{
-    Movie m;
-    m.streamId = id;
-    m.name = name.isEmpty() ? QStringLiteral("Film %1").arg(id) : name;
-    return m;
-}
-
-struct Played
-{
-    QList<PlayerItem> queue;
-    int start = -1;
-    QString title;
-    int count = 0;
-};
-
-class TvDetailScreensTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
-        m_server.route(QStringLiteral("/player_api.php"), [this](const test::HttpRequest &request) {
-            return m_answers.value(request.query.queryItemValue(QStringLiteral("action")),
-                                   test::HttpResponse::text("no such action", 404));
-        });
-        ContentProvider::instance()->setCredentials(
-            {QStringLiteral("Salon"), QStringLiteral("u"), m_server.baseUrl(), QStringLiteral("p")});
-        PlayerOpening::setPousseurPourTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
-            m_played.queue = std::move(queue);
-            m_played.start = start;
-            m_played.title = std::move(title);
-            ++m_played.count;
-            co_return;
-        });
-    }
-    void TearDown() override { PlayerOpening::setPousseurPourTests({}); }
-
-    void answer(const QString &action, const QByteArray &body, int status = 200)
-    {
-        m_answers.insert(action, test::HttpResponse::json(body, status));
-    }
-
-    QTemporaryDir m_dir;
-    test::HttpTestServer m_server;
-    QHash<QString, test::HttpResponse> m_answers;
-    Played m_played;
-};
-
-QStringList labels(const QVariantList &chips)
-{
-    QStringList out;
-    for (const QVariant &chip : chips)
-        out << chip.toMap().value(QStringLiteral("label")).toString();
-    return out;
-}
+using test::chipLabels;
+using test::film;
+using TvDetailScreensTest = test::DetailSheetTest;
 
 } // namespace
 
@@ -93,7 +39,7 @@ TEST_F(TvDetailScreensTest, FilmSheetShowsItsDetailOrJustTheFilm)
     EXPECT_FALSE(state.loading());
     EXPECT_EQ(state.plot(), QStringLiteral("Neo."));
     EXPECT_EQ(state.director(), QStringLiteral("Wachowski"));
-    EXPECT_EQ(labels(state.chips()), (QStringList{"8.7", "1999", "1h 01min", "Action", "SF"}));
+    EXPECT_EQ(chipLabels(state.chips()), (QStringList{"8.7", "1999", "1h 01min", "Action", "SF"}));
     EXPECT_EQ(state.posterUrl(), QStringLiteral("https://image.tmdb.org/t/p/w342/m.jpg"));
 
     // What real panels send for a film without details, and a failing
@@ -105,7 +51,7 @@ TEST_F(TvDetailScreensTest, FilmSheetShowsItsDetailOrJustTheFilm)
         test::await(bare._chargerDetail());
         EXPECT_FALSE(bare.loading());
         EXPECT_EQ(bare.plot(), QString());
-        EXPECT_EQ(labels(bare.chips()), (QStringList{"8.7", "1999"}));
+        EXPECT_EQ(chipLabels(bare.chips()), (QStringList{"8.7", "1999"}));
         EXPECT_EQ(bare.backdropUrl(), *movie.streamIcon);
     }
 }
@@ -153,7 +99,7 @@ TEST_F(TvDetailScreensTest, SeasonsInNumericOrderAndEpisodesOfTheChosenSeason)
     QAbstractItemModelTester seasonsTester(state.seasons(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester episodesTester(state.episodes(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     state.setSeries(series);
-    EXPECT_EQ(labels(state.chips()), QStringList{"2011"});
+    EXPECT_EQ(chipLabels(state.chips()), QStringList{"2011"});
     EXPECT_EQ(state.seasonsState(), QStringLiteral("pending"));
     test::await(state._chargerSaisons());
     ASSERT_EQ(state.seasonsState(), QStringLiteral("ready"));
@@ -211,7 +157,7 @@ TEST_F(TvDetailScreensTest, RealCapturesOpenInTheSheets)
         ASSERT_TRUE(movies.open(QIODevice::ReadOnly) && series.open(QIODevice::ReadOnly)) << panel.toStdString();
         answer(QStringLiteral("get_vod_streams"), movies.readAll());
         answer(QStringLiteral("get_series"), series.readAll());
-        const XtreamApi api({QStringLiteral("Salon"), QStringLiteral("u"), m_server.baseUrl(), QStringLiteral("p")});
+        const XtreamApi api(credentials());
         const QList<Movie> films = test::await(api.getMovies());
         const QList<Series> shows = test::await(api.getSeries());
         // Some panels sell no films or series at all.

@@ -1,0 +1,245 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Zuvex
+
+// The works of one cast member in the user's catalogue. TV style: poster
+// tiles, opened inside the current tab; touch style: poster cards and a
+// back button, pages slide in.
+FocusScope {
+    id: root
+
+    property alias nom: etat.nom
+    property alias photo: etat.photo
+    property alias series: etat.series
+    property bool tv: true
+    readonly property alias etat: etat
+
+    ActeurScreenState { id: etat }
+    Component.onCompleted: etat.start()
+
+    function openWork(row) {
+        const nav = root.Navigateur.navigateur
+        if (!nav)
+            return
+        if (root.tv)
+            nav.pushSlide(root.series ? "qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml"
+                                      : "qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml",
+                          { source: etat.works, row: row })
+        else if (root.series)
+            nav.pushSlide("qrc:/Zuvex/screens/touch/SeriesDetailScreen.qml", { series: etat.works.itemAt(row) })
+        else
+            nav.pushSlide("qrc:/Zuvex/screens/touch/MovieDetailScreen.qml",
+                          { movie: etat.works.itemAt(row), movieList: null, listTitle: "" })
+    }
+
+    AppBackground {
+        anchors.fill: parent
+        style: root.tv ? AppVeilStyle.Uniform : AppVeilStyle.Gradient
+
+        ColumnLayout {
+            spacing: root.tv ? 24 : 14
+
+            Item {
+                Layout.fillWidth: true
+                Layout.topMargin: root.tv ? 32 : 12
+                Layout.leftMargin: root.tv ? 48 : 16
+                Layout.rightMargin: root.tv ? 48 : 16
+                implicitHeight: header.implicitHeight
+
+                RowLayout {
+                    id: header
+                    objectName: "header"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 16
+
+                    Item {
+                        objectName: "backButton"
+                        visible: !root.tv
+                        Layout.preferredWidth: 40
+                        Layout.preferredHeight: 40
+                        PathIcon {
+                            anchors.centerIn: parent
+                            name: "arrow_back"
+                            color: AppTheme.texte
+                        }
+                        TapHandler {
+                            onTapped: {
+                                const nav = root.Navigateur.navigateur
+                                if (nav && nav.canPop)
+                                    nav.pop()
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "portrait"
+                        readonly property real size: root.tv ? 84 : 60
+                        Layout.preferredWidth: size
+                        Layout.preferredHeight: size
+                        radius: size / 2
+                        color: AppTheme.withOpacity(AppTheme.accent, 0.4)
+                        PathIcon {
+                            anchors.centerIn: parent
+                            width: parent.size / 2; height: parent.size / 2
+                            name: "person"
+                            color: AppTheme.texte
+                            visible: portraitImage.status !== Image.Ready
+                        }
+                        RoundedClip {
+                            anchors.fill: parent
+                            radius: width / 2
+                            visible: root.photo !== ""
+                            Image {
+                                id: portraitImage
+                                anchors.fill: parent
+                                source: root.photo
+                                fillMode: Image.PreserveAspectCrop
+                                verticalAlignment: Image.AlignTop
+                                asynchronous: true
+                            }
+                        }
+                    }
+
+                    Column {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Text {
+                            objectName: "name"
+                            width: parent.width
+                            text: root.nom
+                            textFormat: Text.PlainText
+                            color: AppTheme.texte
+                            font.pixelSize: root.tv ? 30 : 22
+                            font.bold: true
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            width: parent.width
+                            text: root.series ? L10n.series : L10n.movies
+                            textFormat: Text.PlainText
+                            color: AppTheme.ficheTexteGris
+                            font.pixelSize: root.tv ? 18 : 14
+                        }
+                    }
+                }
+            }
+
+            Item {
+                id: body
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.leftMargin: root.tv ? 48 : 16
+                Layout.rightMargin: root.tv ? 48 : 16
+                Layout.bottomMargin: 12
+
+                Column {
+                    objectName: "waiting"
+                    anchors.centerIn: parent
+                    spacing: 16
+                    visible: etat.phase === "waiting" || etat.phase === "failed"
+                    IndicateurChargement {
+                        objectName: "spinner"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: etat.phase === "waiting"
+                        color: AppTheme.accent
+                    }
+                    Text {
+                        objectName: "waitingText"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, body.width)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: etat.phase === "failed" ? etat.errorText : L10n.loadingCatalog
+                        textFormat: Text.PlainText
+                        color: AppTheme.ficheTexteGris
+                        font.pixelSize: 16
+                    }
+                }
+
+                Text {
+                    objectName: "noResults"
+                    anchors.centerIn: parent
+                    visible: etat.phase === "noResults"
+                    text: L10n.noResults
+                    textFormat: Text.PlainText
+                    color: AppTheme.ficheTexteGris
+                    font.pointSize: 16
+                }
+
+                GridView {
+                    id: tvGrid
+                    objectName: "tvGrid"
+                    // Room around the tiles for the focused one's growth and glow.
+                    readonly property real room: 24
+                    readonly property var layout: FicheParts.grilleAffiches(width - 2 * room)
+                    anchors.fill: parent
+                    anchors.leftMargin: -room
+                    anchors.rightMargin: -room
+                    leftMargin: room
+                    rightMargin: room
+                    topMargin: room
+                    visible: root.tv && etat.phase === "works"
+                    clip: true
+                    cacheBuffer: 1200
+                    cellWidth: (width + layout.spacing) / layout.columns
+                    cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
+                    footer: Item { height: 160 }
+                    model: root.tv ? etat.works : null
+                    delegate: Item {
+                        id: tvCell
+                        required property int index
+                        required property string title
+                        required property string imageUrl
+                        width: tvGrid.cellWidth
+                        height: tvGrid.cellHeight
+                        TvPosterTile {
+                            objectName: "work" + tvCell.index
+                            width: tvGrid.layout.tileWidth
+                            height: tvGrid.cellHeight - tvGrid.layout.spacing
+                            title: tvCell.title
+                            imageUrl: tvCell.imageUrl
+                            placeholder: root.series ? "tv" : "movie"
+                            autofocus: tvCell.index === 0
+                            onSelect: root.openWork(tvCell.index)
+                        }
+                    }
+                }
+
+                GridView {
+                    id: touchGrid
+                    objectName: "touchGrid"
+                    readonly property int columns: FicheParts.searchGridColumns(root.Window.width > 0 ? root.Window.width
+                                                                                                    : root.width)
+                    anchors.fill: parent
+                    visible: !root.tv && etat.phase === "works"
+                    clip: true
+                    cellWidth: (width + 10) / columns
+                    cellHeight: (cellWidth - 10) / 0.65 + 14
+                    model: root.tv ? null : etat.works
+                    delegate: Item {
+                        id: touchCell
+                        required property int index
+                        required property string title
+                        required property string imageUrl
+                        required property real rating
+                        required property int year
+                        width: touchGrid.cellWidth
+                        height: touchGrid.cellHeight
+                        PosterCard {
+                            objectName: "work" + touchCell.index
+                            width: touchGrid.cellWidth - 10
+                            height: touchGrid.cellHeight - 14
+                            title: touchCell.title
+                            imageUrl: touchCell.imageUrl
+                            rating: touchCell.rating
+                            year: root.series ? 0 : touchCell.year
+                            onTap: root.openWork(touchCell.index)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

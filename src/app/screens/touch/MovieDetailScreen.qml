@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import Zuvex
+
+// The touch sheet of one film. `movie`: a PosterListModel row's record
+// (`model.itemAt(row)`); `movieList`: the list it was opened from as shown
+// there, or null; `listTitle`: the player queue's title.
+FocusScope {
+    id: root
+
+    property alias movie: etat.movie
+    property alias movieList: etat.movieList
+    property alias listTitle: etat.listTitle
+    readonly property alias etat: etat
+
+    MovieDetailScreenState { id: etat }
+    Component.onCompleted: etat.start()
+    // Play asks for the focus once the page is there (the ring stands alone
+    // while the detail loads).
+    Connections {
+        target: etat
+        function onDetailChanged() {
+            if (!etat.loading)
+                Qt.callLater(() => playButton.focusNode.requestFocus())
+        }
+    }
+
+    TouchDetailPage {
+        anchors.fill: parent
+        focus: true
+        loading: etat.loading
+        imageUrl: etat.backdropUrl
+        favorite: etat.favorite
+        onToggleFavorite: etat.toggleFav()
+
+        Text {
+            objectName: "title"
+            width: parent.width
+            text: etat.name
+            textFormat: Text.PlainText
+            color: AppTheme.texte
+            font.pixelSize: 24
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+
+        DetailChips {
+            width: parent.width
+            chips: etat.chips
+        }
+
+        TvButton {
+            id: playButton
+            objectName: "playButton"
+            width: parent.width
+            height: 52
+            borderRadius: 14
+            focusScale: 1.04
+            autofocus: true
+            focus: true
+            glowColor: AppTheme.kindLive
+
+            Button {
+                id: play
+                onClicked: etat.play()
+                Keys.onPressed: (event) => {
+                    if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
+                                                || event.key === Qt.Key_Enter)) {
+                        event.accepted = true
+                        play.clicked()
+                    }
+                }
+                background: Rectangle {
+                    radius: 14
+                    color: AppTheme.kindLive
+                }
+                contentItem: Item {
+                    Row {
+                        spacing: 8
+                        anchors.centerIn: parent
+                        PathIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "play_arrow"
+                            color: AppTheme.texte
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: L10n.play
+                            textFormat: Text.PlainText
+                            color: AppTheme.texte
+                            font.pixelSize: 18
+                            font.bold: true
+                        }
+                    }
+                }
+            }
+        }
+
+        Column {
+            objectName: "synopsis"
+            width: parent.width
+            spacing: 8
+            visible: etat.plot !== ""
+            TitreSectionFiche {
+                text: L10n.synopsis
+                first: AppTheme.ficheSynopsisFrom
+                second: AppTheme.ficheSynopsisTo
+                size: 16
+            }
+            Text {
+                width: parent.width
+                text: etat.plot
+                textFormat: Text.PlainText
+                color: AppTheme.ficheTexteGris
+                font.pixelSize: 15
+                lineHeight: 1.5
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Loader {
+            objectName: "castRow"
+            width: parent.width
+            active: !etat.loading
+            sourceComponent: RangeeActeurs {
+                title: L10n.mainCast
+                cast: etat.cast
+                tmdbId: etat.tmdbId
+                workTitle: etat.name
+                series: false
+                tv: false
+                onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, false, false)
+            }
+        }
+
+        Column {
+            objectName: "director"
+            width: parent.width
+            spacing: 8
+            visible: etat.director !== ""
+            TitreSectionFiche {
+                text: L10n.director
+                first: AppTheme.ficheDirectorFrom
+                second: AppTheme.ficheDirectorTo
+                size: 16
+            }
+            Text {
+                width: parent.width
+                text: etat.director
+                textFormat: Text.PlainText
+                color: AppTheme.ficheTexteGris
+                font.pixelSize: 15
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

@@ -1,0 +1,118 @@
+import QtQuick
+import Zuvex
+
+// The frame of the touch detail sheets: a centred ring while the sheet
+// loads, then a page that always scrolls, under a 280 px picture header that
+// collapses to a pinned 56 px bar with the back arrow and the star.
+FocusScope {
+    id: root
+
+    property bool loading: true
+    // Empty: a plain dark header.
+    property string imageUrl
+    property bool favorite: false
+    // The sheet's column.
+    default property alias content: column.data
+    readonly property alias flickable: page
+
+    signal toggleFavorite()
+
+    readonly property real expandedHeight: 280
+    readonly property real barHeight: 56
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.fond
+    }
+
+    IndicateurChargement {
+        objectName: "spinner"
+        anchors.centerIn: parent
+        visible: root.loading
+        color: AppTheme.accent
+    }
+
+    Flickable {
+        id: page
+        objectName: "page"
+        anchors.fill: parent
+        visible: !root.loading
+        // One pixel more than the window, so that the page scrolls even
+        // when the sheet is short.
+        contentHeight: Math.max(height + 1, root.expandedHeight + column.implicitHeight + 32)
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+
+        Column {
+            id: column
+            objectName: "column"
+            x: 16
+            y: root.expandedHeight + 16
+            width: page.width - 32
+            spacing: 16
+        }
+    }
+
+    Item {
+        id: header
+        objectName: "header"
+        visible: !root.loading
+        width: parent.width
+        height: Math.max(root.barHeight, root.expandedHeight - Math.max(0, page.contentY))
+        clip: true
+
+        Rectangle {
+            anchors.fill: parent
+            color: AppTheme.darkCard
+        }
+        Image {
+            objectName: "headerImage"
+            width: parent.width
+            height: root.expandedHeight
+            anchors.bottom: parent.bottom
+            source: root.imageUrl
+            visible: root.imageUrl !== ""
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: AppTheme.withOpacity(AppTheme.shade, 0.85) }
+            }
+        }
+
+        Item {
+            objectName: "backButton"
+            x: 4
+            width: root.barHeight; height: root.barHeight
+            PathIcon {
+                anchors.centerIn: parent
+                name: "arrow_back"
+                color: AppTheme.texte
+            }
+            TapHandler {
+                onTapped: {
+                    const nav = root.Navigateur.navigateur
+                    if (nav && nav.canPop)
+                        nav.pop()
+                }
+            }
+        }
+        Item {
+            objectName: "star"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            width: root.barHeight; height: root.barHeight
+            PathIcon {
+                anchors.centerIn: parent
+                name: root.favorite ? "star" : "star_border"
+                color: root.favorite ? AppTheme.kindFavorites : AppTheme.texte
+            }
+            TapHandler {
+                onTapped: root.toggleFavorite()
+            }
+        }
+    }
+}

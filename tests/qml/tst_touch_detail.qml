@@ -1,0 +1,215 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+// The touch film and series sheets, the actor screen in both styles, and
+// the road from a TV film sheet through its cast to a work of the actor.
+TestCase {
+    id: testCase
+    name: "TouchDetail"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    Component {
+        id: pileView
+        NavigateurPile { width: 1280; height: 720 }
+    }
+
+    readonly property string filmSheet: "qrc:/Zuvex/screens/touch/MovieDetailScreen.qml"
+    readonly property string seriesSheet: "qrc:/Zuvex/screens/touch/SeriesDetailScreen.qml"
+    readonly property string tvFilmSheet: "qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml"
+    readonly property string actorScreen: "qrc:/Zuvex/screens/actor/ActeurScreen.qml"
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+        FakeService.use()
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        ViewTestKit.catchPlayer()
+        FakeService.route("/api/distribution.php", '{"ok":1,"acteurs":[{"nom":"Brad Pitt"},{"nom":"Eric Bana"}]}')
+    }
+
+    function cleanup() {
+        ViewTestKit.releasePlayer()
+        ViewTestKit.forgetCatalogue()
+        FakeService.restore()
+    }
+
+    function openPile(page, props) {
+        const pile = createTemporaryObject(pileView, testCase)
+        pile.navigateur.pushSlide(page, props)
+        tryVerify(() => pile.currentItem !== null && !pile.busy, 10000)
+        return pile
+    }
+
+    function settled(item) {
+        tryVerify(() => !isPolishScheduled(item), 10000)
+        waitForRendering(item)
+    }
+
+    // The sheet of a film opened from a category: chips in whole minutes,
+    // synopsis and director, Play from the keyboard inside the list, the
+    // star by mouse, the page scrolled by the wheel.
+    function test_filmSheet() {
+        FakeService.route("/player_api.php",
+            '{"info":{"plot":"Le siège.","director":"Petersen","duration_secs":59,"genre":"Drame"}}')
+        const list = ViewTestKit.posterList([{ id: 1, name: "Alexandre" }, { id: 2, name: "Troy" }], false, "Péplum")
+        const pile = openPile(filmSheet, { movie: list.itemAt(1), movieList: list, listTitle: "Péplum" })
+        const sheet = pile.currentItem
+        compare(sheet.etat.name, "Troy")
+        tryCompare(sheet.etat, "loading", false, 10000)
+        settled(sheet)
+        verify(findChild(sheet, "synopsis").visible)
+        verify(findChild(sheet, "director").visible)
+        const chips = sheet.etat.chips.map((c) => c.label)
+        verify(chips.indexOf("0 min") >= 0, JSON.stringify(chips))
+
+        const play = findChild(sheet, "playButton")
+        tryVerify(() => play.focused, 10000)
+        keyClick(Qt.Key_Return)
+        tryCompare(ViewTestKit.played(), "count", 1)
+        compare(ViewTestKit.played().size, 2)
+        compare(ViewTestKit.played().start, 1)
+        compare(ViewTestKit.played().title, "Péplum")
+
+        mouseClick(findChild(sheet, "star"))
+        tryCompare(sheet.etat, "favorite", true, 10000)
+        mouseClick(findChild(sheet, "star"))
+        tryCompare(sheet.etat, "favorite", false, 10000)
+
+        const page = findChild(sheet, "page")
+        const header = findChild(sheet, "header")
+        compare(header.height, 280)
+        mouseWheel(page, page.width / 2, page.height / 2, 0, -240)
+        tryVerify(() => page.contentY > 0 && !page.moving, 10000)
+        verify(header.height < 280)
+    }
+
+    // A sheet whose detail fails shows the film without details; its cast
+    // row opens the touch actor screen, sliding in.
+    function test_filmSheetCastOpensTheTouchActorScreen() {
+        FakeService.route("/player_api.php", "<html>", 500)
+        const list = ViewTestKit.posterList([{ id: 3, name: "Troy" }], false)
+        const pile = openPile(filmSheet, { movie: list.itemAt(0), movieList: null, listTitle: "" })
+        const sheet = pile.currentItem
+        tryCompare(sheet.etat, "loading", false, 10000)
+        verify(!findChild(sheet, "synopsis").visible)
+        verify(!findChild(sheet, "director").visible)
+        const avatars = findChild(sheet, "avatars")
+        tryCompare(avatars, "count", 2, 10000)
+        settled(avatars)
+        mouseClick(avatars.itemAtIndex(0))
+        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
+        const actor = pile.currentItem
+        compare(actor.nom, "Brad Pitt")
+        compare(actor.tv, false)
+        compare(actor.series, false)
+        verify(findChild(actor, "backButton").visible)
+    }
+
+    // Season chips and episode rows: the first chip has the focus; a click
+    // on the third season shows its episodes; OK on its second episode plays
+    // it at its place in the whole series.
+    function test_seriesSheet() {
+        FakeService.route("/player_api.php", '{"episodes":{'
+            + '"1":[{"id":"a","episode_num":1,"title":"A1","info":{"duration_secs":59}},{"id":"b","episode_num":2,"title":"A2"}],'
+            + '"2":[{"id":"c","episode_num":1,"title":"B1"}],'
+            + '"3":[{"id":"d","episode_num":1,"title":"C1"},{"id":"e","episode_num":2,"title":"C2","info":{"duration_secs":2700}}]}}')
+        const list = ViewTestKit.posterList([{ id: 7, name: "Dark" }], true)
+        const pile = openPile(seriesSheet, { series: list.itemAt(0) })
+        const sheet = pile.currentItem
+        tryCompare(sheet.etat, "seasonsState", "ready", 10000)
+        settled(sheet)
+        const seasons = findChild(sheet, "seasons")
+        tryVerify(() => seasons.itemAtIndex(0) && seasons.itemAtIndex(0).activeFocus, 10000)
+        compare(findChild(sheet, "episode0").children.length > 0, true)
+        verify(findChild(findChild(sheet, "episode0"), "minutes").visible)
+        verify(!findChild(findChild(sheet, "episode1"), "minutes").visible)
+
+        mouseClick(seasons.itemAtIndex(2))
+        tryCompare(sheet.etat, "shownSeason", 2)
+        tryVerify(() => findChild(sheet, "episode1") !== null)
+        const second = findChild(sheet, "episode1")
+        compare(findChild(second, "minutes").text, "45 min")
+        second.forceActiveFocus()
+        keyClick(Qt.Key_Enter)
+        tryCompare(ViewTestKit.played(), "count", 1)
+        compare(ViewTestKit.played().size, 5)
+        compare(ViewTestKit.played().start, 4)
+        compare(ViewTestKit.played().title, "Dark")
+    }
+
+    // A failed catalogue load ends the spinner with the reason.
+    function test_actorScreenFailureShowsTheError() {
+        FakeService.route("/player_api.php", "<html>", 500)
+        const pile = openPile(actorScreen, { nom: "Brad Pitt", photo: "", series: true, tv: false })
+        const actor = pile.currentItem
+        tryCompare(actor.etat, "phase", "failed", 10000)
+        verify(!findChild(actor, "spinner").visible)
+        const text = findChild(actor, "waitingText")
+        verify(text.visible)
+        compare(text.text, actor.etat.errorText)
+        verify(text.text !== "")
+    }
+
+    // Touch style: poster cards by searchGridColumns; a tap opens the touch
+    // film sheet with the film alone.
+    function test_touchActorGridOpensTheTouchSheet() {
+        FakeService.route("/api/acteur.php", '{"titres":["Troy","Snatch"]}')
+        FakeService.route("/player_api.php",
+            '[{"stream_id":1,"name":"Troy","rating":"7.3","year":"2004"},{"stream_id":2,"name":"Heat"},{"stream_id":3,"name":"Snatch"}]')
+        const pile = openPile(actorScreen, { nom: "Brad Pitt", photo: "", series: false, tv: false })
+        const actor = pile.currentItem
+        tryCompare(actor.etat, "phase", "works", 10000)
+        const grid = findChild(actor, "touchGrid")
+        verify(grid.visible)
+        compare(grid.count, 2)
+        compare(grid.columns, 6)
+        settled(grid)
+        mouseClick(grid.itemAtIndex(1))
+        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
+        compare(pile.currentItem.etat.name, "Snatch")
+        compare(pile.currentItem.movieList, null)
+        compare(pile.currentItem.listTitle, "")
+    }
+
+    // The TV road: a film's TV sheet, its cast row, the cast member's TV
+    // page (first tile focused), and OK on a work opens its TV sheet.
+    function test_tvFilmCastActorAndWork() {
+        FakeService.route("/api/acteur.php", '{"titres":["Troy","Snatch"]}')
+        FakeService.route("/player_api.php",
+            '[{"stream_id":1,"name":"Troy"},{"stream_id":2,"name":"Heat"},{"stream_id":3,"name":"Snatch"}]')
+        const films = ViewTestKit.posterList([{ id: 1, name: "Troy" }], false, "Action")
+        const pile = openPile(tvFilmSheet, { source: films, row: 0 })
+        const sheet = pile.currentItem
+        tryCompare(sheet.etat, "loading", false, 10000)
+        const avatars = findChild(sheet, "avatars")
+        tryCompare(avatars, "count", 2, 10000)
+        settled(avatars)
+        avatars.itemAtIndex(0).forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
+        const actor = pile.currentItem
+        compare(actor.tv, true)
+        verify(!findChild(actor, "backButton").visible)
+        tryCompare(actor.etat, "phase", "works", 10000)
+        const grid = findChild(actor, "tvGrid")
+        compare(grid.count, 2)
+        settled(grid)
+        tryVerify(() => findChild(actor, "work0").activeFocus, 10000)
+        findChild(actor, "work1").forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
+        const work = pile.currentItem
+        compare(work.etat.name, "Snatch")
+        tryCompare(work.etat, "loading", false, 10000)
+        findChild(work, "playButton").forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryCompare(ViewTestKit.played(), "count", 1)
+        compare(ViewTestKit.played().size, 2)
+        compare(ViewTestKit.played().start, 1)
+        compare(ViewTestKit.played().title, "Brad Pitt")
+    }
+}
