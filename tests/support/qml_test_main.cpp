@@ -286,13 +286,6 @@ public:
         runDetached(seed(cats, all));
     }
     Q_INVOKABLE bool liveCatalogueSeeded() const { return m_seeded; }
-    // Makes a provider at `host` (a loopback fake such as FakeService) the
-    // catalogue holder's client, its account kept; `forgetCatalogue` drops it.
-    Q_INVOKABLE void useProvider(const QString &host)
-    {
-        ContentProvider::instance()->setCredentials(
-            {QStringLiteral("Test"), QStringLiteral("viewer"), host, QStringLiteral("view-pw")});
-    }
     // Leaves the holder without an account or a client again, as the views'
     // other tests expect it.
     Q_INVOKABLE void forgetCatalogue()
