@@ -293,8 +293,9 @@ void BM_CacheReadDecodeSeries100k(benchmark::State &state)
     state.counters["best_read_decode_ms"] = best * 1e3;
     state.counters["ratio_read_decode_to_bare_parse"] = best / bare.wall;
 }
-// A few reads at least, so that the best one is a warm one.
-BENCHMARK(BM_CacheReadDecodeSeries100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// The first reads of a fresh process meet fresh memory (seconds, not
+// milliseconds): enough reads that the best one is a warm one.
+BENCHMARK(BM_CacheReadDecodeSeries100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // For comparison: the same text read back with one substr() statement per
 // 400,000-character piece, each of which loads the whole text again.

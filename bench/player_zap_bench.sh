@@ -3,8 +3,10 @@
 # installed program opens the live channels of a loopback provider (fake
 # peers serving a generated stream with one keyframe a second, a burst of
 # one second then paced), the remote zaps ZAPS times, and each zap is timed
-# from the key press to the first new picture (the script's clock) and by the
-# program's own "ZUVEX_PERF: premiere_image_ms=" line (open to picture).
+# from the key press to the first new picture by the program's own
+# "ZUVEX_PERF: zap_touche_image_ms=" line (the key as the player handles it),
+# by its "premiere_image_ms=" line (open to picture) and, as an upper bound,
+# on the script's clock (xdotool start-up and log polling included).
 # Then bare libmpv opens the same stream ZAPS times (mpv_first_picture).
 # Run from a dev build (the fake peers and the login seeder are test tools):
 #   player_zap_bench.sh PROGRAM PEERS SEEDER CLOSER MPV_FIRST_PICTURE [ZAPS]
@@ -52,11 +54,12 @@ window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' | head -n1)
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 3.5   # the controls hide; the arrows zap from then on
 
-keyed=()
+keyed=() sent=()
 for i in $(seq 1 "$zaps"); do
     before=$(pictures)
     start=$(date +%s%N)
     xdotool key Down
+    sent+=($(( ($(date +%s%N) - start) / 1000000 )))
     while [ "$(pictures)" -le "$before" ]; do
         kill -0 "$pid" 2>/dev/null || { echo "program ended"; exit 1; }
         sleep 0.005
@@ -68,14 +71,19 @@ done
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 pid=""
 opened=($(grep -o 'premiere_image_ms=[0-9]*' "$log" | tail -n "$zaps" | cut -d= -f2))
+inside=($(grep -o 'zap_touche_image_ms=[0-9]*' "$log" | tail -n "$zaps" | cut -d= -f2))
 grep 'ZUVEX_PERF: premiere_image_ms=' "$log" | tail -n "$zaps"
+[ "${#inside[@]}" -eq "$zaps" ] || { echo "expected $zaps zap lines, got ${#inside[@]}"; exit 1; }
 
 bare_out=$("$bare" "$provider/live/alpha/alpha-pw/111.ts" "$zaps")
 echo "$bare_out" | grep 'ZUVEX_PERF'
 bare_ms=($(echo "$bare_out" | sed -n 's/^ZUVEX_PERF: mpv_nu_ms=//p'))
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-m_key=$(median "${keyed[@]}") m_open=$(median "${opened[@]}") m_bare=$(median "${bare_ms[@]}")
-echo "ZUVEX_PERF: zap_touche_image_ms=$m_key zap_ouverture_image_ms=$m_open mpv_nu_ms=$m_bare (medians of $zaps)"
-awk -v k="$m_key" -v o="$m_open" -v b="$m_bare" \
-    'BEGIN { printf "ratio key-to-picture / bare libmpv: %.2fx; open-to-picture / bare libmpv: %.2fx (target <= 1.2x)\n", k / b, o / b }'
+m_script=$(median "${keyed[@]}") m_key=$(median "${inside[@]}") m_open=$(median "${opened[@]}")
+m_bare=$(median "${bare_ms[@]}") m_sent=$(median "${sent[@]}")
+worst_key=$(printf '%s\n' "${inside[@]}" | sort -n | tail -n1)
+echo "ZUVEX_PERF: zap_touche_image_ms=$m_key (worst $worst_key) zap_ouverture_image_ms=$m_open" \
+     "script_touche_image_ms=$m_script xdotool_ms=$m_sent mpv_nu_ms=$m_bare (medians of $zaps)"
+awk -v k="$m_key" -v s="$m_script" -v b="$m_bare" \
+    'BEGIN { printf "ratio key-to-picture / bare libmpv: %.2fx in the program (target <= 1.2x); %.2fx on the script clock (xdotool and log polling included)\n", k / b, s / b }'

@@ -296,7 +296,7 @@ QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kin
         QCoro::Task<std::optional<QList<T>>> lecture = CatalogCache::lire<T>(*compte, kind, categoryId);
         std::optional<QList<T>> cache = co_await std::move(lecture);
         if (cache && !cache->isEmpty()) {
-            auto liste = std::make_shared<const QList<T>>(std::move(*cache));
+            auto liste = partagerListe(std::move(*cache));
             if (!self || generation != m_generation)
                 co_return liste;
             emplacement.ecrire(liste);
@@ -320,7 +320,7 @@ QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kin
     if (!api)
         throw XtreamException(QStringLiteral("Aucun fournisseur configuré"));
     QCoro::Task<QList<T>> demande = requete(*api);
-    auto liste = std::make_shared<const QList<T>>(co_await std::move(demande));
+    auto liste = partagerListe(co_await std::move(demande));
     if (!self || generation != m_generation)
         co_return liste;
     emplacement.ecrire(liste);
@@ -344,7 +344,7 @@ QCoro::Task<> ContentProvider::_rafraichirEnFond(qint64 compte, quint64 generati
         if (!api)
             throw XtreamException(QStringLiteral("Aucun fournisseur configuré"));
         QCoro::Task<QList<T>> demande = requete(*api);
-        auto liste = std::make_shared<const QList<T>>(co_await std::move(demande));
+        auto liste = partagerListe(co_await std::move(demande));
         if (!self || generation != m_generation)
             co_return;
         emplacement.ecrire(liste);

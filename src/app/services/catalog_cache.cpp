@@ -252,7 +252,8 @@ std::optional<QList<Record>> lireEnDeuxMoities(Scratch &scratch)
     std::optional<QList<Record>> rest = second.takeResult();
     if (!first || !rest)
         return std::nullopt;
-    first->reserve(first->size() + rest->size());
+    // No reserve() first: Qt 6.4's reserve copies every record into the new
+    // block, while append() of a list it owns alone moves them.
     first->append(std::move(*rest));
     return first;
 }

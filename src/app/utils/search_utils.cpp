@@ -2,8 +2,11 @@
 
 #include "utils/espaces.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -774,4 +777,16 @@ QString titreSuggestion(QStringView title)
     if (resultat.isEmpty())
         return trimEspaces(title).toString();
     return resultat;
+}
+
+void search_detail::libererListe(qsizetype size, std::function<void()> free)
+{
+    // Below this, freeing costs less than handing the list over.
+    constexpr qsizetype kAilleursDes = 5000;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (size >= kAilleursDes && app && QThread::currentThread() == app->thread()) {
+        QThreadPool::globalInstance()->start(std::move(free));
+        return;
+    }
+    free();
 }

@@ -15,6 +15,24 @@
 template<typename T>
 using SharedList = std::shared_ptr<const QList<T>>;
 
+namespace search_detail {
+// Runs `free` on a pool thread when the list is long and this is the
+// application's main thread, else here.
+void libererListe(qsizetype size, std::function<void()> free);
+} // namespace search_detail
+
+// A whole catalogue list to share. When its last owner lets it go on the
+// interface thread (a refreshed catalogue replacing it), freeing 100,000
+// records and their texts would hold the interface up for tens of
+// milliseconds: a long list is freed on a pool thread instead.
+template<typename T>
+SharedList<T> partagerListe(QList<T> &&list)
+{
+    return SharedList<T>(new const QList<T>(std::move(list)), [](const QList<T> *items) {
+        search_detail::libererListe(items->size(), [items] { delete items; });
+    });
+}
+
 // Lower case, accents folded, punctuation turned into spaces, single spaces,
 // no leading or trailing space: the form every catalogue comparison uses.
 QString normalize(QStringView text);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <thread>
+
 namespace {
 
 struct Item
@@ -228,4 +233,47 @@ TEST(SearchUtilsSuggestions, TitlesAreCleanedAndNeverRepeatTheQuery)
               QStringList({"Amélie Poulain", "Amélie 2", "Amélie 3", "Amélie 4", "Amélie 5", "Amélie 6", "Amélie 7",
                            "Amélie 8"}));
     EXPECT_TRUE(suggestionsTitres(list, u" ", nameOf).isEmpty());
+}
+
+namespace {
+
+// Notes the thread it is destroyed on.
+struct Traced
+{
+    std::shared_ptr<std::atomic<QThread *>> freedOn;
+    ~Traced()
+    {
+        if (freedOn)
+            freedOn->store(QThread::currentThread());
+    }
+};
+
+} // namespace
+
+TEST(SharedCatalogueList, ALongListLetGoOnTheInterfaceThreadIsFreedElsewhere)
+{
+    for (const auto &[size, elsewhere] : {std::pair{qsizetype(100), false}, std::pair{qsizetype(100000), true}}) {
+        const auto freedOn = std::make_shared<std::atomic<QThread *>>(nullptr);
+        QList<Traced> list(size);
+        list.last().freedOn = freedOn;
+        SharedList<Traced> shared = partagerListe(std::move(list));
+        EXPECT_EQ(shared->size(), size);
+        EXPECT_EQ(freedOn->load(), nullptr);
+        shared.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_NE(freedOn->load(), nullptr) << size;
+        EXPECT_EQ(freedOn->load() != QThread::currentThread(), elsewhere) << size;
+    }
+
+    // Let go on another thread: freed there, at once.
+    const auto freedOn = std::make_shared<std::atomic<QThread *>>(nullptr);
+    QList<Traced> list(100000);
+    list.last().freedOn = freedOn;
+    SharedList<Traced> shared = partagerListe(std::move(list));
+    QThread *worker = nullptr;
+    std::thread([&] {
+        worker = QThread::currentThread();
+        shared.reset();
+        EXPECT_EQ(freedOn->load(), worker);
+    }).join();
 }

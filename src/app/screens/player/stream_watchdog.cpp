@@ -53,10 +53,11 @@ void StreamWatchdog::subscribe(WatchedPlayer *player)
     };
 }
 
-void StreamWatchdog::start(const QStringList &urls)
+void StreamWatchdog::start(const QStringList &urls, std::optional<qint64> requestedAt)
 {
     if (m_disposed || urls.isEmpty())
         return;
+    m_requestedAt = requestedAt;
     m_urls = urls;
     m_index = 0;
     m_attempt = 0;
@@ -68,6 +69,7 @@ void StreamWatchdog::reload()
 {
     if (m_disposed || m_urls.isEmpty())
         return;
+    m_requestedAt.reset();
     m_index = 0;
     m_attempt = 0;
     m_lastError.reset();
@@ -133,6 +135,10 @@ void StreamWatchdog::_logPremiereImage()
                               .arg(elapsed)
                               .arg(extension(currentUrl()))
                               .arg(m_attempt + 1);
+    if (m_requestedAt) {
+        qDebug().noquote() << QStringLiteral("ZUVEX_PERF: zap_touche_image_ms=%1").arg(m_clock.nowMs() - *m_requestedAt);
+        m_requestedAt.reset();
+    }
 }
 
 QString StreamWatchdog::extension(const QString &url)

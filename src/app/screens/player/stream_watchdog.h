@@ -97,8 +97,10 @@ public:
     ~StreamWatchdog() override;
 
     // The addresses of the entry to play, in the order to try them (at
-    // least one): fresh attempts from the first one.
-    void start(const QStringList &urls);
+    // least one): fresh attempts from the first one. `requestedAt` is the
+    // clock's time of the key press that asked for it (a zap): the first
+    // picture then also logs the time from that press.
+    void start(const QStringList &urls, std::optional<qint64> requestedAt = std::nullopt);
     // The current entry again from its first address with fresh attempts;
     // nothing before the first `start`.
     Q_INVOKABLE void reload();
@@ -155,6 +157,7 @@ private:
     qint64 m_lastProgressAt = 0;
     bool m_progressed = false;
     std::optional<qint64> m_openedAt; // the stopwatch: until the first-picture line
+    std::optional<qint64> m_requestedAt; // the zap key's time, across retries
     QStringList m_urls;
     int m_index = 0;
     int m_attempt = 0;

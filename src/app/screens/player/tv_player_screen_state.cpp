@@ -318,7 +318,7 @@ void TvPlayerScreenState::_ouvrir(int index, bool premier)
     emit controlsChanged();
 
     const PlayerItem &current = m_queue.at(index);
-    m_watchdog->start(current.urls());
+    m_watchdog->start(current.urls(), m_zapRequestedAt);
     if (current.isLive())
         runDetached(chargerEpg(current.liveChannel()->streamId));
     m_resumeHoldsSaves = _cle().has_value();
@@ -650,7 +650,9 @@ void TvPlayerScreenState::_decaler(int delta)
     if (n <= 1)
         return;
     const int i = ((m_index + delta) % n + n) % n;
+    m_zapRequestedAt = m_clock->nowMs();
     _ouvrir(i);
+    m_zapRequestedAt.reset();
     if (!isLive())
         _showAndKeep();
 }

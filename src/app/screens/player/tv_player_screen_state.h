@@ -314,6 +314,7 @@ private:
 
     int m_index = 0;
     std::optional<qint64> m_accountId;
+    std::optional<qint64> m_zapRequestedAt; // set only while a zap key opens its entry
     QList<EpgEntry> m_epg;
     qint64 m_epgStreamId = 0;
     double m_position = 0;

@@ -277,6 +277,25 @@ TEST(StreamWatchdog, FirstPictureLineNamesTheAddressInUseAndTheAttempt)
     EXPECT_EQ(h.watchdog.attempt(), 0);
 }
 
+TEST(StreamWatchdog, AZapIsTimedFromItsKeyAcrossRetriesOnce)
+{
+    test::LogCapture log;
+    Harness h(true);
+    h.clock.advanceTo(1000);
+    h.watchdog.start({kTs, kM3u8}, 940); // the key was pressed 60 ms before
+    h.clock.advanceTo(10250);            // after the first address timed out
+    emit h.player.widthReported(1920);
+    h.clock.advanceTo(11000);
+    h.watchdog.reload(); // a reload is no zap
+    h.clock.advanceTo(11100);
+    emit h.player.widthReported(1920);
+
+    EXPECT_EQ(log.linesStartingWith(QStringLiteral("ZUVEX_PERF")),
+              QStringList({QStringLiteral("ZUVEX_PERF: premiere_image_ms=1250 ext=m3u8 tentative=2"),
+                           QStringLiteral("ZUVEX_PERF: zap_touche_image_ms=9310"),
+                           QStringLiteral("ZUVEX_PERF: premiere_image_ms=100 ext=ts tentative=1")}));
+}
+
 TEST(StreamWatchdog, ExtensionOfAnAddress)
 {
     const struct
