@@ -106,6 +106,9 @@ echo "== 2. films"
 # The sidebar has the focus on its first entry; OK on "Films" hands the
 # focus to the section's favourites folder, the first category is right of it.
 key Down Down Return
+# Under load the section's categories arrive late: the focus moves into it
+# only then.
+sleep 4
 shot films_categories
 key Right Return
 sleep 1
@@ -154,6 +157,7 @@ window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -
 [ -n "$window" ] || fail "window not visible after the restart"
 sleep 2
 key Down Down Down Return
+sleep 4
 shot series_categories
 key Right Return
 sleep 1
