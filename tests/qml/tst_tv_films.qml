@@ -154,4 +154,43 @@ TestCase {
         wait(100)
         verify(!sheet.visible)
     }
+
+    // The arrows move the focus from card to card and from poster to poster
+    // (the grids' cells take it), and OK on a card opens its category.
+    function test_arrowsMoveThroughCardsAndPosters() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+        const films = []
+        for (let i = 1; i <= 14; ++i)
+            films.push([i, "Film " + i, "1"])
+        ViewTestKit.seedMovieCategories([["1", "Action"], ["2", "Drame"]], films)
+        tryVerify(() => ViewTestKit.liveCatalogueSeeded())
+        const page = createTemporaryObject(filmsTab, testCase)
+        const grid = findChild(page.films, "categoryGrid")
+        tryVerify(() => grid.visible && grid.count === 3)
+        tryVerify(() => !isPolishScheduled(grid))
+        tryCompare(testCase, "focusedObjectNameNow", "card___favoris__", 2000)
+        for (const [key, expected] of [[Qt.Key_Right, "card_1"], [Qt.Key_Right, "card_2"], [Qt.Key_Left, "card_1"]]) {
+            keyClick(key)
+            tryCompare(testCase, "focusedObjectNameNow", expected, 2000)
+        }
+        keyClick(Qt.Key_Return)
+        const posters = findChild(page.films, "posterGrid")
+        tryVerify(() => posters.visible && posters.count === 14)
+        tryVerify(() => !isPolishScheduled(posters))
+        // Down from the header, then from the search field, onto the
+        // nearest poster of the first row.
+        for (let i = 0; i < 3 && !testCase.focusedObjectNameNow.startsWith("poster"); ++i) {
+            keyClick(Qt.Key_Down)
+            wait(100)
+        }
+        tryVerify(() => /^poster[0-9]+$/.test(testCase.focusedObjectNameNow))
+        const columns = posters.layout.columns
+        const first = parseInt(testCase.focusedObjectNameNow.slice(6))
+        verify(first > 0 && first < columns, first)
+        for (const [key, expected] of [[Qt.Key_Left, first - 1], [Qt.Key_Down, first - 1 + columns],
+                                       [Qt.Key_Down, first - 1 + 2 * columns], [Qt.Key_Up, first - 1 + columns]]) {
+            keyClick(key)
+            tryCompare(testCase, "focusedObjectNameNow", "poster" + expected, 2000)
+        }
+    }
 }

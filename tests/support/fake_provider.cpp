@@ -44,6 +44,26 @@ QJsonArray streams(const FakeProvider::Playlist &p, const QString &action)
     return out;
 }
 
+// Two seasons, of two episodes and one, whatever the series.
+QJsonObject seriesInfo(const FakeProvider::Playlist &p, const QString &seriesId)
+{
+    QJsonObject episodes;
+    for (int season = 1; season <= 2; ++season) {
+        QJsonArray list;
+        for (int number = 1; number <= 3 - season; ++number)
+            list.append(QJsonObject{{"id", QString::number(p.firstId * 100 + season * 10 + number)},
+                                    {"episode_num", number},
+                                    {"season", season},
+                                    {"title", QStringLiteral("Épisode %1.%2").arg(season).arg(number)},
+                                    {"container_extension", "mp4"},
+                                    {"info", QJsonObject{{"duration_secs", 120}}}});
+        episodes.insert(QString::number(season), list);
+    }
+    return QJsonObject{{"seasons", QJsonArray{QJsonObject{{"season_number", 1}, {"name", "Saison 1"}}}},
+                       {"info", QJsonObject{{"name", QStringLiteral("Série %1").arg(seriesId)}}},
+                       {"episodes", episodes}};
+}
+
 } // namespace
 
 FakeProvider::FakeProvider(QObject *parent)
@@ -56,7 +76,7 @@ void FakeProvider::serveStreams(const QByteArray &live, int liveBytesPerSecond, 
 {
     m_server.setFallback([this, live, liveBytesPerSecond, film](const HttpRequest &r) {
         const bool isLive = r.path.startsWith(QLatin1String("/live/"));
-        if (!isLive && !r.path.startsWith(QLatin1String("/movie/")))
+        if (!isLive && !r.path.startsWith(QLatin1String("/movie/")) && !r.path.startsWith(QLatin1String("/series/")))
             return HttpResponse::text("not found", 404);
         m_streamRequests << r.path;
         HttpResponse answer = HttpResponse::json(isLive ? QByteArray() : film);
@@ -101,6 +121,12 @@ HttpResponse FakeProvider::answer(const HttpRequest &request)
     if (action == QLatin1String("get_live_streams") || action == QLatin1String("get_vod_streams") ||
         action == QLatin1String("get_series"))
         return HttpResponse::json(json(streams(*it, action)));
+    if (action == QLatin1String("get_vod_info"))
+        return HttpResponse::json(json(QJsonObject{
+            {"info", QJsonObject{{"plot", "Un film de test."}, {"genre", "Test"}, {"duration_secs", 120}}},
+            {"movie_data", QJsonObject{{"stream_id", request.query.queryItemValue(QStringLiteral("vod_id")).toInt()}}}}));
+    if (action == QLatin1String("get_series_info"))
+        return HttpResponse::json(json(seriesInfo(*it, request.query.queryItemValue(QStringLiteral("series_id")))));
     return HttpResponse::json("[]");
 }
 

@@ -12,7 +12,8 @@
 namespace test {
 
 // An Xtream Codes provider on a loopback port: "player_api.php" answers the
-// account information and the category and stream lists of small playlists,
+// account information, the category and stream lists of small playlists, a
+// film's details and a series' two seasons,
 // one per user name, whose names and ids tell the playlists apart. Every
 // request is kept as (action, user name); an unknown user or a wrong
 // password gets "auth" 0 and empty lists.
@@ -38,7 +39,8 @@ public:
     int listRequests(const QString &user = {}) const;
     // Serves `live` as a live stream (looped, paced at `liveBytesPerSecond`
     // after a burst of one second) at every live channel's address, and
-    // `film` whole at every film's address; the paths asked are kept.
+    // `film` whole at every film's and episode's address; the paths asked
+    // are kept.
     void serveStreams(const QByteArray &live, int liveBytesPerSecond, const QByteArray &film);
     const QStringList &streamRequests() const { return m_streamRequests; }
 

@@ -294,14 +294,23 @@ public:
         ContentProvider::instance()->clear();
         m_seeded = false;
     }
-    // Puts film categories ([id, name] pairs) in the disk cache of account 1
-    // and makes it the holder's account; `liveCatalogueSeeded` tells when done.
-    Q_INVOKABLE void seedMovieCategories(const QVariantList &categories)
+    // Puts film categories ([id, name] pairs) and their films ([stream id,
+    // name, category id], optional) in the disk cache of account 1 and makes
+    // it the holder's account; `liveCatalogueSeeded` tells when done.
+    Q_INVOKABLE void seedMovieCategories(const QVariantList &categories, const QVariantList &films = {})
     {
         QList<XtCategory> cats;
         for (const QVariant &c : categories)
             cats.append({c.toList().value(0).toString(), c.toList().value(1).toString(), 0});
-        runDetached(seedMovies(cats));
+        QList<Movie> movies;
+        for (const QVariant &f : films) {
+            Movie movie;
+            movie.streamId = f.toList().value(0).toLongLong();
+            movie.name = f.toList().value(1).toString();
+            movie.categoryId = f.toList().value(2).toString();
+            movies.append(movie);
+        }
+        runDetached(seedMovies(cats, movies));
     }
     // Puts complete lists of channels, films and series ([id, name, picture]
     // each) in the disk cache of account 1, makes it the holder's account and
@@ -480,11 +489,19 @@ private:
         m_seeded = true;
     }
 
-    QCoro::Task<> seedMovies(QList<XtCategory> categories)
+    QCoro::Task<> seedMovies(QList<XtCategory> categories, QList<Movie> movies)
     {
         m_seeded = false;
         AppDatabase::ensureInitialized();
         co_await CatalogCache::ecrire(1, CatalogKind::movieCategories, categories, QString());
+        for (const XtCategory &category : categories) {
+            QList<Movie> inCategory;
+            for (const Movie &movie : movies)
+                if (movie.categoryId == category.categoryId)
+                    inCategory.append(movie);
+            if (!inCategory.isEmpty())
+                co_await CatalogCache::ecrire(1, CatalogKind::movies, inCategory, category.categoryId);
+        }
         ContentProvider::instance()->setCompteActif(1);
         m_seeded = true;
     }

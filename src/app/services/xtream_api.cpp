@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -174,7 +175,7 @@ QList<EpgEntry> parserEpg(const QByteArray &utf8)
 } // namespace
 
 // The answer comes from outside: a hostile one must not hold a thread, so
-// every look-up goes through a hash.
+// every look-up goes through a hash or a sorted map.
 QList<Season> XtreamApi::seasonsFromJson(const element &root)
 {
     requireType(root, element_type::OBJECT);
@@ -182,7 +183,7 @@ QList<Season> XtreamApi::seasonsFromJson(const element &root)
     // Panels send an empty list for a series without episodes.
     if (episodes && episodes->type() == element_type::ARRAY && episodes->get_array().value_unsafe().size() == 0)
         episodes.reset();
-    if (episodes)
+    if (episodes && episodes->type() != element_type::ARRAY)
         requireType(*episodes, element_type::OBJECT);
 
     // The first season entry of each "season_number" text names its season.
@@ -199,48 +200,81 @@ QList<Season> XtreamApi::seasonsFromJson(const element &root)
         }
     }
 
-    struct Key
+    struct Source
     {
-        std::string_view text;
+        QString key; // what names the season in "seasons"
         qint64 number;
-        element value;
+        std::vector<element> items;
     };
-    std::vector<Key> keys;
-    if (episodes) {
+    std::vector<Source> sources;
+    if (episodes && episodes->type() == element_type::OBJECT) {
         const simdjson::dom::object members = episodes->get_object().value_unsafe();
-        keys.reserve(members.size());
+        sources.reserve(members.size());
         // A repeated key keeps its first place and its last value.
         std::unordered_map<std::string_view, size_t> places;
         places.reserve(members.size());
+        std::vector<element> values;
+        values.reserve(members.size());
         for (const simdjson::dom::key_value_pair member : members) {
-            const auto [place, added] = places.try_emplace(member.key, keys.size());
-            if (added)
-                keys.push_back({member.key, jsonvalue::parseInteger(member.key).value_or(0), member.value});
-            else
-                keys[place->second].value = member.value;
+            const auto [place, added] = places.try_emplace(member.key, sources.size());
+            if (added) {
+                sources.push_back({QString::fromUtf8(member.key.data(), qsizetype(member.key.size())),
+                                   jsonvalue::parseInteger(member.key).value_or(0), {}});
+                values.push_back(member.value);
+            } else {
+                values[place->second] = member.value;
+            }
         }
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (values[i].type() == element_type::NULL_VALUE)
+                continue;
+            requireType(values[i], element_type::ARRAY);
+            const simdjson::dom::array items = values[i].get_array().value_unsafe();
+            sources[i].items.assign(items.begin(), items.end());
+        }
+        std::stable_sort(sources.begin(), sources.end(),
+                         [](const Source &a, const Source &b) { return a.number < b.number; });
+    } else if (episodes) {
+        // Some panels number their seasons from zero on the server, which
+        // turns the map into a list of lists. The keys are lost: an episode
+        // says its own season, else its list's place counted from 1 does.
+        std::map<qint64, std::vector<element>> bySeason;
+        qint64 place = 0;
+        const simdjson::dom::array lists = episodes->get_array().value_unsafe();
+        for (const element list : lists) {
+            ++place;
+            if (list.type() == element_type::NULL_VALUE) {
+                bySeason.try_emplace(place);
+                continue;
+            }
+            requireType(list, element_type::ARRAY);
+            const simdjson::dom::array items = list.get_array().value_unsafe();
+            if (items.size() == 0)
+                bySeason.try_emplace(place);
+            for (const element item : items) {
+                requireType(item, element_type::OBJECT);
+                bySeason[jsonvalue::integer(item, "season").value_or(place)].push_back(item);
+            }
+        }
+        sources.reserve(bySeason.size());
+        for (auto &[number, items] : bySeason)
+            sources.push_back({QString::number(number), number, std::move(items)});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.number < b.number; });
 
     QList<Season> result;
-    result.reserve(qsizetype(keys.size()));
-    for (const Key &key : keys) {
+    result.reserve(qsizetype(sources.size()));
+    for (const Source &source : sources) {
         Season season;
-        if (key.value.type() != element_type::NULL_VALUE) {
-            requireType(key.value, element_type::ARRAY);
-            const simdjson::dom::array items = key.value.get_array().value_unsafe();
-            season.episodes.reserve(qsizetype(items.size()));
-            for (const element item : items)
-                season.episodes.append(Episode::fromJson(item, key.number));
-            std::stable_sort(season.episodes.begin(), season.episodes.end(),
-                             [](const Episode &a, const Episode &b) { return a.episodeNum < b.episodeNum; });
-        }
-        const QString text = QString::fromUtf8(key.text.data(), qsizetype(key.text.size()));
-        const auto entry = seasonEntries.constFind(text);
+        season.episodes.reserve(qsizetype(source.items.size()));
+        for (const element &item : source.items)
+            season.episodes.append(Episode::fromJson(item, source.number));
+        std::stable_sort(season.episodes.begin(), season.episodes.end(),
+                         [](const Episode &a, const Episode &b) { return a.episodeNum < b.episodeNum; });
+        const auto entry = seasonEntries.constFind(source.key);
         std::optional<QString> name;
         if (entry != seasonEntries.cend())
             name = jsonvalue::text(*entry, "name");
-        season.name = name ? *std::move(name) : QStringLiteral("Saison ") + QString::number(key.number);
+        season.name = name ? *std::move(name) : QStringLiteral("Saison ") + QString::number(source.number);
         result.append(std::move(season));
     }
     return result;

@@ -110,7 +110,8 @@ TEST(XtreamApi, WrongJsonShapesAreTypeErrors)
     EXPECT_THROW(test::await(api.getSeriesCategories()), TypeException);
     EXPECT_THROW(test::await(api.getShortEpg(1)), TypeException);
 
-    for (const QByteArray &info : {QByteArray("null"), QByteArray(R"({"episodes":[[]]})"),
+    for (const QByteArray &info : {QByteArray("null"), QByteArray(R"({"episodes":[1]})"),
+                                  QByteArray(R"({"episodes":[[1]]})"), QByteArray(R"({"episodes":[{"id":"a"}]})"),
                                   QByteArray(R"({"episodes":"1"})"), QByteArray(R"({"episodes":{},"seasons":{}})"),
                                   QByteArray(R"({"seasons":[[]]})"), QByteArray(R"({"episodes":{"1":{}}})"),
                                   QByteArray(R"({"episodes":{"1":[{"id":"1","info":[]}]}})")}) {
@@ -233,6 +234,37 @@ TEST(XtreamApi, SeasonsFollowTheNumericOrderOfTheirKeys)
 
     provider.answer(QStringLiteral("get_series_info"), R"({"info":{}})");
     EXPECT_TRUE(test::await(provider.api().getSeriesInfo(5)).isEmpty());
+}
+
+TEST(XtreamApi, ListsOfEpisodeListsReadAsSeasons)
+{
+    // Panels whose seasons are numbered from zero send the episodes as a
+    // list of lists: each episode says its season, else its list's place does.
+    FakeProvider provider;
+    provider.answer(QStringLiteral("get_series_info"), R"({
+        "seasons":[{"season_number":1,"name":"Première"},{"season_number":"2","name":"Deux"}],
+        "episodes":[
+            [{"id":"b","episode_num":2,"season":1},{"id":"a","episode_num":1,"season":"1"},
+             {"id":"c","episode_num":1,"season":3}],
+            [{"id":"d","episode_num":1}],
+            [],
+            null]})");
+    const QList<Season> seasons = test::await(provider.api().getSeriesInfo(5));
+    const auto ids = [](const Season &season) {
+        QStringList list;
+        for (const Episode &episode : season.episodes)
+            list << episode.id + QLatin1Char('/') + QString::number(episode.season);
+        return season.name + QStringLiteral(": ") + list.join(QLatin1Char(' '));
+    };
+    QStringList shown;
+    for (const Season &season : seasons)
+        shown << ids(season);
+    EXPECT_EQ(shown, QStringList({"Première: a/1 b/1", "Deux: d/2", "Saison 3: c/3", "Saison 4: "}));
+
+    provider.answer(QStringLiteral("get_series_info"), R"({"episodes":[[{"id":"x","episode_num":1}]]})");
+    const QList<Season> one = test::await(provider.api().getSeriesInfo(5));
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].episodes, QList<Episode>({{"x", 1, 1, "Episode", "mp4", {}, {}}}));
 }
 
 TEST(XtreamApi, EmptyListsStandForMissingEpisodesAndDetails)

@@ -107,12 +107,16 @@ FocusScope {
                 anchors.fill: parent
                 visible: root.etat.view === "categories" && root.etat.categoriesError === ""
                 clip: true
+                // The grid moves the focus between its cells itself (and
+                // scrolls only as far as needed); an arrow past its edge
+                // goes on to the focus kit.
+                keyNavigationEnabled: true
                 cacheBuffer: 1200
                 cellWidth: width / 5
                 cellHeight: cellWidth / 1.05
                 footer: Item { height: 160 }
                 model: root.etat.cards
-                delegate: Item {
+                delegate: FocusScope {
                     id: cell
                     required property int index
                     required property string categoryId
@@ -121,10 +125,13 @@ FocusScope {
                     required property var previews
                     width: categoryGrid.cellWidth
                     height: categoryGrid.cellHeight
+                    focus: GridView.isCurrentItem
+                    onActiveFocusChanged: if (activeFocus) categoryGrid.currentIndex = index
                     CategoryGridCard {
                         objectName: "card_" + cell.categoryId
                         anchors.fill: parent
                         anchors.margins: 8
+                        focus: true
                         name: cell.name
                         icon: root.cardIcon
                         isFavorites: cell.isFavorites
@@ -141,16 +148,20 @@ FocusScope {
             GridView {
                 id: posterGrid
                 objectName: "posterGrid"
-                readonly property var layout: FicheParts.grilleAffiches(width)
+                readonly property var layout: FicheParts.grilleAffiches(parent.width)
+                // Every cell carries its spacing on its right, the last one's
+                // past the edge: without it the grid fits a column fewer.
                 anchors.fill: parent
+                anchors.rightMargin: -layout.spacing
                 visible: root.etat.view !== "categories" && root.etat.posters.count > 0
                 clip: true
+                keyNavigationEnabled: true
                 cacheBuffer: 1200
-                cellWidth: (width + layout.spacing) / layout.columns
+                cellWidth: (parent.width + layout.spacing) / layout.columns
                 cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
                 footer: Item { height: 160 }
                 model: root.etat.posters
-                delegate: Item {
+                delegate: FocusScope {
                     id: posterCell
                     required property int index
                     required property string title
@@ -158,8 +169,11 @@ FocusScope {
                     required property real progress
                     width: posterGrid.cellWidth
                     height: posterGrid.cellHeight
+                    focus: GridView.isCurrentItem
+                    onActiveFocusChanged: if (activeFocus) posterGrid.currentIndex = index
                     TvPosterTile {
                         objectName: "poster" + posterCell.index
+                        focus: true
                         width: posterGrid.layout.tileWidth
                         height: posterGrid.cellHeight - posterGrid.layout.spacing
                         title: posterCell.title

@@ -129,9 +129,10 @@ TEST_F(TvDetailScreensTest, SeasonsAreaShowsEmptyOrTheError)
     const std::pair<QByteArray, QString> cases[] = {
         {R"({"seasons":[{"season_number":1}],"info":[],"episodes":[]})", QStringLiteral("empty")},
         {R"({"info":{}})", QStringLiteral("empty")},
+        {R"({"episodes":[[{"id":"a","episode_num":1,"season":1}]]})", QStringLiteral("ready")},
         // Any other shape of the episodes stays a format error, shown in
         // the seasons area while the header stays usable.
-        {R"({"episodes":[[{"id":"a","episode_num":1,"season":1}]]})", QStringLiteral("failed")},
+        {R"({"episodes":[{"id":"a","episode_num":1}]})", QStringLiteral("failed")},
         {R"({"episodes":"oops"})", QStringLiteral("failed")},
     };
     for (const auto &[body, expected] : cases) {

@@ -1,0 +1,186 @@
+#!/bin/bash
+# The films and series sections end to end, driven with the remote's keys on
+# a virtual display against the project's fake peers (generated streams):
+#   1. pairing on a fresh profile; the TV home opens;
+#   2. films: the section, a category, a film's page, play; the film is taken
+#      past 30 s by seeks and closed; its position is stored and, back on the
+#      category's grid, its poster shows the watched bar;
+#   3. series: the section, a category, a series' page, the second season,
+#      its episode, play, close.
+# Screenshots and logs are kept in ARTEFACT_DIR.
+#   films_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
+set -euo pipefail
+. "$(dirname "$0")/close_program.sh"
+. "$(dirname "$0")/fake_peers.sh"
+program=$1 closer=$2 artefacts=$3 peers=$4
+
+command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed: skipped"; exit 0; }
+
+if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
+    mkdir -p "$artefacts"
+    export ZUVEX_E2E_INNER=1
+    unset DBUS_SESSION_BUS_ADDRESS
+    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+fi
+
+profile=$(mktemp -d)
+peers_pid=""
+cleanup() {
+    [ -n "$peers_pid" ] && kill "$peers_pid" 2>/dev/null || true
+    rm -rf "$profile"
+}
+trap cleanup EXIT
+export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
+unset QT_QPA_PLATFORM QT_QUICK_BACKEND
+echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+
+fail() {
+    echo "FAILED: $*"
+    [ -n "${window:-}" ] && import -window root "$artefacts/e2e_films_failure.png" 2>/dev/null || true
+    [ -n "${control:-}" ] && echo "streams asked: $(ctl /stream-requests | tr '\n' ' ')"
+    [ -n "${log:-}" ] && [ -f "$log" ] && grep -v premier_ecran_ms "$log" | tail -n 40
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Two minutes of a test picture with one keyframe a second: every film and
+# episode. The live channels are not visited here.
+ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 120 -c:v mpeg2video -g 25 -q:v 8 \
+    -f mpegts "$profile/film.ts"
+rate=$(( $(stat -c %s "$profile/film.ts") / 120 ))
+
+start_peers "$peers" "$artefacts/e2e_films_peers.log" "$profile/film.ts" "$rate" "$profile/film.ts"
+streams() { ctl /stream-requests; }
+pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }
+key() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    local k
+    for k in "$@"; do
+        xdotool key "$k"
+        # Each move settles (focus, page pushes) before the next key.
+        sleep 0.6
+    done
+}
+shot() { import -window root "$artefacts/e2e_films_$1.png"; }
+# Pixels of the accent colour (focus glow, watched bar) in the last screenshot.
+accent_pixels() {
+    convert "$artefacts/e2e_films_$1.png" -fill black -fuzz 6% +opaque '#FF5722' -fill white -opaque '#FF5722' \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# The stored position (seconds) of a film (movie) or an episode, or -1.
+stored_position() {
+    python3 - "$profile" "$1" "$2" <<'PY'
+import os, sqlite3, sys
+profile, kind, stream = sys.argv[1], sys.argv[2], int(sys.argv[3])
+found = {n: os.path.join(d, n) for d, _, names in os.walk(profile) for n in names}
+if "zuvex_progression.db" not in found:
+    print(-1)
+    sys.exit()
+row = sqlite3.connect(found["zuvex_progression.db"]).execute(
+    "select position_sec from progression where type = ? and stream_id = ?", (kind, stream)).fetchone()
+print(row[0] if row else -1)
+PY
+}
+# The middle of the screen is dark (no picture playing over the pages).
+screen_dark() {
+    import -window root "$profile/now.png"
+    convert "$profile/now.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray -format '%[fx:mean<0.15]' info: \
+        | grep -q 1
+}
+position_at_least() { [ "$(stored_position "$1" "$2")" -ge "$3" ]; }
+
+log=$artefacts/e2e_films.log
+(cd / && exec "$program") > "$log" 2>&1 &
+pid=$!
+wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
+window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
+[ -n "$window" ] || fail "window not visible"
+
+echo "== 1. pairing"
+ctl /pair > /dev/null
+wait_for 20 at_least 1 service_calls tv-sync.php || fail "the TV home did not open"
+sleep 2
+shot home
+
+echo "== 2. films"
+# The sidebar has the focus on its first entry; OK on "Films" hands the
+# focus to the section's favourites folder, the first category is right of it.
+key Down Down Return
+# Under load the section's categories arrive late: the focus moves into it
+# only then.
+sleep 4
+shot films_categories
+key Right Return
+sleep 1
+# From the back chip down through the search field onto the first row,
+# then left to the second film ("Film Alpha 2", stream 112).
+key Down Down Left Left
+shot films_before
+before=$(accent_pixels films_before)
+key Return
+sleep 1.5
+shot film_page
+# The play button has the focus.
+key Return
+wait_for 20 at_least 1 pictures || fail "no film picture"
+[ "$(streams | tail -n1)" = "/movie/alpha/alpha-pw/112.mp4" ] || fail "film streams: $(streams | tr '\n' ' ')"
+sleep 3.5
+for _ in 1 2 3 4; do
+    key Right
+    sleep 3.3
+done
+shot film_playing
+screen_dark && fail "no film picture on the screen"
+key Escape
+wait_for 15 position_at_least movie 112 30 || fail "no position stored for the film"
+echo "film stored at $(stored_position movie 112) s"
+sleep 1
+shot film_page_after
+# Up from the play button onto the page's back chip.
+key Up Return
+sleep 1.5
+shot films_after
+after=$(accent_pixels films_after)
+echo "accent pixels before $before, after $after"
+[ "$after" -gt "$before" ] || fail "no watched bar on the poster"
+
+echo "== 3. series"
+# No key leads from a section's page back to the sidebar on this desktop
+# build (Escape leaves full screen): the program starts again, on the TV
+# home of the paired TV, with the sidebar's first entry focused.
+close_program "$closer" "$window" "$pid"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+(cd / && exec "$program") >> "$log" 2>&1 &
+pid=$!
+wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TvHomeScreen" || fail "no TV home after the restart"
+window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
+[ -n "$window" ] || fail "window not visible after the restart"
+sleep 2
+key Down Down Down Return
+sleep 4
+shot series_categories
+key Right Return
+sleep 1
+key Down Down Left Left Return
+sleep 2
+shot series_page
+# Down from the favourite button onto the first season, then the second;
+# OK shows its episodes, right onto the first of them, OK plays it.
+key Down Down Return
+sleep 1
+shot series_season
+key Right Return
+wait_for 20 at_least 2 pictures || fail "no episode picture"
+[ "$(streams | tail -n1)" = "/series/alpha/alpha-pw/10021.mp4" ] || fail "episode streams: $(streams | tr '\n' ' ')"
+sleep 2
+shot episode_playing
+key Escape
+wait_for 15 screen_dark || fail "the episode's player did not close"
+sleep 1.5
+shot series_after
+
+close_program "$closer" "$window" "$pid"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+if grep -q -e 'alpha-pw' "$log"; then fail "a password reached the log"; fi
+pid=""
+echo "films road passed"
