@@ -95,6 +95,8 @@ pid=$!
 wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
 window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
 [ -n "$window" ] || fail "window not visible"
+# The pointer out of the way: a tile under it takes the focus.
+xdotool mousemove 4 716
 
 echo "== 1. pairing"
 ctl /pair > /dev/null
@@ -113,8 +115,9 @@ shot films_categories
 key Right Return
 sleep 1
 # From the back chip down through the search field onto the first row,
-# then left to the second film ("Film Alpha 2", stream 112).
-key Down Down Left Left
+# to its first poster, then right to the second film ("Film Alpha 2",
+# stream 112).
+key Down Down Left Left Left Left Right
 shot films_before
 before=$(accent_pixels films_before)
 key Return
