@@ -4,7 +4,8 @@
 #   1. pairing on a fresh profile; the TV home opens;
 #   2. films: the section, a category, a film's page, play; the film is taken
 #      past 30 s by seeks and closed; its position is stored and, back on the
-#      category's grid, its poster shows the watched bar;
+#      category's grid, its poster shows the watched bar; the film's cast row
+#      opens a cast member's page, which asks the maker's service for titles;
 #   3. series: the section, a category, a series' page, the second season,
 #      its episode, play, close.
 # Screenshots and logs are kept in ARTEFACT_DIR.
@@ -146,6 +147,16 @@ shot films_after
 after=$(accent_pixels films_after)
 echo "accent pixels before $before, after $after"
 [ "$after" -gt "$before" ] || fail "no watched bar on the poster"
+
+echo "== 2b. a cast member"
+# The film's page again; down from its play button onto the cast row's
+# entry, whose page lists the person's films found in the catalogue.
+key Return
+sleep 1.5
+key Down Return
+wait_for 10 at_least 1 service_calls acteur.php || fail "the cast member's page asked for no titles"
+sleep 1.5
+shot actor
 
 echo "== 3. series"
 # No key leads from a section's page back to the sidebar on this desktop

@@ -94,6 +94,11 @@ HttpResponse FakeMakerService::answerNormally(const HttpRequest &request)
         return answerJson({{"success", true}, {"hidden", QJsonObject()}});
     if (path == QLatin1String("/api/progress-get.php"))
         return answerJson({{"success", true}, {"progress", QJsonArray()}});
+    // One cast member for every title, who played in "Film Alpha 3".
+    if (path == QLatin1String("/api/distribution.php"))
+        return answerJson({{"acteurs", QJsonArray{QJsonObject{{"nom", "Ada Lovelace"}}}}});
+    if (path == QLatin1String("/api/acteur.php"))
+        return answerJson({{"titres", QJsonArray{"Film Alpha 3"}}});
     if (path.startsWith(QLatin1String("/api/")))
         return answerJson({{"success", true}});
     return HttpResponse::text("not found", 404);
