@@ -1,8 +1,8 @@
 #!/bin/bash
 # Zap time in the player against bare libmpv, on a virtual display: the
-# installed program opens the live channels of a loopback provider (fake
-# peers serving a generated stream with one keyframe a second, a burst of
-# one second then paced), the remote zaps ZAPS times, and each zap is timed
+# installed program, driven by keys, opens the live channels of a loopback
+# provider (fake peers serving a generated stream with one keyframe a
+# second, a burst of one second then paced), the remote zaps ZAPS times, and each zap is timed
 # from the key press to the first new picture by the program's own
 # "ZUVEX_PERF: zap_touche_image_ms=" line (the key as the player handles it),
 # by its "premiere_image_ms=" line (open to picture) and, as an upper bound,
@@ -45,13 +45,22 @@ export ZUVEX_SERVICE_URL=$(sed -n 's/^service=//p' "$profile/peers")
 "$seeder" "$provider" alpha alpha-pw
 
 log=$profile/run.log
-(cd / && ZUVEX_TEST_OPEN_PLAYER=live exec "$program") > "$log" 2>&1 &
+(cd / && exec "$program") > "$log" 2>&1 &
 pid=$!
+for _ in $(seq 1 300); do grep -q 'ecran=TvHomeScreen' "$log" && break; sleep 0.1; done
+grep -q 'ecran=TvHomeScreen' "$log" || { echo "no TV home"; tail -n 30 "$log"; exit 1; }
+window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' | head -n1)
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+# The pointer off every focus stop; then by keys the live section's first
+# category and its first channel, as a viewer gets there.
+xdotool mousemove 4 716
+sleep 3
+for k in Down Return Right Right Return; do xdotool key "$k"; sleep 0.6; done
+sleep 1.5
+for k in Down Down Left Return; do xdotool key "$k"; sleep 0.4; done
 pictures() { grep -c 'ZUVEX_PERF: premiere_image_ms=' "$log" || true; }
 for _ in $(seq 1 300); do [ "$(pictures)" -ge 1 ] && break; sleep 0.1; done
 [ "$(pictures)" -ge 1 ] || { echo "no first picture"; tail -n 30 "$log"; exit 1; }
-window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' | head -n1)
-xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 3.5   # the controls hide; the arrows zap from then on
 
 keyed=() sent=()

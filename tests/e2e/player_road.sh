@@ -5,12 +5,11 @@
 #   2. restart: by keys, the live section's first category and its first
 #      channel: it shows frames, zaps up and down (one stream per key),
 #      opens the list panel and plays a row from it, opens the guide, closes;
-#   3. restart with the test-only opening ZUVEX_TEST_OPEN_PLAYER=movie,movie
-#      (the films section cannot yet be walked by keys): the first film is
-#      taken past 30 s by seeks and closed: its position
-#      is stored; the second opens with the resume question, resumes, plays
-#      a few seconds and closes: the stored position is the one reached and
-#      a progress push follows.
+#   3. restart: by keys, the films section's first category and its first
+#      film: it is taken past 30 s by seeks and closed: its position is
+#      stored; played again from its page, it asks the resume question,
+#      resumes, plays a few seconds and closes: the stored position is the
+#      one reached and a progress push follows.
 # Screenshots and logs are kept in ARTEFACT_DIR.
 #   player_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
 set -euo pipefail
@@ -69,6 +68,7 @@ brightness() {
     convert "$artefacts/e2e_player_$1.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray \
         -format '%[fx:mean]' info:
 }
+stored_at_least() { [ "$(stored_position "$1")" -ge "$2" ]; }
 stored_position() {
     python3 - "$profile" "$1" <<'PY'
 import os, sqlite3, sys
@@ -165,9 +165,20 @@ python3 -c "import sys; sys.exit(0 if float('$(brightness live_closed)') < 0.15 
 stop_program
 
 echo "== 3. films: a position stored, then resumed"
-export ZUVEX_TEST_OPEN_PLAYER=movie,movie
 start_program films TvHomeScreen
-unset ZUVEX_TEST_OPEN_PLAYER
+xdotool mousemove 4 716
+wait_for 15 at_least 1 service_calls favorites-set.php || fail "the TV home did not synchronise"
+# By keys: the sidebar's films entry, the first category, its first film's
+# page, Play.
+for k in Down Down Return; do key "$k"; sleep 0.6; done
+# The section's categories arrive before the focus can move into it.
+sleep 4
+for k in Right Return; do key "$k"; sleep 0.6; done
+sleep 1
+for k in Down Down Left Left Left Left Return; do key "$k"; sleep 0.6; done
+sleep 1.5
+shot film_page
+key Return
 wait_for 20 at_least 1 pictures || fail "no film picture"
 sleep 3.5
 for _ in 1 2 3 4; do
@@ -176,20 +187,22 @@ for _ in 1 2 3 4; do
 done
 shot film_seeked
 key Escape
-wait_for 10 in_log 'Lecteur: fermé (movie)' || fail "the first film did not close"
+wait_for 15 stored_at_least 111 35 || fail "first film stored at $(stored_position 111) s"
 first=$(stored_position 111)
 echo "first film stored at $first s"
-[ "$first" -ge 35 ] || fail "first film stored at $first s"
+sleep 1.5
+shot film_page_after
 
 pushes=$(service_calls progress-set.php)
+# Play again from the film's page (its play button has the focus back).
+key Return
 wait_for 20 at_least 2 pictures || fail "no picture for the second film"
 sleep 1.5
 shot resume_question
 key Return
 sleep 4
 key Escape
-wait_for 10 at_least 2 log_count 'Lecteur: fermé (movie)' || fail "the second film did not close"
-wait_for 10 at_least $((pushes + 1)) service_calls progress-set.php || fail "no progress push after closing"
+wait_for 20 at_least $((pushes + 1)) service_calls progress-set.php || fail "no progress push after closing"
 stop_program
 second=$(stored_position 111)
 echo "second film stored at $second s"

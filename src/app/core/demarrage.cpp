@@ -8,7 +8,6 @@
 #include "core/navigateur.h"
 #include "core/platform_info.h"
 #include "screens/player/player_factory.h"
-#include "screens/player/player_opening.h"
 #include "services/accounts_service.h"
 #include "services/auth_service.h"
 #include "services/catalog_sort.h"
@@ -263,8 +262,6 @@ void Demarrage::premierEcranAffiche(QQuickItem *ecran, const QString &nom)
     } else {
         noter();
     }
-    if (nom == QLatin1String("TvHomeScreen"))
-        runDetached(PlayerOpening::openFromTestEnvironment());
 }
 
 qint64 Demarrage::msDepuisDebutProcessus()

@@ -37,24 +37,6 @@ void PlayerOpening::setPousseurPourTests(Pousseur pousseur)
     pousseurDeTest() = std::move(pousseur);
 }
 
-QCoro::Task<> PlayerOpening::openFromTestEnvironment()
-{
-    const QStringList kinds = qEnvironmentVariable("ZUVEX_TEST_OPEN_PLAYER").split(u',', Qt::SkipEmptyParts);
-    for (const QString &kind : kinds) {
-        qDebug().noquote() << QStringLiteral("Lecteur: ouverture de test (%1)").arg(kind);
-        if (kind == QLatin1String("live")) {
-            auto load = ContentProvider::instance()->loadAllLive();
-            const SharedList<LiveChannel> channels = co_await std::move(load);
-            co_await openLivePlayer(*channels, 0, QStringLiteral("E2E"));
-        } else if (kind == QLatin1String("movie")) {
-            auto load = ContentProvider::instance()->loadAllMovies();
-            const SharedList<Movie> movies = co_await std::move(load);
-            co_await openMoviePlayer(*movies, 0, QStringLiteral("E2E"));
-        }
-        qDebug().noquote() << QStringLiteral("Lecteur: fermé (%1)").arg(kind);
-    }
-}
-
 QCoro::Task<> PlayerOpening::openLivePlayer(QList<LiveChannel> channels, int startIndex, QString listTitle)
 {
     const auto &api = ContentProvider::instance()->api();

@@ -50,12 +50,6 @@ public:
     // Tests replace the push.
     static void setPousseurPourTests(Pousseur pousseur);
 
-    // For end-to-end runs only: ZUVEX_TEST_OPEN_PLAYER lists "live" and
-    // "movie" (comma-separated); each opens the whole catalogue's channels
-    // or films from the first one, one after the other as each player
-    // closes. Without the variable nothing happens.
-    static QCoro::Task<> openFromTestEnvironment();
-
 private:
     PlayerOpening() = default;
     static QCoro::Task<> _ouvrir(QList<PlayerItem> queue, int startIndex, QString listTitle);
