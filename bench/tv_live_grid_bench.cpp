@@ -9,6 +9,7 @@
 //
 // Counters in milliseconds (median and worst).
 #include "bench_stats.h"
+#include "bench_window_app.h"
 #include "catalogue_generator.h"
 #include "core/preferences.h"
 #include "models/iptv_models.h"
@@ -32,6 +33,8 @@
 #include <vector>
 
 using bench::median;
+using bench::residentMb;
+using bench::spinUntil;
 using bench::msSince;
 using bench::worst;
 
@@ -41,47 +44,11 @@ constexpr int kCategory = 20000;
 constexpr qint64 kAccount = 1;
 constexpr int kSteps = 600;
 
-QGuiApplication &application()
-{
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "bench";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = [] {
-        for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            const QString dir = home.path() + u'/' + QLatin1String(var);
-            QDir().mkpath(dir);
-            qputenv(var, dir.toUtf8());
-        }
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-            qputenv("QT_QUICK_BACKEND", "software");
-        qputenv("ZUVEX_SERVICE_URL", "http://127.0.0.1:9");
-        auto *created = new QGuiApplication(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("zuvex-bench"));
-        Preferences::reloadForTests(home.filePath(QStringLiteral("preferences.json")));
-        AppDatabase::ensureInitialized();
-        return created;
-    }();
-    return *app;
-}
-
 double threadCpuMs()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-template<typename Done>
-bool spinUntil(Done done, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 // Category "1" holds every channel of the account's disk cache.
@@ -91,7 +58,7 @@ void seedOnce()
     if (done)
         return;
     done = true;
-    application();
+    bench::windowApplication();
     bench::CatalogueGenerator generator(11);
     const std::string payload = generator.liveStreams(kCategory, 1);
     QList<LiveChannel> all = LiveChannel::listFromJson(QByteArrayView(payload.data(), qsizetype(payload.size())));

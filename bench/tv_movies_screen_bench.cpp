@@ -12,6 +12,7 @@
 //
 // Counters in milliseconds (median and worst) and megabytes.
 #include "bench_stats.h"
+#include "bench_window_app.h"
 #include "catalogue_generator.h"
 #include "core/preferences.h"
 #include "models/iptv_models.h"
@@ -36,6 +37,8 @@
 #include <vector>
 
 using bench::median;
+using bench::residentMb;
+using bench::spinUntil;
 using bench::msSince;
 using bench::worst;
 
@@ -44,50 +47,6 @@ namespace {
 constexpr int kFilms = 100000;
 constexpr qint64 kAccount = 1;
 const QSize kScreen(1920, 1080);
-
-QGuiApplication &application()
-{
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "bench";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = [] {
-        for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            const QString dir = home.path() + u'/' + QLatin1String(var);
-            QDir().mkpath(dir);
-            qputenv(var, dir.toUtf8());
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_QUICK_BACKEND", "software");
-        auto *created = new QGuiApplication(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("zuvex-bench"));
-        Preferences::reloadForTests(home.filePath(QStringLiteral("preferences.json")));
-        AppDatabase::ensureInitialized();
-        return created;
-    }();
-    return *app;
-}
-
-template<typename Done>
-bool spinUntil(Done done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 double &memoryBefore()
 {
@@ -103,7 +62,7 @@ void seedOnce()
     if (done)
         return;
     done = true;
-    application();
+    bench::windowApplication();
     memoryBefore() = residentMb();
     bench::CatalogueGenerator generator(11);
     const std::string payload = generator.vodStreams(kFilms, 1);
