@@ -14,37 +14,12 @@
 set -euo pipefail
 . "$(dirname "$0")/close_program.sh"
 . "$(dirname "$0")/fake_peers.sh"
+. "$(dirname "$0")/e2e_session.sh"
 program=$1 closer=$2 artefacts=$3 peers=$4
 
 command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed: skipped"; exit 0; }
 
-if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
-    mkdir -p "$artefacts"
-    export ZUVEX_E2E_INNER=1
-    unset DBUS_SESSION_BUS_ADDRESS
-    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
-fi
-
-profile=$(mktemp -d)
-peers_pid=""
-cleanup() {
-    [ -n "$peers_pid" ] && kill "$peers_pid" 2>/dev/null || true
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$profile"
-}
-trap cleanup EXIT
-export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
-unset QT_QPA_PLATFORM QT_QUICK_BACKEND
-echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
-
-fail() {
-    echo "FAILED: $*"
-    [ -n "${window:-}" ] && import -window root "$artefacts/e2e_live_failure.png" 2>/dev/null || true
-    [ -n "${control:-}" ] && echo "streams asked: $(ctl /stream-requests | tr '\n' ' ')"
-    [ -n "${log:-}" ] && [ -f "$log" ] && grep -v premier_ecran_ms "$log" | tail -n 40
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
+e2e_session live 1280x720 "$@"
 
 # Colour bars with one keyframe a second, looped as every live channel.
 ffmpeg -loglevel error -y -f lavfi -i smptebars=size=320x240:rate=25 -t 10 -c:v mpeg2video -g 25 -q:v 4 \

@@ -1,0 +1,42 @@
+# Sourced by the end-to-end scripts that run the program against the fake
+# peers, once their arguments (program closer artefacts peers) are read.
+
+# e2e_session NAME SCREEN ARGS...: runs the script again on a virtual display
+# of SCREEN pixels (e.g. 1280x720) with its own D-Bus session; inside, gives
+# it a fresh profile (HOME and XDG folders, an unlocked keyring) that goes on
+# exit, after the program ($pid) and the fake peers ($peers_pid) are stopped.
+# NAME names the failure screenshot.
+e2e_session() {
+    e2e_name=$1
+    local screen=$2
+    shift 2
+    if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
+        mkdir -p "$artefacts"
+        export ZUVEX_E2E_INNER=1
+        unset DBUS_SESSION_BUS_ADDRESS
+        exec xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+    fi
+    profile=$(mktemp -d)
+    peers_pid=""
+    trap e2e_cleanup EXIT
+    export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
+    unset QT_QPA_PLATFORM QT_QUICK_BACKEND
+    echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+}
+
+e2e_cleanup() {
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+    [ -n "$peers_pid" ] && kill "$peers_pid" 2>/dev/null || true
+    rm -rf "$profile"
+}
+
+# fail MESSAGE: says why, keeps a screenshot and the end of the program's
+# log, lists the streams the provider was asked for, stops the program.
+fail() {
+    echo "FAILED: $*"
+    [ -n "${window:-}" ] && import -window root "$artefacts/e2e_${e2e_name}_failure.png" 2>/dev/null || true
+    [ -n "${control:-}" ] && echo "streams asked: $(ctl /stream-requests | tr '\n' ' ')"
+    [ -n "${log:-}" ] && [ -f "$log" ] && grep -v premier_ecran_ms "$log" | tail -n 40
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
