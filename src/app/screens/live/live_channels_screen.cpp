@@ -4,7 +4,6 @@
 #include "providers/content_provider.h"
 #include "screens/player/player_opening.h"
 #include "services/catalog_sort.h"
-#include "services/epg_service.h"
 #include "services/favorites_service.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
@@ -40,7 +39,7 @@ std::optional<QList<LiveChannel>> listeApresDepot(const QList<LiveChannel> &show
 
 LiveChannelsScreenState::LiveChannelsScreenState(QObject *parent) : QObject(parent)
 {
-    m_model.setProgramme([this](qint64 streamId) { return _epgDe(streamId); });
+    m_model.followGuide();
 }
 
 LiveChannelsScreenState::~LiveChannelsScreenState() = default;
@@ -127,7 +126,6 @@ void LiveChannelsScreenState::start()
             [this] { runDetached(_surFavoris()); });
     runDetached(_charger());
     runDetached(_chargerFavoris());
-    connect(EpgService::instance(), &EpgService::revisionChanged, this, [this] { m_model.refreshProgrammes(); });
 }
 
 QCoro::Task<> LiveChannelsScreenState::_charger()
@@ -256,17 +254,6 @@ QCoro::Task<> LiveChannelsScreenState::_deposer(QList<LiveChannel> shown, qint64
     m_arranged.reset();
     rebuild();
     emit messageRequested(texts->favArrangeFailed());
-}
-
-QString LiveChannelsScreenState::_epgDe(qint64 streamId) const
-{
-    const std::optional<XtreamApi> &api = ContentProvider::instance()->api();
-    if (!api)
-        return {};
-    if (const std::optional<EpgEntry> fresh = EpgService::enCache(streamId))
-        return fresh->title;
-    EpgService::demander(*api, streamId);
-    return {};
 }
 
 SharedList<LiveChannel> LiveChannelsScreenState::baseList() const

@@ -82,7 +82,6 @@ public:
     QCoro::Task<> _toggleFav(LiveChannel channel);
     QCoro::Task<> _deposer(QList<LiveChannel> shown, qint64 draggedId, qint64 targetId);
 
-    QString _epgDe(qint64 streamId) const;
 
 signals:
     void categoryChanged();

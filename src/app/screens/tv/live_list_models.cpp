@@ -2,6 +2,7 @@
 
 #include "core/nom_chaine.h"
 #include "providers/content_provider.h"
+#include "services/epg_service.h"
 
 LiveCategoriesModel::LiveCategoriesModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -125,6 +126,21 @@ bool sameIds(const QList<LiveChannel> &a, const QList<LiveChannel> &b)
 }
 
 } // namespace
+
+void LiveChannelsModel::followGuide()
+{
+    m_programme = [](qint64 streamId) -> QString {
+        const std::optional<XtreamApi> &api = ContentProvider::instance()->api();
+        if (!api)
+            return {};
+        if (const std::optional<EpgEntry> fresh = EpgService::enCache(streamId))
+            return fresh->title;
+        EpgService::demander(*api, streamId);
+        return {};
+    };
+    connect(EpgService::instance(), &EpgService::revisionChanged, this, &LiveChannelsModel::refreshProgrammes,
+            Qt::UniqueConnection);
+}
 
 void LiveChannelsModel::setChannels(SharedList<LiveChannel> channels)
 {

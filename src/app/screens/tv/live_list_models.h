@@ -63,6 +63,10 @@ public:
     void setChannels(SharedList<LiveChannel> channels);
     void setFavorites(QSet<qint64> favorites);
     void setProgramme(Programme programme) { m_programme = std::move(programme); }
+    // The programme line of each row shown from the guide: the title on air
+    // when the guide has it, else asked for (rows are read only when shown),
+    // and the rows read again whenever the guide learns more.
+    void followGuide();
     // The programme lines may have changed.
     void refreshProgrammes();
 

@@ -6,7 +6,6 @@
 #include "providers/content_provider.h"
 #include "screens/player/player_opening.h"
 #include "services/catalog_sort.h"
-#include "services/epg_service.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
 #include "utils/message_erreur.h"
@@ -26,7 +25,7 @@ const auto nameOf = [](const LiveChannel &channel) -> const QString & { return c
 TvLiveScreenState::TvLiveScreenState(QObject *parent)
     : QObject(parent)
 {
-    m_channelsModel.setProgramme([this](qint64 streamId) { return _epgDe(streamId); });
+    m_channelsModel.followGuide();
 }
 
 TvLiveScreenState::~TvLiveScreenState() = default;
@@ -102,8 +101,6 @@ void TvLiveScreenState::start()
     connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this,
             [this] { runDetached(_loadFavorites()); });
     connect(CatalogSortService::instance(), &CatalogSortService::modeChanged, this, &TvLiveScreenState::rebuild);
-    connect(EpgService::instance(), &EpgService::revisionChanged, this,
-            [this] { m_channelsModel.refreshProgrammes(); });
     // The complete list arriving (or going with an account change) makes
     // the search ready and changes its results.
     connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
@@ -412,17 +409,6 @@ QCoro::Task<> TvLiveScreenState::_confirmHideCategory(QString categoryId)
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("TvLive: catégorie non masquée (") + e.what() + QStringLiteral(")");
     }
-}
-
-QString TvLiveScreenState::_epgDe(qint64 streamId) const
-{
-    const std::optional<XtreamApi> &api = ContentProvider::instance()->api();
-    if (!api)
-        return {};
-    if (const std::optional<EpgEntry> fresh = EpgService::enCache(streamId))
-        return fresh->title;
-    EpgService::demander(*api, streamId);
-    return {};
 }
 
 void TvLiveScreenState::rebuild()

@@ -127,7 +127,6 @@ public:
 
     // The programme line of a channel: the fresh title from the guide
     // cache, else nothing for now (and the guide is asked for it).
-    QString _epgDe(qint64 streamId) const;
 
 signals:
     void viewChanged();

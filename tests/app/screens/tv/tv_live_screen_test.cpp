@@ -324,9 +324,17 @@ TEST_F(TvLiveScreenTest, PlayingAChannelQueuesTheShownListUnderTheCategoryName)
 TEST_F(TvLiveScreenTest, TheProgrammeLineNeedsAConnectionAndAFreshGuide)
 {
     seedSmall();
-    TvLiveScreenState state;
+    // The channel rows of every live screen read their programme line from
+    // the guide.
+    LiveChannelsModel model;
+    model.followGuide();
+    LiveChannel channel;
+    channel.streamId = 11;
+    channel.name = QStringLiteral("Une");
+    model.setChannels(std::make_shared<const QList<LiveChannel>>(QList<LiveChannel>{channel}));
+    const auto programme = [&] { return model.data(model.index(0), LiveChannelsModel::ProgrammeRole).toString(); };
     // Without a provider connection nothing is asked.
-    EXPECT_EQ(state._epgDe(11), QString());
+    EXPECT_EQ(programme(), QString());
     EXPECT_FALSE(EpgService::connu(11));
 
     int asked = 0;
@@ -340,8 +348,8 @@ TEST_F(TvLiveScreenTest, TheProgrammeLineNeedsAConnectionAndAFreshGuide)
     });
     ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
                                                  QStringLiteral("http://127.0.0.1:1"), QStringLiteral("p")});
-    EXPECT_EQ(state._epgDe(11), QString()); // asked, nothing yet
-    ASSERT_TRUE(waitFor([&] { return !state._epgDe(11).isEmpty(); }));
-    EXPECT_EQ(state._epgDe(11), "Journal");
+    EXPECT_EQ(programme(), QString()); // asked, nothing yet
+    ASSERT_TRUE(waitFor([&] { return !programme().isEmpty(); }));
+    EXPECT_EQ(programme(), "Journal");
     EXPECT_EQ(asked, 1);
 }
