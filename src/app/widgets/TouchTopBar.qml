@@ -3,11 +3,14 @@ import QtQuick.Layouts
 import Zuvex
 
 // The top bar of a touch page: a back button that pops the page, then its
-// title.
+// title, optionally after a small badge (an icon of `badgeIcon` in
+// `badgeColor` on a tint of it).
 RowLayout {
     id: root
 
     property string title
+    property string badgeIcon
+    property color badgeColor: AppTheme.accent
 
     spacing: 8
 
@@ -37,6 +40,23 @@ RowLayout {
                 if (nav)
                     nav.maybePop()
             }
+        }
+    }
+
+    Rectangle {
+        objectName: "titleBadge"
+        visible: root.badgeIcon !== ""
+        Layout.preferredWidth: 32
+        Layout.preferredHeight: 32
+        radius: 8
+        color: AppTheme.withOpacity(root.badgeColor, 0.18)
+
+        PathIcon {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            name: root.badgeIcon
+            color: root.badgeColor
         }
     }
 
