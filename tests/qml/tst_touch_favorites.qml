@@ -32,6 +32,14 @@ TestCase {
         signalName: "loadingChanged"
     }
 
+    // A screenshot for the run's artefacts, once animations and icons have
+    // been drawn (the picture is only looked at, never compared).
+    function shoot(item, name) {
+        wait(300)
+        waitForRendering(item)
+        grabImage(item).save(ViewTestKit.artefactFile(name))
+    }
+
     function init() {
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
     }
@@ -44,12 +52,15 @@ TestCase {
     }
 
     // Opens the page over channels 10-30, films 1-3 and series 5-6, with
-    // [channels, films, series] starred in that order.
-    function open(starred) {
+    // [channels, films, series] starred in that order; `withClient` gives
+    // the catalogue a provider client (the players need one).
+    function open(starred, withClient) {
         ViewTestKit.seedFavoriteCatalogue([[10, "|FR| Dix", ""], [20, "Vingt", ""], [30, "Trente", ""]],
                                           [[1, "Alpha", ""], [2, "Beta", ""], [3, "Gamma", ""]],
                                           [[5, "Docs", ""], [6, "Drame", ""]], starred)
         tryVerify(() => ViewTestKit.liveCatalogueSeeded(), 10000)
+        if (withClient)
+            ViewTestKit.useProvider(FakeService.baseUrl)
         const view = createTemporaryObject(pageView, testCase)
         const page = view.pile.currentItem
         tryCompare(page.etat, "loading", false, 10000)
@@ -76,7 +87,7 @@ TestCase {
         verify(!findChild(page, "filledPage").visible)
         verify(!findChild(page, "loading").visible)
         compare(findChild(page, "emptyHint").text, L10n.noFavoritesHint)
-        grabImage(page).save(ViewTestKit.artefactFile("touch_favorites_empty.png"))
+        shoot(page, "touch_favorites_empty.png")
         loadingSpy.target = page.etat
         mouseDrag(page, page.width / 2, 150, 0, 300)
         wait(50)
@@ -136,20 +147,20 @@ TestCase {
 
     function test_aChannelPlaysInsideTheFavouritesByTouchAndByKey() {
         ViewTestKit.catchPlayer()
-        const page = open([[30, 10], [2], [5]]).pile.currentItem
+        const page = open([[30, 10], [2], [5]], true).pile.currentItem
         compare(bubbleCounts(page), ["2", "1", "1"])
         const row = findChild(page, "liveRow")
         tryVerify(() => findChild(row, "channel_1") !== null && !isPolishScheduled(row))
         // The country tag leaves the name.
         compare(findChild(row, "channel_1").name, "Dix")
         verify(findChild(findChild(row, "channel_1"), "logoFallback").visible)
-        grabImage(page).save(ViewTestKit.artefactFile("touch_favorites_filled.png"))
+        shoot(page, "touch_favorites_filled.png")
 
         const card = findChild(row, "channel_1")
         const touch = touchEvent(card)
         touch.press(0, card, card.width / 2, 40).commit()
         touch.release(0, card, card.width / 2, 40).commit()
-        tryCompare(ViewTestKit.played(), "count", 1)
+        tryVerify(() => ViewTestKit.played().count === 1)
         compare(ViewTestKit.played().size, 2)
         compare(ViewTestKit.played().start, 1)
         compare(ViewTestKit.played().title, L10n.favoritesFolder)

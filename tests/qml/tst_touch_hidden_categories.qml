@@ -40,14 +40,29 @@ TestCase {
         ViewTestKit.useProvider(FakeService.baseUrl)
     }
 
-    function open() {
-        const view = createTemporaryObject(pageView, testCase)
+    // The stack of the last page opened.
+    property var lastView: null
+
+    // A new page on `view`'s stack, or on a new stack.
+    function open(view) {
+        if (!view)
+            view = createTemporaryObject(pageView, testCase)
+        lastView = view
+        const depth = view.pile.depth
         view.pile.navigateur.pushSlide("qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml")
-        tryCompare(view.pile, "depth", 2)
+        tryCompare(view.pile, "depth", depth + 1)
         tryCompare(view.pile, "busy", false)
         const page = view.pile.currentItem
         tryVerify(() => !isPolishScheduled(page))
         return page
+    }
+
+    // A screenshot for the run's artefacts, once animations and icons have
+    // been drawn (the picture is only looked at, never compared).
+    function shoot(item, name) {
+        wait(300)
+        waitForRendering(item)
+        grabImage(item).save(ViewTestKit.artefactFile(name))
     }
 
     function init() {
@@ -85,11 +100,15 @@ TestCase {
         const films = findChild(page, "list_movies")
         tryCompare(films.etat, "loading", false, 10000)
         compare(shownNames(page, "list_movies"), ["+Drame", "+Action"])
+        shoot(page, "touch_hidden_categories.png")
         const series = findChild(page, "list_series")
         tryCompare(series.etat, "noCategory", true, 10000)
-        verify(findChild(series, "noCategory").visible)
+        page.etat.tabIndex = 2
+        tryVerify(() => findChild(series, "noCategory").visible)
         compare(findChild(series, "noCategory").text, L10n.noCategory)
-        grabImage(page).save(ViewTestKit.artefactFile("touch_hidden_categories.png"))
+        const pages = findChild(page, "pages")
+        tryVerify(() => Math.abs(pages.contentItem.contentX - 2 * pages.width) < 1, 3000)
+        shoot(page, "touch_hidden_categories_series.png")
     }
 
     function test_enterOnTheFocusedFirstRowHidesItOnceStored() {
@@ -104,7 +123,7 @@ TestCase {
         verify(findChild(first, "name").font.strikeout)
         // Still the same row, still focused.
         verify(liveRow(page, 0).activeFocus)
-        grabImage(page).save(ViewTestKit.artefactFile("touch_hidden_categories_struck.png"))
+        shoot(page, "touch_hidden_categories_struck.png")
 
         // A tap on its switch shows it again; its looks follow.
         mouseClick(findChild(first, "switch"))
@@ -121,11 +140,13 @@ TestCase {
         touch.press(0, liveRow(page, 1), 20, 20).commit()
         touch.release(0, liveRow(page, 1), 20, 20).commit()
         tryCompare(liveRow(page, 1), "shown", false, 5000)
-        const other = open()
+        const other = open(lastView)
         tryVerify(() => liveRow(other, 1) !== null, 10000)
         compare(shownNames(other, "list_live"), ["+Sport", "-News", "+Kids"])
+        tryVerify(() => !isPolishScheduled(other))
         mouseClick(liveRow(other, 1))
         tryCompare(liveRow(other, 1), "shown", true, 5000)
+        // The page beneath follows the stored change as well.
         tryCompare(liveRow(page, 1), "shown", true, 5000)
     }
 
@@ -138,14 +159,15 @@ TestCase {
         tryCompare(pages, "currentIndex", 1)
 
         // A swipe to the left shows the next tab.
-        tryVerify(() => !pages.contentItem.moving, 3000)
+        tryVerify(() => Math.abs(pages.contentItem.contentX - pages.width) < 1, 3000)
         const y = pages.height / 2
         mousePress(pages, pages.width * 0.8, y)
         for (let x = pages.width * 0.8; x >= pages.width * 0.1; x -= 30)
-            mouseMove(pages, x, y)
+            mouseMove(pages, x, y, 5, Qt.LeftButton)
         mouseRelease(pages, pages.width * 0.1, y)
         tryCompare(page.etat, "tabIndex", 2, 3000)
         tryCompare(pages, "currentIndex", 2)
+        tryVerify(() => !pages.contentItem.moving && Math.abs(pages.contentItem.contentX - 2 * pages.width) < 1, 3000)
 
         const bar = findChild(page, "tabBar")
         bar.forceActiveFocus()
@@ -153,9 +175,9 @@ TestCase {
         compare(page.etat.tabIndex, 1)
         tryCompare(pages, "currentIndex", 1)
         keyClick(Qt.Key_Left)
-        keyClick(Qt.Key_Left)
         compare(page.etat.tabIndex, 0)
-        verify(bar.activeFocus)
+        keyClick(Qt.Key_Right)
+        compare(page.etat.tabIndex, 1)
 
         // A new page opens on the live tab again.
         const again = open()

@@ -134,20 +134,19 @@ FocusScope {
         ListView {
             objectName: "rows"
             anchors.fill: parent
-            anchors.topMargin: 6
             visible: !listState.loading && !listState.noCategory
             clip: true
             spacing: 6
             // Room for the focused row's glow and growth.
-            leftMargin: 6
-            rightMargin: 6
-            topMargin: 4
-            bottomMargin: 12
+            leftMargin: 14
+            rightMargin: 14
+            topMargin: 12
+            bottomMargin: 16
             boundsBehavior: Flickable.StopAtBounds
             model: listState.rows
             ScrollBar.vertical: DesktopScrollBar {}
             delegate: HiddenItem {
-                width: ListView.view.width - 12
+                width: ListView.view.width - 28
                 // The page opens on the live tab: its first row asks for the focus.
                 autofocus: index === 0 && list.kind === CategoriesListState.Live
                 onToggled: listState.toggle(index)

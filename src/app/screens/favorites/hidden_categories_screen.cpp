@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QPointer>
 
+#include <utility>
+
 HiddenCategoriesScreenState::HiddenCategoriesScreenState(QObject *parent)
     : QObject(parent)
 {
@@ -88,11 +90,11 @@ void CategoriesListState::show(QList<XtCategory> categories, QSet<QString> hidde
     m_categories = std::move(categories);
     m_hidden = std::move(hidden);
     m_rows.update(m_categories, m_hidden);
-    emit rowsChanged();
-    if (m_loading) {
-        m_loading = false;
+    // `noCategory` reads both: the loading flag first.
+    const bool wasLoading = std::exchange(m_loading, false);
+    if (wasLoading)
         emit loadingChanged();
-    }
+    emit rowsChanged();
 }
 
 QCoro::Task<> CategoriesListState::_load()

@@ -107,9 +107,14 @@ TEST_F(HiddenCategoriesScreenTest, EveryCategoryInCatalogueOrderWithItsStoredVis
 
     // A provider without series categories.
     auto series = list(Kind::Series);
+    // What a view bound to `noCategory` reads when it is told of a change.
+    bool told = false;
+    QObject::connect(series.get(), &CategoriesListState::rowsChanged, series.get(),
+                     [&] { told = series->noCategory(); });
     test::await(series->_load());
     EXPECT_FALSE(series->loading());
     EXPECT_TRUE(series->noCategory());
+    EXPECT_TRUE(told);
 }
 
 TEST_F(HiddenCategoriesScreenTest, AToggleShowsOnceReadBackAndReachesEveryOpenList)
