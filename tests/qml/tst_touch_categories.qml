@@ -200,7 +200,8 @@ TestCase {
 
         // Undo on the first bar: Drame comes back at its place; then the
         // second bar shows.
-        mouseClick(findNamed(bar, "messageBarAction"))
+        const strip = findNamed(bar, "barreMessage")
+        mouseClick(strip, strip.width - 30, strip.height / 2)
         tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Drame", 10000)
         tryCompare(bar, "texteAffiche", "« Zoo » masquée", 10000)
     }

@@ -249,6 +249,7 @@ FocusScope {
 
     MessageBar {
         id: messageBar
+        objectName: "messageBar"
         anchors.fill: parent
         z: 10
         onActionDeclenchee: (id) => root.etat.barAction(id)
