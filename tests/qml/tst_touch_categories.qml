@@ -263,6 +263,8 @@ TestCase {
         keyClick(Qt.Key_B)
         keyClick(Qt.Key_A)
         keyClick(Qt.Key_T)
+        compare(findNamed(screen, "searchBar").text, "bat")
+        compare(screen.etat.query, "bat")
         tryCompare(grid, "count", 3)
         tryVerify(() => !isPolishScheduled(grid))
         mouseClick(findNamed(grid, "poster_2"))
