@@ -50,6 +50,11 @@ set(ZUVEX_SHELL_SOURCES
   screens/favorites/hidden_categories_screen.cpp
   screens/favorites/hidden_categories_screen.h
 
+  screens/categories/categories_screen.cpp
+  screens/categories/categories_screen.h
+  screens/categories/poster_list_screen.cpp
+  screens/categories/poster_list_screen.h
+
   screens/player/channel_guide_state.cpp
   screens/player/channel_guide_state.h
   screens/player/decoder_probe.cpp
@@ -100,6 +105,8 @@ set(ZUVEX_SHELL_SOURCES
   screens/touch/series_detail_screen.cpp
   screens/touch/series_detail_screen.h
 
+  screens/tv/catalogue_lists.cpp
+  screens/tv/catalogue_lists.h
   screens/tv/live_list_models.cpp
   screens/tv/live_list_models.h
   screens/tv/poster_list_model.cpp
@@ -169,6 +176,16 @@ set(ZUVEX_SHELL_QML
   core/TVRouter.qml
 
   screens/actor/ActeurScreen.qml
+
+  screens/categories/CategoriesScreen.qml
+  screens/categories/HideCategorySheet.qml
+  screens/categories/LiveCategoriesScreen.qml
+  screens/categories/MoviesCategoriesScreen.qml
+  screens/categories/MoviesListScreen.qml
+  screens/categories/PosterListScreen.qml
+  screens/categories/RoundIconButton.qml
+  screens/categories/SeriesCategoriesScreen.qml
+  screens/categories/SeriesListScreen.qml
 
   screens/credentials/CredentialsScreen.qml
 

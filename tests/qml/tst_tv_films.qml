@@ -146,7 +146,7 @@ TestCase {
         tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
         keyClick(Qt.Key_Return)
         tryCompare(grid, "count", 2)
-        verify(!findChild(page.films, "card_2"))
+        tryVerify(() => !findChild(page.films, "card_2")) // a removed row's delegate goes on the next turn
         compare(ViewTestKit.storedList("hidden_movies_cats"), ["2"])
 
         findChild(page.films, "card___favoris__").forceActiveFocus()

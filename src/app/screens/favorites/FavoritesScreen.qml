@@ -238,8 +238,8 @@ FocusScope {
         TouchTopBar {
             Layout.fillWidth: true
             title: L10n.myFavorites
-            badgeIcon: "star"
-            badgeColor: AppTheme.kindFavorites
+            titleIcon: "star"
+            titleIconColor: AppTheme.kindFavorites
         }
 
         Item {
