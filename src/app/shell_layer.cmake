@@ -55,6 +55,9 @@ set(ZUVEX_SHELL_SOURCES
   screens/categories/poster_list_screen.cpp
   screens/categories/poster_list_screen.h
 
+  screens/credentials/credentials_screen.cpp
+  screens/credentials/credentials_screen.h
+
   screens/player/channel_guide_state.cpp
   screens/player/channel_guide_state.h
   screens/player/decoder_probe.cpp
@@ -107,10 +110,14 @@ set(ZUVEX_SHELL_SOURCES
 
   screens/tv/catalogue_lists.cpp
   screens/tv/catalogue_lists.h
+  screens/tv/connect_tv_screen.cpp
+  screens/tv/connect_tv_screen.h
   screens/tv/live_list_models.cpp
   screens/tv/live_list_models.h
   screens/tv/poster_list_model.cpp
   screens/tv/poster_list_model.h
+  screens/tv/qr_scanner.cpp
+  screens/tv/qr_scanner.h
   screens/tv/tv_catalogue_screen.cpp
   screens/tv/tv_catalogue_screen.h
   screens/tv/tv_favorites_screen.cpp
@@ -238,6 +245,7 @@ set(ZUVEX_SHELL_QML
 
   screens/tv/ConnectTVScreen.qml
   screens/tv/PileOnglet.qml
+  screens/tv/QrScannerPage.qml
   screens/tv/TVPairingScreen.qml
   screens/tv/TvFavoritesScreen.qml
   screens/tv/TvHiddenCategoriesScreen.qml
