@@ -46,6 +46,9 @@ set(ZUVEX_SHELL_SOURCES
   screens/actor/acteur_screen.cpp
   screens/actor/acteur_screen.h
 
+  screens/credentials/credentials_screen.cpp
+  screens/credentials/credentials_screen.h
+
   screens/player/channel_guide_state.cpp
   screens/player/channel_guide_state.h
   screens/player/decoder_probe.cpp
@@ -96,10 +99,14 @@ set(ZUVEX_SHELL_SOURCES
   screens/touch/series_detail_screen.cpp
   screens/touch/series_detail_screen.h
 
+  screens/tv/connect_tv_screen.cpp
+  screens/tv/connect_tv_screen.h
   screens/tv/live_list_models.cpp
   screens/tv/live_list_models.h
   screens/tv/poster_list_model.cpp
   screens/tv/poster_list_model.h
+  screens/tv/qr_scanner.cpp
+  screens/tv/qr_scanner.h
   screens/tv/tv_catalogue_screen.cpp
   screens/tv/tv_catalogue_screen.h
   screens/tv/tv_favorites_screen.cpp
@@ -137,6 +144,8 @@ set(ZUVEX_SHELL_SOURCES
   widgets/category_grid_card_state.h
   widgets/fiche_parts.cpp
   widgets/fiche_parts.h
+  widgets/message_bar_state.cpp
+  widgets/message_bar_state.h
   widgets/qr_code_item.cpp
   widgets/qr_code_item.h
   widgets/store_opener.cpp
@@ -214,6 +223,7 @@ set(ZUVEX_SHELL_QML
 
   screens/tv/ConnectTVScreen.qml
   screens/tv/PileOnglet.qml
+  screens/tv/QrScannerPage.qml
   screens/tv/TVPairingScreen.qml
   screens/tv/TvFavoritesScreen.qml
   screens/tv/TvHiddenCategoriesScreen.qml
@@ -247,6 +257,7 @@ set(ZUVEX_SHELL_QML
   widgets/FocusGlow.qml
   widgets/FondFiche.qml
   widgets/LanguageSelector.qml
+  widgets/MessageBar.qml
   widgets/PastilleFiche.qml
   widgets/PathIcon.qml
   widgets/PosterCard.qml

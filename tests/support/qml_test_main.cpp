@@ -13,6 +13,7 @@
 #include "screens/player/player_queue.h"
 #include "screens/player/track_choices.h"
 #include "screens/player/tv_player_screen_state.h"
+#include "screens/tv/connect_tv_screen.h"
 #include "screens/tv/poster_list_model.h"
 #include "services/xtream_api.h"
 #include "utils/device_type.h"
@@ -378,6 +379,17 @@ public:
             DeviceType::resetForTests();
         runDetached(DeviceType::ensureInitialized());
     }
+    // The device counts as a touch device (no TV), whatever this machine
+    // says; `DeviceType.isTv` tells when the answer is in.
+    Q_INVOKABLE void setTouchDevice()
+    {
+        DeviceType::resetForTests([]() -> QCoro::Task<bool> { co_return false; });
+        runDetached(DeviceType::ensureInitialized());
+    }
+    // A camera is there (true) or not (false) for the pairing page's
+    // scanner; resetCamera() asks the devices again.
+    Q_INVOKABLE void setCameraPresent(bool present) { ConnectTVScreenState::setCameraPresentForTests(present); }
+    Q_INVOKABLE void resetCamera() { ConnectTVScreenState::setCameraPresentForTests(std::nullopt); }
     // NaN when nothing is stored.
     Q_INVOKABLE double storedNumber(const QString &key) const
     {

@@ -1,5 +1,7 @@
 #include "core/route_table.h"
 
+#include "utils/device_type.h"
+
 #include <array>
 
 namespace {
@@ -59,6 +61,14 @@ std::optional<RouteTable::Route> RouteTable::route(const QString &name, QObject 
         return route;
     }
     return std::nullopt;
+}
+
+RouteTable::Route RouteTable::home(QObject *localeProvider)
+{
+    if (DeviceType::isTv())
+        return {QUrl(QStringLiteral("qrc:/Zuvex/core/TVRouter.qml")),
+                {{QStringLiteral("localeProvider"), QVariant::fromValue(localeProvider)}}};
+    return *route(QStringLiteral("/home"), localeProvider);
 }
 
 QStringList RouteTable::noms()

@@ -25,5 +25,9 @@ public:
 
     // Absent for a name the table does not hold.
     static std::optional<Route> route(const QString &name, QObject *localeProvider);
+    // The home a new login opens: with the TV flag, the TV router (which
+    // finds the stored login and rebuilds the TV home on a change of
+    // language); otherwise the touch home shell on its first tab.
+    static Route home(QObject *localeProvider);
     static QStringList noms();
 };

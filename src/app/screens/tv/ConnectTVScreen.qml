@@ -1,20 +1,218 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Zuvex
 
-// The phone-side pairing view. Until it is built it only names itself.
+// The phone's half of pairing: the code a TV shows, typed or read from its
+// QR code with the camera (offered only when a camera is there).
 FocusScope {
-    Rectangle {
-        anchors.fill: parent
-        color: AppTheme.fond
+    id: root
 
-        Text {
-            anchors.fill: parent
-            text: "ConnectTVScreen"
-            textFormat: Text.PlainText
-            color: AppTheme.texte
-            font.pixelSize: 28
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+    readonly property ConnectTVScreenState etat: ConnectTVScreenState {
+        onErreurAAfficher: text => messageBar.remplacer(text, { ton: "erreur", action: "", persistant: false })
+    }
+
+    AppBackground {
+        anchors.fill: parent
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+
+        TouchTopBar {
+            Layout.fillWidth: true
+            title: L10n.connectMyTvTitle
         }
+
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: column.implicitHeight + 40
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: column
+                x: 20
+                y: 20
+                width: parent.width - 40
+                spacing: 20
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: card.implicitHeight + 40
+                    radius: 14
+                    color: AppTheme.surface
+
+                    ColumnLayout {
+                        id: card
+                        anchors.fill: parent
+                        anchors.margins: 20
+                        spacing: 14
+
+                        Rectangle {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.preferredWidth: 64
+                            Layout.preferredHeight: 64
+                            radius: 32
+                            color: AppTheme.withOpacity(AppTheme.accent, 0.15)
+
+                            PathIcon {
+                                anchors.centerIn: parent
+                                width: 32
+                                height: 32
+                                name: "tv"
+                                color: AppTheme.accent
+                            }
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: L10n.scanQrInstructions
+                            textFormat: Text.PlainText
+                            color: AppTheme.texte
+                            font.pixelSize: 15
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                        }
+                    }
+                }
+
+                Button {
+                    id: scanButton
+                    objectName: "scanButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 54
+                    visible: root.etat.cameraPresent
+                    enabled: !root.etat.busy
+                    onClicked: root.etat._openScanner(Navigateur.navigateur)
+                    contentItem: RowLayout {
+                        spacing: 10
+                        Item { Layout.fillWidth: true }
+                        PathIcon {
+                            Layout.preferredWidth: 24
+                            Layout.preferredHeight: 24
+                            name: "qr_code_scanner"
+                            color: AppTheme.texte
+                        }
+                        Text {
+                            text: L10n.scanQrCode
+                            textFormat: Text.PlainText
+                            color: AppTheme.texte
+                            font.pixelSize: 16
+                            font.weight: Font.DemiBold
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    background: Rectangle {
+                        radius: AppTheme.boutonRayon
+                        color: AppTheme.accent
+                        opacity: scanButton.enabled ? 1 : 0.5
+                        border.width: scanButton.activeFocus ? 2 : 0
+                        border.color: AppTheme.texte
+                    }
+                }
+
+                Text {
+                    objectName: "orEnterCode"
+                    Layout.fillWidth: true
+                    visible: root.etat.cameraPresent
+                    text: L10n.orEnterCodeManually
+                    textFormat: Text.PlainText
+                    color: AppTheme.textePetit
+                    font.pixelSize: 14
+                    horizontalAlignment: Text.AlignHCenter
+                }
+
+                TextField {
+                    id: codeField
+                    objectName: "codeField"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 64
+                    focus: true
+                    enabled: !root.etat.busy
+                    horizontalAlignment: TextInput.AlignHCenter
+                    color: AppTheme.texte
+                    font.pixelSize: 26
+                    font.bold: true
+                    font.letterSpacing: 8
+                    placeholderText: "ABCD23"
+                    placeholderTextColor: AppTheme.muted
+                    selectionColor: AppTheme.accent
+                    selectedTextColor: AppTheme.texte
+                    inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
+                    onTextEdited: {
+                        const formatted = root.etat._formatEdit(text)
+                        if (formatted !== text)
+                            text = formatted
+                        cursorPosition = text.length
+                    }
+                    onAccepted: root.etat._submit()
+                    background: Rectangle {
+                        radius: AppTheme.champRayon
+                        color: AppTheme.champFond
+                        border.width: codeField.activeFocus ? 2 : 1
+                        border.color: codeField.activeFocus ? AppTheme.accent
+                                                            : AppTheme.withOpacity(AppTheme.outline, 0.2)
+                    }
+
+                    // A code put in by the state (a scan) shows in the field.
+                    Connections {
+                        target: root.etat
+                        function onCodeChanged() {
+                            if (codeField.text !== root.etat.code) {
+                                codeField.text = root.etat.code
+                                codeField.cursorPosition = codeField.text.length
+                            }
+                        }
+                    }
+                }
+
+                Button {
+                    id: connectButton
+                    objectName: "connectButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 54
+                    enabled: !root.etat.busy
+                    onClicked: root.etat._submit()
+                    Keys.onReturnPressed: root.etat._submit()
+                    Keys.onEnterPressed: root.etat._submit()
+                    contentItem: Item {
+                        Text {
+                            anchors.centerIn: parent
+                            visible: !root.etat.busy
+                            text: L10n.connectMyTvTitle
+                            textFormat: Text.PlainText
+                            color: AppTheme.texte
+                            font.pixelSize: 16
+                            font.weight: Font.DemiBold
+                        }
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 22
+                            height: 22
+                            visible: root.etat.busy
+                            running: visible
+                            palette.dark: AppTheme.texte
+                        }
+                    }
+                    background: Rectangle {
+                        radius: AppTheme.boutonRayon
+                        color: AppTheme.statusGood
+                        border.width: connectButton.activeFocus ? 2 : 0
+                        border.color: AppTheme.texte
+                    }
+                }
+            }
+        }
+    }
+
+    MessageBar {
+        id: messageBar
+        objectName: "messageBar"
+        anchors.fill: parent
+        z: 10
     }
 }

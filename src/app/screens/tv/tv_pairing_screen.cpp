@@ -10,7 +10,6 @@
 #include "services/pairing_protocol.h"
 #include "services/playlist_identity.h"
 #include "services/tv_device_service.h"
-#include "utils/device_type.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
 
@@ -23,11 +22,6 @@ TVPairingScreenState::Delays &delays()
     static TVPairingScreenState::Delays d;
     return d;
 }
-
-// The TV home is reached through the TV router, which finds the login just
-// stored: the router rebuilds the home on every change of language, as it
-// does for a home shown at start-up.
-const QString kTvRouter = QStringLiteral("qrc:/Zuvex/core/TVRouter.qml");
 
 } // namespace
 
@@ -262,14 +256,8 @@ QCoro::Task<> TVPairingScreenState::store(XtreamCredentials credentials)
 
 void TVPairingScreenState::enter()
 {
-    const QVariant locale = QVariant::fromValue<QObject *>(m_localeProvider.data());
-    if (DeviceType::isTv()) {
-        emit replaceWith(QUrl(kTvRouter), QVariantMap{{QStringLiteral("localeProvider"), locale}});
-        return;
-    }
-    const std::optional<RouteTable::Route> home = RouteTable::route(QStringLiteral("/home"), m_localeProvider);
-    if (home)
-        emit replaceWith(home->vue, home->arguments);
+    const RouteTable::Route home = RouteTable::home(m_localeProvider);
+    emit replaceWith(home.vue, home.arguments);
 }
 
 void TVPairingScreenState::_onPollFailure()

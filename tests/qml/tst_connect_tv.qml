@@ -1,0 +1,137 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "ConnectTVScreen"
+    when: windowShown
+    visible: true
+    width: 420
+    height: 800
+
+    Component {
+        id: pileView
+        FocusTraversalGroup {
+            width: 420
+            height: 800
+            property alias initialItem: pile.initialItem
+            property alias pile: pile
+
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+            }
+        }
+    }
+
+    Component {
+        id: connectPage
+        ConnectTVScreen {}
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function cleanup() {
+        ViewTestKit.resetCamera()
+    }
+
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function type(text) {
+        for (const c of text)
+            keyClick(c)
+    }
+
+    function open() {
+        const group = createTemporaryObject(pileView, testCase, { initialItem: connectPage })
+        group.pile.forceActiveFocus()
+        const page = group.pile.currentItem
+        tryVerify(() => !page.isPolishScheduled())
+        return { pile: group.pile, page: page }
+    }
+
+    function test_withoutACameraOnlyTheCodeEntryShows() {
+        ViewTestKit.setCameraPresent(false)
+        const screen = open()
+        const page = screen.page
+        verify(!find(page, "scanButton").visible)
+        verify(!find(page, "orEnterCode").visible)
+        const field = find(page, "codeField")
+        tryVerify(() => field.activeFocus)
+        compare(field.placeholderText, "ABCD23")
+
+        // Lower case turns upper, 0, 1, I, O and punctuation never arrive.
+        type("a1b-0c")
+        compare(field.text, "ABC")
+        compare(field.cursorPosition, 3)
+        keyClick(Qt.Key_Return)
+        const bar = find(page, "messageBar")
+        tryCompare(bar, "texteAffiche", L10n.invalidCode)
+
+        type("d2i3o9")
+        compare(field.text, "ABCD23")
+        keyClick(Qt.Key_Return)
+        // The new bar replaces the one showing.
+        tryCompare(bar, "texteAffiche", L10n.mustBeSignedIn)
+        compare(bar.enAttente, 0)
+        grabImage(page).save(ViewTestKit.artefactFile("connect_tv.png"))
+
+        mouseClick(find(page, "connectButton"))
+        tryCompare(bar, "texteAffiche", L10n.mustBeSignedIn)
+    }
+
+    function test_aScanFillsTheCodeAndAClosedScannerChangesNothing() {
+        ViewTestKit.setCameraPresent(true)
+        const screen = open()
+        const page = screen.page
+        const scan = find(page, "scanButton")
+        verify(scan.visible)
+        verify(find(page, "orEnterCode").visible)
+        grabImage(page).save(ViewTestKit.artefactFile("connect_tv_camera.png"))
+        const field = find(page, "codeField")
+        field.forceActiveFocus()
+        type("ab")
+        const bar = find(page, "messageBar")
+
+        // Closed without a scan.
+        mouseClick(scan)
+        tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
+        const scanner = screen.pile.currentItem
+        verify(find(scanner, "QR"))
+        scanner.Navigateur.navigateur.pop()
+        tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
+        wait(50)
+        compare(field.text, "AB")
+        compare(bar.texteAffiche, "")
+
+        // The TV's pairing address.
+        mouseClick(scan)
+        tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
+        screen.pile.currentItem.Navigateur.navigateur.pop("https://tv.example/configurer-tv.php?code=k7pm4x")
+        tryCompare(field, "text", "K7PM4X")
+        tryCompare(bar, "texteAffiche", L10n.mustBeSignedIn)
+
+        // Something else.
+        mouseClick(scan)
+        tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
+        screen.pile.currentItem.Navigateur.navigateur.pop("WIFI:S:maison;;")
+        tryCompare(bar, "texteAffiche", L10n.invalidCode)
+        compare(field.text, "K7PM4X")
+    }
+}

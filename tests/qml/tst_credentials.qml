@@ -1,0 +1,231 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "CredentialsScreen"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 720
+
+    // As the interface root holds its navigator: inside the focus policy.
+    Component {
+        id: pileView
+        FocusTraversalGroup {
+            width: 1000
+            height: 720
+            property alias initialItem: pile.initialItem
+            property alias pile: pile
+
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+            }
+        }
+    }
+
+    Component {
+        id: credentialsPage
+        CredentialsScreen {
+            localeProvider: LocaleProvider
+        }
+    }
+
+    Component {
+        id: pageBelow
+        FocusScope {
+            objectName: "below"
+        }
+    }
+
+    function init() {
+        ViewTestKit.useMemorySecretStore(true)
+        ViewTestKit.setTouchDevice()
+        FakeService.use()
+        FakeService.route("/player_api.php", '{"user_info":{"auth":1,"status":"Active"}}')
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function cleanup() {
+        FakeService.restore()
+        ViewTestKit.forgetCatalogue()
+        ViewTestKit.useMemorySecretStore(false)
+        ViewTestKit.setTvDevice(false)
+    }
+
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function focusedName() {
+        const item = testCase.Window.activeFocusItem
+        return item ? item.objectName : ""
+    }
+
+    function type(text) {
+        for (const c of text)
+            keyClick(c)
+    }
+
+    // The form alone on its stack, or over another page.
+    function open(below, properties) {
+        const group = createTemporaryObject(pileView, testCase, { initialItem: below ? pageBelow : credentialsPage })
+        group.pile.forceActiveFocus()
+        if (below)
+            group.pile.currentItem.Navigateur.navigateur.pushSlide(credentialsPage, properties || {})
+        tryVerify(() => group.pile.currentItem && group.pile.currentItem.etat instanceof CredentialsScreenState
+                  && !group.pile.busy)
+        const page = group.pile.currentItem
+        tryVerify(() => !page.isPolishScheduled())
+        return { pile: group.pile, page: page }
+    }
+
+    function isHomeShell(item) {
+        return item && item.firstTab !== undefined && item.currentTab !== undefined
+    }
+
+    // The road the end-to-end run takes: keys only, from the first field.
+    function test_keysFillTheFormAndTheSecondReturnSubmits() {
+        const form = open(false)
+        const page = form.page
+        tryCompare(testCase, "focusedName()", "playlist")
+        compare(find(page, "playlist").text, "Ma Playlist")
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        type("Salon")
+        keyClick(Qt.Key_Down)
+        compare(focusedName(), "username")
+        type(" jean")
+        keyClick(Qt.Key_Down)
+        compare(focusedName(), "host")
+        type(FakeService.baseUrl)
+        keyClick(Qt.Key_Down)
+        compare(focusedName(), "password")
+        type("pw ")
+        compare(find(page, "password").echoMode, TextInput.Password)
+        keyClick(Qt.Key_Return)
+        compare(focusedName(), "submit")
+        compare(FakeService.requestCount("/player_api.php"), 0)
+        grabImage(page).save(ViewTestKit.artefactFile("credentials_form.png"))
+        keyClick(Qt.Key_Return)
+        tryVerify(() => isHomeShell(form.pile.currentItem), 10000)
+        compare(form.pile.currentItem.firstTab, 0)
+        compare(form.pile.depth, 1)
+        compare(FakeService.requestCount("/player_api.php"), 1)
+        compare(ViewTestKit.storedText("login_mode"), "xtream")
+    }
+
+    function test_arrowsFollowTheModeAndTheModeButtonsSwitchTheForm() {
+        const form = open(false)
+        const page = form.page
+        tryCompare(testCase, "focusedName()", "playlist")
+        keyClick(Qt.Key_Up)
+        compare(focusedName(), "xtreamMode")
+        // Up on a mode button is not the screen's.
+        keyClick(Qt.Key_Down)
+        compare(focusedName(), "playlist")
+        page.etat.username = "kept"
+
+        mouseClick(find(page, "m3uMode"))
+        compare(page.etat.mode, "m3u")
+        verify(find(page, "m3uUrl").visible)
+        verify(!find(page, "username").visible)
+        find(page, "playlist").forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(focusedName(), "m3uUrl")
+        keyClick(Qt.Key_Return)
+        compare(focusedName(), "submit")
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        compare(focusedName(), "xtreamMode")
+        keyClick(Qt.Key_Enter)
+        compare(page.etat.mode, "xtream")
+        verify(find(page, "username").visible)
+        compare(find(page, "username").text, "kept")
+    }
+
+    function test_blankFieldsShowTheirErrorAndNothingIsAsked() {
+        const form = open(false)
+        const page = form.page
+        find(page, "playlist").forceActiveFocus()
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        keyClick(Qt.Key_Delete)
+        find(page, "submit").forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        for (const name of ["playlist", "username", "host", "password"]) {
+            const error = find(page, name + "Error")
+            verify(error.visible, name)
+            compare(error.text, L10n.fieldRequired)
+            compare(error.textFormat, Text.PlainText)
+        }
+        compare(FakeService.requestCount("/player_api.php"), 0)
+        verify(!page.etat.loading)
+        grabImage(page).save(ViewTestKit.artefactFile("credentials_errors.png"))
+    }
+
+    function test_aRefusedLoginShowsTheFixedTextInARedBar() {
+        FakeService.route("/player_api.php", '{"user_info":{"auth":0}}')
+        const form = open(false)
+        const page = form.page
+        page.etat.username = "jean"
+        page.etat.host = FakeService.baseUrl
+        page.etat.password = "nope"
+        mouseClick(find(page, "submit"))
+        const bar = find(page, "messageBar")
+        tryCompare(bar, "texteAffiche", "Impossible de se connecter au serveur Xtream. Vérifiez vos identifiants.",
+                   10000)
+        verify(!page.etat.loading)
+        compare(form.pile.currentItem, page)
+        grabImage(page).save(ViewTestKit.artefactFile("credentials_refused.png"))
+    }
+
+    function test_prefillFillsTheFormAndTheHomeThenStandsAlone() {
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        const form = open(true, { localeProvider: LocaleProvider, prefill: true })
+        const page = form.page
+        compare(form.pile.depth, 2)
+        compare(find(page, "playlist").text, "Salon")
+        compare(find(page, "username").text, "u")
+        compare(find(page, "host").text, FakeService.baseUrl)
+        compare(find(page, "password").text, "p")
+        mouseClick(find(page, "submit"))
+        tryVerify(() => isHomeShell(form.pile.currentItem), 10000)
+        compare(form.pile.depth, 1)
+    }
+
+    function test_backPopsOrOpensTheHomeShell() {
+        let form = open(true, { localeProvider: LocaleProvider })
+        compare(form.pile.depth, 2)
+        mouseClick(find(form.page, "backButton"))
+        tryVerify(() => form.pile.depth === 1 && form.pile.currentItem.objectName === "below" && !form.pile.busy)
+
+        form = open(false)
+        mouseClick(find(form.page, "backButton"))
+        tryVerify(() => isHomeShell(form.pile.currentItem))
+        compare(form.pile.currentItem.firstTab, 0)
+    }
+
+    function test_onATvThePairingTakesThePlace() {
+        FakeService.route("/api/generate-code.php", '{"code":"K7PM4X","expires_at":"2999-01-01T00:00:00Z"}')
+        FakeService.route("/api/check-pairing.php", '{"status":"pending"}')
+        ViewTestKit.setTvDevice(true)
+        tryVerify(() => DeviceType.isTv)
+        const group = createTemporaryObject(pileView, testCase, { initialItem: credentialsPage })
+        tryVerify(() => group.pile.currentItem && group.pile.currentItem.etat instanceof TVPairingScreenState)
+        compare(group.pile.depth, 1)
+        compare(FakeService.requestCount("/player_api.php"), 0)
+    }
+}
