@@ -46,6 +46,10 @@ set(ZUVEX_SHELL_SOURCES
   screens/actor/acteur_screen.cpp
   screens/actor/acteur_screen.h
 
+  screens/categories/categories_screen.cpp
+  screens/categories/categories_screen.h
+  screens/categories/poster_list_screen.cpp
+  screens/categories/poster_list_screen.h
   screens/credentials/credentials_screen.cpp
   screens/credentials/credentials_screen.h
 
@@ -99,6 +103,8 @@ set(ZUVEX_SHELL_SOURCES
   screens/touch/series_detail_screen.cpp
   screens/touch/series_detail_screen.h
 
+  screens/tv/catalogue_lists.cpp
+  screens/tv/catalogue_lists.h
   screens/tv/connect_tv_screen.cpp
   screens/tv/connect_tv_screen.h
   screens/tv/live_list_models.cpp
@@ -172,6 +178,16 @@ set(ZUVEX_SHELL_QML
   core/TVRouter.qml
 
   screens/actor/ActeurScreen.qml
+
+  screens/categories/CategoriesScreen.qml
+  screens/categories/HideCategorySheet.qml
+  screens/categories/LiveCategoriesScreen.qml
+  screens/categories/MoviesCategoriesScreen.qml
+  screens/categories/MoviesListScreen.qml
+  screens/categories/PosterListScreen.qml
+  screens/categories/RoundIconButton.qml
+  screens/categories/SeriesCategoriesScreen.qml
+  screens/categories/SeriesListScreen.qml
 
   screens/credentials/CredentialsScreen.qml
 

@@ -5,6 +5,7 @@
 #include "services/app_database.h"
 #include "services/catalog_cache.h"
 #include "services/favorites_service.h"
+#include "services/hidden_categories_service.h"
 #include "http_test_server.h"
 #include "memory_secure_store.h"
 #include "services/credentials_store.h"
@@ -566,6 +567,53 @@ public:
         }
         runDetached(seedMovies(std::move(all)));
     }
+    // A catalogue of one kind ("live", "movie" or "series") for account 1:
+    // categories [id, name] and items [id, name, category id, picture],
+    // written as the complete list and per category.
+    Q_INVOKABLE void seedKind(const QString &kind, const QVariantList &categories, const QVariantList &items)
+    {
+        QList<XtCategory> cats;
+        for (const QVariant &c : categories)
+            cats.append({c.toList().value(0).toString(), c.toList().value(1).toString(), 0});
+        QList<LiveChannel> live;
+        QList<Movie> movies;
+        QList<Series> shows;
+        for (const QVariant &v : items) {
+            const QVariantList f = v.toList();
+            const QString picture = f.value(3).toString();
+            const std::optional<QString> image = picture.isEmpty() ? std::nullopt : std::optional<QString>(picture);
+            if (kind == QLatin1String("live")) {
+                LiveChannel c;
+                c.streamId = f.value(0).toLongLong();
+                c.name = f.value(1).toString();
+                c.categoryId = f.value(2).toString();
+                c.streamIcon = image;
+                live.append(c);
+            } else if (kind == QLatin1String("movie")) {
+                Movie m;
+                m.streamId = f.value(0).toLongLong();
+                m.name = f.value(1).toString();
+                m.categoryId = f.value(2).toString();
+                m.streamIcon = image;
+                movies.append(m);
+            } else {
+                Series s;
+                s.seriesId = f.value(0).toLongLong();
+                s.name = f.value(1).toString();
+                s.categoryId = f.value(2).toString();
+                s.cover = image;
+                shows.append(s);
+            }
+        }
+        if (kind == QLatin1String("live"))
+            runDetached(seedWhole(CatalogKind::liveCategories, CatalogKind::liveChannels, cats, live));
+        else if (kind == QLatin1String("movie"))
+            runDetached(seedWhole(CatalogKind::movieCategories, CatalogKind::movies, cats, movies));
+        else
+            runDetached(seedWhole(CatalogKind::seriesCategories, CatalogKind::series, cats, shows));
+    }
+    // Every hidden category of every kind shown again; `seeded` tells when done.
+    Q_INVOKABLE void showAllCategories() { runDetached(unhideAll()); }
     Q_INVOKABLE void setLiveFavourites(const QStringList &ids)
     {
         Preferences::instance().setStringList(QStringLiteral("fav_live"), ids);
@@ -608,6 +656,35 @@ private:
         setSeeded(false);
         AppDatabase::ensureInitialized();
         co_await CatalogCache::ecrire(1, CatalogKind::movies, all, ContentProvider::kToutId);
+        useAccount();
+        setSeeded(true);
+    }
+    QCoro::Task<> unhideAll()
+    {
+        setSeeded(false);
+        for (const QString &id : co_await HiddenCategoriesService::getLiveHidden())
+            co_await HiddenCategoriesService::toggleLive(id);
+        for (const QString &id : co_await HiddenCategoriesService::getMoviesHidden())
+            co_await HiddenCategoriesService::toggleMovies(id);
+        for (const QString &id : co_await HiddenCategoriesService::getSeriesHidden())
+            co_await HiddenCategoriesService::toggleSeries(id);
+        setSeeded(true);
+    }
+    template<typename T>
+    QCoro::Task<> seedWhole(CatalogKind categoriesKind, CatalogKind itemsKind, QList<XtCategory> categories,
+                            QList<T> all)
+    {
+        setSeeded(false);
+        AppDatabase::ensureInitialized();
+        co_await CatalogCache::ecrire(1, categoriesKind, categories, QString());
+        co_await CatalogCache::ecrire(1, itemsKind, all, ContentProvider::kToutId);
+        for (const XtCategory &category : categories) {
+            QList<T> own;
+            for (const T &item : all)
+                if (item.categoryId == category.categoryId)
+                    own.append(item);
+            co_await CatalogCache::ecrire(1, itemsKind, own, category.categoryId);
+        }
         useAccount();
         setSeeded(true);
     }

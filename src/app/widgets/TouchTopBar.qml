@@ -3,16 +3,23 @@ import QtQuick.Layouts
 import Zuvex
 
 // The top bar of a touch page: a back button that pops the page, then its
-// title.
+// title, optionally after a small square holding an icon; items declared
+// inside it follow the title, as its actions.
 RowLayout {
     id: root
 
     property string title
+    // False for a page that is not pushed (a tab of the home shell).
+    property bool backVisible: true
+    // An icon name for the square before the title, or none.
+    property string titleIcon
+    property color titleIconColor: AppTheme.accent
 
     spacing: 8
 
     Rectangle {
         objectName: "backButton"
+        visible: root.backVisible
         Layout.preferredWidth: 44
         Layout.preferredHeight: 44
         radius: 22
@@ -37,6 +44,23 @@ RowLayout {
                 if (nav)
                     nav.maybePop()
             }
+        }
+    }
+
+    Rectangle {
+        objectName: "titleIcon"
+        visible: root.titleIcon !== ""
+        Layout.preferredWidth: 32
+        Layout.preferredHeight: 32
+        radius: 8
+        color: Qt.alpha(root.titleIconColor, 0.2)
+
+        PathIcon {
+            anchors.centerIn: parent
+            width: 18
+            height: 18
+            name: root.titleIcon
+            color: root.titleIconColor
         }
     }
 

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
+#include "screens/tv/catalogue_lists.h"
 #include "services/accounts_service.h"
 #include "services/catalog_sort.h"
 #include "services/cinema_service.h"
@@ -20,11 +21,26 @@
 
 namespace {
 
-// A category view shows every match, however many.
-constexpr qsizetype kNoLimit = qsizetype(1) << 30;
-
 const auto movieName = [](const Movie &m) -> const QString & { return m.name; };
 const auto seriesName = [](const Series &s) -> const QString & { return s.name; };
+
+// The row that `longer` has and `shorter` lacks, when the two lists differ
+// by that one card only (in either direction); else -1.
+int singleDifference(const QList<XtCategory> &before, const QList<XtCategory> &after)
+{
+    const bool removal = after.size() + 1 == before.size();
+    if (!removal && before.size() + 1 != after.size())
+        return -1;
+    const QList<XtCategory> &longer = removal ? before : after;
+    const QList<XtCategory> &shorter = removal ? after : before;
+    qsizetype row = 0;
+    while (row < shorter.size() && shorter.at(row) == longer.at(row))
+        ++row;
+    for (qsizetype i = row; i < shorter.size(); ++i)
+        if (shorter.at(i) != longer.at(i + 1))
+            return -1;
+    return int(row);
+}
 
 } // namespace
 
@@ -38,6 +54,23 @@ void CategoryCardsModel::setCards(QList<XtCategory> cards, std::shared_ptr<const
         m_previews = std::move(previews);
         if (!m_cards.isEmpty())
             emit dataChanged(index(0), index(int(m_cards.size()) - 1), {PreviewsRole});
+        return;
+    }
+    // One card hidden or shown again: only that row goes or comes, so the
+    // grid keeps its scroll and the others keep their delegates.
+    if (const int row = singleDifference(m_cards, cards); row >= 0) {
+        if (cards.size() < m_cards.size()) {
+            beginRemoveRows({}, row, row);
+            m_cards = std::move(cards);
+            m_previews = std::move(previews);
+            endRemoveRows();
+        } else {
+            beginInsertRows({}, row, row);
+            m_cards = std::move(cards);
+            m_previews = std::move(previews);
+            endInsertRows();
+        }
+        emit countChanged();
         return;
     }
     const bool countChanges = cards.size() != m_cards.size();
@@ -211,13 +244,11 @@ QCoro::Task<> TvCatalogueScreenState::_chargerTout()
         if (series()) {
             QCoro::Task<SharedList<Series>> loading = catalogue->loadAllSeries();
             const SharedList<Series> all = co_await std::move(loading);
-            previews = apercusParDossier(
-                all, [](const Series &s) { return s.categoryId; }, [](const Series &s) { return s.cover; });
+            previews = previewsByCategory(all);
         } else {
             QCoro::Task<SharedList<Movie>> loading = catalogue->loadAllMovies();
             const SharedList<Movie> all = co_await std::move(loading);
-            previews = apercusParDossier(
-                all, [](const Movie &m) { return m.categoryId; }, [](const Movie &m) { return m.streamIcon; });
+            previews = previewsByCategory(all);
         }
     } catch (...) {
         // The previews stay empty and the search field not ready; its load
@@ -428,30 +459,15 @@ void TvCatalogueScreenState::rebuildPosters()
         emit postersChanged();
         return;
     }
-    std::optional<QSet<QString>> actorTitles;
-    if (!query.trimmed().isEmpty())
-        actorTitles = RechercheActeurs::instance()->titresPour(query);
-    OptionsCatalogue<Movie> movieOptions;
-    OptionsCatalogue<Series> seriesOptions;
-    seriesOptions.castOf = [](const Series &s) { return s.cast.value_or(QString()); };
-    if (m_selected) {
-        movieOptions.toutSiVide = seriesOptions.toutSiVide = true;
-        movieOptions.limit = seriesOptions.limit = kNoLimit;
-    }
-    const QSet<QString> titles = actorTitles.value_or(QSet<QString>());
     ContentProvider *catalogue = ContentProvider::instance();
     const QString listTitle = m_selected ? m_selected->categoryName : QString();
-    if (series()) {
-        const SharedList<Series> items = m_selected ? m_seriesItems : catalogue->seriesRecherche();
-        const SharedList<Series> matches = rechercheCatalogue(items ? items : std::make_shared<const QList<Series>>(),
-                                                              query, seriesName, titles, seriesOptions);
-        m_posters.setSeries(CatalogSortService::apply(matches, seriesName), listTitle);
-    } else {
-        const SharedList<Movie> items = m_selected ? m_movieItems : catalogue->moviesRecherche();
-        const SharedList<Movie> matches = rechercheCatalogue(items ? items : std::make_shared<const QList<Movie>>(),
-                                                             query, movieName, titles, movieOptions);
-        m_posters.setMovies(CatalogSortService::apply(matches, movieName), listTitle);
-    }
+    const bool wholeList = m_selected.has_value();
+    if (series())
+        m_posters.setSeries(shownPosters(m_selected ? m_seriesItems : catalogue->seriesRecherche(), query, wholeList),
+                            listTitle);
+    else
+        m_posters.setMovies(shownPosters(m_selected ? m_movieItems : catalogue->moviesRecherche(), query, wholeList),
+                            listTitle);
     m_posters.setProgress(m_progress);
     emit postersChanged();
 }

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
+#include "screens/tv/catalogue_lists.h"
 #include "screens/player/player_opening.h"
 #include "services/catalog_sort.h"
 #include "services/favorites_service.h"
@@ -118,9 +119,7 @@ QCoro::Task<> TvLiveScreenState::_chargerToutLive()
         const SharedList<LiveChannel> all = co_await std::move(loading);
         if (!self)
             co_return;
-        m_categoriesModel.setPreviews(apercusParDossier(
-            all, [](const LiveChannel &c) { return c.categoryId; },
-            [](const LiveChannel &c) { return c.streamIcon; }));
+        m_categoriesModel.setPreviews(previewsByCategory(all));
         emit searchReadyChanged();
         rebuild();
     } catch (...) {

@@ -1,0 +1,10 @@
+import QtQuick
+import Zuvex
+
+// The films of one category. `category`: {categoryId, categoryName}.
+PosterListScreen {
+    property alias category: listState.category
+
+    etat: MoviesListScreenState { id: listState }
+    searchHint: L10n.searchMovie
+}

@@ -1,0 +1,141 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Zuvex
+
+// The body shared by the film and series list screens: top bar with the
+// category's name, then the ring, the error, the empty favourites text, or
+// the search row over the poster grid. The state (`etat`) decides.
+FocusScope {
+    id: root
+
+    required property PosterListScreenState etat
+    property string searchHint
+
+    Component.onCompleted: etat.start()
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.fond
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+
+        TouchTopBar {
+            Layout.fillWidth: true
+            title: root.etat.title
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            IndicateurChargement {
+                objectName: "loading"
+                anchors.centerIn: parent
+                width: 40
+                height: 40
+                color: AppTheme.accent
+                visible: root.etat.loading
+            }
+
+            Text {
+                objectName: "errorText"
+                anchors.fill: parent
+                anchors.margins: 20
+                visible: root.etat.error !== ""
+                text: root.etat.error
+                textFormat: Text.PlainText
+                color: AppTheme.muted
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            Text {
+                objectName: "noFavorites"
+                anchors.centerIn: parent
+                visible: root.etat.noFavorites
+                text: L10n.noFavoritesYet
+                textFormat: Text.PlainText
+                color: AppTheme.muted
+                font.pixelSize: 16
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 10
+                visible: !root.etat.loading && root.etat.error === "" && !root.etat.noFavorites
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    SearchBarWidget {
+                        objectName: "searchBar"
+                        Layout.fillWidth: true
+                        hint: root.searchHint
+                        onChanged: (text) => root.etat.query = text
+                    }
+                    CatalogSortButton {
+                        objectName: "sortButton"
+                    }
+                }
+
+                GridView {
+                    id: grid
+                    objectName: "posterGrid"
+                    readonly property int columns: PosterListScreenState._gridColumns(
+                        root.Window.width > 0 ? root.Window.width : root.width)
+                    readonly property real columnGap: 10
+                    readonly property real rowGap: 14
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    focus: true
+                    keyNavigationEnabled: true
+                    model: root.etat.posters
+                    cellWidth: width / columns
+                    // Posters 0.65 times as wide as high.
+                    cellHeight: (cellWidth - columnGap) / 0.65 + rowGap
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: DesktopScrollBar {}
+
+                    delegate: FocusScope {
+                        id: cell
+                        required property int index
+                        required property string title
+                        required property string imageUrl
+                        required property real rating
+                        required property int year
+                        required property real progress
+                        width: grid.cellWidth
+                        height: grid.cellHeight
+                        focus: GridView.isCurrentItem
+                        onActiveFocusChanged: if (activeFocus) grid.currentIndex = index
+
+                        PosterCard {
+                            objectName: "poster_" + cell.index
+                            x: grid.columnGap / 2
+                            width: grid.cellWidth - grid.columnGap
+                            height: grid.cellHeight - grid.rowGap
+                            focus: true
+                            title: cell.title
+                            imageUrl: cell.imageUrl
+                            rating: cell.rating
+                            year: cell.year
+                            progress: cell.progress
+                            autofocus: cell.index === 0
+                            onTap: root.etat.open(cell.index, root)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

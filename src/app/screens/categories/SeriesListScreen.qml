@@ -1,0 +1,10 @@
+import QtQuick
+import Zuvex
+
+// The series of one category. `category`: {categoryId, categoryName}.
+PosterListScreen {
+    property alias category: listState.category
+
+    etat: SeriesListScreenState { id: listState }
+    searchHint: L10n.searchSeries
+}

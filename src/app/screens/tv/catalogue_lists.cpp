@@ -1,0 +1,62 @@
+#include "screens/tv/catalogue_lists.h"
+
+#include "services/catalog_sort.h"
+#include "services/cinema_service.h"
+
+namespace {
+
+// A category view shows every match, however many.
+constexpr qsizetype kNoLimit = qsizetype(1) << 30;
+
+const auto movieName = [](const Movie &m) -> const QString & { return m.name; };
+const auto seriesName = [](const Series &s) -> const QString & { return s.name; };
+
+template<typename T, typename NameOf>
+SharedList<T> shown(const SharedList<T> &items, const QString &query, bool wholeList, NameOf nameOf,
+                    OptionsCatalogue<T> options)
+{
+    // The actor look-up is asked only for a real query: a blank one would
+    // schedule nothing useful.
+    std::optional<QSet<QString>> actorTitles;
+    if (!query.trimmed().isEmpty())
+        actorTitles = RechercheActeurs::instance()->titresPour(query);
+    if (wholeList) {
+        options.toutSiVide = true;
+        options.limit = kNoLimit;
+    }
+    const SharedList<T> matches = rechercheCatalogue(items ? items : std::make_shared<const QList<T>>(), query,
+                                                     nameOf, actorTitles.value_or(QSet<QString>()), options);
+    return CatalogSortService::apply(matches, nameOf);
+}
+
+} // namespace
+
+std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<LiveChannel> &all)
+{
+    return apercusParDossier(
+        all, [](const LiveChannel &c) { return c.categoryId; }, [](const LiveChannel &c) { return c.streamIcon; });
+}
+
+std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<Movie> &all)
+{
+    return apercusParDossier(
+        all, [](const Movie &m) { return m.categoryId; }, [](const Movie &m) { return m.streamIcon; });
+}
+
+std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<Series> &all)
+{
+    return apercusParDossier(
+        all, [](const Series &s) { return s.categoryId; }, [](const Series &s) { return s.cover; });
+}
+
+SharedList<Movie> shownPosters(const SharedList<Movie> &items, const QString &query, bool wholeList)
+{
+    return shown(items, query, wholeList, movieName, OptionsCatalogue<Movie>{});
+}
+
+SharedList<Series> shownPosters(const SharedList<Series> &items, const QString &query, bool wholeList)
+{
+    OptionsCatalogue<Series> options;
+    options.castOf = [](const Series &s) { return s.cast.value_or(QString()); };
+    return shown(items, query, wholeList, seriesName, options);
+}

@@ -1,0 +1,293 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+TestCase {
+    id: testCase
+    name: "TouchCategories"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 700
+
+    // A stack that only writes down what is pushed on it.
+    Component {
+        id: fakeStack
+        Item {
+            id: stack
+            width: 1000
+            height: 700
+            property int depth: 1
+            property var pushed: []
+            property alias navigateur: nav
+            signal currentItemChanged()
+            function push(page, props) {
+                pushed = pushed.concat([[String(page), props]])
+                return null
+            }
+            Navigateur {
+                id: nav
+                vue: stack
+            }
+        }
+    }
+
+    Component {
+        id: liveScreen
+        LiveCategoriesScreen {
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    Component {
+        id: moviesScreen
+        MoviesCategoriesScreen {
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    Component {
+        id: moviesList
+        MoviesListScreen {
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    Component {
+        id: seriesList
+        SeriesListScreen {
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    SignalSpy {
+        id: refreshSpy
+        signalName: "refreshingChanged"
+    }
+
+    function initTestCase() {
+        TouchViewKit.seedKind("live", [["1", "Action"], ["2", "Drame"], ["3", "Zoo"]],
+                              [[1, "TF1", "1", ""], [2, "France 2", "2", ""], [3, "Arte", "3", ""]])
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.seedKind("movie", [["10", "Action"], ["11", "Drame"]],
+                              [[1, "Bat 1", "10", ""], [2, "Zed", "10", ""], [3, "Bat 3", "10", ""],
+                               [4, "Arc", "10", ""], [5, "Bat 5", "10", ""], [6, "Autre", "11", ""]])
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.seedKind("series", [["20", "Polar"]], [[7, "Les Experts", "20", ""], [8, "Autre", "20", ""]])
+        tryVerify(() => TouchViewKit.seeded, 20000)
+    }
+
+    function cleanupTestCase() {
+        ViewTestKit.forgetCatalogue()
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+        while (CatalogSortService.modeName !== "original")
+            CatalogSortService.suivant()
+    }
+
+    function cleanup() {
+        TouchViewKit.showAllCategories()
+        tryVerify(() => TouchViewKit.seeded, 10000)
+    }
+
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const children = item.children
+        for (let i = 0; i < children.length; ++i) {
+            const found = findNamed(children[i], name)
+            if (found)
+                return found
+        }
+        if (item.contentItem && item.contentItem !== item) {
+            const found = findNamed(item.contentItem, name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function openScreen(component) {
+        const stack = createTemporaryObject(fakeStack, testCase)
+        const screen = component.createObject(stack)
+        const grid = findNamed(screen, "categoryGrid")
+        tryVerify(() => !screen.etat.loading && grid.count > 1, 20000)
+        tryVerify(() => !isPolishScheduled(grid))
+        return { stack: stack, screen: screen, grid: grid }
+    }
+
+    function longPress(item) {
+        mousePress(item, item.width / 2, item.height / 2)
+        wait(Qt.styleHints.mousePressAndHoldInterval + 300)
+        mouseRelease(item, item.width / 2, item.height / 2)
+    }
+
+    function cardNames(grid) {
+        const names = []
+        for (let row = 0; row < grid.count; ++row)
+            names.push(grid.model.data(grid.model.index(row, 0), Qt.UserRole + 2))
+        return names
+    }
+
+    function test_1_cardsAreReachedByKeysAndByTheMouse() {
+        const view = openScreen(liveScreen)
+        compare(view.grid.columns, 4) // a 1000 px window
+        compare(cardNames(view.grid), ["Favoris", "Action", "Drame", "Zoo"])
+        tryVerify(() => findNamed(view.grid, "card___favoris__").activeFocus)
+        verify(!findNamed(view.screen, "backButton").visible) // not pushed on a stack
+        keyClick(Qt.Key_Right)
+        tryVerify(() => findNamed(view.grid, "card_1").activeFocus)
+        keyClick(Qt.Key_Return)
+        compare(view.stack.pushed.length, 1)
+        compare(view.stack.pushed[0][0], "qrc:/Zuvex/screens/live/LiveChannelsScreen.qml")
+        compare(view.stack.pushed[0][1].categoryId, "1")
+        compare(view.stack.pushed[0][1].categoryName, "Action")
+        mouseClick(findNamed(view.grid, "card_3"))
+        compare(view.stack.pushed.length, 2)
+        compare(view.stack.pushed[1][1].categoryName, "Zoo")
+
+        // The search button opens the search on the live page.
+        mouseClick(findNamed(view.screen, "searchButton"))
+        compare(view.stack.pushed[2][0], "qrc:/Zuvex/screens/search/SearchScreen.qml")
+        compare(view.stack.pushed[2][1].initialTab, 0)
+        grabImage(view.screen).save(ViewTestKit.artefactFile("touch_live_categories.png"))
+    }
+
+    function test_2_aLongPressHidesWithAnUndoThatPutsTheCardBack() {
+        const view = openScreen(liveScreen)
+        const bar = findNamed(view.screen, "messageBar")
+        // The favourites folder: nothing opens, nothing is pushed.
+        longPress(findNamed(view.grid, "card___favoris__"))
+        wait(100)
+        verify(findNamed(testCase.parent, "hideRow") === null || !findNamed(testCase.parent, "hideRow").visible)
+        compare(view.stack.pushed.length, 0)
+
+        longPress(findNamed(view.grid, "card_2"))
+        tryVerify(() => findNamed(testCase.parent, "hideRow") !== null && findNamed(testCase.parent, "hideRow").visible)
+        compare(findNamed(testCase.parent, "sheetCategory").text, "Drame")
+        grabImage(testCase.parent).save(ViewTestKit.artefactFile("touch_hide_sheet.png"))
+        mouseClick(findNamed(testCase.parent, "hideRow"))
+        tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Zoo", 10000)
+        tryCompare(bar, "texteAffiche", "« Drame » masquée", 10000)
+        compare(bar.actionAffichee, L10n.undo)
+        compare(view.stack.pushed.length, 0)
+
+        // The banner and the eye-off button follow the hidden set.
+        const banner = findNamed(view.screen, "hiddenBanner")
+        tryVerify(() => banner.visible)
+        compare(findNamed(view.screen, "hiddenBannerText").text, "1 catégorie masquée")
+        verify(findNamed(view.screen, "hiddenButton").visible)
+
+        // A second hide waits behind the first bar.
+        tryVerify(() => !isPolishScheduled(view.grid))
+        longPress(findNamed(view.grid, "card_3"))
+        tryVerify(() => findNamed(testCase.parent, "hideRow").visible)
+        mouseClick(findNamed(testCase.parent, "hideRow"))
+        tryVerify(() => cardNames(view.grid).join() === "Favoris,Action", 10000)
+        tryCompare(bar, "enAttente", 1, 10000)
+        compare(bar.texteAffiche, "« Drame » masquée")
+        compare(findNamed(view.screen, "hiddenBannerText").text, "2 catégories masquées")
+        grabImage(view.screen).save(ViewTestKit.artefactFile("touch_live_categories_hidden.png"))
+
+        // Undo on the first bar: Drame comes back at its place; then the
+        // second bar shows.
+        mouseClick(findNamed(bar, "messageBarAction"))
+        tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Drame", 10000)
+        tryCompare(bar, "texteAffiche", "« Zoo » masquée", 10000)
+    }
+
+    function test_3_theEyeOffButtonOpensTheHiddenCategoriesAndRereadsThem() {
+        const view = openScreen(moviesScreen)
+        verify(!findNamed(view.screen, "hiddenButton").visible)
+        longPress(findNamed(view.grid, "card_11"))
+        tryVerify(() => findNamed(testCase.parent, "hideRow").visible)
+        mouseClick(findNamed(testCase.parent, "hideRow"))
+        const button = findNamed(view.screen, "hiddenButton")
+        tryVerify(() => button.visible, 10000)
+        verify(!findNamed(view.screen, "hiddenBanner").visible) // live only
+        mouseClick(button)
+        compare(view.stack.pushed[0][0], "qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml")
+    }
+
+    function test_4_searchReplacesTheGridUnlessBlankAndTheSortResorts() {
+        const view = openScreen(moviesScreen)
+        tryVerify(() => view.screen.etat.searchReady, 10000)
+        view.screen.etat.query = "   "
+        verify(findNamed(view.screen, "gridArea").visible)
+        view.screen.etat.query = "bat"
+        tryVerify(() => !findNamed(view.screen, "gridArea").visible)
+        tryVerify(() => findNamed(view.screen, "posterResults") !== null)
+        tryCompare(findNamed(view.screen, "posterResults"), "count", 3)
+        view.screen.etat.query = ""
+        tryVerify(() => findNamed(view.screen, "gridArea").visible)
+
+        mouseClick(findNamed(view.screen, "sortButton"))
+        tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Drame")
+        mouseClick(findNamed(view.screen, "sortButton"))
+        tryVerify(() => cardNames(view.grid).join() === "Favoris,Drame,Action")
+    }
+
+    function test_5_pullingTheGridPastItsTopRefreshes() {
+        const view = openScreen(moviesScreen)
+        refreshSpy.target = view.screen.etat
+        refreshSpy.clear()
+        mouseDrag(view.grid, view.grid.width / 2, 20, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
+        tryVerify(() => refreshSpy.count >= 1, 10000)
+        tryVerify(() => !view.screen.etat.refreshing, 10000)
+    }
+
+    function test_6_theThirdPosterOfAFilteredListOpensWithThatList() {
+        const stack = createTemporaryObject(fakeStack, testCase)
+        const screen = moviesList.createObject(stack, { category: { categoryId: "10", categoryName: "Action" } })
+        const grid = findNamed(screen, "posterGrid")
+        tryVerify(() => !screen.etat.loading && grid.count === 5, 20000)
+        compare(grid.columns, 5) // a 1000 px window
+        const field = findNamed(screen, "searchBarField")
+        mouseClick(field)
+        keyClick(Qt.Key_B)
+        keyClick(Qt.Key_A)
+        keyClick(Qt.Key_T)
+        tryCompare(grid, "count", 3)
+        tryVerify(() => !isPolishScheduled(grid))
+        mouseClick(findNamed(grid, "poster_2"))
+        compare(stack.pushed.length, 1)
+        compare(stack.pushed[0][0], "qrc:/Zuvex/screens/touch/MovieDetailScreen.qml")
+        compare(stack.pushed[0][1].listTitle, "Action")
+        compare(stack.pushed[0][1].movieList.count, 3)
+        grabImage(screen).save(ViewTestKit.artefactFile("touch_movies_list.png"))
+        screen.destroy()
+    }
+
+    function test_7_postersAreReachedByKeys() {
+        const stack = createTemporaryObject(fakeStack, testCase)
+        const screen = seriesList.createObject(stack, { category: { categoryId: "20", categoryName: "Polar" } })
+        const grid = findNamed(screen, "posterGrid")
+        tryVerify(() => !screen.etat.loading && grid.count === 2, 20000)
+        tryVerify(() => !isPolishScheduled(grid))
+        tryVerify(() => findNamed(grid, "poster_0").activeFocus)
+        keyClick(Qt.Key_Right)
+        tryVerify(() => findNamed(grid, "poster_1").activeFocus)
+        keyClick(Qt.Key_Return)
+        compare(stack.pushed.length, 1)
+        compare(stack.pushed[0][0], "qrc:/Zuvex/screens/touch/SeriesDetailScreen.qml")
+        screen.destroy()
+    }
+
+    function test_8_anEmptyFavouritesFolderSaysSo() {
+        const stack = createTemporaryObject(fakeStack, testCase)
+        const screen = moviesList.createObject(stack, { category: { categoryId: "__favoris__", categoryName: "Favoris" } })
+        tryVerify(() => !screen.etat.loading, 20000)
+        tryVerify(() => findNamed(screen, "noFavorites").visible)
+        verify(!findNamed(screen, "searchBar").visible)
+        screen.destroy()
+    }
+}
