@@ -45,6 +45,10 @@ set(ZUVEX_SHELL_SOURCES
 
   screens/actor/acteur_screen.cpp
   screens/actor/acteur_screen.h
+  screens/favorites/favorites_screen.cpp
+  screens/favorites/favorites_screen.h
+  screens/favorites/hidden_categories_screen.cpp
+  screens/favorites/hidden_categories_screen.h
 
   screens/categories/categories_screen.cpp
   screens/categories/categories_screen.h
@@ -192,6 +196,7 @@ set(ZUVEX_SHELL_QML
   screens/credentials/CredentialsScreen.qml
 
   screens/favorites/FavoritesScreen.qml
+  screens/favorites/HiddenCategoriesScreen.qml
 
   screens/home/HomeShell.qml
 

@@ -79,21 +79,26 @@ void PosterSearchResultsState::rebuild()
     emit resultsChanged();
 }
 
-QVariantMap PosterSearchResultsState::detailRequest(int row) const
+QVariantMap touchDetailRequest(const PosterListModel &posters, int row)
 {
-    if (m_series) {
-        const std::optional<Series> series = m_model.seriesAt(row);
+    if (!posters.holdsMovies()) {
+        const std::optional<Series> series = posters.seriesAt(row);
         if (!series)
             return {};
         return {{QStringLiteral("page"), kSeriesDetail},
                 {QStringLiteral("props"), QVariantMap{{QStringLiteral("series"), QVariant::fromValue(*series)}}}};
     }
-    const std::optional<Movie> movie = m_model.movieAt(row);
+    const std::optional<Movie> movie = posters.movieAt(row);
     if (!movie)
         return {};
     return {{QStringLiteral("page"), kMovieDetail},
             {QStringLiteral("props"), QVariantMap{{QStringLiteral("movie"), QVariant::fromValue(*movie)},
                                                   {QStringLiteral("listTitle"), QString()}}}};
+}
+
+QVariantMap PosterSearchResultsState::detailRequest(int row) const
+{
+    return touchDetailRequest(m_model, row);
 }
 
 void PosterSearchResultsState::open(int row, QQuickItem *from)

@@ -69,6 +69,11 @@ private:
     mutable LiveChannelsModel m_model;
 };
 
+// The touch detail page of the poster at `row` of `posters`, opened on its
+// own (no list, no queue title): {"page": the view's URL, "props": its
+// initial properties}, or an empty map for a row out of range.
+QVariantMap touchDetailRequest(const PosterListModel &posters, int row);
+
 // Film or series results: ranked title matches, then the works of the actor
 // the query names once the maker's look-up has answered (series: also those
 // whose cast holds the query). Match order, whatever the sort mode.

@@ -8,7 +8,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 HiddenCategoryRowsModel::HiddenCategoryRowsModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -48,6 +50,23 @@ void HiddenCategoryRowsModel::reset(const QList<XtCategory> &categories, const Q
     m_categories = categories;
     m_hidden = hidden;
     endResetModel();
+}
+
+void HiddenCategoryRowsModel::update(const QList<XtCategory> &categories, const QSet<QString> &hidden)
+{
+    const auto sameRow = [](const XtCategory &a, const XtCategory &b) {
+        return a.categoryId == b.categoryId && a.categoryName == b.categoryName;
+    };
+    if (!std::equal(categories.cbegin(), categories.cend(), m_categories.cbegin(), m_categories.cend(), sameRow)) {
+        reset(categories, hidden);
+        return;
+    }
+    const QSet<QString> before = std::exchange(m_hidden, hidden);
+    for (int row = 0; row < m_categories.size(); ++row) {
+        const QString &id = m_categories.at(row).categoryId;
+        if (before.contains(id) != m_hidden.contains(id))
+            emit dataChanged(index(row), index(row), {ShownRole});
+    }
 }
 
 void HiddenCategoryRowsModel::setShown(const QString &categoryId, bool shown)
@@ -119,6 +138,43 @@ void TvHiddenCategoriesScreenState::toggle(int row)
     runDetached(_toggle(m_tabIndex, m_rows.categories().at(row).categoryId));
 }
 
+QCoro::Task<SharedList<XtCategory>> loadCategoriesOfKind(int kind)
+{
+    ContentProvider *provider = ContentProvider::instance();
+    switch (TvHiddenCategoriesScreenState::bundle(kind)) {
+    case 0:
+        return provider->loadLiveCategories();
+    case 1:
+        return provider->loadMoviesCategories();
+    default:
+        return provider->loadSeriesCategories();
+    }
+}
+
+QCoro::Task<QSet<QString>> hiddenIdsOfKind(int kind)
+{
+    switch (TvHiddenCategoriesScreenState::bundle(kind)) {
+    case 0:
+        return HiddenCategoriesService::getLiveHidden();
+    case 1:
+        return HiddenCategoriesService::getMoviesHidden();
+    default:
+        return HiddenCategoriesService::getSeriesHidden();
+    }
+}
+
+QCoro::Task<> toggleHiddenOfKind(int kind, QString categoryId)
+{
+    switch (TvHiddenCategoriesScreenState::bundle(kind)) {
+    case 0:
+        return HiddenCategoriesService::toggleLive(std::move(categoryId));
+    case 1:
+        return HiddenCategoriesService::toggleMovies(std::move(categoryId));
+    default:
+        return HiddenCategoriesService::toggleSeries(std::move(categoryId));
+    }
+}
+
 namespace {
 
 // One read of the six; a failure leaves `into` as it was.
@@ -142,17 +198,16 @@ QCoro::Task<> TvHiddenCategoriesScreenState::_loadAll()
     QPointer<TvHiddenCategoriesScreenState> self(this);
     m_loading = true;
     emit loadingChanged();
-    ContentProvider *provider = ContentProvider::instance();
     // All six start here, before any is awaited.
     SharedList<XtCategory> live, movies, series;
     QSet<QString> hiddenLive, hiddenMovies, hiddenSeries;
     QCoro::Task<bool> reads[] = {
-        settle(provider->loadLiveCategories(), live),
-        settle(provider->loadMoviesCategories(), movies),
-        settle(provider->loadSeriesCategories(), series),
-        settle(HiddenCategoriesService::getLiveHidden(), hiddenLive),
-        settle(HiddenCategoriesService::getMoviesHidden(), hiddenMovies),
-        settle(HiddenCategoriesService::getSeriesHidden(), hiddenSeries),
+        settle(loadCategoriesOfKind(0), live),
+        settle(loadCategoriesOfKind(1), movies),
+        settle(loadCategoriesOfKind(2), series),
+        settle(hiddenIdsOfKind(0), hiddenLive),
+        settle(hiddenIdsOfKind(1), hiddenMovies),
+        settle(hiddenIdsOfKind(2), hiddenSeries),
     };
     bool all = true;
     for (QCoro::Task<bool> &read : reads)
@@ -175,17 +230,7 @@ QCoro::Task<> TvHiddenCategoriesScreenState::_toggle(int tabIndex, QString categ
     QPointer<TvHiddenCategoriesScreenState> self(this);
     const int b = bundle(tabIndex);
     try {
-        switch (b) {
-        case 0:
-            co_await HiddenCategoriesService::toggleLive(categoryId);
-            break;
-        case 1:
-            co_await HiddenCategoriesService::toggleMovies(categoryId);
-            break;
-        default:
-            co_await HiddenCategoriesService::toggleSeries(categoryId);
-            break;
-        }
+        co_await toggleHiddenOfKind(b, categoryId);
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("TvHiddenCategoriesScreen: bascule impossible (") + errorText(e) +
                                     QLatin1Char(')');

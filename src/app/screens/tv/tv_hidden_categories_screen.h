@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/iptv_models.h"
+#include "utils/search_utils.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -32,6 +33,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void reset(const QList<XtCategory> &categories, const QSet<QString> &hidden);
+    // As reset, but when the categories are the same ones only the rows
+    // whose visibility changed are redrawn, so the list keeps its delegates
+    // and its focus.
+    void update(const QList<XtCategory> &categories, const QSet<QString> &hidden);
     // The rows of `categoryId` show `shown`.
     void setShown(const QString &categoryId, bool shown);
     const QList<XtCategory> &categories() const { return m_categories; }
@@ -40,6 +45,14 @@ private:
     QList<XtCategory> m_categories;
     QSet<QString> m_hidden;
 };
+
+// The calls of one kind of category (0 live, 1 films, any other series):
+// its categories as the catalogue holder serves them (memory, cache, then
+// the provider), its stored hidden ids, and the toggle of one id. Errors
+// reach the caller.
+QCoro::Task<SharedList<XtCategory>> loadCategoriesOfKind(int kind);
+QCoro::Task<QSet<QString>> hiddenIdsOfKind(int kind);
+QCoro::Task<> toggleHiddenOfKind(int kind, QString categoryId);
 
 // The hidden-categories page: the live, film and series categories of the
 // catalogue behind three tabs, each row a visibility switch. The six reads
