@@ -125,10 +125,13 @@ TestCase {
         return { stack: stack, screen: screen, grid: grid }
     }
 
+    // The release carries the time held too: the pointer handlers read it
+    // from the events' time stamps, which a plain wait does not advance.
     function longPress(item) {
+        const held = Qt.styleHints.mousePressAndHoldInterval + 300
         mousePress(item, item.width / 2, item.height / 2)
-        wait(Qt.styleHints.mousePressAndHoldInterval + 300)
-        mouseRelease(item, item.width / 2, item.height / 2)
+        wait(held)
+        mouseRelease(item, item.width / 2, item.height / 2, Qt.LeftButton, Qt.NoModifier, held)
     }
 
     function cardNames(grid) {
@@ -144,6 +147,9 @@ TestCase {
         compare(cardNames(view.grid), ["Favoris", "Action", "Drame", "Zoo"])
         tryVerify(() => findNamed(view.grid, "card___favoris__").activeFocus)
         verify(!findNamed(view.screen, "backButton").visible) // not pushed on a stack
+        // Once the whole list is in (previews, search), nothing moves under the keys.
+        tryVerify(() => view.screen.etat.searchReady, 10000)
+        tryVerify(() => !isPolishScheduled(view.grid))
         keyClick(Qt.Key_Right)
         tryVerify(() => findNamed(view.grid, "card_1").activeFocus)
         keyClick(Qt.Key_Return)
@@ -200,7 +206,8 @@ TestCase {
 
         // Undo on the first bar: Drame comes back at its place; then the
         // second bar shows.
-        mouseClick(findNamed(bar, "messageBarAction"))
+        const strip = findNamed(bar, "barreMessage")
+        mouseClick(strip, strip.width - 30, strip.height / 2)
         tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Drame", 10000)
         tryCompare(bar, "texteAffiche", "« Zoo » masquée", 10000)
     }
@@ -256,6 +263,8 @@ TestCase {
         keyClick(Qt.Key_B)
         keyClick(Qt.Key_A)
         keyClick(Qt.Key_T)
+        compare(findNamed(screen, "searchBar").text, "bat")
+        compare(screen.etat.query, "bat")
         tryCompare(grid, "count", 3)
         tryVerify(() => !isPolishScheduled(grid))
         mouseClick(findNamed(grid, "poster_2"))

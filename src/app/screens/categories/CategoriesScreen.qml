@@ -176,7 +176,7 @@ FocusScope {
                     GridView {
                         id: grid
                         objectName: "categoryGrid"
-                        readonly property int columns: CategoriesScreenState._gridColumns(
+                        readonly property int columns: root.etat._gridColumns(
                             root.Window.width > 0 ? root.Window.width : root.width)
                         readonly property real gap: 10
                         // Pulled far enough past the top: a release refreshes.
@@ -193,6 +193,12 @@ FocusScope {
                         boundsBehavior: Flickable.DragOverBounds
                         ScrollBar.vertical: DesktopScrollBar {}
                         onDraggingChanged: if (!dragging && armed) root.etat.refresh()
+                        // Cards that arrive after the grid was made leave it
+                        // without a current cell: the arrows start from the first.
+                        onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
+                        // The first card (the favourites folder) has the focus
+                        // as the grid's current cell; a card's own autofocus
+                        // would take it back whenever its delegate is made again.
 
                         delegate: FocusScope {
                             id: cell
@@ -219,7 +225,6 @@ FocusScope {
                                 menuEnabled: false
                                 previews: cell.previews
                                 logos: root.logos
-                                autofocus: cell.index === 0
                                 onSelect: root.etat.openCategory(cell.index, root)
                                 onLongPress: root.etat.longPress(cell.index)
                             }
@@ -249,6 +254,7 @@ FocusScope {
 
     MessageBar {
         id: messageBar
+        objectName: "messageBar"
         anchors.fill: parent
         z: 10
         onActionDeclenchee: (id) => root.etat.barAction(id)

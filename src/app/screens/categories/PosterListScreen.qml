@@ -76,11 +76,19 @@ FocusScope {
                     Layout.fillWidth: true
                     spacing: 10
 
-                    SearchBarWidget {
-                        objectName: "searchBar"
+                    // Its own focus scope: the field takes the keys only
+                    // once picked, the grid has them first.
+                    FocusScope {
                         Layout.fillWidth: true
-                        hint: root.searchHint
-                        onChanged: (text) => root.etat.query = text
+                        implicitHeight: searchBar.implicitHeight
+
+                        SearchBarWidget {
+                            id: searchBar
+                            objectName: "searchBar"
+                            anchors.fill: parent
+                            hint: root.searchHint
+                            onChanged: (text) => root.etat.query = text
+                        }
                     }
                     CatalogSortButton {
                         objectName: "sortButton"
@@ -90,7 +98,7 @@ FocusScope {
                 GridView {
                     id: grid
                     objectName: "posterGrid"
-                    readonly property int columns: PosterListScreenState._gridColumns(
+                    readonly property int columns: root.etat._gridColumns(
                         root.Window.width > 0 ? root.Window.width : root.width)
                     readonly property real columnGap: 10
                     readonly property real rowGap: 14
@@ -105,6 +113,12 @@ FocusScope {
                     cellHeight: (cellWidth - columnGap) / 0.65 + rowGap
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: DesktopScrollBar {}
+                    // A list that arrives after the grid was made leaves it
+                    // without a current cell: the arrows start from the first.
+                    onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
+                    // The first poster has the focus as the grid's current
+                    // cell; a poster's own autofocus would take it back
+                    // whenever its delegate is made again while scrolling.
 
                     delegate: FocusScope {
                         id: cell
@@ -130,7 +144,6 @@ FocusScope {
                             rating: cell.rating
                             year: cell.year
                             progress: cell.progress
-                            autofocus: cell.index === 0
                             onTap: root.etat.open(cell.index, root)
                         }
                     }

@@ -19,9 +19,9 @@ TvFocusable {
     ToolTip.visible: root.tooltip !== "" && hover.hovered
     ToolTip.delay: 500
 
-    HoverHandler { id: hover }
-
     Rectangle {
+        HoverHandler { id: hover }
+
         implicitWidth: 44
         implicitHeight: 44
         radius: 22

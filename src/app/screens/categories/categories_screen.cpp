@@ -335,8 +335,11 @@ void CategoriesScreenState::hideCategory(const QString &categoryId, const QStrin
     runDetached(_hideCategory(categoryId, categoryName));
 }
 
+// Toggles the category in the hidden set of the kind, then reads the set
+// again (the grid is rebuilt with it).
 QCoro::Task<> CategoriesScreenState::toggleHidden(QString categoryId)
 {
+    QPointer<CategoriesScreenState> self(this);
     try {
         QCoro::Task<> toggling = m_kind == Kind::Live     ? HiddenCategoriesService::toggleLive(categoryId)
                                  : m_kind == Kind::Movies ? HiddenCategoriesService::toggleMovies(categoryId)
@@ -346,6 +349,10 @@ QCoro::Task<> CategoriesScreenState::toggleHidden(QString categoryId)
         qWarning().noquote() << QStringLiteral("Categories: catégorie non modifiée (") + errorText(e) +
                                     QStringLiteral(")");
     }
+    if (!self)
+        co_return;
+    QCoro::Task<> reading = _loadHidden();
+    co_await std::move(reading);
 }
 
 QCoro::Task<> CategoriesScreenState::_hideCategory(QString categoryId, QString categoryName)
@@ -353,13 +360,8 @@ QCoro::Task<> CategoriesScreenState::_hideCategory(QString categoryId, QString c
     QPointer<CategoriesScreenState> self(this);
     QCoro::Task<> toggling = toggleHidden(categoryId);
     co_await std::move(toggling);
-    if (!self)
-        co_return;
-    QCoro::Task<> reading = _loadHidden();
-    co_await std::move(reading);
-    if (!self)
-        co_return;
-    emit undoBarRequested(AppLocalizations::of(this)->categoryHidden(categoryName), categoryId);
+    if (self)
+        emit undoBarRequested(AppLocalizations::of(this)->categoryHidden(categoryName), categoryId);
 }
 
 void CategoriesScreenState::undoBarShown(int barId, const QString &categoryId)
@@ -381,11 +383,5 @@ void CategoriesScreenState::barAction(int barId)
 // still hidden, and is hidden again when it was shown meanwhile elsewhere.
 QCoro::Task<> CategoriesScreenState::_undo(QString categoryId)
 {
-    QPointer<CategoriesScreenState> self(this);
-    QCoro::Task<> toggling = toggleHidden(categoryId);
-    co_await std::move(toggling);
-    if (!self)
-        co_return;
-    QCoro::Task<> reading = _loadHidden();
-    co_await std::move(reading);
+    return toggleHidden(std::move(categoryId));
 }

@@ -9,6 +9,7 @@
 #include "services/cinema_service.h"
 #include "services/favorites_service.h"
 #include "services/playback_progress_service.h"
+#include "utils/fiche_affiches.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
 
@@ -59,15 +60,10 @@ bool PosterListScreenState::noFavorites() const
     return m_series ? (!m_shows || m_shows->isEmpty()) : (!m_movies || m_movies->isEmpty());
 }
 
+// The posters follow the same columns as the search results' posters.
 int PosterListScreenState::_gridColumns(double windowWidth)
 {
-    if (windowWidth >= 1200)
-        return 6;
-    if (windowWidth >= 900)
-        return 5;
-    if (windowWidth >= 600)
-        return 4;
-    return 3;
+    return searchGridColumns(windowWidth);
 }
 
 void PosterListScreenState::start()

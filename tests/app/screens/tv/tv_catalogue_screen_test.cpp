@@ -260,8 +260,19 @@ TEST(CategoryCardsModel, PreviewsArrivingKeepTheCardsOnlyANewListResetsThem)
     model.setCards(cards, previews);
     EXPECT_EQ(changes.count(), 1);
 
-    // A hidden category is another list.
-    model.setCards({cards[0]}, previews);
+    // A hidden category leaves by its row alone, and comes back the same
+    // way; another list resets the model.
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.setCards({cards[1]}, previews);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    model.setCards(cards, previews);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(model.count(), 2);
+    model.setCards({XtCategory{QStringLiteral("9"), QStringLiteral("Neuf"), 0}}, previews);
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.count(), 1);
 }
