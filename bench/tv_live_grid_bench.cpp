@@ -1,11 +1,14 @@
 // What one arrow-key step costs the interface thread in the live section's
-// real channel grid (TvLiveScreen.qml) over a category of 20,000 channels:
-// the key's handling, the grid's layout with the tiles that come into view,
-// and the frame that shows it. Counted in the interface thread's processor
-// time from the key to the frame, so the wait for the next frame is left
-// out; the wall time is given beside it. Offscreen with the software
-// renderer, a 1920x1080 window, Down from the first tile, one grid row of
-// two tiles per step.
+// real channel grid (TvLiveScreen.qml) over a category of 20,000 channels,
+// in the interface thread's processor time (so the wait for the next frame
+// is left out), the wall time beside it:
+// - "step": the key's handling and the grid's layout with the tiles that
+//   come into view, which is what the interface thread does in the program;
+// - "frame": the same up to the frame that shows it; with the software
+//   renderer the drawing runs on this thread too, so it counts the
+//   rasterising that the program's OpenGL render thread does elsewhere.
+// Offscreen with the software renderer, a 1920x1080 window, Down from the
+// first tile, one grid row of two tiles per step.
 //
 // Counters in milliseconds (median and worst).
 #include "bench_stats.h"
@@ -29,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -100,6 +104,7 @@ void BM_ArrowStepInTheRealGrid(benchmark::State &state)
     int frames = 0;
     QObject::connect(&view.window(), &QQuickWindow::frameSwapped, &view.window(), [&] { ++frames; });
 
+    std::vector<double> stepCpu;
     std::vector<double> cpu;
     std::vector<double> wall;
     for (auto _ : state) {
@@ -113,6 +118,8 @@ void BM_ArrowStepInTheRealGrid(benchmark::State &state)
             timer.start();
             const double start = threadCpuMs();
             view.click(Qt::Key_Down);
+            grid->ensurePolished();
+            stepCpu.push_back(threadCpuMs() - start);
             // The frame that shows the step; the wait in between sleeps.
             while (frames == before && timer.elapsed() < 2000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -125,11 +132,14 @@ void BM_ArrowStepInTheRealGrid(benchmark::State &state)
         }
         state.SetIterationTime(cpu.back() / 1000.0);
     }
-    state.counters["step_cpu_median_ms"] = median(cpu);
-    state.counters["step_cpu_worst_ms"] = worst(cpu);
-    state.counters["step_wall_median_ms"] = median(wall);
-    state.counters["step_wall_worst_ms"] = worst(wall);
+    state.counters["step_cpu_median_ms"] = median(stepCpu);
+    state.counters["step_cpu_worst_ms"] = worst(stepCpu);
+    state.counters["frame_cpu_median_ms"] = median(cpu);
+    state.counters["frame_cpu_worst_ms"] = worst(cpu);
+    state.counters["frame_wall_median_ms"] = median(wall);
+    state.counters["frame_wall_worst_ms"] = worst(wall);
     state.counters["steps"] = double(cpu.size());
+    state.counters["steps_over_16ms"] = double(std::count_if(stepCpu.begin(), stepCpu.end(), [](double ms) { return ms > 16; }));
 }
 BENCHMARK(BM_ArrowStepInTheRealGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

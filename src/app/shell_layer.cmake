@@ -151,6 +151,8 @@ set(ZUVEX_SHELL_SOURCES
   widgets/category_grid_card_state.h
   widgets/fiche_parts.cpp
   widgets/fiche_parts.h
+  widgets/message_bar_state.cpp
+  widgets/message_bar_state.h
   widgets/qr_code_item.cpp
   widgets/qr_code_item.h
   widgets/share_sheet.cpp
@@ -269,6 +271,7 @@ set(ZUVEX_SHELL_QML
   widgets/FocusGlow.qml
   widgets/FondFiche.qml
   widgets/LanguageSelector.qml
+  widgets/MessageBar.qml
   widgets/PastilleFiche.qml
   widgets/PathIcon.qml
   widgets/PosterCard.qml

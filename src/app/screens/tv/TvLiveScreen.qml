@@ -225,6 +225,9 @@ TabBackGuard {
                 keyNavigationEnabled: true
                 cellWidth: width / 2
                 cellHeight: 94
+                // Tiles that scroll out are kept for the ones that scroll
+                // in: an arrow step then rebinds a tile instead of building one.
+                reuseItems: true
                 model: liveState.channels
                 footer: Item { height: 160; width: 1 }
 

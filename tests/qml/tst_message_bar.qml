@@ -1,0 +1,56 @@
+import QtQuick
+import QtTest
+import Zuvex
+
+// The page's message strip: its action by click, a swipe that puts it away,
+// and the page under it still reachable.
+TestCase {
+    id: testCase
+    name: "MessageBar"
+    when: windowShown
+    visible: true
+    width: 800
+    height: 600
+
+    Component {
+        id: pageView
+        Item {
+            property int clicks: 0
+            property alias bar: bar
+            anchors.fill: parent
+            MouseArea { anchors.fill: parent; onClicked: parent.clicks += 1 }
+            MessageBar { id: bar; anchors.fill: parent }
+        }
+    }
+
+
+    function test_actionSwipeAndPassThrough() {
+        const page = createTemporaryObject(pageView, testCase)
+        const actions = createTemporaryObject(signalSpyComponent, testCase, {target: page.bar, signalName: "actionDeclenchee"})
+        page.bar.montrer("« Sport » masquée", {action: "Annuler", persistant: true})
+        page.bar.montrer("« News » masquée", {action: "Annuler", persistant: true})
+        waitForRendering(page)
+
+        // A click above the strip reaches the page.
+        mouseClick(page, 400, 100)
+        compare(page.clicks, 1)
+
+        // The action, at the strip's right end.
+        const barre = findChild(page.bar, "barreMessage")
+        const bout = barre.mapToItem(page, barre.width - 30, barre.height / 2)
+        mouseClick(page, bout.x, bout.y)
+        compare(actions.count, 1)
+        compare(page.bar.texteAffiche, "« News » masquée")
+
+        // Dragged well aside, it goes without its action.
+        const milieu = barre.mapToItem(page, barre.width / 2, barre.height / 2)
+        mousePress(page, milieu.x, milieu.y)
+        for (let dx = 20; dx <= 400; dx += 20)
+            mouseMove(page, milieu.x + dx, milieu.y)
+        mouseRelease(page, milieu.x + 400, milieu.y)
+        tryCompare(page.bar, "texteAffiche", "")
+        compare(actions.count, 1)
+    }
+
+    property Component signalSpyComponent: Component { SignalSpy {} }
+}
