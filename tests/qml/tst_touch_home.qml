@@ -57,7 +57,7 @@ TestCase {
             [[21, "Docs", ""]],
             [[1, 2, 3], [11], [21]])
         tryVerify(() => ViewTestKit.liveCatalogueSeeded(), 10000)
-        ViewTestKit.seedResume(12, "", 6, 600)
+        ViewTestKit.seedResume(12, "", 60, 6000)
         tryVerify(() => ViewTestKit.resumeSeeded(), 10000)
     }
 
@@ -117,6 +117,7 @@ TestCase {
 
         landing.flick.contentY = landing.flick.contentHeight - landing.flick.height
         settled(landing)
+        grabImage(pile).save(ViewTestKit.artefactFile("touch_landing_cards.png"))
         mouseClick(findChild(landing, "rateCard"))
         tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
         compare(pile.currentItem.etat, RatingScreenActions)
@@ -132,8 +133,12 @@ TestCase {
         let shown = []
         login.etat.errorToShow.connect((text) => shown.push(text))
         keyClick(Qt.Key_Return)
+        tryCompare(login.messageBar, "texteAffiche", L10n.loginError)
+        compare(findChild(login.messageBar, "barreMessage").color, AppTheme.erreur)
         mouseClick(button)
         compare(shown, [L10n.loginError, L10n.loginError])
+        compare(login.messageBar.texteAffiche, L10n.loginError)
+        compare(login.messageBar.enAttente, 0)
         compare(pile.currentItem, login)
     }
 
@@ -151,6 +156,12 @@ TestCase {
         mouseClick(findChild(page, "shareButton"))
         tryCompare(OpenedLinks.urls, "length", 2)
         verify(OpenedLinks.urls[1].startsWith("mailto:"), OpenedLinks.urls[1])
+        compare(page.messageBar.texteAffiche, "")
+
+        // A failed share shows on the page that asked, not on another one.
+        RatingScreenActions.shareFailed(testCase, "Erreur de partage: ailleurs")
+        RatingScreenActions.shareFailed(page, "Erreur de partage: refusé")
+        tryCompare(page.messageBar, "texteAffiche", "Erreur de partage: refusé")
     }
 
     function test_tabsKeepTheirPagesAndTheGuardOpensTheCredentials() {

@@ -15,6 +15,7 @@ FocusScope {
         localeProvider: root.localeProvider
     }
     readonly property alias flick: flick
+    readonly property alias messageBar: messageBar
 
     Component.onCompleted: etat.start()
 
@@ -127,7 +128,6 @@ FocusScope {
                 CarteSection {
                     objectName: "carteLive"
                     width: parent.width
-                    height: 170
                     large: false
                     autofocus: false
                     pillLabel: L10n.tvCardLiveCta
@@ -142,7 +142,6 @@ FocusScope {
                 CarteSection {
                     objectName: "carteMovies"
                     width: parent.width
-                    height: 170
                     large: false
                     autofocus: false
                     pillLabel: L10n.tvCardMoviesCta
@@ -157,7 +156,6 @@ FocusScope {
                 CarteSection {
                     objectName: "carteSeries"
                     width: parent.width
-                    height: 170
                     large: false
                     autofocus: false
                     pillLabel: L10n.tvCardSeriesCta
@@ -224,5 +222,20 @@ FocusScope {
                 }
             }
         }
+    }
+
+    // A failed share from this page (its card or button) shows here.
+    Connections {
+        target: RatingScreenActions
+        function onShareFailed(view, text) {
+            if (view === root)
+                messageBar.montrer(text, { ton: "neutre" })
+        }
+    }
+
+    MessageBar {
+        id: messageBar
+        anchors.fill: parent
+        z: 10
     }
 }

@@ -14,7 +14,9 @@ FocusScope {
     readonly property LoginScreenState etat: LoginScreenState {
         page: root
         localeProvider: root.localeProvider
+        onErrorToShow: (text) => messageBar.remplacer(text, { ton: "erreur" })
     }
+    readonly property alias messageBar: messageBar
 
     Component.onCompleted: {
         etat.start()
@@ -102,5 +104,11 @@ FocusScope {
         }
 
         Item { Layout.fillHeight: true }
+    }
+
+    MessageBar {
+        id: messageBar
+        anchors.fill: parent
+        z: 10
     }
 }

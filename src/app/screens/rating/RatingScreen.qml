@@ -9,6 +9,7 @@ FocusScope {
 
     readonly property QtObject etat: RatingScreenActions
     readonly property alias flick: flick
+    readonly property alias messageBar: messageBar
 
     Rectangle {
         anchors.fill: parent
@@ -158,5 +159,20 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
             }
         }
+    }
+
+    // A failed share from this page (its card or button) shows here.
+    Connections {
+        target: RatingScreenActions
+        function onShareFailed(view, text) {
+            if (view === root)
+                messageBar.montrer(text, { ton: "neutre" })
+        }
+    }
+
+    MessageBar {
+        id: messageBar
+        anchors.fill: parent
+        z: 10
     }
 }
