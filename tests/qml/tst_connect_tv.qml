@@ -62,7 +62,7 @@ TestCase {
         const group = createTemporaryObject(pileView, testCase, { initialItem: connectPage })
         group.pile.forceActiveFocus()
         const page = group.pile.currentItem
-        tryVerify(() => !page.isPolishScheduled())
+        tryVerify(() => !isPolishScheduled(page))
         return { pile: group.pile, page: page }
     }
 
@@ -74,12 +74,15 @@ TestCase {
         verify(!find(page, "orEnterCode").visible)
         const field = find(page, "codeField")
         tryVerify(() => field.activeFocus)
-        compare(field.placeholderText, "ABCD23")
+        const hint = find(page, "codeHint")
+        verify(hint.visible)
+        compare(hint.text, "ABCD23")
 
         // Lower case turns upper, 0, 1, I, O and punctuation never arrive.
         type("a1b-0c")
         compare(field.text, "ABC")
         compare(field.cursorPosition, 3)
+        verify(!hint.visible)
         keyClick(Qt.Key_Return)
         const bar = find(page, "messageBar")
         tryCompare(bar, "texteAffiche", L10n.invalidCode)
@@ -103,6 +106,7 @@ TestCase {
         const scan = find(page, "scanButton")
         verify(scan.visible)
         verify(find(page, "orEnterCode").visible)
+        waitForRendering(page)
         grabImage(page).save(ViewTestKit.artefactFile("connect_tv_camera.png"))
         const field = find(page, "codeField")
         field.forceActiveFocus()
@@ -114,6 +118,8 @@ TestCase {
         tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
         const scanner = screen.pile.currentItem
         verify(find(scanner, "QR"))
+        waitForRendering(scanner)
+        grabImage(scanner).save(ViewTestKit.artefactFile("qr_scanner.png"))
         scanner.Navigateur.navigateur.pop()
         tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
         wait(50)
@@ -128,6 +134,7 @@ TestCase {
         tryCompare(bar, "texteAffiche", L10n.mustBeSignedIn)
 
         // Something else.
+        tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
         mouseClick(scan)
         tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
         screen.pile.currentItem.Navigateur.navigateur.pop("WIFI:S:maison;;")

@@ -89,7 +89,7 @@ TestCase {
         tryVerify(() => group.pile.currentItem && group.pile.currentItem.etat instanceof CredentialsScreenState
                   && !group.pile.busy)
         const page = group.pile.currentItem
-        tryVerify(() => !page.isPolishScheduled())
+        tryVerify(() => !isPolishScheduled(page))
         return { pile: group.pile, page: page }
     }
 
@@ -101,7 +101,7 @@ TestCase {
     function test_keysFillTheFormAndTheSecondReturnSubmits() {
         const form = open(false)
         const page = form.page
-        tryCompare(testCase, "focusedName()", "playlist")
+        tryVerify(() => focusedName() === "playlist", 5000, focusedName())
         compare(find(page, "playlist").text, "Ma Playlist")
         keyClick(Qt.Key_A, Qt.ControlModifier)
         type("Salon")
@@ -130,7 +130,7 @@ TestCase {
     function test_arrowsFollowTheModeAndTheModeButtonsSwitchTheForm() {
         const form = open(false)
         const page = form.page
-        tryCompare(testCase, "focusedName()", "playlist")
+        tryVerify(() => focusedName() === "playlist", 5000, focusedName())
         keyClick(Qt.Key_Up)
         compare(focusedName(), "xtreamMode")
         // Up on a mode button is not the screen's.
@@ -210,7 +210,8 @@ TestCase {
         let form = open(true, { localeProvider: LocaleProvider })
         compare(form.pile.depth, 2)
         mouseClick(find(form.page, "backButton"))
-        tryVerify(() => form.pile.depth === 1 && form.pile.currentItem.objectName === "below" && !form.pile.busy)
+        tryVerify(() => form.pile.depth === 1 && form.pile.currentItem.objectName === "below" && !form.pile.busy,
+                  5000, "depth " + form.pile.depth + " " + form.pile.currentItem)
 
         form = open(false)
         mouseClick(find(form.page, "backButton"))

@@ -21,7 +21,7 @@ FocusScope {
         prefill: root.prefill
         onErreurAAfficher: text => root.montrerErreur(text)
         onReplaceWith: (view, properties, replaceAll) => root.remplacer(view, properties, replaceAll)
-        onPopRequested: Navigateur.navigateur.pop()
+        onPopRequested: root.Navigateur.navigateur.pop()
     }
     readonly property bool tv: DeviceType.isTv
 
@@ -30,7 +30,7 @@ FocusScope {
     }
 
     function remplacer(view, properties, replaceAll) {
-        const nav = Navigateur.navigateur
+        const nav = root.Navigateur.navigateur
         if (replaceAll)
             nav.remplacerTout(view, properties)
         else
@@ -253,7 +253,7 @@ FocusScope {
                 }
                 TapHandler {
                     id: backTap
-                    onTapped: root.etat._retour(Navigateur.navigateur ? Navigateur.navigateur.canPop : false)
+                    onTapped: root.etat._retour(root.Navigateur.navigateur ? root.Navigateur.navigateur.canPop : false)
                 }
             }
             Text {

@@ -87,7 +87,7 @@ FocusScope {
                     Layout.preferredHeight: 54
                     visible: root.etat.cameraPresent
                     enabled: !root.etat.busy
-                    onClicked: root.etat._openScanner(Navigateur.navigateur)
+                    onClicked: root.etat._openScanner(root.Navigateur.navigateur)
                     contentItem: RowLayout {
                         spacing: 10
                         Item { Layout.fillWidth: true }
@@ -138,8 +138,6 @@ FocusScope {
                     font.pixelSize: 26
                     font.bold: true
                     font.letterSpacing: 8
-                    placeholderText: "ABCD23"
-                    placeholderTextColor: AppTheme.muted
                     selectionColor: AppTheme.accent
                     selectedTextColor: AppTheme.texte
                     inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
@@ -156,6 +154,18 @@ FocusScope {
                         border.width: codeField.activeFocus ? 2 : 1
                         border.color: codeField.activeFocus ? AppTheme.accent
                                                             : AppTheme.withOpacity(AppTheme.outline, 0.2)
+                    }
+
+                    // The hint stays while the field has the focus (the
+                    // style's own hides a centred hint then).
+                    Text {
+                        objectName: "codeHint"
+                        anchors.centerIn: parent
+                        visible: codeField.length === 0
+                        text: "ABCD23"
+                        textFormat: Text.PlainText
+                        color: AppTheme.muted
+                        font: codeField.font
                     }
 
                     // A code put in by the state (a scan) shows in the field.
