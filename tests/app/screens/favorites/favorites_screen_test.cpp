@@ -10,12 +10,11 @@
 #include "l10n/app_localizations.h"
 #include "screens/player/player_opening.h"
 #include "test_support.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -26,15 +25,6 @@ qint64 nextAccount()
 {
     static qint64 account = 1900;
     return ++account;
-}
-
-template<typename Done>
-bool waitFor(Done done)
-{
-    QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 QStringList column(const QAbstractItemModel &model, int role)
@@ -115,7 +105,7 @@ TEST_F(FavoritesScreenTest, OnlyFilmsAreAskedForAndShownInTheUsersOrder)
     EXPECT_EQ(column(*state.films(), PosterListModel::TitleRole), (QStringList{"Film Alpha 4", "Film Alpha 2"}));
     EXPECT_FALSE(state.isEmpty());
     // The names are kept for the synchronisation.
-    ASSERT_TRUE(waitFor([] {
+    ASSERT_TRUE(test::waitUntil([] {
         return Preferences::instance().getString(AccountsService::cle(QStringLiteral("fav_meta"))).value_or(QString())
             .contains(QStringLiteral("Film Alpha 4"));
     }));
@@ -138,14 +128,14 @@ TEST_F(FavoritesScreenTest, AChangeOfTheFavouritesReloadsSilently)
     star({111}, {112});
     FavoritesScreenState state;
     state.start();
-    ASSERT_TRUE(waitFor([&] { return !state.loading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !state.loading(); }));
     ASSERT_EQ(state.filmCount(), 1);
 
     QSignalSpy loading(&state, &FavoritesScreenState::loadingChanged);
     star({}, {113});
-    ASSERT_TRUE(waitFor([&] { return state.filmCount() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.filmCount() == 2; }));
     star({111});
-    ASSERT_TRUE(waitFor([&] { return state.liveCount() == 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.liveCount() == 0; }));
     EXPECT_EQ(loading.size(), 0);
     EXPECT_FALSE(state.loading());
 }
@@ -159,7 +149,7 @@ TEST_F(FavoritesScreenTest, APullAndAClosedDetailPageReloadThroughLoading)
 
     // The lists are in memory by now: the reload may end at once.
     EXPECT_TRUE(state.pullToRefresh());
-    ASSERT_TRUE(waitFor([&] { return loading.size() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return loading.size() == 2; }));
     EXPECT_FALSE(state.loading());
     EXPECT_EQ(state.filmCount(), 1);
 
@@ -168,7 +158,7 @@ TEST_F(FavoritesScreenTest, APullAndAClosedDetailPageReloadThroughLoading)
     state.reloadWhenClosed(closed);
     test::await(FavoritesService::toggleMovie(112));
     closed->terminer({});
-    ASSERT_TRUE(waitFor([&] { return loading.size() == 4; }));
+    ASSERT_TRUE(test::waitUntil([&] { return loading.size() == 4; }));
     EXPECT_FALSE(state.loading());
     EXPECT_TRUE(state.isEmpty());
 }

@@ -4,12 +4,11 @@
 #include "fresh_services.h"
 #include "log_capture.h"
 #include "test_support.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -36,15 +35,6 @@ QStringList column(const QAbstractItemModel &model, int role)
     for (int row = 0; row < model.rowCount(); ++row)
         out << model.index(row, 0).data(role).toString();
     return out;
-}
-
-template<typename Done>
-bool waitFor(Done done)
-{
-    QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 using Kind = CategoriesListState::ContentType;
@@ -124,13 +114,13 @@ TEST_F(HiddenCategoriesScreenTest, AToggleShowsOnceReadBackAndReachesEveryOpenLi
     auto films = list(Kind::Movies);
     live->start();
     films->start();
-    ASSERT_TRUE(waitFor([&] { return !live->loading() && !films->loading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !live->loading() && !films->loading(); }));
     QAbstractItemModelTester tester(live->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(live->rows(), &QAbstractItemModel::modelReset);
     QSignalSpy changes(live->rows(), &QAbstractItemModel::dataChanged);
 
     live->toggle(1);
-    ASSERT_TRUE(waitFor([&] { return live->hiddenIds().contains(QStringLiteral("2")); }));
+    ASSERT_TRUE(test::waitUntil([&] { return live->hiddenIds().contains(QStringLiteral("2")); }));
     EXPECT_EQ(column(*live->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false", "true"}));
     EXPECT_EQ(test::await(HiddenCategoriesService::getLiveHidden()), (QSet<QString>{"2"}));
     // In place: the list keeps its rows (and so its focus).
@@ -139,12 +129,12 @@ TEST_F(HiddenCategoriesScreenTest, AToggleShowsOnceReadBackAndReachesEveryOpenLi
 
     // Switched on again, the row comes back.
     live->toggle(1);
-    ASSERT_TRUE(waitFor([&] { return live->hiddenIds().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return live->hiddenIds().isEmpty(); }));
     EXPECT_EQ(column(*live->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "true", "true"}));
 
     // A change made elsewhere reaches the open lists.
     test::await(HiddenCategoriesService::toggleMovies(QStringLiteral("11")));
-    ASSERT_TRUE(waitFor([&] { return films->hiddenIds().contains(QStringLiteral("11")); }));
+    ASSERT_TRUE(test::waitUntil([&] { return films->hiddenIds().contains(QStringLiteral("11")); }));
     EXPECT_EQ(column(*films->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false"}));
 
     // Rows out of range do nothing.
@@ -162,7 +152,7 @@ TEST_F(HiddenCategoriesScreenTest, AFailedCategoryLoadKeepsLoadingUntilTheNextCh
     test::LogCapture log;
     auto series = list(Kind::Series);
     series->start();
-    ASSERT_TRUE(waitFor([&] { return log.anyContains(QStringLiteral("catégories indisponibles")); }));
+    ASSERT_TRUE(test::waitUntil([&] { return log.anyContains(QStringLiteral("catégories indisponibles")); }));
     EXPECT_TRUE(series->loading());
     EXPECT_FALSE(series->noCategory());
     EXPECT_FALSE(log.anyContains(QStringLiteral("pw")));
@@ -170,7 +160,7 @@ TEST_F(HiddenCategoriesScreenTest, AFailedCategoryLoadKeepsLoadingUntilTheNextCh
     // The categories become available; a change on another tab reloads.
     test::await(CatalogCache::ecrire(m_account, CatalogKind::seriesCategories, categories({"Docs"}, 20), QString()));
     test::await(HiddenCategoriesService::toggleLive(QStringLiteral("1")));
-    ASSERT_TRUE(waitFor([&] { return !series->loading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !series->loading(); }));
     EXPECT_EQ(column(*series->rows(), HiddenCategoryRowsModel::NameRole), QStringList{"Docs"});
 }
 
