@@ -54,9 +54,19 @@ set(ZUVEX_SHELL_SOURCES
   screens/categories/categories_screen.h
   screens/categories/poster_list_screen.cpp
   screens/categories/poster_list_screen.h
-
   screens/credentials/credentials_screen.cpp
   screens/credentials/credentials_screen.h
+
+  screens/home/home_shell.cpp
+  screens/home/home_shell.h
+
+  screens/landing/landing_screen.cpp
+  screens/landing/landing_screen.h
+  screens/landing/rail_list_model.cpp
+  screens/landing/rail_list_model.h
+
+  screens/login/login_screen.cpp
+  screens/login/login_screen.h
 
   screens/player/channel_guide_state.cpp
   screens/player/channel_guide_state.h
@@ -97,6 +107,9 @@ set(ZUVEX_SHELL_SOURCES
 
   screens/live/live_channels_screen.cpp
   screens/live/live_channels_screen.h
+
+  screens/rating/rating_screen.cpp
+  screens/rating/rating_screen.h
 
   screens/search/search_results_state.cpp
   screens/search/search_results_state.h
@@ -159,6 +172,8 @@ set(ZUVEX_SHELL_SOURCES
   widgets/message_bar_state.h
   widgets/qr_code_item.cpp
   widgets/qr_code_item.h
+  widgets/share_sheet.cpp
+  widgets/share_sheet.h
   widgets/store_opener.cpp
   widgets/store_opener.h
   widgets/subscription_card_state.cpp
@@ -200,8 +215,12 @@ set(ZUVEX_SHELL_QML
   screens/favorites/HiddenCategoriesScreen.qml
 
   screens/home/HomeShell.qml
+  screens/home/SettingsScreen.qml
 
+  screens/landing/ContentRail.qml
   screens/landing/LandingScreen.qml
+
+  screens/login/LoginScreen.qml
 
   screens/player/ChannelGuideScreen.qml
   screens/player/FavoriteButton.qml
@@ -266,6 +285,8 @@ set(ZUVEX_SHELL_QML
   widgets/AppBackgroundScaffold.qml
   widgets/AppsButton.qml
   widgets/AppsPage.qml
+  widgets/BrandLogo.qml
+  widgets/BrandTitle.qml
   widgets/CarteSection.qml
   widgets/CarteStores.qml
   widgets/CatalogSearchField.qml
@@ -290,6 +311,7 @@ set(ZUVEX_SHELL_QML
   widgets/SearchTextField.qml
   widgets/SubscriptionCard.qml
   widgets/SuggestionsRecherche.qml
+  widgets/TouchActionButton.qml
   widgets/TvBackHeader.qml
   widgets/TvButton.qml
   widgets/TvChannelTile.qml

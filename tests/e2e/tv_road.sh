@@ -1,16 +1,20 @@
 #!/bin/bash
-# The whole TV road in one run, driven with the remote's keys, on a virtual
-# display with a fresh profile and the project's fake maker's service and
-# provider (e2e_fake_peers):
+# The whole TV road, driven with the remote's keys, on a virtual display with
+# a fresh profile and the project's fake maker's service and provider
+# (e2e_fake_peers):
 #   1. pairing: the phone pairs; the TV home opens on the welcome section,
 #      whose channels row shows the favourite synchronised from the account;
 #   2. a channel starred in the live section joins the welcome row and the
 #      favourites tab;
-#   3. a live category hidden and shown again from the settings;
-#   4. the language changed to Arabic and back: the home is rebuilt each
-#      time, on its settings;
-#   5. sign-out: the pairing screen again, nothing of the user left behind
+#   3. the favourites tab shows both channels;
+#   4. a live category hidden and shown again on the hidden categories page;
+#   5. the language changed to Arabic and back: the home is rebuilt each
+#      time on its settings, right to left, then left to right again;
+#   6. sign-out: the pairing screen again, nothing of the user left behind
 #      but the device id.
+# No key leads from a section back to the sidebar on this desktop build
+# (Escape leaves full screen): the program starts again, on the paired TV's
+# home, where a section is wanted from the sidebar.
 # Screenshots and logs are kept in ARTEFACT_DIR.
 #   tv_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
 set -euo pipefail
@@ -23,62 +27,195 @@ e2e_session tv 1920x1080 "$@"
 
 start_peers "$peers" "$artefacts/e2e_tv_road_peers.log"
 log=$artefacts/e2e_tv_road.log
+: > "$log"
 
-# A preference of the running program ("" when absent); the store writes its
-# file whole, so a read never sees half of it.
+# A preference of the running program, Python's literal of it ("" when
+# absent); the store writes its file whole, so a read never sees half of it.
 pref() {
     python3 - "$profile" "$1" <<'PY'
 import json, os, sys
 profile, key = sys.argv[1], sys.argv[2]
 found = [os.path.join(d, "preferences.json") for d, _, names in os.walk(profile) if "preferences.json" in names]
 values = json.load(open(found[0]))["values"] if found else {}
-print(values.get(key, {}).get("v", ""))
+print(values[key]["v"] if key in values else "")
 PY
 }
 pref_is() { [ "$(pref "$1")" = "$2" ]; }
+# Lines of a favourites load of the welcome section ("Accueil TV") or of
+# the favourites tab ("Favoris TV") that saw N channels.
 loads() { log_count "$1: favoris chargés (chaînes $2, films 0, séries 0)"; }
-# Remote keys, one at a time, as a hand on the remote gives them.
-press() {
-    local key
-    for key in "$@"; do
-        xdotool key --window "$window" "$key"
-        sleep 0.35
+key() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    local k
+    for k in "$@"; do
+        xdotool key "$k"
+        # Each move settles (focus, page pushes) before the next key.
+        sleep 0.6
     done
 }
-shot() { sleep 0.8; import -window root "$artefacts/e2e_tv_road_$1.png"; }
+shot() { import -window root "$artefacts/e2e_tv_road_$1.png"; }
+start_program() {
+    (cd / && exec "$program") >> "$log" 2>&1 &
+    pid=$!
+    wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=$1" || fail "no $1"
+    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] || fail "window not visible"
+    # The pointer off every focus stop: hovering takes the focus.
+    xdotool mousemove 4 1076
+}
+stop_program() {
+    close_program "$closer" "$window" "$pid"
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+    pid=""
+    if grep -q -e 'alpha-pw' "$log"; then fail "a password reached the log"; fi
+}
+# A restart on the paired TV: its home again, the sidebar's first entry
+# focused, once the favourites tab has loaded its N channels.
+restart_on_home() {
+    local homes tabs
+    homes=$(log_count 'ecran=TvHomeScreen')
+    tabs=$(loads "Favoris TV" "$1")
+    stop_program
+    (cd / && exec "$program") >> "$log" 2>&1 &
+    pid=$!
+    # The first-screen line is written once per process.
+    wait_for 30 at_least $((homes + 1)) log_count 'ecran=TvHomeScreen' || fail "no TV home after the restart"
+    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] || fail "window not visible after the restart"
+    xdotool mousemove 4 1076
+    wait_for 15 at_least $((tabs + 1)) loads "Favoris TV" "$1" || fail "the favourites tab did not load after the restart"
+    sleep 1
+}
+# The program window alone; the sidebar's gold name ("ZUVEX IPTV") on the
+# LEFT or RIGHT edge of it, in gold pixels of its top strip.
+window_shot() { import -window "$window" "$artefacts/e2e_tv_road_$1.png"; }
+gold_on() {
+    local file=$artefacts/e2e_tv_road_$1.png gravity=West
+    [ "$2" = right ] && gravity=East
+    convert "$file" -crop 0x90+0+0 +repage -gravity "$gravity" -crop 150x90+0+0 +repage \
+        -fill black -fuzz 12% +opaque '#D4AF37' -fill white -opaque '#D4AF37' \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# The sidebar is on SIDE (left or right) of the window: its gold name shows
+# there and not on the other edge.
+sidebar_on() {
+    local near far
+    near=$(gold_on "$1" "$2")
+    if [ "$2" = left ]; then far=$(gold_on "$1" right); else far=$(gold_on "$1" left); fi
+    echo "$1: gold pixels $near on the $2, $far on the other edge"
+    [ "$near" -gt 40 ] && [ "$far" -lt 10 ]
+}
+pairing_qr_shown() {
+    import -window root "$profile/now.png"
+    zbarimg --quiet --raw "$profile/now.png" 2>/dev/null | grep -qx "$service/configurer-tv.php?code=E2E7K4"
+}
 
 echo "== 1. pairing, the welcome section"
 ctl "/seed-favorite?account=101&id=111" > /dev/null
-(cd / && exec "$program") > "$log" 2>&1 &
-pid=$!
-wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
-window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-[ -n "$window" ] || fail "window not visible"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+start_program TVPairingScreen
 wait_for 10 at_least 1 service_calls generate-code.php || fail "no code asked"
 ctl /pair > /dev/null
 # The favourite of the account arrives with the first synchronisation.
 wait_for 30 at_least 1 loads "Accueil TV" 1 || fail "the welcome row did not show the account's favourite"
+wait_for 10 at_least 1 loads "Favoris TV" 1 || fail "the favourites tab did not load"
+sleep 1
 shot welcome
-[ "$(log_count 'Favoris TV: favoris chargés (chaînes 1,')" -ge 1 ] || fail "the favourites tab did not load"
 
 echo "== 2. a channel starred in the live section"
-# Sidebar: Home, Live. The live section opens on its category grid.
-press Down Return Right
-shot live_categories
-# The first card is the favourites folder; the next one a category.
-press Right Return
+# Sidebar: Home, Live; into the section, past the favourites folder onto
+# the first category, opened.
+key Down Return Right Right Return
+wait_for 10 at_least 7 ctl "/provider-requests?user=alpha" || fail "the category's channels were not asked"
+sleep 1
+# The back chip has the focus: down through the search field onto the first
+# row, left to its first tile, then right over that tile's star and the
+# second tile onto the second channel's star ("FR| Alpha 2", stream 112).
+key Down Down Left Right Right Right
 shot live_channels
-press Right Return
+key Return
 wait_for 15 at_least 1 loads "Accueil TV" 2 || fail "the starred channel did not reach the welcome row"
 wait_for 15 at_least 1 loads "Favoris TV" 2 || fail "the starred channel did not reach the favourites tab"
-# Back closes the category, then the sidebar: the favourites entry.
-press Escape Left Left
-press Down Down Down Return
-shot favorites
-pref_is fav_live "['111', '112']" || echo "favourites stored: $(pref fav_live)"
+wait_for 15 pref_is fav_live "['111', '112']" || fail "favourites stored: $(pref fav_live)"
 
-echo "== 3. hide a live category and show it again"
-press Down Return Right
+echo "== 3. the favourites tab"
+restart_on_home 2
+key Down Down Down Down Return
+sleep 1
+shot favorites
+
+echo "== 4. a live category hidden and shown again"
+restart_on_home 2
+# Sidebar down to the settings, into the section: the sign-out tile; the
+# hidden categories' tile is next.
+key Down Down Down Down Down Return Right
 shot settings
-echo "main road passed"
+key Down Return
+sleep 1.5
+# Down from the page's back chip, past its tabs, onto the first live
+# category's row ("Chaînes Alpha 1", 101); OK hides it, OK again shows it.
+key Down Down Down
+key Return
+wait_for 10 pref_is hidden_live_cats "['101']" || fail "hidden live categories: $(pref hidden_live_cats)"
+shot hidden
+key Return
+wait_for 10 pref_is hidden_live_cats "[]" || fail "hidden live categories after showing: $(pref hidden_live_cats)"
+# Up to the back chip: the settings, on the hidden categories' tile.
+key Up Up Up Up Return
+sleep 1
+
+echo "== 5. Arabic and back"
+homes=$(loads "Accueil TV" 2)
+# The language tile, two below; its page: the back chip, French, English,
+# Arabic.
+key Down Down Return
+sleep 1
+key Down Down Down Return
+wait_for 10 pref_is lang ar || fail "language stored: $(pref lang)"
+wait_for 15 at_least $((homes + 1)) loads "Accueil TV" 2 || fail "no new home in Arabic"
+sleep 1.5
+window_shot arabic
+sidebar_on arabic right || fail "the home in Arabic is not laid out right to left"
+# The new home opens on the settings, the sign-out tile focused.
+key Down Down Down Return
+sleep 1
+key Down Return
+wait_for 10 pref_is lang fr || fail "language stored: $(pref lang)"
+wait_for 15 at_least $((homes + 2)) loads "Accueil TV" 2 || fail "no new home in French"
+sleep 1.5
+window_shot french
+sidebar_on french left || fail "the home in French is not laid out left to right"
+
+echo "== 6. sign-out"
+device=$(pref tv_device_id)
+[ -n "$device" ] || fail "no device id"
+codes=$(service_calls generate-code.php)
+# OK on the sign-out tile asks; right from Cancel to the confirmation.
+key Return Right
+shot sign_out_dialog
+key Return
+wait_for 20 at_least $((codes + 1)) service_calls generate-code.php || fail "no new pairing code asked"
+wait_for 20 pairing_qr_shown || fail "the pairing screen did not show its code"
+shot signed_out
+stop_program
+left=$(python3 - "$profile" <<'PY'
+import json, os, sqlite3, sys
+found = {n: os.path.join(d, n) for d, _, names in os.walk(sys.argv[1]) for n in names}
+print("keys=" + " ".join(sorted(json.load(open(found["preferences.json"]))["values"])))
+for db, table in (("zuvex_catalogue.db", "catalogue"), ("zuvex_progression.db", "progression")):
+    rows = sqlite3.connect(found[db]).execute(f"select count(*) from {table}").fetchone()[0] if db in found else 0
+    print(f"{table}={rows}")
+PY
+)
+echo "$left"
+keys=$(sed -n 's/^keys=//p' <<< "$left")
+for gone in login_mode m3u_creds tv_account_id playlist_signature sync_tv_uid sync_tv_account_id fav_live \
+        fav_live_ref fav_meta hidden_live_cats hidden_live_cats_ref hidden_meta; do
+    if grep -qw -- "$gone" <<< "$keys"; then fail "$gone kept after the sign-out"; fi
+done
+grep -qx 'catalogue=0' <<< "$left" || fail "catalogue rows kept after the sign-out"
+grep -qx 'progression=0' <<< "$left" || fail "resume positions kept after the sign-out"
+[ "$(pref tv_device_id)" = "$device" ] || fail "the device id changed: $(pref tv_device_id)"
+# Items of the program's secret store, counted without reading them.
+secrets=$(secret-tool search --all xdg:schema tv.zuvex.iptv.SecureStorage 2>&1 | grep -c 'attribute.key' || true)
+[ "$secrets" -eq 0 ] || fail "$secrets secret items kept after the sign-out"
+echo "tv road passed"

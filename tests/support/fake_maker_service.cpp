@@ -61,12 +61,18 @@ HttpResponse FakeMakerService::answerNormally(const HttpRequest &request)
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     const qint64 account = body.value(QStringLiteral("account_id")).toInteger();
 
-    if (path == QLatin1String("/api/generate-code.php"))
+    if (path == QLatin1String("/api/generate-code.php")) {
+        // A code the TV has claimed is spent: a TV that signed out and asks
+        // again waits for the phone to pair anew.
+        if (m_claimed)
+            m_paired = m_claimed = false;
         return answerJson({{"code", m_code},
                            {"expires_at", QDateTime::currentMSecsSinceEpoch() + 600000}});
+    }
     if (path == QLatin1String("/api/check-pairing.php")) {
         if (!m_paired || request.query.queryItemValue(QStringLiteral("code")) != m_code.toUpper())
             return answerJson({{"status", "pending"}});
+        m_claimed = true;
         return answerJson({{"status", "paired"}, {"account_id", QString::number(m_account.id)},
                            {"credentials", credentialsOf(m_account)}});
     }

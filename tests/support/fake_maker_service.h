@@ -13,8 +13,9 @@ namespace test {
 
 // The maker's web service on a loopback port, as far as pairing and the
 // device synchronisation need it: a pairing code that stays pending until
-// `pair()`, the device synchronisation of the paired account, and the
-// favourites, hidden categories and resume positions kept per account.
+// `pair()` and is spent once the TV has read it paired (the next code asked
+// is pending again), the device synchronisation of the paired account, and
+// the favourites, hidden categories and resume positions kept per account.
 class FakeMakerService : public QObject
 {
     Q_OBJECT
@@ -60,6 +61,8 @@ private:
     HttpTestServer m_server;
     QString m_code = QStringLiteral("e2e7k4");
     bool m_paired = false;
+    // The TV has read the paired code.
+    bool m_claimed = false;
     Account m_account;
     Mode m_mode = Mode::Normal;
     int m_slowMs = 13000;

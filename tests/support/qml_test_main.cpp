@@ -6,6 +6,7 @@
 #include "services/catalog_cache.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
+#include "services/playback_progress_service.h"
 #include "http_test_server.h"
 #include "memory_secure_store.h"
 #include "services/credentials_store.h"
@@ -391,6 +392,18 @@ public:
     // scanner; resetCamera() asks the devices again.
     Q_INVOKABLE void setCameraPresent(bool present) { ConnectTVScreenState::setCameraPresentForTests(present); }
     Q_INVOKABLE void resetCamera() { ConnectTVScreenState::setCameraPresentForTests(std::nullopt); }
+    // A film's resume position in account 1 (the seeded catalogue's);
+    // `resumeSeeded` tells when it is stored.
+    Q_INVOKABLE void seedResume(qint64 streamId, const QString &title, int positionSec, int durationSec)
+    {
+        m_resumeSeeded = false;
+        runDetached([](ViewTestKit *self, qint64 id, QString name, int at, int duration) -> QCoro::Task<> {
+            co_await PlaybackProgressService::enregistrer(1, QStringLiteral("movie"), id, 0, at, duration, name,
+                                                          QString());
+            self->m_resumeSeeded = true;
+        }(this, streamId, title, positionSec, durationSec));
+    }
+    Q_INVOKABLE bool resumeSeeded() const { return m_resumeSeeded; }
     // NaN when nothing is stored.
     Q_INVOKABLE double storedNumber(const QString &key) const
     {
@@ -521,6 +534,7 @@ private:
 
     FakeTrackPlayer m_player;
     bool m_seeded = false;
+    bool m_resumeSeeded = false;
     QVariantMap m_played;
 };
 
@@ -716,12 +730,12 @@ class OpenedLinks : public QObject
 public:
     OpenedLinks()
     {
-        for (const char *scheme : {"http", "https", "ms-windows-store"})
+        for (const char *scheme : {"http", "https", "ms-windows-store", "market", "mailto"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
     }
     ~OpenedLinks() override
     {
-        for (const char *scheme : {"http", "https", "ms-windows-store"})
+        for (const char *scheme : {"http", "https", "ms-windows-store", "market", "mailto"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QStringList urls() const { return m_urls; }

@@ -28,8 +28,12 @@ FocusScope {
         sourceComponent: etat.vue === AuthRouterState.Lancement ? lancement
                        : etat.vue === AuthRouterState.TvRouter ? routeurTv : accueilTactile
         onLoaded: {
-            if (etat.vue === AuthRouterState.Landing)
-                Demarrage.premierEcranAffiche(item, "LandingScreen")
+            if (etat.vue !== AuthRouterState.Landing)
+                return
+            Demarrage.premierEcranAffiche(item, "LandingScreen")
+            const route = DeviceType.takeTestRoute()
+            if (route !== "")
+                root.Navigateur.navigateur.pushNamed(route)
         }
     }
 

@@ -136,6 +136,8 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor ficheFavFrom READ ficheFavFrom CONSTANT)
     Q_PROPERTY(QColor ficheFavTo READ ficheFavTo CONSTANT)
     Q_PROPERTY(QColor posterTrack READ posterTrack CONSTANT)
+    // The track under a landing rail tile's progress bar.
+    Q_PROPERTY(QColor railTrack READ railTrack CONSTANT)
     Q_PROPERTY(QColor posterPlaceholder READ posterPlaceholder CONSTANT)
     Q_PROPERTY(QColor posterPanel READ posterPanel CONSTANT)
     // Touch detail sheets and the actor screen: the grey of secondary
@@ -249,6 +251,7 @@ public:
     static QColor ficheFavFrom() { return QColor::fromRgba(0xFFFFD600); }
     static QColor ficheFavTo() { return QColor::fromRgba(0xFFFF6D00); }
     static QColor posterTrack() { return QColor::fromRgba(0x99000000); }
+    static QColor railTrack() { return QColor::fromRgba(0x8C000000); }
     static QColor posterPlaceholder() { return QColor::fromRgba(0xFF0D1322); }
     static QColor posterPanel() { return QColor::fromRgba(0xFF0F1B33); }
     static QColor ficheTexteGris() { return QColor::fromRgba(0xFF9CA3B0); }

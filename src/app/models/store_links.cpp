@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 // The addresses and product ids come from the build's settings (the top
 // CMakeLists.txt), defined on this file alone. ZUVEX_SUITE_STORE_IDS reads
@@ -79,6 +80,34 @@ QUrl playStore()
 QUrl downloadPage()
 {
     return QUrl(QStringLiteral(ZUVEX_DOWNLOAD_URL));
+}
+
+namespace {
+
+QUrl withReviews(const QString &address)
+{
+    QUrl url(address);
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("showAllReviews"), QStringLiteral("true"));
+    url.setQuery(query);
+    return url;
+}
+
+} // namespace
+
+QUrl playStoreReviewsApp()
+{
+    return withReviews(QStringLiteral(ZUVEX_PLAY_STORE_APP_URL));
+}
+
+QUrl playStoreReviewsPage()
+{
+    return withReviews(QStringLiteral(ZUVEX_PLAY_STORE_URL));
+}
+
+QString makerHost()
+{
+    return QStringLiteral(ZUVEX_MAKER_HOST);
 }
 
 bool isOpenable(const QUrl &url)

@@ -39,6 +39,14 @@ QUrl appStore();
 QUrl playStore();
 QUrl downloadPage();
 
+// The phone application's reviews in Google Play ("showAllReviews=true"):
+// first in the store application's own link scheme, then as the web page.
+QUrl playStoreReviewsApp();
+QUrl playStoreReviewsPage();
+
+// The maker's host name, which a shared recommendation must name.
+QString makerHost();
+
 // Only https addresses with a host are handed to the system: another scheme
 // could start any program registered for it.
 bool isOpenable(const QUrl &url);

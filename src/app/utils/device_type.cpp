@@ -77,11 +77,23 @@ QCoro::Task<bool> DeviceType::_detect()
     co_return !touch;
 }
 
+QString DeviceType::takeTestRoute()
+{
+    if (m_testRouteTaken || qEnvironmentVariable("ZUVEX_TEST_TOUCH") != QLatin1String("1"))
+        return {};
+    m_testRouteTaken = true;
+    const QString route = qEnvironmentVariable("ZUVEX_TEST_ROUTE");
+    if (!route.isEmpty())
+        qCDebug(lcDeveloper).noquote() << QStringLiteral("ZUVEX_DEBUG: test route=") + route;
+    return route;
+}
+
 void DeviceType::resetForTests(std::function<QCoro::Task<bool>()> detector)
 {
     DeviceType *self = instance();
     self->m_detection.reset();
     self->m_resolved = false;
+    self->m_testRouteTaken = false;
     self->m_detector = std::move(detector);
     self->setTv(false);
 }

@@ -30,6 +30,11 @@ public:
     static QCoro::Task<bool> ensureInitialized();
     static QCoro::Task<bool> _detect();
 
+    // Test only, beside ZUVEX_TEST_TOUCH=1: the named route in
+    // ZUVEX_TEST_ROUTE, handed out the first time only, so that a test opens
+    // a touch page that nothing in the program opens by itself; "" otherwise.
+    Q_INVOKABLE QString takeTestRoute();
+
     // Back to unresolved. A test may put its own detection in place of the
     // platform's.
     static void resetForTests(std::function<QCoro::Task<bool>()> detector = {});
@@ -43,6 +48,7 @@ private:
 
     bool m_isTv = false;
     bool m_resolved = false;
+    bool m_testRouteTaken = false;
     SingleFlight<bool> m_detection;
     std::function<QCoro::Task<bool>()> m_detector;
 };

@@ -69,13 +69,15 @@ TEST_F(NotificationRouterTest, TheTouchShellFollowsReadinessAndTabRequests)
          {QStringLiteral("firstTab"), 2},
          {QStringLiteral("parent"), QVariant::fromValue(window.contentItem())}}));
     ASSERT_TRUE(shell) << component.errorString().toStdString();
-    // A request made before it opened wins over the first tab.
-    EXPECT_EQ(shell->property("currentTab").toInt(), 3);
-    EXPECT_FALSE(NotificationRouter::pendingNotificationTab().has_value());
+    // A request made before it opened wins over the first tab, once the
+    // first frame is drawn.
+    EXPECT_EQ(shell->property("currentTab").toInt(), 2);
 
     test::LogCapture journal;
     window.show();
     QTRY_VERIFY(NotificationRouter::prete());
+    EXPECT_EQ(shell->property("currentTab").toInt(), 3);
+    EXPECT_FALSE(NotificationRouter::pendingNotificationTab().has_value());
 
     NotificationRouter::setPendingNotificationTab(4);
     EXPECT_EQ(shell->property("currentTab").toInt(), 4);

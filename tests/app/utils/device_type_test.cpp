@@ -99,3 +99,36 @@ TEST(DeviceType, FailedDetectionFallsBackToTheTouchInterface)
     EXPECT_FALSE(test::await(DeviceType::ensureInitialized()));
     EXPECT_EQ(log.lines().size(), 1);
 }
+
+TEST(DeviceType, TestRouteIsHandedOutOnceAndOnlyToTheTouchInterface)
+{
+    struct Case
+    {
+        const char *touch;
+        const char *route;
+        QString first;
+    };
+    const Case cases[] = {
+        {"1", "/credentials", QStringLiteral("/credentials")},
+        {"1", "", QString()},
+        {"0", "/credentials", QString()},
+        {nullptr, "/favorites", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.route);
+        if (c.touch)
+            qputenv("ZUVEX_TEST_TOUCH", c.touch);
+        else
+            qunsetenv("ZUVEX_TEST_TOUCH");
+        qputenv("ZUVEX_TEST_ROUTE", c.route);
+        DeviceType::resetForTests();
+        test::LogCapture log;
+        EXPECT_EQ(DeviceType::instance()->takeTestRoute(), c.first);
+        // A rebuilt landing page does not open it again.
+        EXPECT_EQ(DeviceType::instance()->takeTestRoute(), QString());
+        EXPECT_EQ(log.entries().size(), c.first.isEmpty() ? 0 : 1);
+    }
+    qunsetenv("ZUVEX_TEST_TOUCH");
+    qunsetenv("ZUVEX_TEST_ROUTE");
+    DeviceType::resetForTests();
+}

@@ -1,60 +1,145 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zuvex
 
-// The touch interface's tabbed shell (0 home page, 1 live categories,
-// 2 film categories, 3 series categories, 4 settings). Until its tabs are
-// built it names itself and keeps the tab shown. The application counts as
-// ready from its first frame until it goes.
+// The touch interface's tabbed home: five pages under a bottom bar (home
+// page, live, films, series, settings). The pages are built together and
+// kept, so each keeps its state while another shows.
 FocusScope {
     id: root
 
     required property QtObject localeProvider
     property int firstTab: 0
-    property int currentTab: 0
 
-    // A notification's request for a tab, once acted on, is emptied.
-    function suivreDemande() {
-        const onglet = NotificationRouter.prendreOngletDemande()
-        if (onglet !== undefined)
-            root.currentTab = onglet
+    readonly property HomeShellState etat: HomeShellState {
+        page: root
+        localeProvider: root.localeProvider
+    }
+    readonly property int currentTab: etat.currentTab
+    readonly property var pages: [
+        "qrc:/Zuvex/screens/landing/LandingScreen.qml",
+        "qrc:/Zuvex/screens/categories/LiveCategoriesScreen.qml",
+        "qrc:/Zuvex/screens/categories/MoviesCategoriesScreen.qml",
+        "qrc:/Zuvex/screens/categories/SeriesCategoriesScreen.qml",
+        "qrc:/Zuvex/screens/home/SettingsScreen.qml"
+    ]
+    readonly property var tabs: [
+        { label: "home", icon: "home" },
+        { label: "navTv", icon: "live" },
+        { label: "movies", icon: "movie" },
+        { label: "series", icon: "tv" },
+        { label: "settings", icon: "settings" }
+    ]
+
+    // The page built for a tab (null while it loads or when it failed).
+    function pageAt(index) {
+        const loader = pageRepeater.itemAt(index)
+        return loader ? loader.item : null
     }
 
     Component.onCompleted: {
-        currentTab = firstTab
-        suivreDemande()
-        premiereFrame.enabled = true
-    }
-    Component.onDestruction: NotificationRouter.applicationIndisponible()
-
-    Connections {
-        target: NotificationRouter
-        function onPendingNotificationTabChanged() {
-            root.suivreDemande()
-        }
+        etat.start(firstTab)
+        firstFrame.enabled = true
     }
 
     Connections {
-        id: premiereFrame
+        id: firstFrame
         target: root.Window.window
         enabled: false
         function onFrameSwapped() {
-            premiereFrame.enabled = false
-            NotificationRouter.applicationPrete()
+            firstFrame.enabled = false
+            root.etat.premiereFrame()
         }
     }
 
     Rectangle {
         anchors.fill: parent
         color: AppTheme.fond
+    }
 
-        Text {
+    Item {
+        id: pagesArea
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
+
+        Repeater {
+            id: pageRepeater
+            model: root.pages
+            delegate: Loader {
+                required property int index
+                required property string modelData
+                objectName: "page" + index
+                anchors.fill: parent
+                visible: index === root.etat.currentTab
+                focus: visible
+                Component.onCompleted: setSource(modelData, { localeProvider: root.localeProvider })
+            }
+        }
+    }
+
+    Rectangle {
+        id: bar
+        objectName: "bottomBar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 64
+        color: AppTheme.ongletsFond
+
+        Row {
             anchors.fill: parent
-            text: "HomeShell"
-            textFormat: Text.PlainText
-            color: AppTheme.texte
-            font.pixelSize: 28
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+
+            Repeater {
+                model: root.tabs
+                delegate: Item {
+                    id: entry
+                    required property int index
+                    required property var modelData
+                    readonly property bool current: index === root.etat.currentTab
+                    objectName: "tab" + index
+                    width: bar.width / root.tabs.length
+                    height: bar.height
+                    activeFocusOnTab: true
+
+                    Keys.onPressed: (event) => {
+                        if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
+                                                    || event.key === Qt.Key_Enter)) {
+                            event.accepted = true
+                            root.etat.allerA(entry.index)
+                        }
+                    }
+
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: parent.width - 8
+                        height: parent.height - 8
+                        radius: 12
+                        color: "transparent"
+                        border.width: entry.activeFocus ? 2 : 0
+                        border.color: AppTheme.ongletChoisi
+                    }
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 4
+                        TvIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 24
+                            height: 24
+                            name: entry.modelData.icon
+                            color: entry.current ? AppTheme.ongletChoisi : AppTheme.ongletAutre
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: L10n.current.message(entry.modelData.label)
+                            textFormat: Text.PlainText
+                            color: entry.current ? AppTheme.ongletChoisi : AppTheme.ongletAutre
+                            font.pixelSize: 12
+                            font.bold: entry.current
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.etat.allerA(entry.index)
+                    }
+                }
+            }
         }
     }
 }

@@ -1,0 +1,240 @@
+#include "screens/home/home_shell.h"
+
+#include "core/attente_bornee.h"
+#include "core/errors.h"
+#include "core/navigateur.h"
+#include "core/notification_router.h"
+#include "l10n/app_localizations.h"
+#include "providers/content_provider.h"
+#include "services/accounts_service.h"
+#include "services/credentials_store.h"
+#include "services/favorites_service.h"
+#include "services/hidden_categories_service.h"
+#include "services/playback_progress_service.h"
+#include "services/subscription_service.h"
+#include "services/sync_identity.h"
+#include "utils/device_type.h"
+#include "utils/run_detached.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::chrono::milliseconds &syncInterval()
+{
+    static std::chrono::milliseconds interval = 30s;
+    return interval;
+}
+
+std::chrono::milliseconds &accountLookupTimeout()
+{
+    static std::chrono::milliseconds timeout = 12s;
+    return timeout;
+}
+
+bool catalogueTab(int index)
+{
+    return index >= 1 && index <= 3;
+}
+
+} // namespace
+
+HomeShellState::HomeShellState(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_syncTimer, &QTimer::timeout, this, &HomeShellState::lancerSynchronisation);
+}
+
+HomeShellState::~HomeShellState()
+{
+    if (m_started)
+        NotificationRouter::applicationIndisponible();
+}
+
+void HomeShellState::setSyncIntervalForTests(std::chrono::milliseconds interval)
+{
+    syncInterval() = interval;
+}
+
+void HomeShellState::setAccountLookupTimeoutForTests(std::chrono::milliseconds timeout)
+{
+    accountLookupTimeout() = timeout;
+}
+
+void HomeShellState::setPage(QQuickItem *page)
+{
+    if (m_page == page)
+        return;
+    m_page = page;
+    emit pageChanged();
+}
+
+void HomeShellState::setLocaleProvider(QObject *localeProvider)
+{
+    if (m_localeProvider == localeProvider)
+        return;
+    m_localeProvider = localeProvider;
+    emit localeProviderChanged();
+}
+
+void HomeShellState::setCurrentTab(int tab)
+{
+    if (tab == m_currentTab)
+        return;
+    m_currentTab = tab;
+    emit currentTabChanged();
+}
+
+void HomeShellState::start(int firstTab)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    setCurrentTab(std::clamp(firstTab, 0, kTabCount - 1));
+    connect(NotificationRouter::instance(), &NotificationRouter::pendingNotificationTabChanged, this,
+            &HomeShellState::_onPendingTab);
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this, &HomeShellState::_surEtatApplication);
+    connect(AccountsService::instance(), &AccountsService::revisionChanged, this,
+            &HomeShellState::lancerSynchronisation);
+    lancerSynchronisation();
+    _demarrerSyncPeriodique();
+}
+
+void HomeShellState::premiereFrame()
+{
+    NotificationRouter::applicationPrete();
+    _onPendingTab();
+}
+
+void HomeShellState::allerA(int index)
+{
+    if (index >= 0 && index < kTabCount)
+        runDetached(_allerA(index));
+}
+
+QCoro::Task<> HomeShellState::_allerA(int index)
+{
+    QPointer<HomeShellState> self(this);
+    if (catalogueTab(index) && !ContentProvider::instance()->api()) {
+        QCoro::Task<bool> asking = CredentialsStore::aUnePlaylist();
+        const bool playlist = co_await std::move(asking);
+        if (!self)
+            co_return;
+        if (!playlist) {
+            const QUrl credentials(QStringLiteral("qrc:/Zuvex/screens/credentials/CredentialsScreen.qml"));
+            const QVariantMap props{{QStringLiteral("localeProvider"), QVariant::fromValue(m_localeProvider.data())},
+                                    {QStringLiteral("prefill"), false}};
+            emit pageRequested(credentials, props);
+            if (Navigateur *navigator = m_page ? Navigateur::de(m_page) : nullptr)
+                navigator->pushSlide(credentials, props);
+            co_return;
+        }
+    }
+    self->setCurrentTab(index);
+}
+
+void HomeShellState::_onPendingTab()
+{
+    const std::optional<int> tab = NotificationRouter::pendingNotificationTab();
+    if (!tab || *tab < 0 || *tab >= kTabCount)
+        return;
+    setCurrentTab(*tab);
+    NotificationRouter::setPendingNotificationTab(std::nullopt);
+}
+
+void HomeShellState::lancerSynchronisation()
+{
+    runDetached(_synchroniserDonnees());
+}
+
+QCoro::Task<> HomeShellState::_synchroniserDonnees()
+{
+    emit synchronisationStarted();
+    const std::optional<QString> uid = SyncIdentity::firebaseUid();
+    if (!uid || uid->isEmpty())
+        co_return;
+    QPointer<HomeShellState> self(this);
+    QCoro::Task<bool> favourites = FavoritesService::synchroniser();
+    co_await std::move(favourites);
+    QCoro::Task<> hidden = HiddenCategoriesService::synchroniser();
+    co_await std::move(hidden);
+    if (!self)
+        co_return;
+    QCoro::Task<> account = self->_resoudreCompte();
+    co_await std::move(account);
+    if (const std::optional<qint64> accountId = SyncIdentity::accountId()) {
+        QCoro::Task<> progress = PlaybackProgressService::synchroniser(*accountId, *uid);
+        co_await std::move(progress);
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<> subscription = self->_verifierAbonnement();
+    co_await std::move(subscription);
+}
+
+void HomeShellState::_demarrerSyncPeriodique()
+{
+    m_syncTimer.start(syncInterval());
+    emit syncTimerActiveChanged();
+}
+
+QCoro::Task<> HomeShellState::_resoudreCompte()
+{
+    if (m_compteRecherche || SyncIdentity::accountId())
+        co_return;
+    m_compteRecherche = true;
+    QPointer<HomeShellState> self(this);
+    QString failure;
+    try {
+        QCoro::Task<> lookup = attendreAuPlus(
+            []() -> QCoro::Task<> {
+                QCoro::Task<QList<Account>> refreshing = AccountsService::rafraichir();
+                co_await std::move(refreshing);
+            },
+            accountLookupTimeout());
+        co_await std::move(lookup);
+    } catch (const std::exception &e) {
+        failure = errorTypeName(e);
+    }
+    if (failure.isNull())
+        co_return;
+    if (self)
+        self->m_compteRecherche = false;
+    qInfo().noquote() << QStringLiteral("Compte serveur introuvable pour l'instant (") + failure + QLatin1Char(')');
+}
+
+QCoro::Task<> HomeShellState::_verifierAbonnement()
+{
+    const std::optional<XtreamApi> api = ContentProvider::instance()->api();
+    if (DeviceType::isTv() || !api)
+        co_return;
+    QPointer<HomeShellState> self(this);
+    QCoro::Task<std::optional<SubscriptionInfo>> refreshing = SubscriptionService::rafraichir(*api);
+    const std::optional<SubscriptionInfo> info = co_await std::move(refreshing);
+    if (!info || !self)
+        co_return;
+    QCoro::Task<> checking = SubscriptionService::verifierEcheance(
+        *info, [](qint64 days) { return AppLocalizations::of(nullptr)->subscriptionExpiringBody(days); });
+    co_await std::move(checking);
+}
+
+void HomeShellState::_surEtatApplication(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        lancerSynchronisation();
+        _demarrerSyncPeriodique();
+        break;
+    case Qt::ApplicationSuspended:
+    case Qt::ApplicationHidden:
+        m_syncTimer.stop();
+        emit syncTimerActiveChanged();
+        break;
+    case Qt::ApplicationInactive:
+        break;
+    }
+}

@@ -1,0 +1,229 @@
+#include "screens/landing/landing_screen.h"
+
+#include "core/app_theme.h"
+#include "core/navigateur.h"
+#include "l10n/app_localizations.h"
+#include "providers/content_provider.h"
+#include "screens/player/player_opening.h"
+#include "services/credentials_store.h"
+#include "services/favorites_service.h"
+#include "utils/device_type.h"
+#include "utils/run_detached.h"
+
+namespace {
+
+const QString kMovieDetail = QStringLiteral("qrc:/Zuvex/screens/touch/MovieDetailScreen.qml");
+const QString kSeriesDetail = QStringLiteral("qrc:/Zuvex/screens/touch/SeriesDetailScreen.qml");
+const QString kLogin = QStringLiteral("qrc:/Zuvex/screens/login/LoginScreen.qml");
+const QString kPairing = QStringLiteral("qrc:/Zuvex/screens/tv/TVPairingScreen.qml");
+const QString kRating = QStringLiteral("qrc:/Zuvex/screens/rating/RatingScreen.qml");
+
+struct RailLook
+{
+    const char *titleKey;
+    const char *icon;
+    QColor (*colour)();
+    bool portrait;
+};
+
+// In the order of LandingScreenState::Rail.
+const RailLook kRails[] = {
+    {"continueWatching", "play_circle", &AppTheme::accent, true},
+    {"favoriteChannels", "live_tv", &AppTheme::carteLive, false},
+    {"favoriteMovies", "movie", &AppTheme::carteMovies, true},
+    {"favoriteSeries", "tv", &AppTheme::carteSeries, true},
+};
+
+QString categoriesScreen(LandingScreenState::Section section)
+{
+    switch (section) {
+    case LandingScreenState::LiveSection:
+        return QStringLiteral("qrc:/Zuvex/screens/categories/LiveCategoriesScreen.qml");
+    case LandingScreenState::MoviesSection:
+        return QStringLiteral("qrc:/Zuvex/screens/categories/MoviesCategoriesScreen.qml");
+    case LandingScreenState::SeriesSection:
+        break;
+    }
+    return QStringLiteral("qrc:/Zuvex/screens/categories/SeriesCategoriesScreen.qml");
+}
+
+} // namespace
+
+LandingScreenState::LandingScreenState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void LandingScreenState::setPage(QQuickItem *page)
+{
+    if (m_page == page)
+        return;
+    m_page = page;
+    emit pageChanged();
+}
+
+void LandingScreenState::setLocaleProvider(QObject *localeProvider)
+{
+    if (m_localeProvider == localeProvider)
+        return;
+    m_localeProvider = localeProvider;
+    emit localeProviderChanged();
+}
+
+QVariantList LandingScreenState::rangees() const
+{
+    if (m_donnees.estVide())
+        return {};
+    const QObject *models[] = {&m_reprises, &m_chaines, &m_films, &m_series};
+    QVariantList out;
+    for (int rail = ContinueWatching; rail <= FavoriteSeries; ++rail) {
+        const RailLook &look = kRails[rail];
+        out.append(QVariantMap{{QStringLiteral("rail"), rail},
+                               {QStringLiteral("titleKey"), QLatin1String(look.titleKey)},
+                               {QStringLiteral("icon"), QLatin1String(look.icon)},
+                               {QStringLiteral("colour"), look.colour()},
+                               {QStringLiteral("portrait"), look.portrait},
+                               {QStringLiteral("model"), QVariant::fromValue(const_cast<QObject *>(models[rail]))}});
+    }
+    return out;
+}
+
+void LandingScreenState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    runDetached(_chargerRangees());
+    connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this,
+            [this] { runDetached(_chargerRangees()); });
+}
+
+QCoro::Task<> LandingScreenState::_chargerRangees()
+{
+    ContentProvider *provider = ContentProvider::instance();
+    if (!provider->api())
+        co_return;
+    QPointer<LandingScreenState> self(this);
+    QCoro::Task<HomeRailsData> loading = HomeRailsService::charger(provider);
+    HomeRailsData donnees = co_await std::move(loading);
+    if (self)
+        self->setDonnees(std::move(donnees));
+}
+
+void LandingScreenState::setDonnees(HomeRailsData donnees)
+{
+    m_donnees = std::move(donnees);
+    QList<RailItem> reprises;
+    for (const PlaybackProgress &position : std::as_const(m_donnees.reprises))
+        reprises.append({position.title().isEmpty() ? QStringLiteral("—") : position.title(), position.icon(),
+                         position.fraction()});
+    QList<RailItem> chaines;
+    for (const LiveChannel &channel : std::as_const(m_donnees.chaines))
+        chaines.append({channel.name, channel.streamIcon.value_or(QString()), 0});
+    m_reprises.setItems(std::move(reprises));
+    m_chaines.setItems(std::move(chaines));
+    m_films.setMovies(std::make_shared<const QList<Movie>>(m_donnees.films));
+    m_series.setSeries(std::make_shared<const QList<Series>>(m_donnees.series));
+    emit railsChanged();
+}
+
+void LandingScreenState::ouvrir(int rail, int row)
+{
+    switch (rail) {
+    case ContinueWatching:
+        if (row >= 0 && row < m_donnees.reprises.size())
+            runDetached(_ouvrirReprise(m_donnees.reprises.at(row)));
+        break;
+    case FavoriteChannels:
+        if (row >= 0 && row < m_donnees.chaines.size())
+            runDetached(PlayerOpening::openLivePlayer(m_donnees.chaines, row,
+                                                      AppLocalizations::of(this)->favoritesFolder()));
+        break;
+    case FavoriteMovies:
+        if (row >= 0 && row < m_donnees.films.size())
+            pousser(kMovieDetail, {{QStringLiteral("movie"), QVariant::fromValue(m_donnees.films.at(row))},
+                                   {QStringLiteral("listTitle"), QString()}});
+        break;
+    case FavoriteSeries:
+        if (row >= 0 && row < m_donnees.series.size())
+            pousser(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(m_donnees.series.at(row))}});
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<> LandingScreenState::_ouvrirReprise(PlaybackProgress position)
+{
+    QPointer<LandingScreenState> self(this);
+    ContentProvider *provider = ContentProvider::instance();
+    if (position.type() == QLatin1String("episode")) {
+        QCoro::Task<std::optional<Series>> finding = HomeRailsService::serieDeLaReprise(provider, position);
+        const std::optional<Series> series = co_await std::move(finding);
+        if (self && series)
+            self->pousser(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(*series)}});
+        co_return;
+    }
+    QCoro::Task<std::optional<Movie>> finding = HomeRailsService::filmDeLaReprise(provider, position);
+    const std::optional<Movie> movie = co_await std::move(finding);
+    if (self && movie)
+        self->pousser(kMovieDetail,
+                      {{QStringLiteral("movie"), QVariant::fromValue(*movie)}, {QStringLiteral("listTitle"), QString()}});
+}
+
+void LandingScreenState::navigateToSection(int section)
+{
+    if (section >= LiveSection && section <= SeriesSection)
+        runDetached(_navigateToSection(Section(section)));
+}
+
+QCoro::Task<> LandingScreenState::_navigateToSection(Section section)
+{
+    const bool tv = DeviceType::isTv();
+    QPointer<LandingScreenState> self(this);
+    QCoro::Task<std::optional<XtreamCredentials>> reading = CredentialsStore::lireXtream();
+    const std::optional<XtreamCredentials> credentials = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (!tv) {
+        // Without a signed-in cloud user (this build has no cloud sign-in)
+        // every card leads to the sign-in page, whatever is stored.
+        self->pousser(kLogin, self->avecLocale());
+    } else if (credentials) {
+        self->_openSection(section, *credentials);
+    } else {
+        self->pousser(kPairing, self->avecLocale());
+    }
+}
+
+void LandingScreenState::_openSection(Section section, const XtreamCredentials &credentials)
+{
+    ContentProvider *provider = ContentProvider::instance();
+    if (!provider->api())
+        provider->setCredentials(credentials);
+    pousser(categoriesScreen(section), avecLocale());
+}
+
+void LandingScreenState::openRating()
+{
+    pousser(kRating, {});
+}
+
+void LandingScreenState::openLogin()
+{
+    pousser(kLogin, avecLocale());
+}
+
+QVariantMap LandingScreenState::avecLocale(QVariantMap props) const
+{
+    props.insert(QStringLiteral("localeProvider"), QVariant::fromValue(m_localeProvider.data()));
+    return props;
+}
+
+void LandingScreenState::pousser(const QString &page, QVariantMap props)
+{
+    const QUrl url(page);
+    emit pageRequested(url, props);
+    if (Navigateur *navigator = m_page ? Navigateur::de(m_page) : nullptr)
+        navigator->pushSlide(url, props);
+}

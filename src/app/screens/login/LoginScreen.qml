@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Layouts
+import Zuvex
+
+// The sign-in page of the touch interface: the brand, the language
+// selector and the button of the cloud sign-in, which this build does not
+// have (the button reports a sign-in error). On a TV-style device the
+// pairing screen takes its place after the first frame.
+FocusScope {
+    id: root
+
+    required property QtObject localeProvider
+
+    readonly property LoginScreenState etat: LoginScreenState {
+        page: root
+        localeProvider: root.localeProvider
+        onErrorToShow: (text) => messageBar.remplacer(text, { ton: "erreur" })
+    }
+    readonly property alias messageBar: messageBar
+
+    Component.onCompleted: {
+        etat.start()
+        firstFrame.enabled = true
+    }
+
+    Connections {
+        id: firstFrame
+        target: root.Window.window
+        enabled: false
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            root.etat.premiereFrame()
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.fond
+    }
+
+    IndicateurChargement {
+        anchors.centerIn: parent
+        width: 40
+        height: 40
+        color: AppTheme.accent
+        visible: DeviceType.isTv
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 0
+        visible: !DeviceType.isTv
+
+        LanguageSelector {
+            objectName: "languageSelector"
+            Layout.alignment: Qt.AlignRight | Qt.AlignTop
+            localeProvider: root.localeProvider
+        }
+
+        Item { Layout.fillHeight: true }
+
+        BrandLogo {
+            Layout.alignment: Qt.AlignHCenter
+            side: 110
+        }
+
+        BrandTitle {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 24
+            size: 38
+            line: L10n.iptvTagline
+        }
+
+        Item { Layout.fillHeight: true }
+
+        TvButton {
+            id: signIn
+            objectName: "signInButton"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 54
+            borderRadius: 12
+            focusScale: 1.04
+            autofocus: true
+            focus: true
+            enabled: !root.etat.busy
+
+            TouchActionButton {
+                text: L10n.signInWithGoogle
+                iconName: "person"
+                fill: AppTheme.texte
+                ink: AppTheme.fond
+                onClicked: root.etat._onGoogle()
+            }
+        }
+
+        IndicateurChargement {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 24
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            color: AppTheme.accent
+            visible: root.etat.busy
+        }
+
+        Item { Layout.fillHeight: true }
+    }
+
+    MessageBar {
+        id: messageBar
+        anchors.fill: parent
+        z: 10
+    }
+}

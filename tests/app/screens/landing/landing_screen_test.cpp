@@ -1,0 +1,242 @@
+// The touch home page: its rails and where its cards and tiles lead.
+#include "screens/landing/landing_screen.h"
+
+#include "fresh_services.h"
+#include "http_test_server.h"
+#include "l10n/app_localizations.h"
+#include "memory_secure_store.h"
+#include "screens/player/player_opening.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+qint64 nextAccount()
+{
+    static qint64 account = 1900;
+    return ++account;
+}
+
+LiveChannel channel(qint64 id, const QString &name)
+{
+    LiveChannel c;
+    c.streamId = id;
+    c.name = name;
+    c.categoryId = QStringLiteral("1");
+    return c;
+}
+
+Movie film(qint64 id, const QString &name)
+{
+    Movie m;
+    m.streamId = id;
+    m.name = name;
+    m.categoryId = QStringLiteral("10");
+    m.streamIcon = QStringLiteral("http://img.example/%1.jpg").arg(id);
+    return m;
+}
+
+Series serie(qint64 id, const QString &name)
+{
+    Series s;
+    s.seriesId = id;
+    s.name = name;
+    s.categoryId = QStringLiteral("20");
+    return s;
+}
+
+PlaybackProgress position(const QString &title, const QString &icon, qint64 at, qint64 duration)
+{
+    return PlaybackProgress(QStringLiteral("movie"), 1, 0, at, duration, title, icon, QDateTime::currentDateTime());
+}
+
+const XtreamCredentials kLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://a.example"),
+                               QStringLiteral("pw")};
+
+class LandingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
+        qputenv("ZUVEX_SERVICE_URL", m_service.baseUrl().toUtf8());
+        CredentialsStore::setStockage(m_store);
+    }
+    void TearDown() override
+    {
+        PlayerOpening::setPousseurPourTests({});
+        CredentialsStore::resetForTests();
+    }
+
+    void device(bool tv)
+    {
+        DeviceType::resetForTests([tv]() -> QCoro::Task<bool> { co_return tv; });
+        test::await(DeviceType::ensureInitialized());
+    }
+    // An unreachable provider: only the account's disk cache answers.
+    void cachedCatalogue()
+    {
+        ContentProvider::instance()->setCredentials(
+            {QStringLiteral("Liste"), QStringLiteral("u"), QStringLiteral("http://127.0.0.1:9"), QStringLiteral("p")});
+        ContentProvider::instance()->setCompteActif(m_account);
+        test::await(CatalogCache::ecrire(m_account, CatalogKind::movies,
+                                         QList<Movie>{film(1, "Alpha"), film(2, "Beta")}, ContentProvider::kToutId));
+    }
+
+    QTemporaryDir m_dir;
+    test::HttpTestServer m_service;
+    std::shared_ptr<test::MemorySecureStore> m_store = std::make_shared<test::MemorySecureStore>();
+    const qint64 m_account = nextAccount();
+};
+
+} // namespace
+
+TEST_F(LandingTest, RailsShowOnlyWhenThereIsDataAndEmptyOnesTakeNoRoom)
+{
+    LandingScreenState state;
+    QAbstractItemModelTester tester(state.reprises(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_TRUE(state.rangees().isEmpty());
+
+    HomeRailsData films;
+    films.films = {film(1, "Alpha")};
+    state.setDonnees(films);
+    const QVariantList rails = state.rangees();
+    ASSERT_EQ(rails.size(), 4);
+    const QStringList keys{"continueWatching", "favoriteChannels", "favoriteMovies", "favoriteSeries"};
+    const QList<bool> portrait{true, false, true, true};
+    for (int rail = 0; rail < 4; ++rail) {
+        EXPECT_EQ(rails[rail].toMap().value("titleKey").toString(), keys[rail]);
+        EXPECT_EQ(rails[rail].toMap().value("portrait").toBool(), portrait[rail]);
+    }
+    EXPECT_EQ(state.films()->count(), 1);
+    EXPECT_EQ(state.reprises()->count() + state.chaines()->count() + state.series()->count(), 0);
+    EXPECT_EQ(state.films()->index(0).data(PosterListModel::ImageUrlRole).toString(),
+              QStringLiteral("http://img.example/1.jpg"));
+
+    state.setDonnees({});
+    EXPECT_TRUE(state.rangees().isEmpty());
+}
+
+TEST_F(LandingTest, ResumeTilesNameTheUntitledAndShowTheWatchedFraction)
+{
+    LandingScreenState state;
+    HomeRailsData data;
+    data.reprises = {position(QString(), QString(), 60, 6000), position(QStringLiteral("Heat"), QString(), 0, 0)};
+    state.setDonnees(data);
+    const RailListModel *model = state.reprises();
+    ASSERT_EQ(model->count(), 2);
+    EXPECT_EQ(model->index(0).data(RailListModel::TitleRole).toString(), QStringLiteral("—"));
+    EXPECT_TRUE(model->index(0).data(RailListModel::ImageUrlRole).toString().isEmpty());
+    EXPECT_DOUBLE_EQ(model->index(0).data(RailListModel::ProgressRole).toDouble(), 0.01);
+    EXPECT_EQ(model->index(1).data(RailListModel::TitleRole).toString(), QStringLiteral("Heat"));
+    // Without a duration nothing counts as watched: no bar.
+    EXPECT_DOUBLE_EQ(model->index(1).data(RailListModel::ProgressRole).toDouble(), 0.0);
+}
+
+TEST_F(LandingTest, RailsLoadOnlyWithAProviderClientAndFollowTheFavourites)
+{
+    device(false);
+    LandingScreenState state;
+    QSignalSpy rebuilt(&state, &LandingScreenState::railsChanged);
+    test::await(FavoritesService::toggleMovie(2));
+    test::await(state._chargerRangees());
+    EXPECT_EQ(rebuilt.count(), 0);
+
+    // Credentials alone reload nothing; the next favourites change does.
+    cachedCatalogue();
+    state.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.films()->count() == 1; }, 5000));
+    test::await(FavoritesService::toggleMovie(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.films()->count() == 2; }, 5000));
+}
+
+TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
+{
+    QVariantMap played;
+    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+        played = {{"size", int(queue.size())}, {"start", start}, {"title", title}};
+        co_return;
+    });
+    ContentProvider::instance()->setCredentials(kLogin);
+    LandingScreenState state;
+    HomeRailsData data;
+    data.chaines = {channel(1, "Un"), channel(2, "Deux"), channel(3, "Trois")};
+    data.films = {film(7, "Alpha")};
+    data.series = {serie(8, "Docs")};
+    state.setDonnees(data);
+    QSignalSpy pushed(&state, &LandingScreenState::pageRequested);
+
+    state.ouvrir(LandingScreenState::FavoriteChannels, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !played.isEmpty(); }, 5000));
+    EXPECT_EQ(played.value("size").toInt(), 3);
+    EXPECT_EQ(played.value("start").toInt(), 2);
+    EXPECT_EQ(played.value("title").toString(), AppLocalizations::of(nullptr)->favoritesFolder());
+
+    state.ouvrir(LandingScreenState::FavoriteMovies, 0);
+    state.ouvrir(LandingScreenState::FavoriteSeries, 0);
+    state.ouvrir(LandingScreenState::FavoriteSeries, 5);
+    ASSERT_EQ(pushed.count(), 2);
+    EXPECT_EQ(pushed[0][0].toUrl().fileName(), QStringLiteral("MovieDetailScreen.qml"));
+    const QVariantMap filmProps = pushed[0][1].toMap();
+    EXPECT_EQ(filmProps.value("movie").value<Movie>().streamId, 7);
+    EXPECT_TRUE(filmProps.contains("listTitle") && filmProps.value("listTitle").toString().isEmpty());
+    EXPECT_FALSE(filmProps.contains("movieList"));
+    EXPECT_EQ(pushed[1][0].toUrl().fileName(), QStringLiteral("SeriesDetailScreen.qml"));
+    EXPECT_EQ(pushed[1][1].toMap().value("series").value<Series>().seriesId, 8);
+}
+
+TEST_F(LandingTest, SectionCardsLeadToLoginOnTouchAndToTheCatalogueOrPairingOnTv)
+{
+    struct Case
+    {
+        const char *name;
+        bool tv;
+        bool stored;
+        const char *page;
+        bool providerGetsLogin;
+    };
+    const Case cases[] = {
+        {"touch, nothing stored", false, false, "LoginScreen.qml", false},
+        {"touch, login stored", false, true, "LoginScreen.qml", false},
+        {"TV, login stored", true, true, "MoviesCategoriesScreen.qml", true},
+        {"TV, nothing stored", true, false, "TVPairingScreen.qml", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store = std::make_shared<test::MemorySecureStore>();
+        SetUp();
+        device(c.tv);
+        if (c.stored) {
+            ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kLogin)));
+        }
+        LandingScreenState state;
+        QObject locale;
+        state.setLocaleProvider(&locale);
+        QSignalSpy pushed(&state, &LandingScreenState::pageRequested);
+        test::await(state._navigateToSection(LandingScreenState::MoviesSection));
+        ASSERT_EQ(pushed.count(), 1);
+        EXPECT_EQ(pushed[0][0].toUrl().fileName(), QLatin1String(c.page));
+        EXPECT_EQ(pushed[0][1].toMap().value("localeProvider").value<QObject *>(), &locale);
+        EXPECT_EQ(ContentProvider::instance()->api().has_value(), c.providerGetsLogin);
+    }
+}
+
+TEST_F(LandingTest, AResumePositionWhoseFilmIsGoneOpensNothing)
+{
+    cachedCatalogue();
+    LandingScreenState state;
+    QSignalSpy pushed(&state, &LandingScreenState::pageRequested);
+    test::await(state._ouvrirReprise(
+        PlaybackProgress(QStringLiteral("movie"), 99, 0, 60, 600, QStringLiteral("Parti"), {}, QDateTime::currentDateTime())));
+    EXPECT_EQ(pushed.count(), 0);
+    test::await(state._ouvrirReprise(
+        PlaybackProgress(QStringLiteral("movie"), 2, 0, 60, 600, QStringLiteral("Beta"), {}, QDateTime::currentDateTime())));
+    ASSERT_EQ(pushed.count(), 1);
+    EXPECT_EQ(pushed[0][1].toMap().value("movie").value<Movie>().streamId, 2);
+}

@@ -1,0 +1,205 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+
+// The touch home: its tabs (each page keeps its state, the catalogue tabs
+// guarded by the credentials screen), the landing page's rails and cards,
+// the sign-in page and the support page.
+TestCase {
+    id: testCase
+    name: "TouchHome"
+    when: windowShown
+    visible: true
+    width: 600
+    height: 900
+
+    Component {
+        id: pileView
+        NavigateurPile { width: testCase.width; height: testCase.height }
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+        ViewTestKit.setTouchDevice()
+        tryCompare(DeviceType, "isTv", false)
+        ViewTestKit.useMemorySecretStore(true)
+        ViewTestKit.catchPlayer()
+        OpenedLinks.clear()
+    }
+
+    function cleanup() {
+        ViewTestKit.releasePlayer()
+        ViewTestKit.forgetCatalogue()
+        ViewTestKit.useMemorySecretStore(false)
+    }
+
+    function openPile(page, props) {
+        const pile = createTemporaryObject(pileView, testCase)
+        pile.navigateur.pushSlide(page, props)
+        tryVerify(() => pile.currentItem !== null && !pile.busy, 10000)
+        return pile
+    }
+
+    function settled(item) {
+        tryVerify(() => !isPolishScheduled(item), 10000)
+        waitForRendering(item)
+    }
+
+
+    // Favourites of every kind and a film watched at 1 %, with a provider
+    // client so that the rails load.
+    function seedRails() {
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        ViewTestKit.seedFavoriteCatalogue(
+            [[1, "France 24", ""], [2, "Arte", ""], [3, "TV5", ""]],
+            [[11, "Alpha", ""], [12, "Beta", ""]],
+            [[21, "Docs", ""]],
+            [[1, 2, 3], [11], [21]])
+        tryVerify(() => ViewTestKit.liveCatalogueSeeded(), 10000)
+        ViewTestKit.seedResume(12, "", 60, 6000)
+        tryVerify(() => ViewTestKit.resumeSeeded(), 10000)
+    }
+
+    function test_landingRails() {
+        seedRails()
+        const pile = openPile("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
+        const landing = pile.currentItem
+        tryVerify(() => findChild(landing, "rail3") !== null && findChild(landing, "rail3").count === 1, 10000)
+        settled(landing)
+
+        const resume = findChild(landing, "rail0")
+        compare(resume.count, 1)
+        const tile = findChild(resume, "tile0")
+        compare(findChild(tile, "title").text, "—")
+        verify(findChild(tile, "placeholder").visible)
+        const fill = findChild(tile, "progressFill")
+        verify(findChild(tile, "progressTrack").visible)
+        fuzzyCompare(fill.width, findChild(tile, "poster").width * 0.03, 0.5)
+        compare(findChild(landing, "rail1").count, 3)
+        compare(findChild(landing, "rail2").count, 1)
+        verify(findChild(landing, "rateCard").visible)
+        verify(findChild(landing, "shareCard").visible)
+        verify(findChild(landing, "signInButton").visible)
+
+        landing.flick.contentY = findChild(landing, "rails").y
+        settled(landing)
+        grabImage(pile).save(ViewTestKit.artefactFile("touch_landing_rails.png"))
+
+        // The third favourite channel plays the whole list from there.
+        const channels = findChild(landing, "rail1")
+        mouseClick(findChild(channels, "tile2"))
+        tryCompare(ViewTestKit.played(), "count", 1)
+        compare(ViewTestKit.played().size, 3)
+        compare(ViewTestKit.played().start, 2)
+        compare(ViewTestKit.played().title, L10n.favoritesFolder)
+
+        // A favourite film opens its sheet.
+        mouseClick(findChild(findChild(landing, "rail2"), "tile0"))
+        tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
+        compare(pile.currentItem.etat.name, "Alpha")
+    }
+
+    function test_landingCardsOnTouch() {
+        const pile = openPile("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
+        const landing = pile.currentItem
+        settled(landing)
+        compare(landing.etat.rangees.length, 0)
+        // Without rails the support cards follow the section cards.
+        const cards = findChild(landing, "carteSeries")
+        verify(findChild(landing, "rateCard").y > cards.y)
+
+        mouseClick(findChild(landing, "carteMovies"))
+        tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
+        verify(String(pile.currentItem).indexOf("LoginScreen") >= 0, String(pile.currentItem))
+        pile.navigateur.pop()
+        tryVerify(() => pile.currentItem === landing && !pile.busy, 10000)
+
+        landing.flick.contentY = landing.flick.contentHeight - landing.flick.height
+        settled(landing)
+        grabImage(pile).save(ViewTestKit.artefactFile("touch_landing_cards.png"))
+        mouseClick(findChild(landing, "rateCard"))
+        tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
+        compare(pile.currentItem.etat, RatingScreenActions)
+    }
+
+    function test_loginShowsTheErrorEveryTime() {
+        const pile = openPile("qrc:/Zuvex/screens/login/LoginScreen.qml", { localeProvider: LocaleProvider })
+        const login = pile.currentItem
+        settled(login)
+        const button = findChild(login, "signInButton")
+        tryVerify(() => button.focused, 10000, "the sign-in button takes the focus")
+        grabImage(pile).save(ViewTestKit.artefactFile("touch_login.png"))
+        let shown = []
+        login.etat.errorToShow.connect((text) => shown.push(text))
+        keyClick(Qt.Key_Return)
+        tryCompare(login.messageBar, "texteAffiche", L10n.loginError)
+        compare(findChild(login.messageBar, "barreMessage").color, AppTheme.erreur)
+        mouseClick(button)
+        compare(shown, [L10n.loginError, L10n.loginError])
+        compare(login.messageBar.texteAffiche, L10n.loginError)
+        compare(login.messageBar.enAttente, 0)
+        compare(pile.currentItem, login)
+    }
+
+    function test_ratingPage() {
+        const pile = openPile("qrc:/Zuvex/screens/rating/RatingScreen.qml", {})
+        const page = pile.currentItem
+        settled(page)
+        const rate = findChild(page, "rateButton")
+        tryVerify(() => rate.focused, 10000, "the rate button takes the focus")
+        grabImage(pile).save(ViewTestKit.artefactFile("touch_rating.png"))
+        keyClick(Qt.Key_Return)
+        tryCompare(OpenedLinks.urls, "length", 1)
+        verify(OpenedLinks.urls[0].startsWith("market:"), OpenedLinks.urls[0])
+
+        mouseClick(findChild(page, "shareButton"))
+        tryCompare(OpenedLinks.urls, "length", 2)
+        verify(OpenedLinks.urls[1].startsWith("mailto:"), OpenedLinks.urls[1])
+        compare(page.messageBar.texteAffiche, "")
+
+        // A failed share shows on the page that asked, not on another one.
+        RatingScreenActions.shareFailed(testCase, "Erreur de partage: ailleurs")
+        RatingScreenActions.shareFailed(page, "Erreur de partage: refusé")
+        tryCompare(page.messageBar, "texteAffiche", "Erreur de partage: refusé")
+    }
+
+    function test_tabsKeepTheirPagesAndTheGuardOpensTheCredentials() {
+        const pile = openPile("qrc:/Zuvex/screens/home/HomeShell.qml", { localeProvider: LocaleProvider, firstTab: 0 })
+        const shell = pile.currentItem
+        settled(shell)
+        const landing = shell.pageAt(0)
+        verify(landing !== null)
+        landing.flick.contentY = 150
+
+        // No client and no stored playlist: the credentials screen, and the
+        // bar stays on the home page.
+        mouseClick(findChild(shell, "tab2"))
+        tryVerify(() => pile.currentItem !== shell && !pile.busy, 10000)
+        compare(shell.currentTab, 0)
+        verify(String(pile.currentItem).indexOf("CredentialsScreen") >= 0, String(pile.currentItem))
+        compare(pile.currentItem.prefill, false)
+        pile.navigateur.pop()
+        tryVerify(() => pile.currentItem === shell && !pile.busy, 10000)
+
+        mouseClick(findChild(shell, "tab4"))
+        tryCompare(shell, "currentTab", 4)
+        verify(!landing.visible)
+        const settings = shell.pageAt(4)
+        verify(settings.visible)
+        settled(shell)
+        grabImage(pile).save(ViewTestKit.artefactFile("touch_settings.png"))
+
+        // Back on the home page: the same page, scrolled where it was.
+        mouseClick(findChild(shell, "tab0"))
+        tryCompare(shell, "currentTab", 0)
+        compare(shell.pageAt(0), landing)
+        compare(landing.flick.contentY, 150)
+
+        // With a provider client the catalogue tabs open.
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        mouseClick(findChild(shell, "tab1"))
+        tryCompare(shell, "currentTab", 1)
+        compare(pile.currentItem, shell)
+    }
+}
