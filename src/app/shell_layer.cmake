@@ -109,6 +109,8 @@ set(ZUVEX_SHELL_SOURCES
   screens/touch/movie_detail_screen.h
   screens/touch/series_detail_screen.cpp
   screens/touch/series_detail_screen.h
+  screens/touch/touch_page_state.cpp
+  screens/touch/touch_page_state.h
 
   screens/tv/live_list_models.cpp
   screens/tv/live_list_models.h
