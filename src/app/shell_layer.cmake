@@ -120,6 +120,8 @@ set(ZUVEX_SHELL_SOURCES
   screens/touch/movie_detail_screen.h
   screens/touch/series_detail_screen.cpp
   screens/touch/series_detail_screen.h
+  screens/touch/touch_page_state.cpp
+  screens/touch/touch_page_state.h
 
   screens/tv/catalogue_lists.cpp
   screens/tv/catalogue_lists.h

@@ -2,7 +2,6 @@
 
 #include "core/attente_bornee.h"
 #include "core/errors.h"
-#include "core/navigateur.h"
 #include "core/notification_router.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
@@ -43,7 +42,7 @@ bool catalogueTab(int index)
 } // namespace
 
 HomeShellState::HomeShellState(QObject *parent)
-    : QObject(parent)
+    : TouchPageState(parent)
 {
     connect(&m_syncTimer, &QTimer::timeout, this, &HomeShellState::lancerSynchronisation);
 }
@@ -62,22 +61,6 @@ void HomeShellState::setSyncIntervalForTests(std::chrono::milliseconds interval)
 void HomeShellState::setAccountLookupTimeoutForTests(std::chrono::milliseconds timeout)
 {
     accountLookupTimeout() = timeout;
-}
-
-void HomeShellState::setPage(QQuickItem *page)
-{
-    if (m_page == page)
-        return;
-    m_page = page;
-    emit pageChanged();
-}
-
-void HomeShellState::setLocaleProvider(QObject *localeProvider)
-{
-    if (m_localeProvider == localeProvider)
-        return;
-    m_localeProvider = localeProvider;
-    emit localeProviderChanged();
 }
 
 void HomeShellState::setCurrentTab(int tab)
@@ -125,12 +108,8 @@ QCoro::Task<> HomeShellState::_allerA(int index)
         if (!self)
             co_return;
         if (!playlist) {
-            const QUrl credentials(QStringLiteral("qrc:/Zuvex/screens/credentials/CredentialsScreen.qml"));
-            const QVariantMap props{{QStringLiteral("localeProvider"), QVariant::fromValue(m_localeProvider.data())},
-                                    {QStringLiteral("prefill"), false}};
-            emit pageRequested(credentials, props);
-            if (Navigateur *navigator = m_page ? Navigateur::de(m_page) : nullptr)
-                navigator->pushSlide(credentials, props);
+            self->ouvrirPage(QStringLiteral("qrc:/Zuvex/screens/credentials/CredentialsScreen.qml"),
+                         self->avecLocale({{QStringLiteral("prefill"), false}}));
             co_return;
         }
     }

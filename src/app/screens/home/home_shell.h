@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QQuickItem>
+#include "screens/touch/touch_page_state.h"
+
 #include <QTimer>
-#include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 
@@ -19,13 +16,11 @@
 // application comes back to the foreground. The synchronisation needs a
 // cloud user id; without one (this build has no cloud sign-in) a run does
 // nothing at all.
-class HomeShellState : public QObject
+class HomeShellState : public TouchPageState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
-    Q_PROPERTY(QQuickItem *page READ page WRITE setPage NOTIFY pageChanged)
-    Q_PROPERTY(QObject *localeProvider READ localeProvider WRITE setLocaleProvider NOTIFY localeProviderChanged)
     Q_PROPERTY(bool syncTimerActive READ syncTimerActive NOTIFY syncTimerActiveChanged)
 
 public:
@@ -35,10 +30,6 @@ public:
     ~HomeShellState() override;
 
     int currentTab() const { return m_currentTab; }
-    QQuickItem *page() const { return m_page; }
-    void setPage(QQuickItem *page);
-    QObject *localeProvider() const { return m_localeProvider; }
-    void setLocaleProvider(QObject *localeProvider);
     bool syncTimerActive() const { return m_syncTimer.isActive(); }
     // The server-account look-up has succeeded or is under way.
     bool compteRecherche() const { return m_compteRecherche; }
@@ -67,14 +58,9 @@ public:
 
 signals:
     void currentTabChanged();
-    void pageChanged();
-    void localeProviderChanged();
     void syncTimerActiveChanged();
     // A synchronisation run began (whether or not it has anything to do).
     void synchronisationStarted();
-    // A page to push on the shell's navigator (also pushed there when the
-    // shell has one).
-    void pageRequested(const QUrl &page, const QVariantMap &props);
 
 private:
     void setCurrentTab(int tab);
@@ -84,6 +70,4 @@ private:
     bool m_started = false;
     bool m_compteRecherche = false;
     QTimer m_syncTimer;
-    QPointer<QQuickItem> m_page;
-    QPointer<QObject> m_localeProvider;
 };

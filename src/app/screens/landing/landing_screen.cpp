@@ -1,7 +1,6 @@
 #include "screens/landing/landing_screen.h"
 
 #include "core/app_theme.h"
-#include "core/navigateur.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "screens/player/player_opening.h"
@@ -50,24 +49,8 @@ QString categoriesScreen(LandingScreenState::Section section)
 } // namespace
 
 LandingScreenState::LandingScreenState(QObject *parent)
-    : QObject(parent)
+    : TouchPageState(parent)
 {
-}
-
-void LandingScreenState::setPage(QQuickItem *page)
-{
-    if (m_page == page)
-        return;
-    m_page = page;
-    emit pageChanged();
-}
-
-void LandingScreenState::setLocaleProvider(QObject *localeProvider)
-{
-    if (m_localeProvider == localeProvider)
-        return;
-    m_localeProvider = localeProvider;
-    emit localeProviderChanged();
 }
 
 QVariantList LandingScreenState::rangees() const
@@ -141,12 +124,12 @@ void LandingScreenState::ouvrir(int rail, int row)
         break;
     case FavoriteMovies:
         if (row >= 0 && row < m_donnees.films.size())
-            pousser(kMovieDetail, {{QStringLiteral("movie"), QVariant::fromValue(m_donnees.films.at(row))},
+            ouvrirPage(kMovieDetail, {{QStringLiteral("movie"), QVariant::fromValue(m_donnees.films.at(row))},
                                    {QStringLiteral("listTitle"), QString()}});
         break;
     case FavoriteSeries:
         if (row >= 0 && row < m_donnees.series.size())
-            pousser(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(m_donnees.series.at(row))}});
+            ouvrirPage(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(m_donnees.series.at(row))}});
         break;
     default:
         break;
@@ -161,13 +144,13 @@ QCoro::Task<> LandingScreenState::_ouvrirReprise(PlaybackProgress position)
         QCoro::Task<std::optional<Series>> finding = HomeRailsService::serieDeLaReprise(provider, position);
         const std::optional<Series> series = co_await std::move(finding);
         if (self && series)
-            self->pousser(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(*series)}});
+            self->ouvrirPage(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(*series)}});
         co_return;
     }
     QCoro::Task<std::optional<Movie>> finding = HomeRailsService::filmDeLaReprise(provider, position);
     const std::optional<Movie> movie = co_await std::move(finding);
     if (self && movie)
-        self->pousser(kMovieDetail,
+        self->ouvrirPage(kMovieDetail,
                       {{QStringLiteral("movie"), QVariant::fromValue(*movie)}, {QStringLiteral("listTitle"), QString()}});
 }
 
@@ -188,11 +171,11 @@ QCoro::Task<> LandingScreenState::_navigateToSection(Section section)
     if (!tv) {
         // Without a signed-in cloud user (this build has no cloud sign-in)
         // every card leads to the sign-in page, whatever is stored.
-        self->pousser(kLogin, self->avecLocale());
+        self->ouvrirPage(kLogin, self->avecLocale());
     } else if (credentials) {
         self->_openSection(section, *credentials);
     } else {
-        self->pousser(kPairing, self->avecLocale());
+        self->ouvrirPage(kPairing, self->avecLocale());
     }
 }
 
@@ -201,29 +184,15 @@ void LandingScreenState::_openSection(Section section, const XtreamCredentials &
     ContentProvider *provider = ContentProvider::instance();
     if (!provider->api())
         provider->setCredentials(credentials);
-    pousser(categoriesScreen(section), avecLocale());
+    ouvrirPage(categoriesScreen(section), avecLocale());
 }
 
 void LandingScreenState::openRating()
 {
-    pousser(kRating, {});
+    ouvrirPage(kRating, {});
 }
 
 void LandingScreenState::openLogin()
 {
-    pousser(kLogin, avecLocale());
-}
-
-QVariantMap LandingScreenState::avecLocale(QVariantMap props) const
-{
-    props.insert(QStringLiteral("localeProvider"), QVariant::fromValue(m_localeProvider.data()));
-    return props;
-}
-
-void LandingScreenState::pousser(const QString &page, QVariantMap props)
-{
-    const QUrl url(page);
-    emit pageRequested(url, props);
-    if (Navigateur *navigator = m_page ? Navigateur::de(m_page) : nullptr)
-        navigator->pushSlide(url, props);
+    ouvrirPage(kLogin, avecLocale());
 }

@@ -2,6 +2,7 @@
 
 #include "models/iptv_models.h"
 #include "screens/landing/rail_list_model.h"
+#include "screens/touch/touch_page_state.h"
 #include "screens/tv/poster_list_model.h"
 #include "services/home_rails_service.h"
 
@@ -18,13 +19,10 @@
 // (continue watching, favourite channels, films and series), reloaded on
 // every change of the favourites, and where the section cards, the rails'
 // tiles and the support cards lead.
-class LandingScreenState : public QObject
+class LandingScreenState : public TouchPageState
 {
     Q_OBJECT
     QML_ELEMENT
-    // The page: its navigator takes the pages opened from here.
-    Q_PROPERTY(QQuickItem *page READ page WRITE setPage NOTIFY pageChanged)
-    Q_PROPERTY(QObject *localeProvider READ localeProvider WRITE setLocaleProvider NOTIFY localeProviderChanged)
     // The rails to show, in order: none when the four lists are empty, else
     // all four ({rail, titleKey, icon, colour, portrait, model}); a rail
     // whose model is empty takes no room.
@@ -43,10 +41,6 @@ public:
 
     explicit LandingScreenState(QObject *parent = nullptr);
 
-    QQuickItem *page() const { return m_page; }
-    void setPage(QQuickItem *page);
-    QObject *localeProvider() const { return m_localeProvider; }
-    void setLocaleProvider(QObject *localeProvider);
     QVariantList rangees() const;
     RailListModel *reprises() { return &m_reprises; }
     RailListModel *chaines() { return &m_chaines; }
@@ -70,19 +64,9 @@ public:
     void setDonnees(HomeRailsData donnees);
 
 signals:
-    void pageChanged();
-    void localeProviderChanged();
     void railsChanged();
-    // A page to push on the page's navigator (also pushed there when the
-    // page has one).
-    void pageRequested(const QUrl &page, const QVariantMap &props);
 
 private:
-    void pousser(const QString &page, QVariantMap props);
-    QVariantMap avecLocale(QVariantMap props = {}) const;
-
-    QPointer<QQuickItem> m_page;
-    QPointer<QObject> m_localeProvider;
     bool m_started = false;
     HomeRailsData m_donnees;
     RailListModel m_reprises;

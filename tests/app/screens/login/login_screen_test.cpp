@@ -26,7 +26,7 @@ TEST(LoginScreen, TheButtonReportsTheSignInErrorEveryTimeAndNothingElse)
     device(false);
     LoginScreenState state;
     QSignalSpy errors(&state, &LoginScreenState::errorToShow);
-    QSignalSpy replaced(&state, &LoginScreenState::replacementRequested);
+    QSignalSpy replaced(&state, &LoginScreenState::pageRequested);
     state.start();
     state.premiereFrame();
     state._onGoogle();
@@ -43,7 +43,7 @@ TEST(LoginScreen, OnATvStyleDeviceThePairingScreenTakesItsPlaceOnce)
     LoginScreenState state;
     QObject locale;
     state.setLocaleProvider(&locale);
-    QSignalSpy replaced(&state, &LoginScreenState::replacementRequested);
+    QSignalSpy replaced(&state, &LoginScreenState::pageRequested);
     state.start();
     EXPECT_EQ(replaced.count(), 0);
     state.premiereFrame();
@@ -51,4 +51,5 @@ TEST(LoginScreen, OnATvStyleDeviceThePairingScreenTakesItsPlaceOnce)
     ASSERT_EQ(replaced.count(), 1);
     EXPECT_EQ(replaced[0][0].toUrl(), QUrl(QStringLiteral("qrc:/Zuvex/screens/tv/TVPairingScreen.qml")));
     EXPECT_EQ(replaced[0][1].toMap().value(QStringLiteral("localeProvider")).value<QObject *>(), &locale);
+    EXPECT_TRUE(replaced[0][2].toBool());
 }
