@@ -66,7 +66,7 @@ Item {
                 text: etat.texteAffiche
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                color: barre.erreur ? AppTheme.surErreur : AppTheme.texte
+                color: AppTheme.texte
                 font.pixelSize: 14
             }
 
@@ -76,7 +76,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: etat.actionAffichee
                 textFormat: Text.PlainText
-                color: barre.erreur ? AppTheme.surErreur : AppTheme.accent
+                color: barre.erreur ? AppTheme.texte : AppTheme.accent
                 font.pixelSize: 14
                 font.bold: true
                 padding: 8
