@@ -7,6 +7,7 @@
 // Counters, in milliseconds: the median and worst keystroke, the median and
 // worst report, and the interface-thread total per typed query.
 #include "bench_stats.h"
+#include "bench_window_app.h"
 #include "catalogue_generator.h"
 #include "models/iptv_models.h"
 #include "services/catalog_sort.h"
@@ -16,9 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -31,36 +30,6 @@ using bench::worst;
 namespace {
 
 constexpr int kFilms = 100000;
-
-// A Qt application whose preferences (the sort mode) go to a scratch folder.
-QCoreApplication &application()
-{
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *app = [] {
-        for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            const QString dir = home.path() + u'/' + QLatin1String(var);
-            QDir().mkpath(dir);
-            qputenv(var, dir.toUtf8());
-        }
-        auto *created = new QCoreApplication(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("zuvex-bench"));
-        return created;
-    }();
-    return *app;
-}
-
-// Runs the event loop until `done` holds or five seconds have passed.
-template<typename Done>
-void spinUntil(Done done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
 
 const SharedList<Movie> &films()
 {
@@ -116,7 +85,7 @@ struct FilmsSearch
             total += ms;
         }
         const size_t before = reportMs.size();
-        spinUntil([&] { return reportMs.size() > before; });
+        bench::spinUntil([&] { return reportMs.size() > before; }, 5000);
         return total + (reportMs.size() > before ? reportMs.back() : 0);
     }
 
@@ -128,7 +97,7 @@ struct FilmsSearch
 
 void BM_TypeSixLetterQuery(benchmark::State &state)
 {
-    application();
+    bench::windowApplication();
     CatalogSortService::resetForTests();
     const bool sorted = state.range(1) != 0;
     if (sorted)
@@ -171,7 +140,7 @@ BENCHMARK(BM_TypeSixLetterQuery)
 // suggestions build the list's search index on the interface thread.
 void BM_FirstKeystrokeOfANewList(benchmark::State &state)
 {
-    application();
+    bench::windowApplication();
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_shared<const QList<Movie>>(*films());

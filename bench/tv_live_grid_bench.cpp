@@ -26,10 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -37,7 +34,6 @@
 #include <vector>
 
 using bench::median;
-using bench::residentMb;
 using bench::spinUntil;
 using bench::msSince;
 using bench::worst;

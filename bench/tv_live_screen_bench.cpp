@@ -9,12 +9,11 @@
 //
 // Counters in milliseconds (median and worst) and megabytes.
 #include "bench_stats.h"
+#include "bench_window_app.h"
 #include "catalogue_generator.h"
-#include "core/preferences.h"
 #include "models/iptv_models.h"
 #include "providers/content_provider.h"
 #include "screens/tv/tv_live_screen.h"
-#include "services/app_database.h"
 #include "services/catalog_cache.h"
 #include "services/catalog_sort.h"
 
@@ -22,17 +21,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
 
 using bench::median;
 using bench::msSince;
+using bench::residentMb;
+using bench::spinUntil;
 using bench::worst;
 
 namespace {
@@ -42,47 +39,6 @@ constexpr int kCategory = 20000;
 constexpr qint64 kAccount = 1;
 // Rows of two tiles a 1080p screen shows at once.
 constexpr int kVisibleRows = 9;
-
-QCoreApplication &application()
-{
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *app = [] {
-        for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            const QString dir = home.path() + u'/' + QLatin1String(var);
-            QDir().mkpath(dir);
-            qputenv(var, dir.toUtf8());
-        }
-        auto *created = new QCoreApplication(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("zuvex-bench"));
-        Preferences::reloadForTests(home.filePath(QStringLiteral("preferences.json")));
-        AppDatabase::ensureInitialized();
-        return created;
-    }();
-    return *app;
-}
-
-template<typename Done>
-void spinUntil(Done done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 // Every role of the rows a view shows, as a grid delegate reads them.
 void readRows(const QAbstractItemModel &model, int first, int count)
@@ -107,7 +63,7 @@ void seedOnce()
     if (done)
         return;
     done = true;
-    application();
+    bench::windowApplication();
     memoryBefore() = residentMb();
     bench::CatalogueGenerator generator(7);
     const std::string payload = generator.liveStreams(kAll, 50);

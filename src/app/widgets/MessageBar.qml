@@ -9,7 +9,6 @@ Item {
     readonly property alias texteAffiche: etat.texteAffiche
     readonly property alias actionAffichee: etat.actionAffichee
     readonly property alias enAttente: etat.enAttente
-    readonly property alias etat: etat
 
     signal actionDeclenchee(int id)
 
