@@ -137,8 +137,15 @@ TestCase {
         tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
         mouseClick(scan)
         tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
-        screen.pile.currentItem.Navigateur.navigateur.pop("WIFI:S:maison;;")
+        const last = screen.pile.currentItem
+        let gone = false
+        last.Component.destruction.connect(() => gone = true)
+        last.Navigateur.navigateur.pop("WIFI:S:maison;;")
         tryCompare(bar, "texteAffiche", L10n.invalidCode)
         compare(field.text, "K7PM4X")
+        // The scanner leaves as it does for a user, not torn down with the
+        // whole stack at the test's end.
+        tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
+        tryVerify(() => gone, 5000)
     }
 }

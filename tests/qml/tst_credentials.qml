@@ -123,8 +123,19 @@ TestCase {
         tryVerify(() => isHomeShell(form.pile.currentItem), 10000)
         compare(form.pile.currentItem.firstTab, 0)
         compare(form.pile.depth, 1)
-        compare(FakeService.requestCount("/player_api.php"), 1)
+        // The connection test, then the home's own loads.
+        verify(FakeService.requestCount("/player_api.php") >= 1)
         compare(ViewTestKit.storedText("login_mode"), "xtream")
+        // The home's loads must all have reached the server before the next
+        // test counts its own requests.
+        let seen = -1
+        tryVerify(() => {
+            const now = FakeService.requestCount("/player_api.php")
+            const settled = now === seen
+            seen = now
+            wait(300)
+            return settled
+        }, 10000)
     }
 
     function test_arrowsFollowTheModeAndTheModeButtonsSwitchTheForm() {

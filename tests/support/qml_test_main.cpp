@@ -289,12 +289,14 @@ public:
         runDetached(seed(cats, all));
     }
     Q_INVOKABLE bool liveCatalogueSeeded() const { return m_seeded; }
-    // Leaves the holder without an account or a client again, as the views'
-    // other tests expect it.
+    // Leaves the holder without an account or a client again, and account
+    // 1's disk cache empty, as the views' other tests expect it: a list one
+    // test seeded would otherwise be served to the next from the cache.
     Q_INVOKABLE void forgetCatalogue()
     {
         ContentProvider::instance()->setCompteActif(0);
         ContentProvider::instance()->clear();
+        runDetached(CatalogCache::viderCompte(1));
         m_seeded = false;
     }
     // Puts film categories ([id, name] pairs) and their films ([stream id,
@@ -774,6 +776,10 @@ public slots:
             QDir().mkpath(dir);
             qputenv(var, dir.toUtf8());
         }
+        // As the program does at start: a screen that reaches the catalogue
+        // cache before any seeding must find the database, or the cache
+        // turns itself off for every later test of the run.
+        AppDatabase::ensureInitialized();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

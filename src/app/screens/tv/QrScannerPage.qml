@@ -17,11 +17,20 @@ Rectangle {
     }
 
     CaptureSession {
+        id: session
         camera: Camera {
             id: camera
             active: true
         }
         videoOutput: output
+    }
+
+    // The capture session's own teardown takes the camera away while the
+    // picture's end may still wait for its first frame, and GStreamer then
+    // hangs for good: let the picture go first, then stop the camera.
+    Component.onDestruction: {
+        session.videoOutput = null
+        camera.active = false
     }
 
     ColumnLayout {
