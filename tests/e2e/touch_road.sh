@@ -6,9 +6,9 @@
 #      route, which nothing in the program pushes) filled and submitted
 #      against the fake provider; the touch home opens;
 #   2. the films tab of the bottom bar, a category, a film's page: the film
-#      starred, played a while and closed; its resume position is stored;
-#   3. after a restart, the home page's rails show the resumed film and the
-#      starred one;
+#      played a while and closed (its resume position is stored), then
+#      starred on its page;
+#   3. the home tab: its rails show the resumed film and the starred one;
 #   4. a films category hidden by a long press, the eye-off button to the
 #      hidden categories' page, the category shown again there;
 #   5. the favourites page, by its named route after a restart.
@@ -180,7 +180,7 @@ shot home
 first_tiles=$(pixels home "$tile_colour")
 [ "$first_tiles" -lt 8000 ] || fail "rails on a fresh home: $first_tiles tile pixels"
 
-echo "== 2. a film starred, played and closed"
+echo "== 2. a film played, closed and starred"
 # The bottom bar's third tab (of five, 1280 px wide): the films section.
 tap 640 688
 wait_for 15 at_least 1 ctl "/provider-requests?user=alpha" || fail "the films' categories were not asked"
