@@ -45,5 +45,6 @@ StackView {
             beneath.visible = true
         return pushed
     }
-    function popImmediate() { return pop(null, StackView.Immediate) }
+    // One page only: a null first argument would pop down to the first page.
+    function popImmediate() { return pop(StackView.Immediate) }
 }

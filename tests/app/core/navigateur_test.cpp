@@ -1,8 +1,11 @@
 #include "core/navigateur.h"
 
+#include "qml_window.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 TEST(RouteResult, EveryWaiterGetsThePoppedValue)
 {
@@ -21,4 +24,31 @@ TEST(RouteResult, EveryWaiterGetsThePoppedValue)
     EXPECT_EQ(test::await(std::move(again)), QVariant(QStringLiteral("choix")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+}
+
+// The player leaves its overlay page alone: the pages beneath it stay, and
+// its result is settled.
+TEST(Navigateur, PopOverlayRemovesOnlyTheTopPage)
+{
+    test::QmlWindow view("NavigateurPile {\n"
+                         "  width: 400; height: 300\n"
+                         "  property Component page: Component { Item {} }\n"
+                         "  initialItem: Item {}\n"
+                         "}");
+    QQuickItem *root = view.root();
+    ASSERT_TRUE(root) << view.error().toStdString();
+    auto *navigateur = root->property("navigateur").value<Navigateur *>();
+    ASSERT_TRUE(navigateur);
+    const QVariant page = root->property("page");
+
+    navigateur->pushSlide(page);
+    navigateur->pushSlide(page);
+    QPointer<RouteResult> overlay = navigateur->pushOverlay(page);
+    ASSERT_EQ(navigateur->depth(), 4);
+
+    navigateur->popOverlay(QStringLiteral("fermé"));
+    EXPECT_EQ(navigateur->depth(), 3);
+    for (int i = 0; i < 500 && overlay && !overlay->done(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(overlay.isNull() || overlay->done());
 }
