@@ -88,13 +88,17 @@ Navigateur::~Navigateur()
 
 void Navigateur::setVue(QQuickItem *vue)
 {
-    if (m_vue == vue)
+    // m_vue reads null once the stack is being destroyed; the raw address
+    // still names its entry in the registry.
+    if (m_vue == vue && m_cle == vue)
         return;
     for (const QMetaObject::Connection &c : std::as_const(m_connexions))
         disconnect(c);
     m_connexions.clear();
-    if (m_vue)
-        registre().remove(m_vue);
+    // A stale key would hand this navigator to whatever item is next made
+    // at that address.
+    if (m_cle)
+        registre().remove(m_cle);
     // Pages of the stack left behind are gone for this navigator.
     const QList<Entree> restes = std::exchange(m_entrees, {});
     for (const Entree &e : restes) {
@@ -102,6 +106,7 @@ void Navigateur::setVue(QQuickItem *vue)
             e.resultat->terminer(QVariant());
     }
     m_vue = vue;
+    m_cle = vue;
     if (vue) {
         registre().insert(vue, this);
         m_connexions << connect(vue, SIGNAL(depthChanged()), this, SIGNAL(depthChanged()));

@@ -128,6 +128,8 @@ private Q_SLOTS:
 private:
 
     QPointer<QQuickItem> m_vue;
+    // The stack's address as the registry knows it; never dereferenced.
+    const QQuickItem *m_cle = nullptr;
     QList<Entree> m_entrees;
     QList<QMetaObject::Connection> m_connexions;
 };

@@ -52,3 +52,23 @@ TEST(Navigateur, PopOverlayRemovesOnlyTheTopPage)
         QTest::qWait(10);
     EXPECT_TRUE(overlay.isNull() || overlay->done());
 }
+
+// A destroyed stack leaves no trace behind: an item later made at its
+// address belongs to no navigator.
+TEST(Navigateur, ADestroyedStackIsForgotten)
+{
+    Navigateur navigateur;
+    auto *vue = new QQuickItem;
+    const auto adresse = reinterpret_cast<quintptr>(vue);
+    navigateur.setVue(vue);
+    ASSERT_EQ(Navigateur::de(vue), &navigateur);
+    delete vue;
+    EXPECT_EQ(navigateur.vue(), nullptr);
+
+    auto *suivant = new QQuickItem;
+    const bool memeAdresse = reinterpret_cast<quintptr>(suivant) == adresse;
+    EXPECT_EQ(Navigateur::de(suivant), nullptr);
+    delete suivant;
+    if (!memeAdresse)
+        GTEST_SKIP() << "the allocator gave the next item another address";
+}
