@@ -193,8 +193,9 @@ void BM_CacheWriteFilms100k(benchmark::State &state)
 BENCHMARK(BM_CacheWriteFilms100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The records alone, on one thread: the same bytes read with a warm parser
-// and turned into films by the reader the cache uses (which, for a list this
-// long, runs on two threads at once, one per half).
+// and turned into records by the reader the cache uses (which, for a list
+// this long, runs on several threads at once, one per piece).
+template<typename Record>
 double decodeOnlySeconds(const QByteArray &bytes)
 {
     const simdjson::padded_string text(bytes.constData(), size_t(bytes.size()));
@@ -202,7 +203,7 @@ double decodeOnlySeconds(const QByteArray &bytes)
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < 7; ++i) {
         const auto start = Clock::now();
-        const std::optional<QList<Movie>> list = Movie::listFromOwnJson(parser, text.data(), text.size());
+        const std::optional<QList<Record>> list = Record::listFromOwnJson(parser, text.data(), text.size());
         best = std::min(best, seconds(Clock::now() - start));
         if (!list)
             return 0;
@@ -219,7 +220,7 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
     // in this thread's heap, whose next large allocation then sorts them
     // out inside a measured read.
     double decodeOnly = 0;
-    std::thread([&decodeOnly] { decodeOnly = decodeOnlySeconds(payload()); }).join();
+    std::thread([&decodeOnly] { decodeOnly = decodeOnlySeconds<Movie>(payload()); }).join();
     Bare best;
     double stallWall = 0, stallCpu = 0;
     qsizetype items = 0;
@@ -275,13 +276,17 @@ void BM_CacheReadDecodeSeries100k(benchmark::State &state)
     await(CatalogCache::ecrire(1, CatalogKind::series, series(), kAll));
     const QByteArray bytes = Series::listToJson(series());
     const Bare bare = bareParse(bytes);
-    double best = std::numeric_limits<double>::max();
+    double decodeOnly = 0;
+    std::thread([&decodeOnly, &bytes] { decodeOnly = decodeOnlySeconds<Series>(bytes); }).join();
+    Bare best;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         std::optional<QList<Series>> list = await(CatalogCache::lire<Series>(1, CatalogKind::series, kAll));
         const double elapsed = seconds(Clock::now() - start);
         state.SetIterationTime(elapsed);
-        best = std::min(best, elapsed);
+        best.wall = std::min(best.wall, elapsed);
+        best.cpu = std::min(best.cpu, cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
         if (!list || list->size() != series().size()) {
             state.SkipWithError("the list did not come back whole");
             break;
@@ -290,8 +295,11 @@ void BM_CacheReadDecodeSeries100k(benchmark::State &state)
     }
     state.counters["payload_MB"] = double(bytes.size()) / 1e6;
     state.counters["bare_parse_ms"] = bare.wall * 1e3;
-    state.counters["best_read_decode_ms"] = best * 1e3;
-    state.counters["ratio_read_decode_to_bare_parse"] = best / bare.wall;
+    state.counters["records_decode_one_thread_ms"] = decodeOnly * 1e3;
+    state.counters["ratio_records_decode_one_thread_to_bare_parse"] = decodeOnly / bare.wall;
+    state.counters["best_read_decode_ms"] = best.wall * 1e3;
+    state.counters["ratio_read_decode_to_bare_parse"] = best.wall / bare.wall;
+    state.counters["ratio_read_decode_cpu_to_bare_parse_cpu"] = best.cpu / bare.cpu;
 }
 // The first reads of a fresh process meet fresh memory (seconds, not
 // milliseconds): enough reads that the best one is a warm one.

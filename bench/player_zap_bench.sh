@@ -7,7 +7,10 @@
 # "ZUVEX_PERF: zap_touche_image_ms=" line (the key as the player handles it),
 # by its "premiere_image_ms=" line (open to picture) and, as an upper bound,
 # on the script's clock (xdotool start-up and log polling included).
-# Then bare libmpv opens the same stream ZAPS times (mpv_first_picture).
+# Then bare libmpv opens the same stream ZAPS times (mpv_first_picture),
+# drawing its pictures through the render API as the player does, once with
+# the engine's defaults and once with its own "low-latency" profile (the one
+# the player asks for live channels); the faster of the two is the reference.
 # Run from a dev build (the fake peers and the login seeder are test tools):
 #   player_zap_bench.sh PROGRAM PEERS SEEDER CLOSER MPV_FIRST_PICTURE [ZAPS]
 set -euo pipefail
@@ -84,15 +87,25 @@ inside=($(grep -o 'zap_touche_image_ms=[0-9]*' "$log" | tail -n "$zaps" | cut -d
 grep 'ZUVEX_PERF: premiere_image_ms=' "$log" | tail -n "$zaps"
 [ "${#inside[@]}" -eq "$zaps" ] || { echo "expected $zaps zap lines, got ${#inside[@]}"; exit 1; }
 
-bare_out=$("$bare" "$provider/live/alpha/alpha-pw/111.ts" "$zaps")
-echo "$bare_out" | grep 'ZUVEX_PERF'
-bare_ms=($(echo "$bare_out" | sed -n 's/^ZUVEX_PERF: mpv_nu_ms=//p'))
-
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# One field of the reference's lines, e.g. field mpv_nu_ms "$out".
+field() { echo "$2" | grep -o "$1=[0-9]*" | cut -d= -f2; }
+m_bare=""
+for options in "" "profile=low-latency"; do
+    # shellcheck disable=SC2086 # the options are words
+    out=$("$bare" "$provider/live/alpha/alpha-pw/111.ts" "$zaps" $options 2> /dev/null | grep '^ZUVEX_PERF: ')
+    [ "$(echo "$out" | wc -l)" -eq "$zaps" ] || { echo "bare libmpv failed (${options:-defaults})"; exit 1; }
+    shown=$(median $(field mpv_nu_ms "$out")) drawn=$(median $(field mpv_dessin_ms "$out"))
+    width=$(median $(field mpv_largeur_ms "$out"))
+    echo "bare libmpv (${options:-defaults}): mpv_nu_ms=$shown mpv_dessin_ms=$drawn mpv_largeur_ms=$width (medians of $zaps)"
+    if [ -z "$m_bare" ] || [ "$shown" -lt "$m_bare" ]; then m_bare=$shown; fi
+done
+
 m_script=$(median "${keyed[@]}") m_key=$(median "${inside[@]}") m_open=$(median "${opened[@]}")
-m_bare=$(median "${bare_ms[@]}") m_sent=$(median "${sent[@]}")
+m_sent=$(median "${sent[@]}")
 worst_key=$(printf '%s\n' "${inside[@]}" | sort -n | tail -n1)
 echo "ZUVEX_PERF: zap_touche_image_ms=$m_key (worst $worst_key) zap_ouverture_image_ms=$m_open" \
-     "script_touche_image_ms=$m_script xdotool_ms=$m_sent mpv_nu_ms=$m_bare (medians of $zaps)"
+     "script_touche_image_ms=$m_script xdotool_ms=$m_sent mpv_nu_ms=$m_bare (medians of $zaps)" \
+     "load $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v k="$m_key" -v s="$m_script" -v b="$m_bare" \
     'BEGIN { printf "ratio key-to-picture / bare libmpv: %.2fx in the program (target <= 1.2x); %.2fx on the script clock (xdotool and log polling included)\n", k / b, s / b }'

@@ -8,7 +8,8 @@
 //   renderer the drawing runs on this thread too, so it counts the
 //   rasterising that the program's OpenGL render thread does elsewhere.
 // Offscreen with the software renderer, a 1920x1080 window, Down from the
-// first tile, one grid row of two tiles per step.
+// first tile, one grid row of two tiles per step, the window's incubation
+// controller on the engine as in the program.
 //
 // Counters in milliseconds (median and worst).
 #include "bench_stats.h"
@@ -27,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QQmlEngine>
 #include <QTest>
 
 #include <algorithm>
@@ -85,6 +87,9 @@ void BM_ArrowStepInTheRealGrid(benchmark::State &state)
         return;
     }
     view.root()->setSize(QSizeF(1920, 1080));
+    // As the program's root does: the grid builds the rows outside the view
+    // between frames.
+    qmlEngine(view.root())->setIncubationController(view.window().incubationController());
     auto *live = view.root()->property("live").value<QQuickItem *>();
     auto *section = live->property("etat").value<TvLiveScreenState *>();
     auto *grid = live->property("channelGrid").value<QQuickItem *>();

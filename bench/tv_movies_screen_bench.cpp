@@ -69,7 +69,7 @@ void seedOnce()
     QList<Movie> films = Movie::listFromJson(QByteArrayView(payload.data(), qsizetype(payload.size())));
     for (Movie &film : films) {
         film.categoryId = QStringLiteral("1");
-        film.streamIcon = QStringLiteral("http://127.0.0.1:9/poster/%1.jpg").arg(film.streamId);
+        film.streamIcon = "http://127.0.0.1:9/poster/" + QByteArray::number(film.streamId) + ".jpg";
     }
     const QList<XtCategory> categories{{QStringLiteral("1"), QStringLiteral("Tous les films"), 0}};
     test::await(CatalogCache::ecrire(kAccount, CatalogKind::movieCategories, categories, QString()));

@@ -341,7 +341,7 @@ public:
             m.name = f.toList().value(1).toString();
             m.categoryId = QStringLiteral("10");
             if (!f.toList().value(2).toString().isEmpty())
-                m.streamIcon = f.toList().value(2).toString();
+                m.streamIcon = f.toList().value(2).toString().toUtf8();
             movies.append(m);
         }
         QList<Series> shows;
@@ -460,7 +460,7 @@ public:
                 m.streamId = fields.value(QStringLiteral("id")).toLongLong();
                 m.name = fields.value(QStringLiteral("name")).toString();
                 if (!image.isEmpty())
-                    m.streamIcon = image;
+                    m.streamIcon = image.toUtf8();
                 movies.append(m);
             }
         }

@@ -16,6 +16,11 @@ QQuickItem *AppRoot::mount(zuvex::ModuleHost *host)
     QQuickWindow *window = host->window();
     // Before the first view asks for a picture.
     ImageNetworkFactory::installOn(engine);
+    // The grids build the rows just outside the view between frames, so an
+    // arrow step finds its row ready. Without a controller the engine builds
+    // every such row at once, inside the key that scrolls to it.
+    if (!engine->incubationController())
+        engine->setIncubationController(window->incubationController());
     // Qt 6.4 cannot load a module by name: the views are reached by their
     // resource URL.
     engine->addImportPath(QStringLiteral("qrc:/"));

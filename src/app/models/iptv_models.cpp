@@ -86,7 +86,7 @@ void fillMovie(const Fields &f, Interner &interner, Movie &m)
 {
     m.streamId = integer(f[0]).value_or(0);
     m.name = text(f[1], sansNom());
-    m.streamIcon = text(f[2]);
+    m.streamIcon = utf8Text(f[2]);
     m.containerExtension = interner.text(f[3], mp4());
     m.categoryId = interner.text(f[4], QString());
     m.rating = real(f[5]);
@@ -287,6 +287,13 @@ QByteArray LiveChannel::listToJson(const QList<LiveChannel> &list)
     return writeList(list, 200);
 }
 
+std::optional<QString> Movie::streamIconText() const
+{
+    if (!streamIcon)
+        return std::nullopt;
+    return QString::fromUtf8(*streamIcon);
+}
+
 Movie Movie::fromJson(const element &json)
 {
     Interner interner;
@@ -319,7 +326,7 @@ void Movie::toJson(JsonWriter &writer) const
     writer.key("name");
     writer.string(name);
     writer.key("stream_icon");
-    writer.string(streamIcon);
+    writer.utf8String(streamIcon);
     writer.key("container_extension");
     writer.string(containerExtension);
     writer.key("category_id");

@@ -84,11 +84,15 @@ struct Movie
 {
     qint64 streamId = 0;
     QString name;
-    std::optional<QString> streamIcon;
+    // The poster's address as UTF-8 bytes: in a list of a hundred thousand
+    // films it takes half the memory of a QString. Views ask streamIconText().
+    std::optional<QByteArray> streamIcon;
     QString containerExtension; // "mp4" when not sent; an empty text stays empty
     QString categoryId;
     std::optional<double> rating;
     std::optional<qint64> year;
+
+    std::optional<QString> streamIconText() const;
 
     static Movie fromJson(const simdjson::dom::element &json);
     static QList<Movie> listFromJson(const simdjson::dom::element &array);

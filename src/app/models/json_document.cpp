@@ -531,6 +531,21 @@ std::optional<QString> text(const Scalar &value)
     }
 }
 
+std::optional<QByteArray> utf8Text(const Scalar &value)
+{
+    switch (value.kind) {
+    case Scalar::Kind::string: return QByteArray(value.string.data(), qsizetype(value.string.size()));
+    case Scalar::Kind::int64: return QByteArray::number(qint64(value.number.int64));
+    case Scalar::Kind::uint64: return QByteArray::number(quint64(value.number.uint64));
+    case Scalar::Kind::real: {
+        char buffer[48];
+        return QByteArray(buffer, qsizetype(formatReal(value.number.real, buffer)));
+    }
+    case Scalar::Kind::boolean: return QByteArray(value.number.boolean ? "true" : "false");
+    default: return std::nullopt;
+    }
+}
+
 std::optional<qint64> integer(const Scalar &value)
 {
     switch (value.kind) {
@@ -650,10 +665,33 @@ void JsonWriter::key(std::string_view name)
     m_needComma = false;
 }
 
+namespace {
+
+// The escape of an ASCII character that JSON text cannot hold as it is.
+void appendEscape(std::string &out, char c)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('\\');
+    switch (c) {
+    case '"': out.push_back('"'); break;
+    case '\\': out.push_back('\\'); break;
+    case '\n': out.push_back('n'); break;
+    case '\r': out.push_back('r'); break;
+    case '\t': out.push_back('t'); break;
+    case '\b': out.push_back('b'); break;
+    case '\f': out.push_back('f'); break;
+    default:
+        out.append("u00", 3);
+        out.push_back(kHex[static_cast<unsigned char>(c) >> 4]);
+        out.push_back(kHex[c & 0xF]);
+    }
+}
+
+} // namespace
+
 void JsonWriter::string(QStringView value)
 {
     separate();
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string &out = m_out;
     out.push_back('"');
     const char16_t *p = value.utf16();
@@ -665,20 +703,7 @@ void JsonWriter::string(QStringView value)
                 out.push_back(char(c));
                 continue;
             }
-            out.push_back('\\');
-            switch (c) {
-            case '"': out.push_back('"'); break;
-            case '\\': out.push_back('\\'); break;
-            case '\n': out.push_back('n'); break;
-            case '\r': out.push_back('r'); break;
-            case '\t': out.push_back('t'); break;
-            case '\b': out.push_back('b'); break;
-            case '\f': out.push_back('f'); break;
-            default:
-                out.append("u00", 3);
-                out.push_back(kHex[c >> 4]);
-                out.push_back(kHex[c & 0xF]);
-            }
+            appendEscape(out, char(c));
         } else if (c < 0x800) {
             out.push_back(char(0xC0 | (c >> 6)));
             out.push_back(char(0x80 | (c & 0x3F)));
@@ -735,6 +760,28 @@ void JsonWriter::string(const std::optional<QString> &value)
         string(QStringView(*value));
     else
         null();
+}
+
+void JsonWriter::utf8String(const std::optional<QByteArray> &value)
+{
+    if (!value) {
+        null();
+        return;
+    }
+    if (!isValidUtf8(*value)) {
+        string(QString::fromUtf8(*value));
+        return;
+    }
+    separate();
+    std::string &out = m_out;
+    out.push_back('"');
+    for (const char c : *value) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\')
+            out.push_back(c);
+        else
+            appendEscape(out, c);
+    }
+    out.push_back('"');
 }
 
 void JsonWriter::integer(const std::optional<qint64> &value)

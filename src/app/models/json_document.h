@@ -83,6 +83,8 @@ struct Scalar
 };
 
 std::optional<QString> text(const Scalar &value);
+// The same text form as UTF-8 bytes.
+std::optional<QByteArray> utf8Text(const Scalar &value);
 std::optional<qint64> integer(const Scalar &value);
 std::optional<double> real(const Scalar &value);
 
@@ -133,6 +135,8 @@ public:
     void null();
     // Absent values are written as null.
     void string(const std::optional<QString> &value);
+    // A text held as UTF-8 (invalid sequences are written as U+FFFD).
+    void utf8String(const std::optional<QByteArray> &value);
     void integer(const std::optional<qint64> &value);
     void real(const std::optional<double> &value);
 

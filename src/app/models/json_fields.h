@@ -93,6 +93,17 @@ QString text(const Value *value, const QString &fallback)
     return t ? *std::move(t) : fallback;
 }
 
+// The text form as UTF-8, for texts a record keeps as bytes.
+inline std::optional<QByteArray> utf8Text(const element *value)
+{
+    return value ? jsonvalue::utf8Text(jsonvalue::Scalar::of(*value)) : std::nullopt;
+}
+
+inline std::optional<QByteArray> utf8Text(const jsonvalue::Scalar *value)
+{
+    return value ? jsonvalue::utf8Text(*value) : std::nullopt;
+}
+
 template<typename Value>
 std::optional<qint64> integer(const Value *value)
 {

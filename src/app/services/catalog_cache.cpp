@@ -282,16 +282,15 @@ std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch, int count)
     // exception a piece threw is rethrown after.
     std::exception_ptr thrown;
     bool whole = first.has_value();
+    std::vector<QList<Record>> pieces;
+    pieces.reserve(rest.size());
     for (auto &piece : rest) {
         try {
             std::optional<QList<Record>> records = piece.takeResult();
             if (!records)
                 whole = false;
             else if (whole)
-                // No reserve() first: Qt 6.4's reserve copies every record
-                // into the new block, while append() of a list it owns
-                // alone moves them.
-                first->append(std::move(*records));
+                pieces.push_back(std::move(*records));
         } catch (...) {
             if (!thrown)
                 thrown = std::current_exception();
@@ -301,7 +300,20 @@ std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch, int count)
         std::rethrow_exception(thrown);
     if (!whole)
         return std::nullopt;
-    return first;
+    // One block of the final size, each record moved into it once: growing
+    // the first piece's list piece by piece moved its records again at each
+    // step and left up to twice the room the list needs. (An empty list's
+    // reserve() has nothing to copy; Qt 6.4's reserve copies the records of
+    // a list that has some.)
+    qsizetype total = first->size();
+    for (const QList<Record> &piece : pieces)
+        total += piece.size();
+    QList<Record> all;
+    all.reserve(total);
+    all.append(std::move(*first));
+    for (QList<Record> &piece : pieces)
+        all.append(std::move(piece));
+    return all;
 }
 
 template<typename Record>

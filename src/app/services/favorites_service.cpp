@@ -196,7 +196,7 @@ QCoro::Task<> FavoritesService::memoriserDepuisCatalogue(QList<LiveChannel> chan
         for (const LiveChannel &c : channels)
             given.set(membre(0, QString::number(c.streamId)), {c.name, c.streamIcon.value_or(QString())});
         for (const Movie &m : films)
-            given.set(membre(1, QString::number(m.streamId)), {m.name, m.streamIcon.value_or(QString())});
+            given.set(membre(1, QString::number(m.streamId)), {m.name, m.streamIconText().value_or(QString())});
         for (const Series &s : series)
             given.set(membre(2, QString::number(s.seriesId)), {s.name, s.cover.value_or(QString())});
         if (given.members().isEmpty())

@@ -63,4 +63,19 @@ std::optional<QString> imageWeb(const std::optional<QString> &image)
     return texte.toString();
 }
 
+std::optional<QString> imageWeb(const std::optional<QByteArray> &image)
+{
+    if (!image || image->isEmpty())
+        return std::nullopt;
+    // Most addresses have nothing to trim: those are answered without
+    // making a text of every one.
+    const auto kept = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; };
+    if (kept(image->front()) && kept(image->back())) {
+        if (!image->startsWith("http"))
+            return std::nullopt;
+        return QString::fromUtf8(*image);
+    }
+    return imageWeb(std::optional<QString>(QString::fromUtf8(*image)));
+}
+
 } // namespace apercus_detail

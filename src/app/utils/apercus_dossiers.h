@@ -30,6 +30,8 @@ inline void ajouter(ApercusDossiers &apercus, const QString &dossier, const QStr
 
 // The image text trimmed, when it is a web address ("http" or "https").
 std::optional<QString> imageWeb(const std::optional<QString> &image);
+// The same of an address held as UTF-8, made text only when it is one.
+std::optional<QString> imageWeb(const std::optional<QByteArray> &image);
 
 } // namespace apercus_detail
 

@@ -76,14 +76,17 @@ FocusScope {
                             sourceSize.height: 96
                             visible: status === Image.Ready
                         }
-                        PathIcon {
-                            objectName: "placeholder"
+                        // Built only for a channel without a logo.
+                        Loader {
                             anchors.centerIn: parent
-                            width: 32
-                            height: 32
-                            name: "tv"
-                            color: AppTheme.muted
-                            visible: root.icon === "" || logo.status === Image.Error
+                            active: root.icon === "" || logo.status === Image.Error
+                            sourceComponent: PathIcon {
+                                objectName: "placeholder"
+                                width: 32
+                                height: 32
+                                name: "tv"
+                                color: AppTheme.muted
+                            }
                         }
                     }
 

@@ -28,16 +28,21 @@ TvFocusableState {
     scale: focused ? focusScale : 1.0
     Behavior on scale { NumberAnimation { duration: 150 } }
 
-    FocusGlow {
+    // The glow is built only while it shows: a grid of focus stops pays for
+    // one glow rather than one per stop.
+    Loader {
         anchors.fill: parent
         z: -1
-        color: root.gold
-        radius: root.borderRadius
-        blur: 18
-        spread: 1
-        strength: 0.55
+        active: root.focused || opacity > 0
         opacity: root.focused ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
+        sourceComponent: FocusGlow {
+            color: root.gold
+            radius: root.borderRadius
+            blur: 18
+            spread: 1
+            strength: 0.55
+        }
     }
 
     RoundedClip {

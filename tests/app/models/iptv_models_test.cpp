@@ -86,6 +86,26 @@ TEST(IptvModels, FilmDefaultsAndRatings)
 
     EXPECT_EQ(readOne<Movie>(R"({"year":"2015"})").year, 2015);
     EXPECT_EQ(readOne<Movie>(R"({"year":""})").year, std::nullopt);
+
+    // The poster's address is kept as UTF-8, read by the same text rules.
+    const struct
+    {
+        QByteArray icon;
+        std::optional<QString> expected;
+    } icons[] = {{R"("http:\/\/i\/\u00e9t\u00e9 1.png")", QStringLiteral("http://i/été 1.png")},
+                 {R"("http://i/القاهرة.jpg")", QStringLiteral("http://i/القاهرة.jpg")},
+                 {"\"\"", QString()},
+                 {"5", QStringLiteral("5")},
+                 {"7.5", QStringLiteral("7.5")},
+                 {"true", QStringLiteral("true")},
+                 {"null", std::nullopt}};
+    for (const auto &c : icons) {
+        const QByteArray json = "[{\"stream_icon\":" + c.icon + "}]";
+        const Movie film = Movie::listFromJson(json).value(0);
+        EXPECT_EQ(film.streamIconText(), c.expected) << c.icon.constData();
+        EXPECT_EQ(film.streamIcon, c.expected ? std::optional(c.expected->toUtf8()) : std::nullopt);
+        EXPECT_EQ(ownList<Movie>(json), QList<Movie>{film}) << c.icon.constData();
+    }
 }
 
 TEST(IptvModels, SeriesDateAndTmdbFallBackToProviderKeys)
@@ -236,7 +256,7 @@ TEST(IptvModels, ListsSurviveTheCacheRoundTrip)
     const QList<Movie> movies = {
         {200001, "FR| Amélie \"4K\"", "https://i/p.jpg", "mkv", "12", 7.5, 2001},
         {-3, "", std::nullopt, "", "", std::nullopt, std::nullopt},
-        {9007199254740993, "القاهرة 🎬\n\\", std::nullopt, "mp4", "__favoris__", 8.0, 0},
+        {9007199254740993, "القاهرة 🎬\n\\", "http://i/القاهرة \"🎬\"\t\\\x01.jpg", "mp4", "__favoris__", 8.0, 0},
     };
     const QByteArray moviesJson = Movie::listToJson(movies);
     EXPECT_EQ(Movie::listFromJson(moviesJson), movies);
@@ -244,6 +264,12 @@ TEST(IptvModels, ListsSurviveTheCacheRoundTrip)
     EXPECT_EQ(movies[0].toJson(),
               R"({"stream_id":200001,"name":"FR| Amélie \"4K\"","stream_icon":"https://i/p.jpg",)"
               R"("container_extension":"mkv","category_id":"12","rating":7.5,"year":2001})");
+    // Bytes that are not UTF-8 cannot go into the cache's JSON text: each
+    // bad sequence is written as U+FFFD and the rest of the list survives.
+    Movie damaged = movies[0];
+    damaged.streamIcon = QByteArray("http://i/\xff\xfe.jpg");
+    EXPECT_EQ(Movie::listFromJson(Movie::listToJson({damaged, movies[1]})).value(0).streamIconText(),
+              QStringLiteral("http://i/\uFFFD\uFFFD.jpg"));
 
     const QList<LiveChannel> channels = {{1, "TF1", "i.png", "3", 42, "1", 7},
                                          {2, "M6", std::nullopt, "", std::nullopt, std::nullopt, std::nullopt}};

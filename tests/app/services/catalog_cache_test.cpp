@@ -40,7 +40,7 @@ QList<Movie> films(int count, int seed = 0)
         m.streamId = 1000 + i + seed;
         m.name = QStringLiteral("Amélie %1 – القاهرة").arg(i + seed);
         if (i % 2)
-            m.streamIcon = QStringLiteral("https://img.example/p%1.jpg").arg(i);
+            m.streamIcon = QStringLiteral("https://img.example/p%1.jpg").arg(i).toUtf8();
         m.containerExtension = i % 3 ? QStringLiteral("mkv") : QString();
         m.categoryId = QString::number(i % 7);
         if (i % 4)

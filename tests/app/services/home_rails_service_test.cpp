@@ -250,6 +250,17 @@ TEST(ApercusParDossier, UpToSixWebImagesPerFolderInCatalogueOrder)
     EXPECT_NE(autre, apercus);
     EXPECT_EQ(*autre, *apercus);
     EXPECT_TRUE(apercusParDossier(SharedList<Item>(), dossier, image)->isEmpty());
+
+    // Addresses held as UTF-8 (the films') give the same previews, spaces
+    // outside ASCII included.
+    const auto enOctets = [](const Item &item) {
+        return item.image ? std::optional(item.image->toUtf8()) : std::nullopt;
+    };
+    EXPECT_EQ(*apercusParDossier(std::make_shared<const QList<Item>>(items), dossier, enOctets), *apercus);
+    const auto espaces = std::make_shared<const QList<Item>>(
+        QList<Item>{{"d", QStringLiteral("\u00a0http://i/d.png\u3000")}, {"d", QStringLiteral("http://i/é.png")}});
+    EXPECT_EQ(*apercusParDossier(espaces, dossier, enOctets),
+              ApercusDossiers({{"d", {"http://i/d.png", QStringLiteral("http://i/é.png")}}}));
 }
 
 TEST(ApercusParDossier, EntriesGoWithTheirLists)

@@ -61,9 +61,17 @@ public:
         QOpenGLFramebufferObject *fbo = framebufferObject();
         mpv_opengl_fbo target{int(fbo->handle()), fbo->width(), fbo->height(), 0};
         int flipY = 0;
+        // The engine would otherwise hold the scene graph's render thread
+        // until the frame's display time (up to a frame interval, every
+        // frame): the rest of the interface waits with it, and so does the
+        // engine's own output, which cannot take the next picture (the first
+        // one of a new channel) before this one was drawn. The scene graph
+        // paces its frames itself.
+        int blockForTargetTime = 0;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_OPENGL_FBO, &target},
             {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         mpv_render_context_render(m_context, params);

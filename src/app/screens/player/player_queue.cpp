@@ -61,14 +61,14 @@ QList<PlayerItem> PlayerQueue::movies(const XtreamApi &api, const QList<Movie> &
         PlayerItem item;
         item.m_title = movie.name;
         item.m_displayTitle = movie.name;
-        item.m_image = movie.streamIcon;
+        item.m_image = movie.streamIconText();
         item.m_urls = {prefixe + QString::number(movie.streamId) + u'.' + XtreamApi::encodePathSegment(extension)};
         item.m_favoriteId = movie.streamId;
         item.m_favoriteKind = FavoriteKind::movie;
         item.m_progressType = QStringLiteral("movie");
         item.m_progressId = movie.streamId;
         item.m_progressTitle = movie.name;
-        item.m_progressIcon = movie.streamIcon.value_or(QString());
+        item.m_progressIcon = item.m_image.value_or(QString());
         queue.append(std::move(item));
     }
     return queue;

@@ -226,8 +226,15 @@ TabBackGuard {
                 cellWidth: width / 2
                 cellHeight: 94
                 // Tiles that scroll out are kept for the ones that scroll
-                // in: an arrow step then rebinds a tile instead of building one.
+                // in where the grid pools them; Qt 6.4's GridView still
+                // destroys them, so the rows ahead are built between frames
+                // (the window's incubation controller) instead.
                 reuseItems: true
+                // The view follows the current tile within the key itself, one
+                // row per step. Left to the grid, it trails an invisible
+                // highlight that glides between frames and then catches up
+                // several rows at once.
+                onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
                 model: liveState.channels
                 footer: Item { height: 160; width: 1 }
 

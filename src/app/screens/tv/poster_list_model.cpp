@@ -96,7 +96,9 @@ QVariant PosterListModel::data(const QModelIndex &index, int role) const
     const Fields fields = holdsMovies()
         ? [&] {
               const Movie &m = std::get<SharedList<Movie>>(m_items)->at(row);
-              return Fields{m.streamId, m.name, m.streamIcon.value_or(QString()), m.rating.value_or(0), m.year.value_or(0)};
+              // The address is kept as UTF-8: made text only when asked for.
+              const QString image = role == ImageUrlRole ? m.streamIconText().value_or(QString()) : QString();
+              return Fields{m.streamId, m.name, image, m.rating.value_or(0), m.year.value_or(0)};
           }()
         : [&] {
               const Series &s = std::get<SharedList<Series>>(m_items)->at(row);

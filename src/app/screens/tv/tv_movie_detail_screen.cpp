@@ -48,14 +48,14 @@ void TvMovieDetailScreenState::setMovie(const Movie &movie, const QList<Movie> &
 
 QString TvMovieDetailScreenState::posterUrl() const
 {
-    const QString icon = m_movie.streamIcon.value_or(QString()).trimmed();
+    const QString icon = m_movie.streamIconText().value_or(QString()).trimmed();
     return icon.isEmpty() ? QString() : imageLegere(icon);
 }
 
 QString TvMovieDetailScreenState::backdropUrl() const
 {
     const QString backdrop = m_detail ? m_detail->backdrop.value_or(QString()).trimmed() : QString();
-    return backdrop.isEmpty() ? m_movie.streamIcon.value_or(QString()).trimmed() : backdrop;
+    return backdrop.isEmpty() ? m_movie.streamIconText().value_or(QString()).trimmed() : backdrop;
 }
 
 QVariantList TvMovieDetailScreenState::chips() const
@@ -127,7 +127,7 @@ QCoro::Task<> TvMovieDetailScreenState::_toggleFav()
 {
     QPointer<TvMovieDetailScreenState> self(this);
     const Movie movie = m_movie;
-    co_await FavoritesService::toggleMovie(movie.streamId, movie.name, movie.streamIcon.value_or(QString()));
+    co_await FavoritesService::toggleMovie(movie.streamId, movie.name, movie.streamIconText().value_or(QString()));
     if (self)
         co_await _loadFav();
 }

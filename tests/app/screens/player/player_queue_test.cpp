@@ -78,7 +78,8 @@ TEST(PlayerQueue, FilmsHaveOneAddressWithTheirExtensionOrMp4)
         Movie movie;
         movie.streamId = 42;
         movie.name = QStringLiteral("Le Film");
-        movie.streamIcon = c.icon;
+        if (c.icon)
+            movie.streamIcon = c.icon->toUtf8();
         movie.containerExtension = c.extension;
 
         const QList<PlayerItem> queue = PlayerQueue::movies(api(), {movie});

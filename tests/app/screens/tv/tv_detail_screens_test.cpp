@@ -28,7 +28,7 @@ TEST_F(TvDetailScreensTest, FilmSheetShowsItsDetailOrJustTheFilm)
     Movie movie = film(42, QStringLiteral("Matrix"));
     movie.year = 1999;
     movie.rating = 8.66;
-    movie.streamIcon = QStringLiteral("https://image.tmdb.org/t/p/original/m.jpg");
+    movie.streamIcon = "https://image.tmdb.org/t/p/original/m.jpg";
 
     answer(QStringLiteral("get_vod_info"), R"({"info":{"plot":"Neo.","director":"Wachowski","duration_secs":3660,
         "genre":"Action / SF","backdrop_path":["https://b.example/back.jpg"],"tmdb_id":"603"},"movie_data":{}})");
@@ -52,7 +52,7 @@ TEST_F(TvDetailScreensTest, FilmSheetShowsItsDetailOrJustTheFilm)
         EXPECT_FALSE(bare.loading());
         EXPECT_EQ(bare.plot(), QString());
         EXPECT_EQ(chipLabels(bare.chips()), (QStringList{"8.7", "1999"}));
-        EXPECT_EQ(bare.backdropUrl(), *movie.streamIcon);
+        EXPECT_EQ(bare.backdropUrl(), *movie.streamIconText());
     }
 }
 
