@@ -40,3 +40,16 @@ fail() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
     exit 1
 }
+
+# A preference of the running program under $profile, Python's literal of it ("" when
+# absent); the store writes its file whole, so a read never sees half of it.
+pref() {
+    python3 - "$profile" "$1" <<'PY'
+import json, os, sys
+profile, key = sys.argv[1], sys.argv[2]
+found = [os.path.join(d, "preferences.json") for d, _, names in os.walk(profile) if "preferences.json" in names]
+values = json.load(open(found[0]))["values"] if found else {}
+print(values[key]["v"] if key in values else "")
+PY
+}
+pref_is() { [ "$(pref "$1")" = "$2" ]; }

@@ -41,17 +41,6 @@ mkdir -p "$profile/data/ZUVEX/IPTV ZUVEX"
 printf '{"values":{"active_account_id":{"t":"i","v":%s}}}\n' "$account" \
     > "$profile/data/ZUVEX/IPTV ZUVEX/preferences.json"
 
-# A preference of the running program, Python's literal of it ("" when absent).
-pref() {
-    python3 - "$profile" "$1" <<'PY'
-import json, os, sys
-profile, key = sys.argv[1], sys.argv[2]
-found = [os.path.join(d, "preferences.json") for d, _, names in os.walk(profile) if "preferences.json" in names]
-values = json.load(open(found[0]))["values"] if found else {}
-print(values[key]["v"] if key in values else "")
-PY
-}
-pref_is() { [ "$(pref "$1")" = "$2" ]; }
 # The stored position (seconds) of a film, or -1.
 stored_position() {
     python3 - "$profile" "$1" <<'PY'

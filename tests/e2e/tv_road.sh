@@ -29,18 +29,6 @@ start_peers "$peers" "$artefacts/e2e_tv_road_peers.log"
 log=$artefacts/e2e_tv_road.log
 : > "$log"
 
-# A preference of the running program, Python's literal of it ("" when
-# absent); the store writes its file whole, so a read never sees half of it.
-pref() {
-    python3 - "$profile" "$1" <<'PY'
-import json, os, sys
-profile, key = sys.argv[1], sys.argv[2]
-found = [os.path.join(d, "preferences.json") for d, _, names in os.walk(profile) if "preferences.json" in names]
-values = json.load(open(found[0]))["values"] if found else {}
-print(values[key]["v"] if key in values else "")
-PY
-}
-pref_is() { [ "$(pref "$1")" = "$2" ]; }
 # Lines of a favourites load of the welcome section ("Accueil TV") or of
 # the favourites tab ("Favoris TV") that saw N channels.
 loads() { log_count "$1: favoris chargés (chaînes $2, films 0, séries 0)"; }

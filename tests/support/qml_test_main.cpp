@@ -610,7 +610,8 @@ public:
                 m.streamId = f.value(0).toLongLong();
                 m.name = f.value(1).toString();
                 m.categoryId = f.value(2).toString();
-                m.streamIcon = image;
+                if (image)
+                    m.streamIcon = image->toUtf8();
                 movies.append(m);
             } else {
                 Series s;

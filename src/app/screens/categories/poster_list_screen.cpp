@@ -86,30 +86,15 @@ QCoro::Task<> PosterListScreenState::_load()
     m_loading = true;
     m_error.clear();
     rebuild();
-    ContentProvider *catalogue = ContentProvider::instance();
-    const QString categoryId = m_category.categoryId;
-    SharedList<Movie> movies;
-    SharedList<Series> shows;
-    std::exception_ptr error;
-    try {
-        if (m_series) {
-            QCoro::Task<SharedList<Series>> loading = catalogue->loadSeriesList(categoryId);
-            shows = co_await std::move(loading);
-        } else {
-            QCoro::Task<SharedList<Movie>> loading = catalogue->loadMovies(categoryId);
-            movies = co_await std::move(loading);
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<CategoryPosters> loading = loadCategoryPosters(m_series, m_category.categoryId);
+    CategoryPosters loaded = co_await std::move(loading);
     if (!self || generation != m_generation)
         co_return;
     m_loading = false;
-    if (error)
-        m_error = messageErreur(error, *AppLocalizations::of(this));
-    // A missing list counts as an empty one.
-    m_movies = movies ? movies : std::make_shared<const QList<Movie>>();
-    m_shows = shows ? shows : std::make_shared<const QList<Series>>();
+    if (loaded.error)
+        m_error = messageErreur(loaded.error, *AppLocalizations::of(this));
+    m_movies = std::move(loaded.movies);
+    m_shows = std::move(loaded.shows);
     rebuild();
 }
 

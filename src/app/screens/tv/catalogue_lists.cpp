@@ -1,5 +1,6 @@
 #include "screens/tv/catalogue_lists.h"
 
+#include "providers/content_provider.h"
 #include "services/catalog_sort.h"
 #include "services/cinema_service.h"
 
@@ -59,4 +60,26 @@ SharedList<Series> shownPosters(const SharedList<Series> &items, const QString &
     OptionsCatalogue<Series> options;
     options.castOf = [](const Series &s) { return s.cast.value_or(QString()); };
     return shown(items, query, wholeList, seriesName, options);
+}
+
+QCoro::Task<CategoryPosters> loadCategoryPosters(bool series, QString categoryId)
+{
+    ContentProvider *catalogue = ContentProvider::instance();
+    CategoryPosters loaded;
+    try {
+        if (series) {
+            QCoro::Task<SharedList<Series>> loading = catalogue->loadSeriesList(categoryId);
+            loaded.shows = co_await std::move(loading);
+        } else {
+            QCoro::Task<SharedList<Movie>> loading = catalogue->loadMovies(categoryId);
+            loaded.movies = co_await std::move(loading);
+        }
+    } catch (...) {
+        loaded.error = std::current_exception();
+    }
+    if (!loaded.movies)
+        loaded.movies = std::make_shared<const QList<Movie>>();
+    if (!loaded.shows)
+        loaded.shows = std::make_shared<const QList<Series>>();
+    co_return loaded;
 }

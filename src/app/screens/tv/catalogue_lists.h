@@ -4,7 +4,10 @@
 #include "utils/apercus_dossiers.h"
 #include "utils/search_utils.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <exception>
 #include <memory>
 
 // What the catalogue screens of both interfaces derive from the catalogue's
@@ -25,3 +28,13 @@ std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<Serie
 // most 300 matches and nothing for a blank query.
 SharedList<Movie> shownPosters(const SharedList<Movie> &items, const QString &query, bool wholeList);
 SharedList<Series> shownPosters(const SharedList<Series> &items, const QString &query, bool wholeList);
+
+// One category's films or series as its poster grid loads them: the list
+// of the kind asked for, the other left absent; a failed load keeps its
+// error and reads as an empty list.
+struct CategoryPosters {
+    SharedList<Movie> movies;
+    SharedList<Series> shows;
+    std::exception_ptr error;
+};
+QCoro::Task<CategoryPosters> loadCategoryPosters(bool series, QString categoryId);

@@ -393,29 +393,16 @@ QCoro::Task<> TvCatalogueScreenState::_chargerElements()
     m_movieItems.reset();
     m_seriesItems.reset();
     rebuildPosters();
-    ContentProvider *catalogue = ContentProvider::instance();
-    std::exception_ptr error;
-    SharedList<Movie> movies;
-    SharedList<Series> shows;
-    try {
-        if (series()) {
-            QCoro::Task<SharedList<Series>> loading = catalogue->loadSeriesList(categoryId);
-            shows = co_await std::move(loading);
-        } else {
-            QCoro::Task<SharedList<Movie>> loading = catalogue->loadMovies(categoryId);
-            movies = co_await std::move(loading);
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<CategoryPosters> loading = loadCategoryPosters(series(), categoryId);
+    CategoryPosters loaded = co_await std::move(loading);
     // A load for a category closed or replaced meanwhile is dropped.
     if (!self || generation != m_itemsGeneration)
         co_return;
     m_itemsLoading = false;
-    if (error)
-        m_itemsError = messageErreur(error, *AppLocalizations::of(this));
-    m_movieItems = movies ? movies : std::make_shared<const QList<Movie>>();
-    m_seriesItems = shows ? shows : std::make_shared<const QList<Series>>();
+    if (loaded.error)
+        m_itemsError = messageErreur(loaded.error, *AppLocalizations::of(this));
+    m_movieItems = std::move(loaded.movies);
+    m_seriesItems = std::move(loaded.shows);
     rebuildPosters();
 }
 

@@ -38,7 +38,7 @@ Movie film(qint64 id, const QString &name)
     m.streamId = id;
     m.name = name;
     m.categoryId = QStringLiteral("10");
-    m.streamIcon = QStringLiteral("http://img.example/%1.jpg").arg(id);
+    m.streamIcon = QStringLiteral("http://img.example/%1.jpg").arg(id).toUtf8();
     return m;
 }
 
