@@ -101,23 +101,12 @@ QCoro::Task<> PosterListScreenState::_load()
 QCoro::Task<> PosterListScreenState::_chargerAvancement()
 {
     QPointer<PosterListScreenState> self(this);
-    std::optional<qint64> account = ContentProvider::instance()->compteActif();
-    if (!account)
-        account = AccountsService::activeAccountId();
-    if (!account)
+    QCoro::Task<std::optional<QHash<qint64, double>>> reading = readWatchedFractions(m_series);
+    std::optional<QHash<qint64, double>> progress = co_await std::move(reading);
+    // Without fractions, no bars.
+    if (!self || !progress || progress->isEmpty())
         co_return;
-    QHash<qint64, double> progress;
-    try {
-        QCoro::Task<QHash<qint64, double>> reading = m_series ? PlaybackProgressService::fractionsSeries(*account)
-                                                              : PlaybackProgressService::fractionsFilms(*account);
-        progress = co_await std::move(reading);
-    } catch (...) {
-        // No bars.
-        co_return;
-    }
-    if (!self || progress.isEmpty())
-        co_return;
-    m_progress = std::move(progress);
+    m_progress = std::move(*progress);
     m_posters.setProgress(m_progress);
 }
 

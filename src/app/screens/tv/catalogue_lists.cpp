@@ -1,6 +1,8 @@
 #include "screens/tv/catalogue_lists.h"
 
 #include "providers/content_provider.h"
+#include "services/accounts_service.h"
+#include "services/playback_progress_service.h"
 #include "services/catalog_sort.h"
 #include "services/cinema_service.h"
 
@@ -82,4 +84,21 @@ QCoro::Task<CategoryPosters> loadCategoryPosters(bool series, QString categoryId
     if (!loaded.shows)
         loaded.shows = std::make_shared<const QList<Series>>();
     co_return loaded;
+}
+
+QCoro::Task<std::optional<QHash<qint64, double>>> readWatchedFractions(bool series)
+{
+    std::optional<qint64> account = ContentProvider::instance()->compteActif();
+    if (!account)
+        account = AccountsService::activeAccountId();
+    if (!account)
+        co_return std::nullopt;
+    try {
+        QCoro::Task<QHash<qint64, double>> reading =
+            series ? PlaybackProgressService::fractionsSeries(*account) : PlaybackProgressService::fractionsFilms(*account);
+        QHash<qint64, double> fractions = co_await std::move(reading);
+        co_return fractions;
+    } catch (...) {
+        co_return std::nullopt;
+    }
 }

@@ -5,9 +5,11 @@
 #include "utils/search_utils.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <memory>
 
 // What the catalogue screens of both interfaces derive from the catalogue's
@@ -38,3 +40,7 @@ struct CategoryPosters {
     std::exception_ptr error;
 };
 QCoro::Task<CategoryPosters> loadCategoryPosters(bool series, QString categoryId);
+
+// The watched fractions of the active account's films or series, by id;
+// absent without an account or when they cannot be read.
+QCoro::Task<std::optional<QHash<qint64, double>>> readWatchedFractions(bool series);

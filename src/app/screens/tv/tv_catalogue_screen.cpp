@@ -307,26 +307,14 @@ QCoro::Task<> TvCatalogueScreenState::_loadHidden()
 QCoro::Task<> TvCatalogueScreenState::_chargerAvancement()
 {
     QPointer<TvCatalogueScreenState> self(this);
-    std::optional<qint64> account = ContentProvider::instance()->compteActif();
-    if (!account)
-        account = AccountsService::activeAccountId();
-    if (!account)
+    QCoro::Task<std::optional<QHash<qint64, double>>> reading = readWatchedFractions(series());
+    std::optional<QHash<qint64, double>> progress = co_await std::move(reading);
+    // A failed reading leaves the bars as they are; unchanged fractions
+    // leave the grid alone; all of them gone (positions forgotten) clear
+    // the bars.
+    if (!self || !progress || *progress == self->m_progress)
         co_return;
-    QHash<qint64, double> progress;
-    bool failed = false;
-    try {
-        QCoro::Task<QHash<qint64, double>> reading = series() ? PlaybackProgressService::fractionsSeries(*account)
-                                                              : PlaybackProgressService::fractionsFilms(*account);
-        progress = co_await std::move(reading);
-    } catch (...) {
-        // The bars stay as they are; nothing to report.
-        failed = true;
-    }
-    // Unchanged fractions leave the grid alone; all of them gone (positions
-    // forgotten) clear the bars.
-    if (!self || failed || progress == self->m_progress)
-        co_return;
-    self->m_progress = std::move(progress);
+    self->m_progress = std::move(*progress);
     self->m_posters.setProgress(self->m_progress);
 }
 
