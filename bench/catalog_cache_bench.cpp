@@ -222,7 +222,7 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
     double decodeOnly = 0;
     std::thread([&decodeOnly] { decodeOnly = decodeOnlySeconds<Movie>(payload()); }).join();
     Bare best;
-    double stallWall = 0, stallCpu = 0;
+    double stallWall = 0, stallCpu = 0, idleStallWall = 0, lastElapsed = 0;
     qsizetype items = 0;
     for (auto _ : state) {
         std::optional<QList<Movie>> list;
@@ -232,6 +232,7 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
             const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
             list = await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll));
             const double elapsed = seconds(Clock::now() - start);
+            lastElapsed = elapsed;
             state.SetIterationTime(elapsed);
             best.wall = std::min(best.wall, elapsed);
             best.cpu = std::min(best.cpu, cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
@@ -243,6 +244,15 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
             break;
         }
         items = list->size();
+        // The same meter for as long, with no read: how long a busy machine
+        // keeps this thread waiting on its own, the floor under the stall.
+        {
+            StallMeter meter;
+            QEventLoop idle;
+            QTimer::singleShot(std::max(1, int(lastElapsed * 1e3)), Qt::PreciseTimer, &idle, &QEventLoop::quit);
+            idle.exec();
+            idleStallWall = std::max(idleStallWall, meter.longestWallMs());
+        }
         // Dropping the list is the caller's cost, not the cache's; and when
         // this thread frees it, glibc's deferred merging of the freed blocks
         // lands in a later read's window. Dropped on another thread.
@@ -258,6 +268,7 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
     state.counters["ratio_read_decode_cpu_to_bare_parse_cpu"] = best.cpu / bare.cpu;
     state.counters["max_stall_wall_ms"] = stallWall;
     state.counters["max_stall_cpu_ms"] = stallCpu;
+    state.counters["idle_max_stall_wall_ms"] = idleStallWall;
 }
 BENCHMARK(BM_CacheReadDecodeFilms100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
