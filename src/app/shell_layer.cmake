@@ -233,6 +233,7 @@ set(ZUVEX_SHELL_QML
   screens/player/PlayerFreezeOverlay.qml
   screens/player/PlayerGlassPanel.qml
   screens/player/PlayerIcon.qml
+  screens/player/player_icon_paths.js
   screens/player/PlayerListPanel.qml
   screens/player/PlayerRoundButton.qml
   screens/player/PlayerRoute.qml
@@ -305,6 +306,7 @@ set(ZUVEX_SHELL_QML
   widgets/MessageBar.qml
   widgets/PastilleFiche.qml
   widgets/PathIcon.qml
+  widgets/path_icon_paths.js
   widgets/PosterCard.qml
   widgets/RaccourcisFenetre.qml
   widgets/RangeeActeurs.qml
@@ -323,6 +325,7 @@ set(ZUVEX_SHELL_QML
   widgets/TitreSectionFiche.qml
   widgets/TouchTopBar.qml
   widgets/TvIcon.qml
+  widgets/tv_icon_paths.js
   widgets/TvMenuRangement.qml
   widgets/TvPosterTile.qml
   widgets/TvTabsRow.qml

@@ -1,0 +1,82 @@
+import QtQuick
+import QtTest
+import Zuvex
+
+// The three icon kinds draw their outline by name from their shared tables,
+// in their colour, and nothing for a name no table holds.
+TestCase {
+    id: testCase
+    name: "Icons"
+    when: windowShown
+    visible: true
+    width: 400
+    height: 200
+
+    Component {
+        id: pathIcon
+        Rectangle {
+            property alias name: icon.name
+            width: 48; height: 48; color: "black"
+            PathIcon { id: icon; anchors.fill: parent; color: "#ff0000" }
+        }
+    }
+    Component {
+        id: tvIcon
+        Rectangle {
+            property alias name: icon.name
+            width: 48; height: 48; color: "black"
+            TvIcon { id: icon; anchors.fill: parent; color: "#ff0000"; lineWidth: 3 }
+        }
+    }
+    Component {
+        id: playerIcon
+        Rectangle {
+            property alias name: icon.name
+            width: 48; height: 48; color: "black"
+            PlayerIcon { id: icon; anchors.fill: parent; size: 48; color: "#ff0000" }
+        }
+    }
+
+    function redPixels(item) {
+        const shot = grabImage(item)
+        let count = 0
+        for (let y = 0; y < item.height; y += 2)
+            for (let x = 0; x < item.width; x += 2) {
+                const p = shot.pixel(x, y)
+                if (p.r > 0.5 && p.g < 0.3 && p.b < 0.3)
+                    ++count
+            }
+        return count
+    }
+
+    function test_drawsByName_data() {
+        return [
+            { tag: "PathIcon star", component: pathIcon, name: "star" },
+            { tag: "PathIcon tv", component: pathIcon, name: "tv" },
+            { tag: "TvIcon home", component: tvIcon, name: "home" },
+            { tag: "PlayerIcon play_arrow", component: playerIcon, name: "play_arrow" },
+        ]
+    }
+
+    function test_drawsByName(data) {
+        const view = createTemporaryObject(data.component, testCase, { name: data.name })
+        tryVerify(() => redPixels(view) > 20, 5000, "the icon " + data.name + " was not drawn")
+        // Another of the same kind reads the same table.
+        const second = createTemporaryObject(data.component, testCase, { name: data.name, x: 100 })
+        tryVerify(() => redPixels(second) > 20, 5000)
+    }
+
+    function test_unknownNameDrawsNothing_data() {
+        return [
+            { tag: "PathIcon", component: pathIcon },
+            { tag: "TvIcon", component: tvIcon },
+            { tag: "PlayerIcon", component: playerIcon },
+        ]
+    }
+
+    function test_unknownNameDrawsNothing(data) {
+        const view = createTemporaryObject(data.component, testCase, { name: "no_such_icon" })
+        wait(100)
+        compare(redPixels(view), 0)
+    }
+}
