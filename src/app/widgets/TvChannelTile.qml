@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Zuvex
 
 // One live channel of the TV grids: the channel part (logo, name, the
@@ -32,119 +31,123 @@ FocusScope {
         color: AppTheme.darkCard
     }
 
-    RowLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        TvFocusable {
-            id: channelPart
-            objectName: "channelPart"
-            focus: true
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            focusScale: 1.03
-            borderRadius: 14
-            autofocus: root.autofocus
-            onSelect: root.select()
-            Component.onCompleted: if (root.hasLongPress) longPress.connect(root.longPress)
-            // The star is the next stop toward it, before any other tile.
-            Keys.onPressed: (event) => {
-                if (event.key === (root.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right)) {
-                    starPart.forceActiveFocus(Qt.TabFocusReason)
-                    event.accepted = true
-                }
-            }
-
-            Item {
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
-                    spacing: 14
-
-                    Item {
-                        Layout.preferredWidth: 64
-                        Layout.preferredHeight: 48
-
-                        Image {
-                            id: logo
-                            objectName: "logo"
-                            anchors.fill: parent
-                            source: root.icon
-                            fillMode: Image.PreserveAspectFit
-                            asynchronous: true
-                            sourceSize.height: 96
-                            visible: status === Image.Ready
-                        }
-                        // Built only for a channel without a logo.
-                        Loader {
-                            anchors.centerIn: parent
-                            active: root.icon === "" || logo.status === Image.Error
-                            sourceComponent: PathIcon {
-                                objectName: "placeholder"
-                                width: 32
-                                height: 32
-                                name: "tv"
-                                color: AppTheme.muted
-                            }
-                        }
-                    }
-
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignVCenter
-                        spacing: 2
-
-                        Text {
-                            objectName: "name"
-                            Layout.fillWidth: true
-                            text: root.name
-                            textFormat: Text.PlainText
-                            color: AppTheme.texte
-                            font.pixelSize: 17
-                            font.bold: true
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                        }
-                        Text {
-                            objectName: "programme"
-                            Layout.fillWidth: true
-                            visible: root.programme !== ""
-                            text: root.programme
-                            textFormat: Text.PlainText
-                            color: AppTheme.muted
-                            font.pixelSize: 13
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                        }
-                    }
-                }
+    // Anchors rather than layouts: a grid makes a row of these at every
+    // step, and three layouts per tile were a good part of that.
+    TvFocusable {
+        id: channelPart
+        objectName: "channelPart"
+        focus: true
+        anchors.left: parent.left
+        anchors.right: starPart.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        focusScale: 1.03
+        borderRadius: 14
+        // The content keeps clear of the rounded corners.
+        clipsContent: false
+        autofocus: root.autofocus
+        onSelect: root.select()
+        Component.onCompleted: if (root.hasLongPress) longPress.connect(root.longPress)
+        // The star is the next stop toward it, before any other tile.
+        Keys.onPressed: (event) => {
+            if (event.key === (root.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right)) {
+                starPart.forceActiveFocus(Qt.TabFocusReason)
+                event.accepted = true
             }
         }
 
-        TvFocusable {
-            id: starPart
-            objectName: "starPart"
-            Layout.preferredWidth: 64
-            Layout.fillHeight: true
-            focusScale: 1.1
-            borderRadius: 14
-            onSelect: root.star()
-            Keys.onPressed: (event) => {
-                if (event.key === (root.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left)) {
-                    channelPart.forceActiveFocus(Qt.TabFocusReason)
-                    event.accepted = true
+        Item {
+            Item {
+                id: logoBox
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                width: 64
+                height: 48
+
+                Image {
+                    id: logo
+                    objectName: "logo"
+                    anchors.fill: parent
+                    source: root.icon
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                    sourceSize.height: 96
+                    visible: status === Image.Ready
+                }
+                // Built only for a channel without a logo.
+                Loader {
+                    anchors.centerIn: parent
+                    active: root.icon === "" || logo.status === Image.Error
+                    sourceComponent: PathIcon {
+                        objectName: "placeholder"
+                        width: 32
+                        height: 32
+                        name: "tv"
+                        color: AppTheme.muted
+                    }
                 }
             }
 
-            Item {
-                PathIcon {
-                    anchors.centerIn: parent
-                    width: 28
-                    height: 28
-                    name: root.favourite ? "star" : "star_border"
-                    color: root.favourite ? AppTheme.gold : AppTheme.muted
+            Column {
+                anchors.left: logoBox.right
+                anchors.leftMargin: 14
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+
+                Text {
+                    objectName: "name"
+                    width: parent.width
+                    text: root.name
+                    textFormat: Text.PlainText
+                    color: AppTheme.texte
+                    font.pixelSize: 17
+                    font.bold: true
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
+                Text {
+                    objectName: "programme"
+                    width: parent.width
+                    visible: root.programme !== ""
+                    text: root.programme
+                    textFormat: Text.PlainText
+                    color: AppTheme.muted
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+    }
+
+    TvFocusable {
+        id: starPart
+        objectName: "starPart"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 64
+        focusScale: 1.1
+        borderRadius: 14
+        clipsContent: false
+        onSelect: root.star()
+        Keys.onPressed: (event) => {
+            if (event.key === (root.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left)) {
+                channelPart.forceActiveFocus(Qt.TabFocusReason)
+                event.accepted = true
+            }
+        }
+
+        Item {
+            PathIcon {
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                name: root.favourite ? "star" : "star_border"
+                color: root.favourite ? AppTheme.gold : AppTheme.muted
             }
         }
     }

@@ -12,6 +12,9 @@ TvFocusableState {
     default property Item child
     property real focusScale: 1.0
     property real borderRadius: 0
+    // Off where the content keeps clear of the corners: the rounded clip is
+    // a layer of its own for every stop.
+    property bool clipsContent: true
 
     readonly property color gold: AppTheme.gold
 
@@ -48,7 +51,8 @@ TvFocusableState {
     RoundedClip {
         id: clipper
         anchors.fill: parent
-        radius: root.borderRadius
+        radius: root.clipsContent ? root.borderRadius : 0
+        clip: root.clipsContent && !rounded
         scaleHint: root.focusScale
     }
 
