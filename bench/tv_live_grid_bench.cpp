@@ -3,7 +3,9 @@
 // in the interface thread's processor time (so the wait for the next frame
 // is left out), the wall time beside it:
 // - "step": the key's handling and the grid's layout with the tiles that
-//   come into view, which is what the interface thread does in the program;
+//   come into view, which is what the interface thread does in the program
+//   for the key itself (the key goes straight to the window, with no turn
+//   of the event loop inside);
 // - "frame": the same up to the frame that shows it; with the software
 //   renderer the drawing runs on this thread too, so it counts the
 //   rasterising that the program's OpenGL render thread does elsewhere.
@@ -28,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QTest>
 
@@ -118,7 +121,13 @@ void BM_ArrowStepInTheRealGrid(benchmark::State &state)
             QElapsedTimer timer;
             timer.start();
             const double start = threadCpuMs();
-            view.click(Qt::Key_Down);
+            // Straight to the window, as the event loop hands a key over:
+            // QTest's key click runs the event loop itself, so a frame or a
+            // slice of incubation that came due landed inside the step.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(&view.window(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(&view.window(), &release);
             grid->ensurePolished();
             stepCpu.push_back(threadCpuMs() - start);
             // The frame that shows the step; the wait in between sleeps.
