@@ -53,3 +53,22 @@ print(values[key]["v"] if key in values else "")
 PY
 }
 pref_is() { [ "$(pref "$1")" = "$2" ]; }
+
+# stored_position KIND STREAM: the stored position (seconds) of a film ("movie")
+# or an episode, or -1.
+stored_position() {
+    python3 - "$profile" "$1" "$2" <<'PY'
+import os, sqlite3, sys
+profile, kind, stream = sys.argv[1], sys.argv[2], int(sys.argv[3])
+found = {n: os.path.join(d, n) for d, _, names in os.walk(profile) for n in names}
+if "zuvex_progression.db" not in found:
+    print(-1)
+    sys.exit()
+row = sqlite3.connect(found["zuvex_progression.db"]).execute(
+    "select position_sec from progression where type = ? and stream_id = ?", (kind, stream)).fetchone()
+print(row[0] if row else -1)
+PY
+}
+position_at_least() { [ "$(stored_position "$1" "$2")" -ge "$3" ]; }
+# How many first pictures the program logged.
+pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }

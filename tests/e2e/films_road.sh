@@ -28,7 +28,6 @@ rate=$(( $(stat -c %s "$profile/film.ts") / 120 ))
 
 start_peers "$peers" "$artefacts/e2e_films_peers.log" "$profile/film.ts" "$rate" "$profile/film.ts"
 streams() { ctl /stream-requests; }
-pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }
 key() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     local k
@@ -44,27 +43,12 @@ accent_pixels() {
     convert "$artefacts/e2e_films_$1.png" -fill black -fuzz 6% +opaque '#FF5722' -fill white -opaque '#FF5722' \
         -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-# The stored position (seconds) of a film (movie) or an episode, or -1.
-stored_position() {
-    python3 - "$profile" "$1" "$2" <<'PY'
-import os, sqlite3, sys
-profile, kind, stream = sys.argv[1], sys.argv[2], int(sys.argv[3])
-found = {n: os.path.join(d, n) for d, _, names in os.walk(profile) for n in names}
-if "zuvex_progression.db" not in found:
-    print(-1)
-    sys.exit()
-row = sqlite3.connect(found["zuvex_progression.db"]).execute(
-    "select position_sec from progression where type = ? and stream_id = ?", (kind, stream)).fetchone()
-print(row[0] if row else -1)
-PY
-}
 # The middle of the screen is dark (no picture playing over the pages).
 screen_dark() {
     import -window root "$profile/now.png"
     convert "$profile/now.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray -format '%[fx:mean<0.15]' info: \
         | grep -q 1
 }
-position_at_least() { [ "$(stored_position "$1" "$2")" -ge "$3" ]; }
 
 log=$artefacts/e2e_films.log
 (cd / && exec "$program") > "$log" 2>&1 &

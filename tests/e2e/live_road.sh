@@ -29,7 +29,6 @@ start_peers "$peers" "$artefacts/e2e_live_peers.log" "$profile/live.ts" "$rate" 
 
 # The channel ids whose streams were asked, in order, one a line.
 streams() { ctl /stream-requests | sed -n 's|.*/\([0-9]*\)\.[a-z0-9]*$|\1|p'; }
-pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }
 list_requests() { ctl "/provider-requests?user=alpha"; }
 # The live favourites the service holds for the account, ids in order.
 service_favourites() {

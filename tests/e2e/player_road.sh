@@ -33,7 +33,6 @@ rate=$(( $(stat -c %s "$profile/live.ts") / 10 ))
 start_peers "$peers" "$artefacts/e2e_player_peers.log" "$profile/live.ts" "$rate" "$profile/film.ts"
 # The channel ids whose streams were asked, in order, one a line.
 streams() { ctl /stream-requests | sed -n 's|.*/\([0-9]*\)\.[a-z0-9]*$|\1|p'; }
-pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }
 key() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key "$@"
@@ -43,17 +42,6 @@ shot() { import -window root "$artefacts/e2e_player_$1.png"; }
 brightness() {
     convert "$artefacts/e2e_player_$1.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray \
         -format '%[fx:mean]' info:
-}
-stored_at_least() { [ "$(stored_position "$1")" -ge "$2" ]; }
-stored_position() {
-    python3 - "$profile" "$1" <<'PY'
-import os, sqlite3, sys
-profile, stream = sys.argv[1], int(sys.argv[2])
-found = {n: os.path.join(d, n) for d, _, names in os.walk(profile) for n in names}
-row = sqlite3.connect(found["zuvex_progression.db"]).execute(
-    "select position_sec from progression where type = 'movie' and stream_id = ?", (stream,)).fetchone()
-print(row[0] if row else -1)
-PY
 }
 
 start_program() {
@@ -163,8 +151,8 @@ for _ in 1 2 3 4; do
 done
 shot film_seeked
 key Escape
-wait_for 15 stored_at_least 111 35 || fail "first film stored at $(stored_position 111) s"
-first=$(stored_position 111)
+wait_for 15 position_at_least movie 111 35 || fail "first film stored at $(stored_position movie 111) s"
+first=$(stored_position movie 111)
 echo "first film stored at $first s"
 sleep 1.5
 shot film_page_after
@@ -180,7 +168,7 @@ sleep 4
 key Escape
 wait_for 20 at_least $((pushes + 1)) service_calls progress-set.php || fail "no progress push after closing"
 stop_program
-second=$(stored_position 111)
+second=$(stored_position movie 111)
 echo "second film stored at $second s"
 [ "$second" -ge $((first + 2)) ] && [ "$second" -le $((first + 10)) ] || fail "resumed film stored at $second s"
 echo "player road passed"

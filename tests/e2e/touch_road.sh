@@ -41,22 +41,6 @@ mkdir -p "$profile/data/ZUVEX/IPTV ZUVEX"
 printf '{"values":{"active_account_id":{"t":"i","v":%s}}}\n' "$account" \
     > "$profile/data/ZUVEX/IPTV ZUVEX/preferences.json"
 
-# The stored position (seconds) of a film, or -1.
-stored_position() {
-    python3 - "$profile" "$1" <<'PY'
-import os, sqlite3, sys
-profile, stream = sys.argv[1], int(sys.argv[2])
-found = {n: os.path.join(d, n) for d, _, names in os.walk(profile) for n in names}
-if "zuvex_progression.db" not in found:
-    print(-1)
-    sys.exit()
-row = sqlite3.connect(found["zuvex_progression.db"]).execute(
-    "select position_sec from progression where type = 'movie' and stream_id = ?", (stream,)).fetchone()
-print(row[0] if row else -1)
-PY
-}
-position_at_least() { [ "$(stored_position "$1")" -ge "$2" ]; }
-pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }
 key() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     local k
@@ -197,8 +181,8 @@ for _ in 1 2; do
 done
 shot film_playing
 key Escape
-wait_for 15 position_at_least 112 15 || fail "no position stored for the film"
-echo "film stored at $(stored_position 112) s"
+wait_for 15 position_at_least movie 112 15 || fail "no position stored for the film"
+echo "film stored at $(stored_position movie 112) s"
 sleep 1.5
 shot film_closed
 # Back on the film's page: the star, top right.

@@ -8,10 +8,13 @@ Item {
     property real radius: 0
     // The layer is drawn this much larger, so a scaled-up parent stays sharp.
     property real scaleHint: 1
+    // Off for content that keeps clear of the edges and corners: nothing is
+    // clipped, and no layer is made.
+    property bool clips: true
 
-    readonly property bool rounded: radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property bool rounded: clips && radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
 
-    clip: !rounded
+    clip: clips && !rounded
     layer.enabled: rounded
     layer.smooth: true
     layer.textureSize: Qt.size(Math.ceil(width * scaleHint * Screen.devicePixelRatio),

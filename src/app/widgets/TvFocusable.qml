@@ -51,8 +51,8 @@ TvFocusableState {
     RoundedClip {
         id: clipper
         anchors.fill: parent
-        radius: root.clipsContent ? root.borderRadius : 0
-        clip: root.clipsContent && !rounded
+        radius: root.borderRadius
+        clips: root.clipsContent
         scaleHint: root.focusScale
     }
 
