@@ -198,8 +198,12 @@ bool numberFits(std::string_view token)
         const bool negativeExponent = !digits.empty() && digits.front() == '-';
         if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
             digits.remove_prefix(1);
-        if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec == std::errc::result_out_of_range)
-            exponent = std::numeric_limits<long long>::max() / 2;
+        // Any exponent this large is out of range either way; bounding it
+        // keeps the sum with the lead below from overflowing.
+        constexpr long long kExponentBound = std::numeric_limits<long long>::max() / 2;
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec == std::errc::result_out_of_range
+            || exponent > kExponentBound)
+            exponent = kExponentBound;
         if (negativeExponent)
             exponent = -exponent;
     }

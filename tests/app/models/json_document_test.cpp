@@ -129,6 +129,10 @@ TEST(JsonDocument, NumbersBeyondTheNumberTypesReadAsTheirText)
         {"1e400", "1e400", std::nullopt, std::nullopt},
         {"-2.5E+309", "-2.5E+309", std::nullopt, std::nullopt},
         {"123e999999999999999999999", "123e999999999999999999999", std::nullopt, std::nullopt},
+        // Exponents at the very end of the integer range.
+        {"5e9223372036854775807", "5e9223372036854775807", std::nullopt, std::nullopt},
+        {"5e9223372036854775806", "5e9223372036854775806", std::nullopt, std::nullopt},
+        {"0.05E+9223372036854775807", "0.05E+9223372036854775807", std::nullopt, std::nullopt},
         // What fits keeps its number form: a real too small to tell from
         // zero is zero.
         {"1e-400", "0.0", std::nullopt, 0.0},
