@@ -482,14 +482,34 @@ QString EpgEntry::decoderChamp(const QString &field)
     return decodeGuideField(field);
 }
 
+void EpgEntry::decoderTextes(QList<EpgEntry> &answer)
+{
+    QStringList fields;
+    fields.reserve(answer.size() * 2);
+    for (const EpgEntry &entry : std::as_const(answer))
+        fields << entry.title << entry.description;
+    const QStringList decoded = decodeGuideAnswer(fields);
+    for (qsizetype i = 0; i < answer.size(); ++i) {
+        answer[i].title = decoded[2 * i];
+        answer[i].description = decoded[2 * i + 1];
+    }
+}
+
 EpgEntry EpgEntry::fromJson(const element &json)
+{
+    QList<EpgEntry> answer{fromJsonUndecoded(json)};
+    decoderTextes(answer);
+    return answer.takeFirst();
+}
+
+EpgEntry EpgEntry::fromJsonUndecoded(const element &json)
 {
     static constexpr std::array<std::string_view, 4> keys = {"title", "description", "start_timestamp",
                                                              "stop_timestamp"};
     const auto f = collect(json, keys);
     EpgEntry e;
-    e.title = decoderChamp(text(f[0], QString()));
-    e.description = decoderChamp(text(f[1], QString()));
+    e.title = text(f[0], QString());
+    e.description = text(f[1], QString());
     e.start = localTime(f[2]);
     e.stop = localTime(f[3]);
     return e;

@@ -138,7 +138,8 @@ QList<EpgEntry> readShortEpg(const element &root)
         return entries;
     const simdjson::dom::array items = listings->get_array().value_unsafe();
     for (const element item : items)
-        entries.append(EpgEntry::fromJson(item));
+        entries.append(EpgEntry::fromJsonUndecoded(item));
+    EpgEntry::decoderTextes(entries);
     return entries;
 }
 
@@ -158,7 +159,7 @@ QList<EpgEntry> parserEpg(const QByteArray &utf8)
             // Sorted by the instant itself: local times are ambiguous once a
             // year.
             const qint64 start = jsonvalue::integer(item, "start_timestamp").value_or(0);
-            entries.emplace_back(start, EpgEntry::fromJson(item));
+            entries.emplace_back(start, EpgEntry::fromJsonUndecoded(item));
         }
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -166,6 +167,7 @@ QList<EpgEntry> parserEpg(const QByteArray &utf8)
         list.reserve(qsizetype(entries.size()));
         for (auto &entry : entries)
             list.append(std::move(entry.second));
+        EpgEntry::decoderTextes(list);
         return list;
     } catch (...) {
         return {};

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QChar>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // Tokens of up to this many characters decode to at most nine bytes: short
@@ -47,9 +50,10 @@ bool isBase64Text(QStringView text)
 }
 
 // Shaped like a word people write: optional digits, then letters in one of
-// the usual cases ("news", "NEWS", "News"), then optional digits ("ITV1",
-// "24x7", "720p"); or digits alone ("2000"). The base64 of a text rarely
-// is: its letters change case in the middle and digits stand between them.
+// the usual cases ("news", "NEWS", "News") or capitalised words run together
+// ("StarWars", "TiJi"), then optional digits ("ITV1", "24x7", "720p"); or
+// digits alone ("2000"). The base64 of a text rarely is: its letters change
+// case at random and digits stand between them.
 bool isWordShaped(QStringView token)
 {
     qsizetype i = 0;
@@ -63,6 +67,12 @@ bool isWordShaped(QStringView token)
     skip(isAsciiDigit);
     const qsizetype upper = skip(isAsciiUpper);
     const qsizetype lower = skip(isAsciiLower);
+    const bool capitalised = upper == 1 && lower > 0;
+    while (capitalised && i < n && isAsciiUpper(token[i])) {
+        ++i;
+        if (skip(isAsciiLower) == 0)
+            return false;
+    }
     skip(isAsciiDigit);
     if (i != n)
         return false;
@@ -139,6 +149,78 @@ bool readsLikeTitle(QStringView text, bool isShort)
 }
 
 } // namespace
+
+namespace {
+
+struct Base64Field
+{
+    QString text;
+    bool certain = false; // padded, or decodes to more than one word
+};
+
+// The text a base64-shaped field decodes to, when it decodes to readable text.
+std::optional<Base64Field> decodeBase64Field(QStringView trimmed)
+{
+    if (trimmed.size() % 4 != 0 || !isBase64Text(trimmed))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    Base64Field field;
+    field.text = decoderTexteReseau(decoded.decoded);
+    if (!isReadable(field.text))
+        return std::nullopt;
+    field.certain = trimmed.endsWith(u'=')
+        || std::any_of(field.text.cbegin(), field.text.cend(), [](QChar c) { return c.isSpace(); });
+    return field;
+}
+
+} // namespace
+
+QStringList decodeGuideAnswer(const QStringList &fields)
+{
+    QStringList plain;
+    plain.reserve(fields.size());
+    QStringList decoded;
+    decoded.reserve(fields.size());
+    bool allEncoded = true;
+    bool anyCertain = false;
+    bool anyText = false;
+    for (const QString &field : fields) {
+        const QStringView trimmed = trimSpaces(field);
+        plain.append(trimmed.toString());
+        if (trimmed.isEmpty()) {
+            decoded.append(QString());
+            continue;
+        }
+        anyText = true;
+        if (!allEncoded)
+            continue;
+        std::optional<Base64Field> field64 = decodeBase64Field(trimmed);
+        if (!field64) {
+            allEncoded = false;
+            continue;
+        }
+        anyCertain = anyCertain || field64->certain;
+        decoded.append(std::move(field64->text));
+    }
+    if (!anyText)
+        return plain;
+    if (allEncoded && anyCertain)
+        return decoded;
+    // A text that cannot be base64 says the provider writes its guide plain.
+    const bool anyPlainForCertain = std::any_of(plain.cbegin(), plain.cend(), [](const QString &text) {
+        return !text.isEmpty() && (text.size() % 4 != 0 || !isBase64Text(text));
+    });
+    if (anyPlainForCertain)
+        return plain;
+    // Nothing tells: each field is judged on its own.
+    QStringList judged;
+    judged.reserve(plain.size());
+    for (const QString &text : plain)
+        judged.append(decodeGuideField(text));
+    return judged;
+}
 
 QString decodeGuideField(QStringView field)
 {

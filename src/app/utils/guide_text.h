@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // A programme title or description of the provider's guide, which arrives
@@ -13,3 +14,13 @@
 // between letters: "VGVsZSBtYXRpbg") and decodes to text that reads like a
 // title. The decoded text is never taken when it holds control characters.
 QString decodeGuideField(QStringView field);
+
+// The titles and descriptions of one guide answer, each trimmed and decoded.
+// A provider that encodes its guide encodes every text of it, so the answer
+// is judged whole: when every text decodes from base64 to readable text and
+// one of them is base64 for certain (padded, or several words once decoded),
+// all are decoded, short ones such as "MTIz" ("123") included; when any text
+// cannot be base64 (a space, a length that is no multiple of four), all stay
+// as they are, "StarWars" included. Only an answer that tells neither way is
+// judged field by field (decodeGuideField).
+QStringList decodeGuideAnswer(const QStringList &fields);

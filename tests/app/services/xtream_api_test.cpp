@@ -332,7 +332,7 @@ TEST(XtreamApi, ShortGuideKeepsAnswerOrderAndToleratesOtherShapes)
     const QByteArray title = QStringLiteral("Journal de 20h").toUtf8().toBase64();
     provider.answer(QStringLiteral("get_short_epg"),
                     R"({"epg_listings":[{"title":")" + title
-                        + R"(","start_timestamp":"200","stop_timestamp":"300"},{"title":"News","start_timestamp":100}]})");
+                        + R"(","start_timestamp":"200","stop_timestamp":"300"},{"title":"TmV3cw==","start_timestamp":100}]})");
     const QList<EpgEntry> entries = test::await(api.getShortEpg(1));
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].title, QStringLiteral("Journal de 20h"));

@@ -41,7 +41,7 @@ TEST(GuideText, PlainWordsThatLookLikeBase64StayAsTheyAre)
     // Each of these is valid base64 of three or six bytes ("Kids" of "*'l",
     // "City" of a line feed, "+" and "r").
     for (const char *word : {"News", "Film", "Kids", "City", "Info", "Docs", "Live", "Jeux", "Kino", "Cult", "Into",
-                             "Football", "Magazine", "ITV1", "2000", "720p"})
+                             "Football", "Magazine", "ITV1", "2000", "720p", "StarWars", "StarTrek", "MiniMini", "TiJi"})
         EXPECT_EQ(decodeGuideField(QString::fromLatin1(word)), QString::fromLatin1(word)) << word;
 
     const struct
@@ -59,4 +59,33 @@ TEST(GuideText, PlainWordsThatLookLikeBase64StayAsTheyAre)
     };
     for (const auto &c : cases)
         EXPECT_EQ(decodeGuideField(c.field), c.text) << c.field.toStdString();
+}
+
+// A provider encodes every text of its guide or none: the answer as a whole
+// tells which, where one field alone cannot ("MTIz" is "123", "TiJi" a
+// channel for children).
+TEST(GuideText, AnAnswerIsDecodedOrKeptWhole)
+{
+    const auto b64 = [](const char *utf8) { return base64(QByteArray(utf8)); };
+    const struct
+    {
+        const char *name;
+        QStringList fields; // title, description, title, description...
+        QStringList texts;
+    } cases[] = {
+        {"plain titles, camel case and numbers among them",
+         {"StarWars", "Episode IV", "TiJi", "", "MiniMini", "", "StarTrek", "", "2000", "", "ITV1", "", "News", ""},
+         {"StarWars", "Episode IV", "TiJi", "", "MiniMini", "", "StarTrek", "", "2000", "", "ITV1", "", "News", ""}},
+        {"plain, one title padded by chance", {"AAE=", "", "Le 20h", " Météo "}, {"AAE=", "", "Le 20h", "Météo"}},
+        {"encoded, short decodings included",
+         {"MTIz", b64("Le jeu des chiffres"), "MjRo", "", "Pz8/PyA/Pz8/Pz8/", "", b64("Météo"), b64("Le temps qu'il fera")},
+         {"123", "Le jeu des chiffres", "24h", "", "???? ???????", "", "Météo", "Le temps qu'il fera"}},
+        {"encoded Arabic and Cyrillic",
+         {b64("الأخبار المسائية"), "", b64("Новости дня"), ""},
+         {"الأخبار المسائية", "", "Новости дня", ""}},
+        {"encoded camel case", {b64("StarWars: Rebels"), "", b64("TiJi"), ""}, {"StarWars: Rebels", "", "TiJi", ""}},
+        {"nothing but empty texts", {"", "  "}, {"", ""}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodeGuideAnswer(c.fields), c.texts) << c.name;
 }
