@@ -430,8 +430,13 @@ std::optional<QDateTime> PlaybackProgressService::_lireDate(const QString &text)
 
 QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString uid)
 {
+    // Forgotten when the positions are purged, and when the identity the
+    // pass sends for signs out or changes.
     const quint64 generation = etat().generation;
-    auto oublie = [generation] { return generation != etat().generation; };
+    const quint64 identity = SyncIdentity::generation();
+    auto oublie = [generation, identity] {
+        return generation != etat().generation || identity != SyncIdentity::generation();
+    };
     const std::optional<DatabaseHandle> opened = co_await _ouvrir();
     if (!opened || oublie())
         co_return;

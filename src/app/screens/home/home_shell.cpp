@@ -133,18 +133,25 @@ void HomeShellState::lancerSynchronisation()
 QCoro::Task<> HomeShellState::_synchroniserDonnees()
 {
     emit synchronisationStarted();
+    // The pass belongs to the identity it starts with (see the TV home's).
+    const quint64 generation = SyncIdentity::generation();
+    const auto forgotten = [generation] { return generation != SyncIdentity::generation(); };
     const std::optional<QString> uid = SyncIdentity::firebaseUid();
     if (!uid || uid->isEmpty())
         co_return;
     QPointer<HomeShellState> self(this);
     QCoro::Task<bool> favourites = FavoritesService::synchroniser();
     co_await std::move(favourites);
+    if (forgotten())
+        co_return;
     QCoro::Task<> hidden = HiddenCategoriesService::synchroniser();
     co_await std::move(hidden);
-    if (!self)
+    if (!self || forgotten())
         co_return;
     QCoro::Task<> account = self->_resoudreCompte();
     co_await std::move(account);
+    if (forgotten())
+        co_return;
     if (const std::optional<qint64> accountId = SyncIdentity::accountId()) {
         QCoro::Task<> progress = PlaybackProgressService::synchroniser(*accountId, *uid);
         co_await std::move(progress);

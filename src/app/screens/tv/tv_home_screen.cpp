@@ -322,14 +322,23 @@ void TvHomeScreenState::_nouvellesCles()
 
 QCoro::Task<> TvHomeScreenState::_synchroniserDonnees()
 {
+    // The pass belongs to the identity it starts with: once the user signs
+    // out or another account takes the screen, no later step may run for
+    // the old one.
+    const quint64 generation = SyncIdentity::generation();
+    const auto forgotten = [generation] { return generation != SyncIdentity::generation(); };
     const std::optional<QString> uid = SyncIdentity::firebaseUid();
     const std::optional<qint64> account = SyncIdentity::accountId();
     if (!uid || uid->isEmpty() || !account)
         co_return;
     QCoro::Task<bool> favourites = FavoritesService::synchroniser();
     co_await std::move(favourites);
+    if (forgotten())
+        co_return;
     QCoro::Task<> hidden = HiddenCategoriesService::synchroniser();
     co_await std::move(hidden);
+    if (forgotten())
+        co_return;
     QCoro::Task<> progress = PlaybackProgressService::synchroniser(*account, *uid);
     co_await std::move(progress);
 }

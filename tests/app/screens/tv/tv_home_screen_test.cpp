@@ -1,6 +1,9 @@
 #include "screens/tv/tv_home_screen.h"
 
+#include "services/playback_progress_service.h"
 #include "services/playlist_identity.h"
+#include "services/sync_identity.h"
+#include "services/tv_device_service.h"
 
 #include "fresh_services.h"
 #include "http_test_server.h"
@@ -251,6 +254,48 @@ TEST_F(TvHomeScreenTest, StoredAccountReachesTheCatalogueBeforeTheSectionsMayLoa
     TvHomeScreenState other;
     other.start();
     QTRY_VERIFY_WITH_TIMEOUT(other.sectionsReady(), 5000);
+}
+
+// A pass still waiting on the service when the user signs out belongs to
+// the account it started for: no later step of it may run, and none of that
+// account's resume positions may come back, whichever step was waiting.
+TEST_F(TvHomeScreenTest, APassWaitingDuringASignOutBringsNothingOfTheOldAccountBack)
+{
+    const QByteArray positions =
+        R"({"success":true,"progress":[{"type":"movie","stream_id":8,"position_sec":600,"duration_sec":5400,)"
+        R"("updated_at":"2024-05-01T10:00:00Z"}]})";
+    int run = 0;
+    for (const char *waiting : {"/api/favorites-get.php", "/api/hidden-get.php", "/api/progress-get.php"}) {
+        SCOPED_TRACE(waiting);
+        test::resetServices(m_dir.filePath(QStringLiteral("sign-out-%1.json").arg(++run)));
+        ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
+        CredentialsStore::setStockage(m_store);
+        paired(42, kLoginA);
+        answer(syncAnswer(42, "u1", kLoginA));
+        const auto route = [&](const char *path, const QByteArray &body, int status) {
+            test::HttpResponse response = test::HttpResponse::json(body, status);
+            if (QByteArray(path) == waiting)
+                response.delayMs = 400;
+            m_service.route(QString::fromLatin1(path), response);
+        };
+        route("/api/favorites-get.php", "{}", 500);
+        route("/api/hidden-get.php", "{}", 500);
+        route("/api/progress-get.php", positions, 200);
+        m_service.clearRequests();
+
+        TvHomeScreenState state;
+        QCoro::Task<> pass = state._synchroniser();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.requestCount(QString::fromLatin1(waiting)) == 1; }));
+        const qsizetype sentBefore = m_service.requests().size();
+        test::await(TvDeviceService::oublierCompte());
+        test::await(PlaylistIdentity::oublier());
+        test::await(SyncIdentity::oublierTv());
+        test::await(std::move(pass));
+
+        EXPECT_EQ(m_service.requests().size(), sentBefore) << dataRequests().join(u',').toStdString();
+        EXPECT_TRUE(test::await(PlaybackProgressService::reprises(42)).isEmpty());
+        EXPECT_FALSE(test::await(PlaybackProgressService::lire(42, 8, QStringLiteral("movie"))).has_value());
+    }
 }
 
 TEST_F(TvHomeScreenTest, PassesRunAtOnceAndOnEveryTickUntilTheHomeGoes)
