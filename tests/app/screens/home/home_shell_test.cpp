@@ -4,6 +4,9 @@
 
 #include "core/notification_router.h"
 #include "services/auth_service.h"
+#include "services/playback_progress_service.h"
+#include "services/playlist_identity.h"
+#include "services/sync_identity.h"
 #include "fresh_services.h"
 #include "http_test_server.h"
 #include "log_capture.h"
@@ -94,6 +97,39 @@ TEST_F(HomeShellTest, WithACloudUserARunSynchronisesTheUserData)
     HomeShellState state;
     test::await(state._synchroniserDonnees());
     EXPECT_FALSE(m_service.requests().isEmpty());
+}
+
+// As on the TV home: a pass waiting on the service when the user signs out
+// runs no later step for the old account and brings none of its resume
+// positions back.
+TEST_F(HomeShellTest, ARunWaitingDuringASignOutBringsNothingOfTheOldAccountBack)
+{
+    for (const char *waiting : {"/api/favorites-get.php", "/api/hidden-get.php", "/api/progress-get.php"}) {
+        SCOPED_TRACE(waiting);
+        device(true);
+        test::await(SyncIdentity::poserTv(42, QStringLiteral("u1")));
+        for (const char *path : {"/api/favorites-get.php", "/api/hidden-get.php", "/api/progress-get.php"}) {
+            test::HttpResponse response = QByteArray(path) == "/api/progress-get.php"
+                ? test::HttpResponse::json(R"({"success":true,"progress":[{"type":"movie","stream_id":8,)"
+                                           R"("position_sec":600,"duration_sec":5400,"updated_at":"2024-05-01T10:00:00Z"}]})")
+                : test::HttpResponse::json("{}", 500);
+            if (QByteArray(path) == waiting)
+                response.delayMs = 400;
+            m_service.route(QString::fromLatin1(path), response);
+        }
+        m_service.clearRequests();
+
+        HomeShellState state;
+        QCoro::Task<> run = state._synchroniserDonnees();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.requestCount(QString::fromLatin1(waiting)) == 1; }));
+        const qsizetype sentBefore = m_service.requests().size();
+        test::await(PlaylistIdentity::oublier());
+        test::await(SyncIdentity::oublierTv());
+        test::await(std::move(run));
+
+        EXPECT_EQ(m_service.requests().size(), sentBefore);
+        EXPECT_FALSE(test::await(PlaybackProgressService::lire(42, 8, QStringLiteral("movie"))).has_value());
+    }
 }
 
 TEST_F(HomeShellTest, CatalogueTabsNeedAProviderOrAStoredPlaylist)
