@@ -308,9 +308,23 @@ TEST_F(TVPairingScreenTest, AViewGoneMidRequestChangesNothing)
         r.delayMs = 100;
         return r;
     });
-    auto *state = new TVPairingScreenState;
-    state->_generate();
-    delete state;
-    QTest::qWait(300);
-    EXPECT_EQ(m_polls, 0);
+    // The same late code starts the polling of a view that is still there:
+    // the contrast shows that the wait is long enough to see a poll.
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "view gone" : "view kept");
+        m_polls = 0;
+        m_service.clearRequests();
+        auto *state = new TVPairingScreenState;
+        state->_generate();
+        if (gone)
+            delete state;
+        QTest::qWait(400);
+        EXPECT_EQ(m_service.requestCount(QStringLiteral("/api/generate-code.php")), 1);
+        if (gone) {
+            EXPECT_EQ(m_polls, 0);
+        } else {
+            EXPECT_GT(m_polls, 0);
+            delete state;
+        }
+    }
 }
