@@ -99,6 +99,9 @@ TestCase {
         tryVerify(() => list.currentItem && list.currentItem.activeFocus)
         compare(list.currentIndex, 1)
         compare(findChild(player, "panelTitle").textFormat, Text.PlainText)
+        // A channel without a logo shows the TV set.
+        compare(findChild(list.currentItem, "kindIcon").name, "tv")
+        verify(findChild(list.currentItem, "kindIcon").visible)
 
         PlayerViewKit.resetCalls()
         keyClick(Qt.Key_Down)
@@ -113,6 +116,17 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(player, "closes", 1)
         verify(PlayerViewKit.calls().indexOf("stop") >= 0)
+    }
+
+    // Films and episodes without a picture show the film icon in the list.
+    function test_list_rows_of_films_without_a_picture_show_the_film_icon() {
+        const player = openPlayer(PlayerViewKit.movieQueue(3), 0)
+        player.playerState._ouvrirListe()
+        const list = findChild(player, "entries")
+        tryVerify(() => list.currentItem !== null)
+        const icon = findChild(list.currentItem, "kindIcon")
+        compare(icon.name, "movie")
+        verify(icon.visible)
     }
 
     function test_film_resume_seek_and_save_on_close() {

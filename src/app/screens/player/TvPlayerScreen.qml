@@ -302,7 +302,7 @@ FocusScope {
                             favoriteId: screenState.item.favoriteId
                             kind: screenState.item.favoriteKind
                             name: screenState.item.seriesName.length > 0 ? screenState.item.seriesName : screenState.item.title
-                            icon: screenState.item.image
+                            icon: screenState.item.favoriteIcon
                         }
                     }
                 }
