@@ -16,6 +16,12 @@ add_library(zuvex_windows_backends STATIC
   src/platform/display_awake.cpp src/platform/display_awake.h)
 target_include_directories(zuvex_windows_backends PUBLIC src src/plugins)
 target_link_libraries(zuvex_windows_backends PUBLIC crypt32 shell32 ole32 uuid version)
+# The engine's Qt-free Windows calls, which its own build on Windows holds.
+add_library(zuvex_engine_windows_system STATIC src/engine/engine_windows_system.cpp)
+target_include_directories(zuvex_engine_windows_system PUBLIC src/engine/include)
+target_compile_definitions(zuvex_engine_windows_system PUBLIC ZUVEX_ENGINE_BUILD)
+target_link_libraries(zuvex_engine_windows_system PUBLIC shcore)
+zuvex_warnings(zuvex_engine_windows_system)
 zuvex_warnings(zuvex_windows_backends)
 
 # The engine and plug-in libraries the host links: the Qt-free stand-ins.

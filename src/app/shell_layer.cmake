@@ -243,6 +243,7 @@ set(ZUVEX_SHELL_QML
   screens/player/TracksButton.qml
   screens/player/TracksDialog.qml
   screens/player/TvPlayerScreen.qml
+  screens/player/PlayerSlider.qml
   screens/player/VolumeBar.qml
   screens/player/ZapBanner.qml
 

@@ -12,6 +12,12 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(_WIN32)
+#include <QCloseEvent>
+
+#include <windows.h>
+#endif
+
 struct ZxEngine
 {
     // QGuiApplication keeps references to argc and argv for its whole life.
@@ -319,5 +325,32 @@ void zx_registrar_send_event(ZxRegistrar *registrar, const char *channel, const 
     registrar->engine->host->sendEvent(QString::fromUtf8(channel), QString::fromUtf8(method ? method : ""),
                                        zuvex::engine::decodeArgs(args, argsSize));
 }
+
+#if defined(_WIN32)
+// The host owns the top-level window; the view is its child. A close asked
+// of the top-level window goes to the view first, so that the module (the
+// window manager's close interception) may refuse it as it would a close of
+// its own window.
+int zx_engine_handle_top_level_message(ZxEngine *engine, void *, unsigned message, uintptr_t, intptr_t,
+                                       intptr_t *result)
+{
+    if (!engine || !engine->host || !result || message != WM_CLOSE)
+        return 0;
+    QCloseEvent close;
+    QCoreApplication::sendEvent(engine->host->window(), &close);
+    if (close.isAccepted())
+        return 0;
+    *result = 0;
+    return 1;
+}
+
+void zx_engine_reload_system_fonts(ZxEngine *engine)
+{
+    // Windows tells top-level windows only; Qt reads the installed fonts
+    // again when its own window hears it.
+    if (engine && engine->host)
+        SendMessageW(reinterpret_cast<HWND>(engine->host->window()->winId()), WM_FONTCHANGE, 0, 0);
+}
+#endif
 
 } // extern "C"

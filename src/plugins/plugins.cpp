@@ -4,14 +4,16 @@
 #include "secure_storage.h"
 #include "window_manager.h"
 
+#include <iterator>
+
 std::span<const ZxPluginEntry> zuvexNativePlugins()
 {
-    // Order matters (secure storage first, window management last); screen
-    // retrieval comes after the video and brightness plug-ins.
+    // Order matters (secure storage first, window management last).
     static const ZxPluginEntry plugins[] = {
-        {"secure_storage", &zuvexRegisterSecureStorage},
-        {"screen_retriever", &zuvexRegisterScreenRetriever},
-        {"window_manager", &zuvexRegisterWindowManager},
+        {kZuvexPluginNames[0], &zuvexRegisterSecureStorage},
+        {kZuvexPluginNames[1], &zuvexRegisterScreenRetriever},
+        {kZuvexPluginNames[2], &zuvexRegisterWindowManager},
     };
+    static_assert(std::size(plugins) == std::size(kZuvexPluginNames));
     return plugins;
 }

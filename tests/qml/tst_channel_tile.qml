@@ -94,4 +94,56 @@ TestCase {
         mouseClick(group.second, 30, 30)
         compare(group.selected, ["second"])
     }
+
+    // Held down by the pointer, a row glows orange; let go, the glow fades.
+    function test_aHeldRowGlows() {
+        const group = make()
+        const glow = findChild(group.second, "activeGlow")
+        compare(glow.opacity, 0)
+        mousePress(group.second, 30, 30)
+        tryCompare(glow, "opacity", 1)
+        mouseRelease(group.second, 30, 30)
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+        group.first.forceActiveFocus()
+        tryCompare(glow, "opacity", 0)
+    }
+
+    Component {
+        id: tvTile
+        TvChannelTile {
+            x: 40
+            y: 40
+            width: 480
+            name: "Info"
+        }
+    }
+
+    // The two halves of a TV tile share one box: each focus frame rounds
+    // its outer corners only, on the side the layout puts it.
+    function test_eachHalfOfATvTileRoundsItsOuterCornersOnly_data() {
+        return [{ tag: "left to right", mirrored: false }, { tag: "right to left", mirrored: true }]
+    }
+
+    function test_eachHalfOfATvTileRoundsItsOuterCornersOnly(data) {
+        const tile = createTemporaryObject(tvTile, testCase)
+        tile.LayoutMirroring.enabled = data.mirrored
+        tile.LayoutMirroring.childrenInherit = true
+        for (const name of ["channelPart", "starPart"]) {
+            const part = findChild(tile, name)
+            part.forceActiveFocus()
+            tryCompare(part, "scale", part.focusScale)
+            const outerIsLeft = (name === "channelPart") !== data.mirrored
+            compare(part.squareLeft, !outerIsLeft, name)
+            compare(part.squareRight, outerIsLeft, name)
+            waitForRendering(tile)
+            const image = grabImage(testCase)
+            // A pixel of the part's frame, in the window's picture (the part is scaled).
+            const gold = (x, y) => {
+                const p = part.mapToItem(testCase, x, y)
+                return Qt.colorEqual(image.pixel(Math.round(p.x), Math.round(p.y)), AppTheme.gold)
+            }
+            compare(gold(1, 1), !outerIsLeft, name + " top left")
+            compare(gold(part.width - 2, 1), outerIsLeft, name + " top right")
+        }
+    }
 }

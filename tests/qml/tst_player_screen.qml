@@ -99,6 +99,9 @@ TestCase {
         tryVerify(() => list.currentItem && list.currentItem.activeFocus)
         compare(list.currentIndex, 1)
         compare(findChild(player, "panelTitle").textFormat, Text.PlainText)
+        // A channel without a logo shows the TV set.
+        compare(findChild(list.currentItem, "kindIcon").name, "tv")
+        verify(findChild(list.currentItem, "kindIcon").visible)
 
         PlayerViewKit.resetCalls()
         keyClick(Qt.Key_Down)
@@ -113,6 +116,49 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(player, "closes", 1)
         verify(PlayerViewKit.calls().indexOf("stop") >= 0)
+    }
+
+    // Films and episodes without a picture show the film icon in the list.
+    function test_list_rows_of_films_without_a_picture_show_the_film_icon() {
+        const player = openPlayer(PlayerViewKit.movieQueue(3), 0)
+        player.playerState._ouvrirListe()
+        const list = findChild(player, "entries")
+        tryVerify(() => list.currentItem !== null)
+        const icon = findChild(list.currentItem, "kindIcon")
+        compare(icon.name, "movie")
+        verify(icon.visible)
+    }
+
+    // The touch layout seeks with a slider; the TV layout shows a bar. The
+    // slider follows playback, seeks where it is let go, and never takes
+    // the focus.
+    function test_the_touch_layout_seeks_with_its_slider() {
+        const player = openPlayer(PlayerViewKit.movieQueue(1), 0)
+        const state = player.playerState
+        const slider = findChild(player, "seekSlider")
+        PlayerViewKit.report(60, 600)
+        state.tv = true
+        verify(!slider.visible)
+        state.tv = false
+        tryVerify(() => slider.visible && slider.width > 0)
+        compare(slider.value, 60000)
+        state._showAndKeep()
+        waitForRendering(slider)
+        const focusBefore = testCase.Window.activeFocusItem
+        PlayerViewKit.resetCalls()
+        const y = slider.height / 2
+        mousePress(slider, slider.leftPadding + slider.availableWidth * 0.1, y)
+        mouseMove(slider, slider.leftPadding + slider.availableWidth * 0.3, y, -1, Qt.LeftButton)
+        mouseMove(slider, slider.leftPadding + slider.availableWidth * 0.5, y, -1, Qt.LeftButton)
+        // Held: playback reports do not move it, the shown time follows the finger.
+        PlayerViewKit.report(61, 600)
+        fuzzyCompare(state.position, 300000, 12000)
+        mouseRelease(slider, slider.leftPadding + slider.availableWidth * 0.5, y)
+        const seeks = PlayerViewKit.calls().filter(c => c.startsWith("seek "))
+        compare(seeks.length, 1)
+        fuzzyCompare(Number(seeks[0].split(" ")[1]), 300, 12)
+        compare(testCase.Window.activeFocusItem, focusBefore)
+        verify(state.controlsVisible)
     }
 
     function test_film_resume_seek_and_save_on_close() {

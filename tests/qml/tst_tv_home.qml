@@ -213,4 +213,24 @@ TestCase {
         verify(firstContent.popGuard !== null)
         verify(firstContent.popGuard !== welcomeBefore)
     }
+
+    // The sidebar ends with the apps button, below the six entries: a click
+    // opens the apps page, the remote's Down stops at the last entry.
+    function test_theAppsButtonEndsTheSidebarForThePointerOnly() {
+        const home = open()
+        tryVerify(() => focusedTile() === "sidebarTile0", 3000)
+        const button = find(home, "apps-button")
+        verify(button && button.visible)
+        const last = find(home, "sidebarTile5")
+        const lastBottom = last.mapToItem(home, 0, last.height).y
+        fuzzyCompare(button.mapToItem(home, 0, 0).y - lastBottom, 14, 1)
+        compare(button.english, L10n.localeName.split(/[_-]/)[0] !== "fr")
+        for (let i = 0; i < 7; ++i)
+            keyClick(Qt.Key_Down)
+        compare(focusedTile(), "sidebarTile5")
+        mouseClick(button)
+        tryVerify(() => find(Overlay.overlay, "apps-title") !== null)
+        mouseClick(testCase, 5, 5)
+        tryVerify(() => find(Overlay.overlay, "apps-title") === null)
+    }
 }

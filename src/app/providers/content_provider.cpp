@@ -1,5 +1,6 @@
 #include "providers/content_provider.h"
 
+#include "l10n/app_localizations.h"
 #include "core/errors.h"
 #include "services/accounts_service.h"
 #include "services/epg_service.h"
@@ -318,7 +319,7 @@ QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kin
     }
 
     if (!api)
-        throw XtreamException(QStringLiteral("Aucun fournisseur configuré"));
+        throw XtreamException(AppLocalizations::of(this)->noProviderConfigured());
     QCoro::Task<QList<T>> demande = requete(*api);
     auto liste = partagerListe(co_await std::move(demande));
     if (!self || generation != m_generation)
@@ -342,7 +343,7 @@ QCoro::Task<> ContentProvider::_rafraichirEnFond(qint64 compte, quint64 generati
     const std::optional<XtreamApi> api = m_api;
     try {
         if (!api)
-            throw XtreamException(QStringLiteral("Aucun fournisseur configuré"));
+            throw XtreamException(AppLocalizations::of(this)->noProviderConfigured());
         QCoro::Task<QList<T>> demande = requete(*api);
         auto liste = partagerListe(co_await std::move(demande));
         if (!self || generation != m_generation)

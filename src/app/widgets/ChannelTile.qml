@@ -15,11 +15,23 @@ TvFocusable {
     implicitHeight: 72
     focusScale: 1.0
     borderRadius: 12
+    // The box keeps clear of the corners, and its glow reaches past them.
+    clipsContent: false
     scale: active ? 1.02 : 1.0
 
     Rectangle {
         radius: 12
         color: root.active ? AppTheme.accent : AppTheme.darkCard
+
+        FocusGlow {
+            objectName: "activeGlow"
+            anchors.fill: parent
+            z: -1
+            color: AppTheme.accent
+            radius: 12
+            opacity: root.active ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 150 } }
+        }
         border.color: root.active ? AppTheme.texte : "transparent"
         border.width: root.active ? 2 : 0
         Behavior on color { ColorAnimation { duration: 150 } }

@@ -43,6 +43,7 @@ FocusScope {
         anchors.bottom: parent.bottom
         focusScale: 1.03
         borderRadius: 14
+        roundedSide: "start"
         // The content keeps clear of the rounded corners.
         clipsContent: false
         autofocus: root.autofocus
@@ -132,6 +133,7 @@ FocusScope {
         width: 64
         focusScale: 1.1
         borderRadius: 14
+        roundedSide: "end"
         clipsContent: false
         onSelect: root.star()
         Keys.onPressed: (event) => {

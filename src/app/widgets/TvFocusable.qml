@@ -15,6 +15,14 @@ TvFocusableState {
     // Off where the content keeps clear of the corners: the rounded clip is
     // a layer of its own for every stop.
     property bool clipsContent: true
+    // The corners the focus frame rounds: "both" sides, or only those of
+    // the "start" or of the "end" side (two stops side by side in one box),
+    // which follow the layout direction.
+    property string roundedSide: "both"
+    readonly property bool squareLeft: roundedSide !== "both"
+                                       && (roundedSide === "end") !== LayoutMirroring.enabled
+    readonly property bool squareRight: roundedSide !== "both"
+                                        && (roundedSide === "start") !== LayoutMirroring.enabled
 
     readonly property color gold: AppTheme.gold
 
@@ -56,14 +64,32 @@ TvFocusableState {
         scaleHint: root.focusScale
     }
 
-    Rectangle {
+    // Qt 6.4 rounds all four corners of a rectangle or none: a square side
+    // is the rounded frame carried past the edge and cut there.
+    Item {
+        objectName: "focusFrame"
         anchors.fill: parent
-        color: "transparent"
-        radius: root.borderRadius
-        border.color: root.focused ? root.gold : "transparent"
-        border.width: root.focused ? 3 : 0
-        Behavior on border.width { NumberAnimation { duration: 150 } }
-        Behavior on border.color { ColorAnimation { duration: 150 } }
+        clip: root.squareLeft || root.squareRight
+
+        Rectangle {
+            readonly property real overhang: root.borderRadius + 4
+            x: root.squareLeft ? -overhang : 0
+            width: parent.width + (root.squareLeft ? overhang : 0) + (root.squareRight ? overhang : 0)
+            height: parent.height
+            color: "transparent"
+            radius: root.borderRadius
+            border.color: root.focused ? root.gold : "transparent"
+            border.width: root.focused ? 3 : 0
+            Behavior on border.width { NumberAnimation { duration: 150 } }
+            Behavior on border.color { ColorAnimation { duration: 150 } }
+        }
+        Rectangle {
+            visible: root.focused && (root.squareLeft || root.squareRight)
+            x: root.squareLeft ? 0 : parent.width - width
+            width: 3
+            height: parent.height
+            color: root.gold
+        }
     }
 
     TapHandler {

@@ -52,12 +52,15 @@ int RunnerMain(HINSTANCE, HINSTANCE, wchar_t *, int)
         if (window.OpenNativeWindow(L"IPTV ZUVEX", Win32Window::Point{10, 10}, Win32Window::Size{1280, 720})) {
             window.SetExitOnClose(true);
             MSG message;
-            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            BOOL got = 0;
+            // -1 is an error of the loop itself (no message will come): the
+            // run ends there, as a failure.
+            while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
             CoUninitialize();
-            exitCode = 0;
+            exitCode = got == 0 ? 0 : 1;
         }
     }
     return exitCode;

@@ -72,10 +72,10 @@ void Win32Window::CloseNativeWindow()
         m_window = nullptr;
         DestroyWindow(window);
     }
-    if (s_liveObjects == 0 && s_classRegistered) {
-        UnregisterClassW(kWindowClassName, GetModuleHandleW(nullptr));
+    // The call fails while a window of the class still exists: the class
+    // is still registered then, and the last close must try again.
+    if (s_liveObjects == 0 && s_classRegistered && UnregisterClassW(kWindowClassName, GetModuleHandleW(nullptr)))
         s_classRegistered = false;
-    }
 }
 
 RECT Win32Window::ClientBounds() const

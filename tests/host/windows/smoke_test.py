@@ -9,13 +9,24 @@ Run through with_wine.sh: smoke_test.py --program EXE --spawn EXE --version TEXT
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
-PLUGINS = ["secure_storage", "video_libraries", "video_output", "screen_brightness",
-           "screen_retriever", "share", "url_launcher", "window_manager"]
+
+def real_plugin_names():
+    """The plug-ins of the real plug-in library, in its order, as its header
+    publishes them (the stand-in registers the same list)."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                          "src", "plugins", "include", "zuvex", "plugins.h")
+    with open(header, encoding="utf-8") as text:
+        table = re.search(r"kZuvexPluginNames\[\]\s*=\s*\{([^}]*)\}", text.read())
+    return re.findall(r'"([^"]+)"', table.group(1)) if table else []
+
+
+PLUGINS = real_plugin_names()
 failures = []
 passes = []
 
@@ -90,6 +101,7 @@ def check_normal_run(args, folder, dpi, arguments, expected_arguments, frame, sc
     check(line(log, "version ") == f"version company=ZUVEX product=IPTV ZUVEX version={args.version}",
           "the version resource carries the company, product and version+build texts")
 
+    check(PLUGINS, "the real plug-in library's list of plug-ins was read")
     registrars = [entry.split(" ")[1] for entry in log if entry.startswith("registrar ")]
     check(registrars == PLUGINS, f"plug-ins registered in their order: {registrars}")
     channels = [entry for entry in log if entry.startswith("channel ")]

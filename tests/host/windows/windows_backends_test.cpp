@@ -3,8 +3,13 @@
 #include "platform/display_awake.h"
 #include "secure_storage_backend.h"
 
+#include <zuvex/engine.h>
+
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -49,6 +54,30 @@ TEST(DisplayAwakeWindows, HoldsWhileAnyLockIsHeld)
     EXPECT_EQ(platform::DisplayAwakeLock::heldCount(), 1);
     first.setHeld(false);
     EXPECT_EQ(platform::DisplayAwakeLock::heldCount(), 0);
+}
+
+// The scale the host opens its window at: a monitor's own, and the
+// desktop's when there is no monitor to ask.
+TEST(EngineWindowsSystem, MonitorScaleIsAtLeastAnUnscaledScreens)
+{
+    const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    ASSERT_NE(primary, nullptr);
+    const unsigned dpi = zx_monitor_dpi(primary);
+    EXPECT_GE(dpi, 96u);
+    EXPECT_LE(dpi, 96u * 8);
+    EXPECT_EQ(zx_monitor_dpi(nullptr), dpi);
+}
+
+TEST(EngineWindowsSystem, StreamsStillWriteAfterAConsoleIsGiven)
+{
+    // Without a console nothing moves; with one, the streams follow it.
+    zx_resync_output_streams();
+    EXPECT_GE(std::fputs("", stdout), 0);
+    if (AllocConsole()) {
+        zx_resync_output_streams();
+        EXPECT_GE(std::fputs("engine output after the console\n", stderr), 0);
+        FreeConsole();
+    }
 }
 
 } // namespace

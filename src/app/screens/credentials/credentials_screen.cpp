@@ -323,7 +323,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
 
         QCoro::Task<bool> writing = CredentialsStore::ecrireXtream(credentials);
         if (!co_await std::move(writing))
-            throw StorageException(QStringLiteral("Identifiants non enregistrés"));
+            throw StorageException(texts->credentialsNotSaved());
         Preferences &prefs = Preferences::instance();
         prefs.setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
         prefs.remove(QStringLiteral("m3u_creds"));

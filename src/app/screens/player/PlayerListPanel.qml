@@ -146,9 +146,10 @@ FocusScope {
                             asynchronous: true
                         }
                         PlayerIcon {
+                            objectName: "kindIcon"
                             anchors.centerIn: parent
                             visible: !thumb.visible
-                            name: "tv"
+                            name: row.live ? "tv" : "movie"
                             color: AppTheme.muted
                             size: 22
                         }

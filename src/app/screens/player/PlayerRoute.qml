@@ -49,13 +49,16 @@ FocusScope {
         }
     }
 
-    Rectangle {
-        anchors.centerIn: box
-        width: box.width + 40
-        height: box.height + 40
-        radius: 14 + 20
-        color: AppTheme.playerShadow
-        opacity: 0.5
+    // Black at 60 % at the box's edge, fading out over 40 px.
+    FocusGlow {
+        objectName: "playerShadow"
+        anchors.fill: box
+        scale: box.scale
+        color: Qt.rgba(0, 0, 0, 1)
+        radius: box.radius
+        blur: 40
+        spread: 0
+        strength: AppTheme.playerShadow.a
     }
 
     Rectangle {

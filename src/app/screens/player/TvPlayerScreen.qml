@@ -302,7 +302,7 @@ FocusScope {
                             favoriteId: screenState.item.favoriteId
                             kind: screenState.item.favoriteKind
                             name: screenState.item.seriesName.length > 0 ? screenState.item.seriesName : screenState.item.title
-                            icon: screenState.item.image
+                            icon: screenState.item.favoriteIcon
                         }
                     }
                 }
@@ -317,7 +317,28 @@ FocusScope {
                         color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                         font.pixelSize: 13
                     }
+                    // Touch layout: the slider seeks. It never takes the
+                    // remote's focus (the arrows seek on TV).
+                    PlayerSlider {
+                        id: seekSlider
+                        objectName: "seekSlider"
+                        visible: !screenState.tv
+                        width: parent.width - 2 * (12 + 60)
+                        height: 28
+                        anchors.verticalCenter: parent.verticalCenter
+                        from: 0
+                        to: Math.max(0, screenState.duration)
+                        onPressedChanged: pressed ? screenState.sliderDragStart() : screenState.sliderDragEnd(value)
+                        onMoved: screenState.sliderMoved(value)
+                        // Follows the playback except while held.
+                        Binding on value {
+                            when: !seekSlider.pressed
+                            value: Math.min(Math.max(0, screenState.position), Math.max(0, screenState.duration))
+                            restoreMode: Binding.RestoreNone
+                        }
+                    }
                     Rectangle {
+                        visible: screenState.tv
                         width: parent.width - 2 * (12 + 60)
                         height: 4
                         radius: 2

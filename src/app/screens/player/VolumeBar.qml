@@ -45,12 +45,11 @@ Item {
             }
         }
 
-        Slider {
+        PlayerSlider {
             id: slider
             objectName: "volumeSlider"
             Layout.fillWidth: true
             Layout.preferredHeight: 32
-            focusPolicy: Qt.NoFocus
             from: 0
             to: 100
             value: PlayerPrefsService.volume
@@ -62,35 +61,6 @@ Item {
                     PlayerControls.lacher(value)
                     root.adjusted()
                 }
-            }
-
-            background: Item {
-                x: slider.leftPadding
-                y: slider.topPadding + slider.availableHeight / 2 - 1.5
-                width: slider.availableWidth
-                height: 3
-
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 1.5
-                    color: AppTheme.withOpacity(AppTheme.texte, 0.24)
-                }
-                Rectangle {
-                    width: slider.position * parent.width
-                    x: slider.mirrored ? parent.width - width : 0
-                    height: parent.height
-                    radius: 1.5
-                    color: AppTheme.secondaire
-                }
-            }
-
-            handle: Rectangle {
-                x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
-                y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                width: 16
-                height: 16
-                radius: 8
-                color: AppTheme.texte
             }
         }
     }

@@ -40,6 +40,7 @@ class PlayerItem
     Q_PROPERTY(qint64 favoriteId READ favoriteId CONSTANT)
     Q_PROPERTY(FavoriteKinds::FavoriteKind favoriteKind READ favoriteKind CONSTANT)
     Q_PROPERTY(QString seriesName READ seriesNameOrEmpty CONSTANT)
+    Q_PROPERTY(QString favoriteIcon READ favoriteIcon CONSTANT)
     Q_PROPERTY(bool isLive READ isLive CONSTANT)
     Q_PROPERTY(QString group READ group CONSTANT)
 
@@ -67,6 +68,9 @@ public:
     bool isLive() const { return m_liveChannel.has_value(); }
     QString imageOrEmpty() const { return m_image.value_or(QString()); }
     QString seriesNameOrEmpty() const { return m_seriesName.value_or(QString()); }
+    // The picture the favourite is stored with: an episode stars its
+    // series, which is shown by the series' cover, not the episode's still.
+    QString favoriteIcon() const { return m_seriesCover.value_or(imageOrEmpty()); }
 
     bool operator==(const PlayerItem &) const = default;
 

@@ -160,6 +160,17 @@ FocusScope {
                         }
                     }
 
+                    // Reached with the pointer only: the remote's arrows
+                    // stop at the last entry.
+                    AppsButton {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: implicitHeight
+                        // 14 px below the last entry, the column's spacing included.
+                        Layout.topMargin: 14 - parent.spacing
+                        currentAppId: "iptv"
+                        english: L10n.localeName.split(/[_-]/)[0] !== "fr"
+                    }
+
                     Item {
                         Layout.fillHeight: true
                     }

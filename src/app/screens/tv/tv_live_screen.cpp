@@ -71,7 +71,8 @@ QString TvLiveScreenState::emptyText() const
 
 QString TvLiveScreenState::arrangeHint() const
 {
-    if (!favoritesOpen())
+    // Above the folder's grid only: an empty folder has nothing to arrange.
+    if (!favoritesOpen() || m_channelsLoading || !m_channelsError.isEmpty() || m_channelsModel.rowCount() == 0)
         return {};
     const auto texts = AppLocalizations::of(this);
     return CatalogSortService::mode() == CatalogSortService::CatalogSort::original ? texts->favArrangeHintPc()

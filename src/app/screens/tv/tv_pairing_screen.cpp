@@ -248,7 +248,7 @@ QCoro::Task<> TVPairingScreenState::store(XtreamCredentials credentials)
     prefs.setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
     QCoro::Task<bool> writing = CredentialsStore::ecrireXtream(credentials);
     if (!co_await std::move(writing))
-        throw StorageException(QStringLiteral("Identifiants non enregistrés"));
+        throw StorageException(AppLocalizations::of(nullptr)->credentialsNotSaved());
     prefs.remove(QStringLiteral("m3u_creds"));
     QCoro::Task<bool> identity = PlaylistIdentity::reconcilier(credentials);
     co_await std::move(identity);

@@ -158,7 +158,7 @@ QCoro::Task<> TvSeriesDetailScreenState::_chargerSaisons()
     try {
         const std::optional<XtreamApi> api = ContentProvider::instance()->api();
         if (!api)
-            throw XtreamException(QStringLiteral("Aucun fournisseur configuré"));
+            throw XtreamException(AppLocalizations::of(this)->noProviderConfigured());
         QCoro::Task<QList<Season>> loading = api->getSeriesInfo(m_series.seriesId);
         seasons = co_await std::move(loading);
     } catch (...) {

@@ -23,4 +23,10 @@ struct ZxPluginEntry
 #  define ZX_PLUGINS_API __attribute__((visibility("default")))
 #endif
 
+// The registration names of the plug-ins this build has, in the order the
+// host registers them. Cloud sign-in, the media engine's video plug-ins,
+// screen brightness, share and URL launching have none here: the module
+// plays through libmpv itself and shares and opens links through Qt.
+inline constexpr const char *kZuvexPluginNames[] = {"secure_storage", "screen_retriever", "window_manager"};
+
 ZX_PLUGINS_API std::span<const ZxPluginEntry> zuvexNativePlugins();

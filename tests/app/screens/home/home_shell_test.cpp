@@ -72,7 +72,11 @@ TEST_F(HomeShellTest, WithoutACloudUserNoRunSendsAnything)
     device(true);
     test::await(SyncIdentity::poserTv(42, QStringLiteral("u1")));
     device(false);
-    ContentProvider::instance()->setCredentials(kLogin);
+    // The subscription check would go to the provider, not to the service.
+    test::HttpTestServer provider;
+    XtreamCredentials login = kLogin;
+    login.host = provider.baseUrl();
+    ContentProvider::instance()->setCredentials(login);
     m_service.route(QStringLiteral("/api/accounts-list.php"),
                     test::HttpResponse::json(R"({"success":true,"accounts":[]})"));
 
@@ -85,6 +89,7 @@ TEST_F(HomeShellTest, WithoutACloudUserNoRunSendsAnything)
     QTest::qWait(200);
     EXPECT_GE(runs.count(), 4);
     EXPECT_TRUE(m_service.requests().isEmpty());
+    EXPECT_TRUE(provider.requests().isEmpty());
     EXPECT_FALSE(state.compteRecherche());
 }
 

@@ -170,6 +170,8 @@ TEST(PlayerQueue, EpisodeImageFallsBackToTheSeriesCover)
         EXPECT_EQ(queue[0].image(), c.image);
         EXPECT_EQ(queue[0].progressIcon(), c.progressIcon);
         EXPECT_EQ(queue[0].seriesCover(), c.cover);
+        // Starred from the player, the series keeps its cover.
+        EXPECT_EQ(queue[0].favoriteIcon(), c.cover.value_or(c.image.value_or(QString())));
     }
 }
 
@@ -243,6 +245,8 @@ TEST(PlayerQueue, EntriesReadFromQml)
     EXPECT_EQ(epValue.property("group").toString(), "S2");
     EXPECT_FALSE(epValue.property("isLive").toBool());
     EXPECT_EQ(epValue.property("favoriteKind").toInt(), int(FavoriteKind::series));
+    EXPECT_EQ(epValue.property("favoriteIcon").toString(), "cover.jpg");
+    EXPECT_EQ(liveValue.property("favoriteIcon").toString(), "bbc.png");
 }
 
 TEST(EcranLecteur, CountsTheViewFromBeforeItsSetUpUntilAfterItsTearDown)

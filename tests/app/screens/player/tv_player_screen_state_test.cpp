@@ -6,12 +6,14 @@
 #include "manual_clock.h"
 #include "screens/player/player_engine.h"
 #include "screens/player/stream_watchdog.h"
+#include "services/player_prefs_service.h"
 #include "services/xtream_api.h"
 
 #include <QCoroSignal>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -532,6 +534,46 @@ TEST(TvPlayerScreenState, Formats)
     channel.setUp();
     QCoreApplication::processEvents();
     EXPECT_EQ(channel.state->ligneSecondaire("Live"), "Live  ·  Prog 100");
+}
+
+// The stored track languages are applied once per entry, when the engine
+// first lists a real audio track; lists of pseudo tracks alone wait.
+TEST(TvPlayerScreenState, StoredTrackChoicesApplyOncePerEntryToARealAudioTrack)
+{
+    Harness h(movieQueue(2));
+    h.setUp();
+    h.engine.trackList.audio = {MediaTrack::automatic(), MediaTrack::none()};
+    emit h.engine.tracksReported();
+    EXPECT_EQ(h.trackApplies, 0);
+    h.engine.trackList.audio.append({QStringLiteral("1"), QStringLiteral("Français"), QStringLiteral("fre")});
+    emit h.engine.tracksReported();
+    emit h.engine.tracksReported();
+    EXPECT_EQ(h.trackApplies, 1);
+    h.state->_ouvrir(1);
+    emit h.engine.tracksReported();
+    EXPECT_EQ(h.trackApplies, 2);
+}
+
+TEST(TvPlayerScreenState, TheEngineVolumeFollowsThePreferenceWhileTheViewLives)
+{
+    PlayerPrefsService::resetForTests();
+    std::vector<double> volumes;
+    {
+        Harness h(movieQueue(1));
+        h.setUp();
+        ASSERT_EQ(h.engine.volumes.size(), 1u);
+        EXPECT_DOUBLE_EQ(h.engine.volumes[0], PlayerPrefsService::volumeLecteur(PlayerPrefsService::volume()));
+        PlayerPrefsService::setVolume(50, false);
+        PlayerPrefsService::setVolume(0, false);
+        volumes = h.engine.volumes;
+        h.state.reset();
+        PlayerPrefsService::setVolume(80, false);
+        EXPECT_EQ(h.engine.volumes.size(), volumes.size()) << "a closed view still drove the engine";
+    }
+    ASSERT_EQ(volumes.size(), 3u);
+    EXPECT_DOUBLE_EQ(volumes[1], 200.0 * std::cbrt(0.5));
+    EXPECT_DOUBLE_EQ(volumes[2], 0.0);
+    PlayerPrefsService::resetForTests();
 }
 
 TEST(PlayerListModel, ListsTheGroupThatPlays)

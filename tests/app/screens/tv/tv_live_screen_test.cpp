@@ -199,12 +199,13 @@ TEST_F(TvLiveScreenTest, TheFavouritesFolderReloadsOnEveryStarAndMovesItsRows)
     open(state, XtCategory::favoritesId);
     EXPECT_TRUE(state.favoritesOpen());
     EXPECT_EQ(state.emptyText(), "Aucun favori pour le moment");
-    EXPECT_EQ(state.arrangeHint(), "Clic droit sur une chaîne pour la ranger");
+    EXPECT_EQ(state.arrangeHint(), "");
 
     test::await(state._toggleFavorite(channel(21, "Sport A", "2")));
     test::await(state._toggleFavorite(channel(11, "FR: Info 1", "1")));
     test::await(state._toggleFavorite(channel(31, "Ciné", "3")));
     ASSERT_TRUE(waitFor([&] { return state.channelsModel().rowCount() == 3; }));
+    EXPECT_EQ(state.arrangeHint(), "Clic droit sur une chaîne pour la ranger");
     EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{21, 11, 31}));
     EXPECT_TRUE(state.channelsModel().data(state.channelsModel().index(0), LiveChannelsModel::FavoriteRole).toBool());
 

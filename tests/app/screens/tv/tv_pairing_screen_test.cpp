@@ -1,6 +1,8 @@
 #include "screens/tv/tv_pairing_screen.h"
 
 #include "core/preferences.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "providers/content_provider.h"
 #include "services/app_database.h"
 #include "services/catalog_cache.h"
@@ -247,7 +249,9 @@ TEST_F(TVPairingScreenTest, AFailedLoginWriteIsShownAndANewCodeCanPairAgain)
     QSignalSpy entering(&state, &TVPairingScreenState::replaceWith);
     showCode(state);
     QTRY_COMPARE_WITH_TIMEOUT(state.view(), View::Error, 5000);
-    EXPECT_EQ(state.errorText(), QStringLiteral("Erreur : Identifiants non enregistrés"));
+    EXPECT_EQ(state.errorText(), L10n::instance()->catalogue()->errorLabel() + QStringLiteral(" : ")
+                                     + L10n::instance()->catalogue()->credentialsNotSaved());
+    EXPECT_EQ(lookupAppLocalizations(u"en")->credentialsNotSaved(), QStringLiteral("Credentials not saved"));
     EXPECT_FALSE(state.done());
     EXPECT_FALSE(state.pollingActive());
     EXPECT_TRUE(entering.isEmpty());
@@ -304,9 +308,23 @@ TEST_F(TVPairingScreenTest, AViewGoneMidRequestChangesNothing)
         r.delayMs = 100;
         return r;
     });
-    auto *state = new TVPairingScreenState;
-    state->_generate();
-    delete state;
-    QTest::qWait(300);
-    EXPECT_EQ(m_polls, 0);
+    // The same late code starts the polling of a view that is still there:
+    // the contrast shows that the wait is long enough to see a poll.
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "view gone" : "view kept");
+        m_polls = 0;
+        m_service.clearRequests();
+        auto *state = new TVPairingScreenState;
+        state->_generate();
+        if (gone)
+            delete state;
+        QTest::qWait(400);
+        EXPECT_EQ(m_service.requestCount(QStringLiteral("/api/generate-code.php")), 1);
+        if (gone) {
+            EXPECT_EQ(m_polls, 0);
+        } else {
+            EXPECT_GT(m_polls, 0);
+            delete state;
+        }
+    }
 }

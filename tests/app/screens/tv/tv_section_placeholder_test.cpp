@@ -1,5 +1,8 @@
 #include "screens/tv/tv_section_placeholder.h"
 
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
+
 #include "fresh_services.h"
 #include "test_support.h"
 
@@ -29,6 +32,14 @@ TEST_F(TvSectionPlaceholderTest, WithoutAProviderClientTheLoadFailsWithItsMessag
     test::await(state._load());
     EXPECT_FALSE(state.loading());
     EXPECT_EQ(state.errorText(), QStringLiteral("Erreur : Aucun fournisseur configuré"));
+
+    // In the reader's language.
+    L10n::instance()->setCatalogue(lookupAppLocalizations(u"en"));
+    TvSectionPlaceholderState english;
+    english.setKind(TvSectionPlaceholderState::Kind::Live);
+    test::await(english._load());
+    L10n::resetForTests();
+    EXPECT_EQ(english.errorText(), QStringLiteral("Error : No provider set up"));
 }
 
 TEST_F(TvSectionPlaceholderTest, TheAccountsDiskCacheServesWithoutAClient)

@@ -1,7 +1,7 @@
 // A Qt-free stand-in for the plug-in library, for running the Windows host
-// under Wine: the plug-ins that come from their own libraries, in the order
-// the host registers them. Each one takes its registrar and opens a channel
-// of its name that answers "not implemented".
+// under Wine: the real library's plug-ins, by name and in the order the host
+// registers them. Each one takes its registrar and opens a channel of its
+// name that answers "not implemented".
 #include <zuvex/plugins.h>
 
 #include <array>
@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr const char *kNames[] = {
-    "secure_storage", "video_libraries", "video_output", "screen_brightness",
-    "screen_retriever", "share", "url_launcher", "window_manager",
-};
-
 void answerNotImplemented(void *, const char *, const uint8_t *, size_t, ZxReply *reply)
 {
     zx_reply_not_implemented(reply);
@@ -24,19 +19,19 @@ void answerNotImplemented(void *, const char *, const uint8_t *, size_t, ZxReply
 template <std::size_t Index>
 void registerStandIn(ZxRegistrar *registrar)
 {
-    zx_registrar_set_method_handler(registrar, kNames[Index], &answerNotImplemented, nullptr);
+    zx_registrar_set_method_handler(registrar, kZuvexPluginNames[Index], &answerNotImplemented, nullptr);
 }
 
 template <std::size_t... Indices>
 constexpr auto entries(std::index_sequence<Indices...>)
 {
-    return std::array<ZxPluginEntry, sizeof...(Indices)>{ZxPluginEntry{kNames[Indices], &registerStandIn<Indices>}...};
+    return std::array<ZxPluginEntry, sizeof...(Indices)>{ZxPluginEntry{kZuvexPluginNames[Indices], &registerStandIn<Indices>}...};
 }
 
 } // namespace
 
 std::span<const ZxPluginEntry> zuvexNativePlugins()
 {
-    static constexpr auto plugins = entries(std::make_index_sequence<std::size(kNames)>());
+    static constexpr auto plugins = entries(std::make_index_sequence<std::size(kZuvexPluginNames)>());
     return plugins;
 }
