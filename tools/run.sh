@@ -1,10 +1,107 @@
-#!/bin/sh
+#!/bin/bash
 # Installs what is missing, builds the program and starts it.
+#   tools/run.sh                      the demo: the program against a local demo
+#                                     provider and maker's service, paired by itself
+#   tools/run.sh --touch              the same demo on the touch interface
+#   tools/run.sh --service URL [ARG]  the program against the maker's service at
+#                                     URL, in your own profile
+# The demo runs in a profile of its own under build/dev/demo, with a private
+# Secret Service, so nothing of it reaches your own profile or keyring; the
+# program, the peers and that service stop when the program closes (Ctrl-C
+# too).
 set -eu
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-cmake --preset dev
-cmake --build build/dev --target zuvex_iptv app
-# Not exec'd: the program times its start-up from its process's start, which
-# an exec would move back to this script's start (install and build included).
-build/dev/stage/zuvex_iptv "$@"
+root=$PWD
+build=${ZUVEX_RUN_BUILD_DIR:-build/dev}
+case $build in /*) ;; *) build=$root/$build ;; esac
+
+touch=0
+service_url=""
+case "${1:-}" in
+--touch) touch=1; shift ;;
+--service)
+    [ $# -ge 2 ] || { echo "usage: tools/run.sh --service URL [ARGUMENTS...]" >&2; exit 2; }
+    service_url=$2
+    shift 2
+    ;;
+esac
+
+if [ -z "${ZUVEX_RUN_BUILD_DIR:-}" ]; then
+    tools/install-deps.sh
+    cmake --preset dev
+fi
+
+if [ -n "$service_url" ]; then
+    cmake --build "$build" --target zuvex_iptv app
+    # Not exec'd: the program times its start-up from its process's start,
+    # which an exec would move back to this script's start (install and
+    # build included).
+    ZUVEX_SERVICE_URL=$service_url "$build/stage/zuvex_iptv" "$@"
+    exit
+fi
+
+# ---- the demo ----
+cmake --build "$build" --target zuvex_iptv app zuvex_demo_peers e2e_seed_login
+mkdir -p "$build/demo"
+# One short clip with sound, made once, served for every channel, film and
+# episode.
+if [ ! -s "$build/demo/clip.ts" ]; then
+    ffmpeg -loglevel error -y -f lavfi -i testsrc2=size=640x360:rate=25 \
+        -f lavfi -i sine=frequency=440:sample_rate=48000 -t 10 \
+        -c:v mpeg2video -g 25 -q:v 4 -c:a mp2 -f mpegts "$build/demo/clip.ts.part"
+    mv "$build/demo/clip.ts.part" "$build/demo/clip.ts"
+fi
+
+profile=$(mktemp -d "$build/demo/profile.XXXXXX")
+pid=""
+peers_pid=""
+keyring_pid=""
+DBUS_SESSION_BUS_PID=""
+cleanup() {
+    trap - EXIT INT TERM
+    for p in "$pid" "$peers_pid" "$keyring_pid" "$DBUS_SESSION_BUS_PID"; do
+        [ -n "$p" ] && kill "$p" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$profile"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+fail() { echo "demo: $*" >&2; exit 1; }
+
+echo "demo: a private Secret Service keeps the demo's login apart from your keyring"
+eval "$(dbus-launch --sh-syntax)"
+export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
+echo -n demo | gnome-keyring-daemon --foreground --unlock --components=secrets > /dev/null 2>&1 &
+keyring_pid=$!
+
+# The peers: start_peers, ctl and wait_for, as the end-to-end runs use them.
+. "$root/tests/e2e/fake_peers.sh"
+start_peers "$build/tools/zuvex_demo_peers" "$profile/peers.log" "$build/demo/clip.ts"
+provider=$(sed -n 's/^provider=//p' "$profile/peers")
+
+if [ "$touch" = 1 ]; then
+    # The touch interface signs in through its playlist form; the demo's
+    # playlist is stored as that form stores it.
+    "$build/tests/e2e_seed_login" "$provider" demo demo || fail "the demo playlist could not be stored"
+    export ZUVEX_TEST_TOUCH=1
+fi
+
+echo "demo: provider $provider (user demo, password demo), maker's service $service"
+"$build/stage/zuvex_iptv" "$@" &
+pid=$!
+
+if [ "$touch" = 0 ]; then
+    # The phone's part: once the program shows its code, the demo playlist
+    # is attached to it, a moment later so that the code can be seen.
+    code_asked() { [ "$(ctl /code-asked)" = 1 ]; }
+    if wait_for 60 code_asked; then
+        sleep 3
+        kill -0 "$pid" 2>/dev/null && ctl /pair > /dev/null && echo "demo: paired with the demo playlist"
+    fi
+fi
+status=0
+wait "$pid" || status=$?
+pid=""
+exit "$status"

@@ -12,6 +12,7 @@
 #include "fake_maker_service.h"
 #include "fake_provider.h"
 #include "http_test_server.h"
+#include "test_support.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -92,11 +93,8 @@ int main(int argc, char **argv)
         return ok();
     });
 
-    QFile out(QString::fromLocal8Bit(argv[1]));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!test::writePeerAddresses(QString::fromLocal8Bit(argv[1]), service.baseUrl(), provider.baseUrl(),
+                                  control.baseUrl()))
         return 1;
-    out.write("service=" + service.baseUrl().toUtf8() + "\nprovider=" + provider.baseUrl().toUtf8() +
-              "\ncontrol=" + control.baseUrl().toUtf8() + "\n");
-    out.close();
     return app.exec();
 }

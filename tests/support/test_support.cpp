@@ -35,4 +35,15 @@ QString unwritablePath(const QString &fileName)
     return blocker + QLatin1Char('/') + fileName;
 }
 
+bool writePeerAddresses(const QString &file, const QString &service, const QString &provider,
+                        const QString &control)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    out.write("service=" + service.toUtf8() + "\nprovider=" + provider.toUtf8() + "\ncontrol=" + control.toUtf8()
+              + "\n");
+    return out.flush();
+}
+
 } // namespace test

@@ -16,6 +16,11 @@ QString providerCapture(const QString &provider, const QString &file);
 // written there, not even by root. `fileName` below a fresh such file.
 QString unwritablePath(const QString &fileName);
 
+// Writes the "service=", "provider=" and "control=" lines by which a script
+// learns where the fake peers listen; false when the file cannot be written.
+bool writePeerAddresses(const QString &file, const QString &service, const QString &provider,
+                        const QString &control);
+
 } // namespace test
 
 // Skips the current test when the shared fixtures are absent.
