@@ -3,6 +3,7 @@
 #include "core/attente_bornee.h"
 #include "core/errors.h"
 #include "core/notification_router.h"
+#include "core/tv_router_state.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "services/accounts_service.h"
@@ -112,6 +113,12 @@ QCoro::Task<> HomeShellState::_allerA(int index)
                          self->avecLocale({{QStringLiteral("prefill"), false}}));
             co_return;
         }
+        // A stored login opens the tab on its catalogue, not on an error
+        // that no provider is set up.
+        QCoro::Task<std::optional<XtreamCredentials>> stored = TVRouterState::_loadTVXtream(QPointer<QObject>(self.data()));
+        co_await std::move(stored);
+        if (!self)
+            co_return;
     }
     self->setCurrentTab(index);
 }

@@ -1,6 +1,7 @@
 #include "screens/landing/landing_screen.h"
 
 #include "core/app_theme.h"
+#include "core/tv_router_state.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "screens/player/player_opening.h"
@@ -84,9 +85,16 @@ void LandingScreenState::start()
 QCoro::Task<> LandingScreenState::_chargerRangees()
 {
     ContentProvider *provider = ContentProvider::instance();
-    if (!provider->api())
-        co_return;
     QPointer<LandingScreenState> self(this);
+    // After a restart nothing else hands the stored login to the catalogue
+    // on this interface: the rails would stay empty though favourites and
+    // positions are stored.
+    if (!provider->api()) {
+        QCoro::Task<std::optional<XtreamCredentials>> stored = TVRouterState::_loadTVXtream(QPointer<QObject>(self.data()));
+        co_await std::move(stored);
+        if (!self || !provider->api())
+            co_return;
+    }
     QCoro::Task<HomeRailsData> loading = HomeRailsService::charger(provider);
     HomeRailsData donnees = co_await std::move(loading);
     if (self)

@@ -160,7 +160,9 @@ TEST_F(HomeShellTest, CatalogueTabsNeedAProviderOrAStoredPlaylist)
         m_store = std::make_shared<test::MemorySecureStore>();
         SetUp();
         if (c.stored) {
+            // As the playlist form leaves it.
             ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kLogin)));
+            Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
         }
         if (c.provider)
             ContentProvider::instance()->setCredentials(kLogin);
@@ -178,6 +180,12 @@ TEST_F(HomeShellTest, CatalogueTabsNeedAProviderOrAStoredPlaylist)
             const QVariantMap props = pushed[0][1].toMap();
             EXPECT_EQ(props.value("localeProvider").value<QObject *>(), &locale);
             EXPECT_EQ(props.value("prefill"), QVariant(false));
+        }
+        // A tab opened on the stored playlist has its catalogue, after a
+        // restart as well.
+        if (c.opens && (c.stored || c.provider) && c.tab >= 1 && c.tab <= 3) {
+            ASSERT_TRUE(ContentProvider::instance()->api().has_value());
+            EXPECT_EQ(ContentProvider::instance()->api()->credentials(), kLogin);
         }
     }
 }

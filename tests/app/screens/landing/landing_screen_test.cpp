@@ -156,6 +156,24 @@ TEST_F(LandingTest, RailsLoadOnlyWithAProviderClientAndFollowTheFavourites)
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.films()->count() == 2; }, 5000));
 }
 
+// After a restart the catalogue holder has no client until something hands
+// it the stored login: the landing page does, so its rails come back.
+TEST_F(LandingTest, AfterARestartTheStoredLoginBringsTheRailsBack)
+{
+    device(false);
+    cachedCatalogue();
+    test::await(FavoritesService::toggleMovie(2));
+    const XtreamCredentials stored = ContentProvider::instance()->api()->credentials();
+    ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(stored)));
+    Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
+    ContentProvider::instance()->clear(); // the restart: no client yet
+
+    LandingScreenState state;
+    state.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.films()->count() == 1; }, 5000));
+    EXPECT_EQ(ContentProvider::instance()->api()->credentials(), stored);
+}
+
 TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
 {
     QVariantMap played;
