@@ -261,6 +261,7 @@ TestCase {
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
         // The remote moves by position: wait until the row is laid out.
         waitForLaidOut(findChild(countdown, "nextEpisodePlay"))
+        compare(ViewLayout.check(countdown, "next_episode"), [])
         compare(findChild(countdown, "remaining").text, "Épisode suivant dans 10 s")
         compare(findChild(countdown, "title").text, "S1E2 · <i>Le retour</i>")
         compare(findChild(countdown, "title").textFormat, Text.PlainText)

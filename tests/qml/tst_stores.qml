@@ -139,6 +139,7 @@ TestCase {
 
     function test_remoteFocusSkipsTheCardAndAClickOpensTheBadgeLink() {
         const row = shownRow()
+        compare(ViewLayout.check(row, "stores_card"), [])
         row.before.forceActiveFocus()
         keyClick(Qt.Key_Right)
         verify(row.after.activeFocus)

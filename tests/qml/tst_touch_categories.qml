@@ -165,7 +165,7 @@ TestCase {
         mouseClick(findNamed(view.screen, "searchButton"))
         compare(view.stack.pushed[2][0], "qrc:/Zuvex/screens/search/SearchScreen.qml")
         compare(view.stack.pushed[2][1].initialTab, 0)
-        grabImage(view.screen).save(ViewTestKit.artefactFile("touch_live_categories.png"))
+        compare(ViewLayout.check(view.screen, "touch_live_categories"), [])
     }
 
     function test_2_aLongPressHidesWithAnUndoThatPutsTheCardBack() {
@@ -180,7 +180,7 @@ TestCase {
         longPress(findNamed(view.grid, "card_2"))
         tryVerify(() => findNamed(testCase.parent, "hideRow") !== null && findNamed(testCase.parent, "hideRow").visible)
         compare(findNamed(testCase.parent, "sheetCategory").text, "Drame")
-        grabImage(testCase.parent).save(ViewTestKit.artefactFile("touch_hide_sheet.png"))
+        compare(ViewLayout.check(testCase.parent, "touch_hide_sheet"), [])
         mouseClick(findNamed(testCase.parent, "hideRow"))
         tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Zoo", 10000)
         tryCompare(bar, "texteAffiche", "« Drame » masquée", 10000)
@@ -202,7 +202,7 @@ TestCase {
         tryCompare(bar, "enAttente", 1, 10000)
         compare(bar.texteAffiche, "« Drame » masquée")
         compare(findNamed(view.screen, "hiddenBannerText").text, "2 catégories masquées")
-        grabImage(view.screen).save(ViewTestKit.artefactFile("touch_live_categories_hidden.png"))
+        compare(ViewLayout.check(view.screen, "touch_live_categories_hidden"), [])
 
         // Undo on the first bar: Drame comes back at its place; then the
         // second bar shows.
@@ -272,7 +272,7 @@ TestCase {
         compare(stack.pushed[0][0], "qrc:/Zuvex/screens/touch/MovieDetailScreen.qml")
         compare(stack.pushed[0][1].listTitle, "Action")
         compare(stack.pushed[0][1].movieList.count, 3)
-        grabImage(screen).save(ViewTestKit.artefactFile("touch_movies_list.png"))
+        compare(ViewLayout.check(screen, "touch_movies_list"), [])
         screen.destroy()
     }
 

@@ -65,6 +65,7 @@ TestCase {
         verify(findChild(sheet, "director").visible)
         const chips = sheet.etat.chips.map((c) => c.label)
         verify(chips.indexOf("0 min") >= 0, JSON.stringify(chips))
+        compare(ViewLayout.check(sheet, "touch-film-sheet"), [])
 
         const play = findChild(sheet, "playButton")
         tryVerify(() => play.focused, 10000)
@@ -127,6 +128,11 @@ TestCase {
         compare(findChild(sheet, "episode0").children.length > 0, true)
         verify(findChild(findChild(sheet, "episode0"), "minutes").visible)
         verify(!findChild(findChild(sheet, "episode1"), "minutes").visible)
+        compare(ViewLayout.check(sheet, "touch-series-sheet"), [])
+        // The back arrow leaves the page and never stars the series.
+        mouseClick(findChild(sheet, "backButton"))
+        wait(200)
+        verify(!sheet.etat.favorite)
 
         mouseClick(seasons.itemAtIndex(2))
         tryCompare(sheet.etat, "shownSeason", 2)

@@ -49,7 +49,8 @@ TextField {
     }
 
     PathIcon {
-        x: 14
+        anchors.left: parent.left
+        anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         width: 20
         height: 20

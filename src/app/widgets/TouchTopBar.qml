@@ -32,10 +32,6 @@ RowLayout {
             height: 24
             name: "arrow_back"
             color: AppTheme.texte
-            transform: Scale {
-                origin.x: arrow.width / 2
-                xScale: arrow.LayoutMirroring.enabled ? -1 : 1
-            }
         }
         TapHandler {
             id: backTap

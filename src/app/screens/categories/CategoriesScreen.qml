@@ -154,7 +154,8 @@ FocusScope {
                             Text {
                                 objectName: "hiddenBannerText"
                                 Layout.fillWidth: true
-                                text: root.etat.hiddenBanner
+                                // Read again when the language changes.
+                                text: L10n.localeName, root.etat.hiddenBanner
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 14
