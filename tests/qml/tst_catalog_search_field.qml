@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zuvex
+import ZuvexTest
 
 TestCase {
     id: testCase
@@ -306,7 +307,7 @@ TestCase {
         compare(focusedName(), "key_a")
         compare(findChild(view.keyboard, "key_a").label, "A")
         keyClick(Qt.Key_Return)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         keyClick(Qt.Key_Return)
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)

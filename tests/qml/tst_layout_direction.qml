@@ -59,7 +59,7 @@ TestCase {
 
     function choose(code) {
         LocaleProvider.choisir(code)
-        const direction = code === "ar" ? Qt.RightToLeft : Qt.LeftToRight
+        const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
         tryVerify(() => Qt.application.layoutDirection === direction && LocaleProvider.code === code)
     }
 

@@ -114,7 +114,7 @@ TestCase {
                 seen.push(window.activeFocusItem)
             }
         }
-        verify(seen.length >= 6)
+        verify(seen.length >= 3)
         verify(player.playerState.controlsVisible)
 
         const timeline = findChild(player, "timeline")

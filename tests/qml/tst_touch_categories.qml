@@ -150,7 +150,7 @@ TestCase {
         // Once the whole list is in (previews, search), nothing moves under the keys.
         tryVerify(() => view.screen.etat.searchReady, 10000)
         tryVerify(() => !isPolishScheduled(view.grid))
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => findNamed(view.grid, "card_1").activeFocus)
         keyClick(Qt.Key_Return)
         compare(view.stack.pushed.length, 1)
@@ -203,11 +203,18 @@ TestCase {
         compare(bar.texteAffiche, "« Drame » masquée")
         compare(findNamed(view.screen, "hiddenBannerText").text, "2 catégories masquées")
         compare(ViewLayout.check(view.screen, "touch_live_categories_hidden"), [])
+        // The banner follows a change of language.
+        LocaleProvider.choisir("ar")
+        tryCompare(L10n, "localeName", "ar")
+        verify(findNamed(view.screen, "hiddenBannerText").text.indexOf("مخفية") >= 0,
+               findNamed(view.screen, "hiddenBannerText").text)
+        LocaleProvider.choisir("fr")
+        tryCompare(L10n, "localeName", "fr")
 
         // Undo on the first bar: Drame comes back at its place; then the
         // second bar shows.
         const strip = findNamed(bar, "barreMessage")
-        mouseClick(strip, strip.width - 30, strip.height / 2)
+        mouseClick(strip, ViewLayout.rightToLeft ? 30 : strip.width - 30, strip.height / 2)
         tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Drame", 10000)
         tryCompare(bar, "texteAffiche", "« Zoo » masquée", 10000)
     }
@@ -221,6 +228,8 @@ TestCase {
         const button = findNamed(view.screen, "hiddenButton")
         tryVerify(() => button.visible, 10000)
         verify(!findNamed(view.screen, "hiddenBanner").visible) // live only
+        // The bar makes room for it at the next frame.
+        waitForRendering(view.screen)
         mouseClick(button)
         compare(view.stack.pushed[0][0], "qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml")
     }
@@ -283,7 +292,7 @@ TestCase {
         tryVerify(() => !screen.etat.loading && grid.count === 2, 20000)
         tryVerify(() => !isPolishScheduled(grid))
         tryVerify(() => findNamed(grid, "poster_0").activeFocus)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => findNamed(grid, "poster_1").activeFocus)
         keyClick(Qt.Key_Return)
         compare(stack.pushed.length, 1)

@@ -100,7 +100,7 @@ TestCase {
         compare(findChild(grid, "tile_1").name, "Trente")
         // The first tile asks for the focus; Right reaches its star.
         tryVerify(() => findChild(grid, "tile_0").channelPart.activeFocus, 3000)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => findChild(grid, "tile_0").starPart.activeFocus)
         keyClick(Qt.Key_Return)
         tryVerify(() => !tab.etat.loading && grid.count === 1, 5000)

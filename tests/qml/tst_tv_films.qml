@@ -142,7 +142,7 @@ TestCase {
         keyClick(Qt.Key_Menu)
         tryVerify(() => sheet.opened)
         tryCompare(testCase, "focusedObjectNameNow", "cancelButton", 2000)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
         keyClick(Qt.Key_Return)
         tryCompare(grid, "count", 2)
@@ -169,7 +169,8 @@ TestCase {
         tryVerify(() => grid.visible && grid.count === 3)
         tryVerify(() => !isPolishScheduled(grid))
         tryCompare(testCase, "focusedObjectNameNow", "card___favoris__", 2000)
-        for (const [key, expected] of [[Qt.Key_Right, "card_1"], [Qt.Key_Right, "card_2"], [Qt.Key_Left, "card_1"]]) {
+        for (const [key, expected] of [[ViewLayout.forwardKey, "card_1"], [ViewLayout.forwardKey, "card_2"],
+                                      [ViewLayout.backwardKey, "card_1"]]) {
             keyClick(key)
             tryCompare(testCase, "focusedObjectNameNow", expected, 2000)
         }
@@ -187,7 +188,7 @@ TestCase {
         const columns = posters.layout.columns
         const first = parseInt(testCase.focusedObjectNameNow.slice(6))
         verify(first > 0 && first < columns, first)
-        for (const [key, expected] of [[Qt.Key_Left, first - 1], [Qt.Key_Down, first - 1 + columns],
+        for (const [key, expected] of [[ViewLayout.backwardKey, first - 1], [Qt.Key_Down, first - 1 + columns],
                                        [Qt.Key_Down, first - 1 + 2 * columns], [Qt.Key_Up, first - 1 + columns]]) {
             keyClick(key)
             tryCompare(testCase, "focusedObjectNameNow", "poster" + expected, 2000)

@@ -1,6 +1,8 @@
 #include "view_layout.h"
 
 #include <QDir>
+#include <QFont>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -9,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
@@ -149,6 +152,23 @@ bool mirrored(QQuickItem *item)
     return false;
 }
 
+// A letter or picture that no installed font draws shows as a box.
+bool missesGlyphs(const QString &text, const QFont &font)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(1e6);
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return std::any_of(runs.cbegin(), runs.cend(), [](const QGlyphRun &run) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        return glyphs.contains(0u);
+    });
+}
+
 qreal area(const QRectF &r) { return r.isEmpty() ? 0 : r.width() * r.height(); }
 
 void collect(QQuickItem *item, QList<QQuickItem *> &out)
@@ -228,7 +248,9 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
             continue;
         if (isInteractive(item, root))
             interactive.append(item);
-        if (isIcon(item))
+        // A faint picture behind a card's texts is a watermark, drawn to
+        // be read through.
+        if (isIcon(item) && sceneOpacity(item) >= 0.3)
             icons.append(item);
     }
 
@@ -257,6 +279,12 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
     for (QQuickItem *item : std::as_const(items)) {
         if (sceneOpacity(item) <= 0.01)
             continue;
+        // A column places its items at x 0 whatever the direction: a
+        // narrower one stays on the left unless it is anchored.
+        const QQuickItem *column = item->parentItem();
+        if (m_rightToLeft && column && column != root->parentItem() && column->inherits("QQuickColumn")
+            && item->width() > 0 && item->x() < 1 && column->width() - item->width() > 8 && mirrored(item))
+            out << QStringLiteral("on the left of a right-to-left column: %1").arg(describe(item));
         const bool text = item->inherits("QQuickText");
         const bool field = isTextInput(item);
         if (!text && !field)
@@ -268,6 +296,8 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
             out << QStringLiteral("no room: %1").arg(describe(item));
             continue;
         }
+        if (text && missesGlyphs(content, item->property("font").value<QFont>()))
+            out << QStringLiteral("drawn as boxes: %1").arg(describe(item));
         QRectF letters = field ? textArea(item) : paintedRect(item);
         if (text) {
             if (item->property("truncated").toBool() && !mayElide.contains(content))
@@ -280,7 +310,8 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
             // layout: Latin names stay on the left while all around them
             // starts on the right.
             if (m_rightToLeft && item->property("lineCount").toInt() == 1
-                && item->width() - item->property("contentWidth").toReal() > 8
+                && item->width() - item->property("leftPadding").toReal() - item->property("rightPadding").toReal()
+                           - item->property("contentWidth").toReal() > 8
                 && item->property("effectiveHorizontalAlignment").toInt() == Qt::AlignLeft && mirrored(item))
                 out << QStringLiteral("starts on the left in a right-to-left layout: %1").arg(describe(item));
             // Past the parent: letters that leave a parent with a size of

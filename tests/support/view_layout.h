@@ -14,12 +14,18 @@ class ViewLayout : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool rightToLeft READ rightToLeft CONSTANT)
+    // The arrows that go on along the reading order and back: Right and
+    // Left, the other way round in a right-to-left run.
+    Q_PROPERTY(int forwardKey READ forwardKey CONSTANT)
+    Q_PROPERTY(int backwardKey READ backwardKey CONSTANT)
 
 public:
     // Sets the run's direction and registers the QML singleton.
     static void install(QQmlEngine *engine);
 
     bool rightToLeft() const { return m_rightToLeft; }
+    int forwardKey() const { return m_rightToLeft ? Qt::Key_Left : Qt::Key_Right; }
+    int backwardKey() const { return m_rightToLeft ? Qt::Key_Right : Qt::Key_Left; }
 
     // Keeps a picture of the window of `root` as
     // "<artefacts>/views-<ltr|rtl>/<name>.png", and says what is wrong with

@@ -34,6 +34,7 @@ Rectangle {
         anchors.fill: parent
         focus: true
         placeholderText: root.hint
+        horizontalAlignment: TextInput.AlignLeft
         placeholderTextColor: AppTheme.muted
         color: AppTheme.texte
         selectionColor: AppTheme.accent

@@ -18,6 +18,7 @@ TextField {
     readOnly: !etat.ready
     color: etat.ready ? AppTheme.texte : AppTheme.muted
     placeholderText: etat.loading ? loadingHint : hint
+    horizontalAlignment: TextInput.AlignLeft
     placeholderTextColor: AppTheme.muted
     selectionColor: AppTheme.accent
     selectedTextColor: AppTheme.texte

@@ -63,6 +63,7 @@ RowLayout {
     Text {
         Layout.fillWidth: true
         text: root.title
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         color: AppTheme.texte
         font.pixelSize: 20

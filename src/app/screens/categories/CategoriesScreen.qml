@@ -156,6 +156,7 @@ FocusScope {
                                 Layout.fillWidth: true
                                 // Read again when the language changes.
                                 text: L10n.localeName, root.etat.hiddenBanner
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 14

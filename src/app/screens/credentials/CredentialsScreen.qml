@@ -191,6 +191,7 @@ FocusScope {
                 leftPadding: LayoutMirroring.enabled ? trailingRoom : AppTheme.champMargeH
                 color: AppTheme.texte
                 placeholderText: field.hint
+                horizontalAlignment: TextInput.AlignLeft
                 placeholderTextColor: AppTheme.champIndice
                 selectionColor: AppTheme.accent
                 selectedTextColor: AppTheme.texte
@@ -258,6 +259,7 @@ FocusScope {
             Text {
                 Layout.fillWidth: true
                 text: L10n.configurePlaylist
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.textePetit
                 font.pixelSize: 14

@@ -227,6 +227,8 @@ FocusScope {
                         }
                         Text {
                             objectName: "minutes"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             visible: episode.minutes !== ""
                             text: episode.minutes
                             textFormat: Text.PlainText

@@ -78,6 +78,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 28
                     text: L10n.current.message(tile.modelData.labelKey)
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: tile.selected ? AppTheme.texte : AppTheme.textePetit
                     font.pixelSize: 14
