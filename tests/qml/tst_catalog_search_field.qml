@@ -130,6 +130,8 @@ TestCase {
         compare(page.asked, ["b", "ba", "bat"])
         const chip = findChild(page.field, "chip1")
         verify(chip !== null)
+        // The chips are placed at the next frame; the arrow goes by place.
+        waitForRendering(page)
         keyClick(Qt.Key_Down)
         verify(focusedName().startsWith("chip"))
         chip.forceActiveFocus()
@@ -150,6 +152,8 @@ TestCase {
         verify(!clear.visible)
         type("ar")
         verify(clear.visible)
+        // Placed at the next frame, where the user sees it.
+        waitForRendering(page)
         mouseClick(clear)
         compare(page.reports, [""])
         compare(textField(page).text, "")

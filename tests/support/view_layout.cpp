@@ -334,6 +334,23 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
                 out << QStringLiteral("under an icon: %1 under %2").arg(describe(item), describe(icon));
         }
     }
+    // The focused stop's frame, grown by its focus scale, drawn whole.
+    if (QQuickItem *focus = root->window() ? root->window()->activeFocusItem() : nullptr;
+        focus && (focus == root || root->isAncestorOf(focus))) {
+        QQuickItem *frame = focus;
+        while (frame != root && !frame->activeFocusOnTab() && frame->parentItem())
+            frame = frame->parentItem();
+        const QRectF drawn = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        for (const QQuickItem *i = frame->parentItem(); i; i = i->parentItem()) {
+            if (!i->clip())
+                continue;
+            const QRectF clipRect = i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).adjusted(-1, -1, 1, 1);
+            if (!clipRect.contains(drawn)) {
+                out << QStringLiteral("focus frame clipped: %1 by %2").arg(describe(frame), describe(i));
+                break;
+            }
+        }
+    }
     out.removeDuplicates();
     return out;
 }
