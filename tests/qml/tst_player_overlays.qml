@@ -207,6 +207,8 @@ TestCase {
         compare(error.text, "<b>HTTP error 404</b> [URL]")
         compare(error.textFormat, Text.PlainText)
         compare(error.maximumLineCount, 3)
+        waitForRendering(overlay)
+        compare(ViewLayout.check(overlay, "freeze_overlay_" + data.code), [])
     }
 
     function test_zapBannerOfTheLastChannelNamesTheFirst() {
@@ -220,6 +222,8 @@ TestCase {
         for (const name of ["badge", "name", "programme", "next"])
             compare(findChild(banner, name).textFormat, Text.PlainText)
         verify(findChild(banner, "tvIcon").visible)
+        waitForRendering(banner)
+        compare(ViewLayout.check(banner, "zap_banner"), [])
     }
 
     function test_zapBannerInEnglishAndRightToLeft() {

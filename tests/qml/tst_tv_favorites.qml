@@ -77,6 +77,8 @@ TestCase {
         tryVerify(() => findChild(grid, "poster1") !== null)
         compare(findChild(grid, "poster0").title, "Alpha")
         compare(findChild(grid, "poster1").title, "Beta")
+        waitForRendering(tab)
+        compare(ViewLayout.check(tab, "tv_favorites_films"), [])
 
         findChild(grid, "poster1").forceActiveFocus()
         keyClick(Qt.Key_Return)

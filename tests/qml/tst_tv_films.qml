@@ -81,6 +81,8 @@ TestCase {
         verify(!findChild(sheet, "plot").visible)
         verify(findChild(sheet, "posterPlaceholder").visible)
         compare(findChild(sheet, "favoriteButton").label, L10n.tvAddToFavorites)
+        waitForRendering(sheet)
+        compare(ViewLayout.check(sheet, "tv_film_sheet"), [])
     }
 
     function test_seriesSheetShowsTheSeasonsError() {
@@ -92,6 +94,8 @@ TestCase {
         verify(message.visible)
         compare(message.text, sheet.etat.errorText)
         verify(!findChild(sheet, "poster").visible) // no cover, no poster box
+        waitForRendering(sheet)
+        compare(ViewLayout.check(sheet, "tv_series_sheet"), [])
     }
 
     function cleanup() {

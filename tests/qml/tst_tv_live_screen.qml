@@ -59,6 +59,11 @@ TestCase {
     function test_1_aCategoryOpensAndBackFocusesItsCard() {
         const live = open()
         compare(live.categoryGrid.count, 4)
+        waitForRendering(live)
+        // Known: the focused card grows past the grid's clip at its top and
+        // left edge; the grid's cells are being reworked apart.
+        expectFail("", "the focused category card's frame is cut by the grid's clip")
+        compare(ViewLayout.check(live, "tv_live_categories"), [])
         live.categoryGrid.forceActiveFocus()
         tryCompare(live.categoryGrid, "currentIndex", 0)
         keyClick(ViewLayout.forwardKey)
@@ -68,6 +73,8 @@ TestCase {
         tryCompare(live.etat, "view", "channels")
         compare(live.etat.categoryName, "Sport")
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
+        waitForRendering(live)
+        compare(ViewLayout.check(live, "tv_live_channels"), [])
         tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
         // The back chip closes the category; Sport's card takes the focus.
         keyClick(Qt.Key_Return)

@@ -124,6 +124,7 @@ TestCase {
         verify(!findChild(settings, "subscriptionCard").visible, "no client, no subscription card")
         verify(findChild(findChild(settings, "versionCard"), "value").text.match(/^\d+\.\d+\.\d+ \(\d+\)$/))
         compare(findChild(findChild(settings, "languageTile"), "tileSubtitle").text, "Français")
+        compare(ViewLayout.check(settings, "tv_settings"), [])
 
         const tile = findChild(settings, "hardwareDecodingTile")
         compare(findChild(tile, "tileSubtitle").text, L10n.hwDecodingOn)

@@ -270,7 +270,15 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
             if (b.isEmpty())
                 continue;
             // Focus growth makes neighbours touch; a real overlap covers a
-            // good part of the smaller control.
+            // good part of the smaller control. A small button drawn inside
+            // a larger control (a star on a card) is placed there on
+            // purpose, unless it stands over a field's text.
+            const bool aSmall = area(a) < area(b);
+            const QRectF &small = aSmall ? a : b;
+            const QRectF &large = aSmall ? b : a;
+            const QQuickItem *largeItem = aSmall ? interactive[j] : interactive[i];
+            if (!isTextInput(largeItem) && large.contains(small) && area(small) < 0.5 * area(large))
+                continue;
             if (area(a & b) > 0.2 * std::min(area(a), area(b)))
                 out << QStringLiteral("overlap: %1 and %2").arg(describe(interactive[i]), describe(interactive[j]));
         }

@@ -87,6 +87,7 @@ FocusScope {
                             Text {
                                 width: parent.width
                                 text: etat.name
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 34
@@ -112,6 +113,8 @@ FocusScope {
                                 }
                             }
                             Row {
+                                // At the start of the line in both directions.
+                                anchors.left: parent.left
                                 spacing: 16
                                 FicheActionButton {
                                     id: playButton
@@ -139,6 +142,7 @@ FocusScope {
                                 width: parent.width
                                 visible: etat.plot !== ""
                                 text: etat.plot
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 17
@@ -151,6 +155,7 @@ FocusScope {
                                 width: parent.width
                                 visible: etat.director !== ""
                                 text: L10n.director + " : " + etat.director
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.muted
                                 font.pixelSize: 16
