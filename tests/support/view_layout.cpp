@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextLayout>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -365,6 +366,8 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
 
 QStringList ViewLayout::check(QQuickItem *root, const QString &name, const QVariantMap &options) const
 {
+    // Focus growth and fades run for up to 200 ms: the screen as it rests.
+    QTest::qWait(250);
     capture(root, name);
     return problems(root, options);
 }

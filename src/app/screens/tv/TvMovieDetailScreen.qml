@@ -76,12 +76,16 @@ FocusScope {
                         id: scroller
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        contentHeight: details.implicitHeight + 160
+                        contentHeight: details.implicitHeight + 176
                         clip: true
 
+                        // 8 px inside the clip: room for a focused button's growth.
                         Column {
                             id: details
-                            width: scroller.width
+                            anchors.left: parent.left
+                            anchors.leftMargin: 8
+                            y: 8
+                            width: scroller.width - 16
                             spacing: 16
 
                             Text {
