@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -307,6 +308,12 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
         }
         if (text && missesGlyphs(content, item->property("font").value<QFont>()))
             out << QStringLiteral("drawn as boxes: %1").arg(describe(item));
+        if (text) {
+            // A text shrunk to fit, or set small, that nobody reads from a sofa.
+            const int shown = item->property("fontInfo").value<QJSValue>().property(QStringLiteral("pixelSize")).toInt();
+            if (shown > 0 && shown < 9)
+                out << QStringLiteral("too small (%1 px): %2").arg(shown).arg(describe(item));
+        }
         QRectF letters = field ? textArea(item) : paintedRect(item);
         if (text) {
             if (item->property("truncated").toBool() && !mayElide.contains(content))
