@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zuvex
+import ZuvexTest
 
 TestCase {
     id: testCase
@@ -129,6 +130,8 @@ TestCase {
         compare(page.asked, ["b", "ba", "bat"])
         const chip = findChild(page.field, "chip1")
         verify(chip !== null)
+        // The chips are placed at the next frame; the arrow goes by place.
+        waitForRendering(page)
         keyClick(Qt.Key_Down)
         verify(focusedName().startsWith("chip"))
         chip.forceActiveFocus()
@@ -149,6 +152,8 @@ TestCase {
         verify(!clear.visible)
         type("ar")
         verify(clear.visible)
+        // Placed at the next frame, where the user sees it.
+        waitForRendering(page)
         mouseClick(clear)
         compare(page.reports, [""])
         compare(textField(page).text, "")
@@ -306,7 +311,7 @@ TestCase {
         compare(focusedName(), "key_a")
         compare(findChild(view.keyboard, "key_a").label, "A")
         keyClick(Qt.Key_Return)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         keyClick(Qt.Key_Return)
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)

@@ -33,11 +33,11 @@ TestCase {
     }
 
     // A screenshot for the run's artefacts, once animations and icons have
-    // been drawn (the picture is only looked at, never compared).
+    // been drawn, and the layout's check.
     function shoot(item, name) {
         wait(300)
         waitForRendering(item)
-        grabImage(item).save(ViewTestKit.artefactFile(name))
+        compare(ViewLayout.check(item, name.replace(".png", "")), [])
     }
 
     function init() {

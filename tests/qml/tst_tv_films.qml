@@ -81,6 +81,8 @@ TestCase {
         verify(!findChild(sheet, "plot").visible)
         verify(findChild(sheet, "posterPlaceholder").visible)
         compare(findChild(sheet, "favoriteButton").label, L10n.tvAddToFavorites)
+        waitForRendering(sheet)
+        compare(ViewLayout.check(sheet, "tv_film_sheet"), [])
     }
 
     function test_seriesSheetShowsTheSeasonsError() {
@@ -92,6 +94,8 @@ TestCase {
         verify(message.visible)
         compare(message.text, sheet.etat.errorText)
         verify(!findChild(sheet, "poster").visible) // no cover, no poster box
+        waitForRendering(sheet)
+        compare(ViewLayout.check(sheet, "tv_series_sheet"), [])
     }
 
     function cleanup() {
@@ -142,7 +146,7 @@ TestCase {
         keyClick(Qt.Key_Menu)
         tryVerify(() => sheet.opened)
         tryCompare(testCase, "focusedObjectNameNow", "cancelButton", 2000)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
         keyClick(Qt.Key_Return)
         tryCompare(grid, "count", 2)
@@ -169,7 +173,8 @@ TestCase {
         tryVerify(() => grid.visible && grid.count === 3)
         tryVerify(() => !isPolishScheduled(grid))
         tryCompare(testCase, "focusedObjectNameNow", "card___favoris__", 2000)
-        for (const [key, expected] of [[Qt.Key_Right, "card_1"], [Qt.Key_Right, "card_2"], [Qt.Key_Left, "card_1"]]) {
+        for (const [key, expected] of [[ViewLayout.forwardKey, "card_1"], [ViewLayout.forwardKey, "card_2"],
+                                      [ViewLayout.backwardKey, "card_1"]]) {
             keyClick(key)
             tryCompare(testCase, "focusedObjectNameNow", expected, 2000)
         }
@@ -187,7 +192,7 @@ TestCase {
         const columns = posters.layout.columns
         const first = parseInt(testCase.focusedObjectNameNow.slice(6))
         verify(first > 0 && first < columns, first)
-        for (const [key, expected] of [[Qt.Key_Left, first - 1], [Qt.Key_Down, first - 1 + columns],
+        for (const [key, expected] of [[ViewLayout.backwardKey, first - 1], [Qt.Key_Down, first - 1 + columns],
                                        [Qt.Key_Down, first - 1 + 2 * columns], [Qt.Key_Up, first - 1 + columns]]) {
             keyClick(key)
             tryCompare(testCase, "focusedObjectNameNow", "poster" + expected, 2000)

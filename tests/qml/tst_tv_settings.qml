@@ -95,7 +95,7 @@ TestCase {
 
     function chooseLanguage(code) {
         LocaleProvider.choisir(code)
-        const direction = code === "ar" ? Qt.RightToLeft : Qt.LeftToRight
+        const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
         tryVerify(() => Qt.application.layoutDirection === direction && LocaleProvider.code === code)
     }
 
@@ -124,6 +124,7 @@ TestCase {
         verify(!findChild(settings, "subscriptionCard").visible, "no client, no subscription card")
         verify(findChild(findChild(settings, "versionCard"), "value").text.match(/^\d+\.\d+\.\d+ \(\d+\)$/))
         compare(findChild(findChild(settings, "languageTile"), "tileSubtitle").text, "Français")
+        compare(ViewLayout.check(settings, "tv_settings"), [])
 
         const tile = findChild(settings, "hardwareDecodingTile")
         compare(findChild(tile, "tileSubtitle").text, L10n.hwDecodingOn)
@@ -162,7 +163,7 @@ TestCase {
         view.settings.etat._confirmDisconnect()
         tryCompare(dialog, "opened", true)
         tryVerify(() => focusedName() === "disconnectCancel")
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => focusedName() === "disconnectConfirm")
         keyClick(Qt.Key_Return)
         // The TV router takes every page's place and shows the pairing.
@@ -184,6 +185,9 @@ TestCase {
         const french = findChild(page, "language_fr")
         verify(findChild(french, "check").visible)
         verify(!findChild(findChild(page, "language_de"), "check").visible)
+        // Every flag drawn, every name whole.
+        waitForRendering(page)
+        compare(ViewLayout.check(page, "tv_language"), [])
 
         keyClick(Qt.Key_Down)
         tryVerify(() => focusedName() === "language_fr")

@@ -9,6 +9,7 @@
 #include "services/playback_progress_service.h"
 #include "http_test_server.h"
 #include "memory_secure_store.h"
+#include "view_layout.h"
 #include "services/credentials_store.h"
 #include "screens/player/player_engine.h"
 #include "screens/player/player_opening.h"
@@ -798,6 +799,7 @@ public slots:
         if (!m_links)
             m_links = std::make_unique<OpenedLinks>();
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "OpenedLinks", m_links.get());
+        ViewLayout::install(engine);
     }
 
 private:

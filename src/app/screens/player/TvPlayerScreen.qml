@@ -27,6 +27,7 @@ FocusScope {
         tv: DeviceType.isTv
         tracksShown: tracksButton.visible
         overlayAbove: resumeDialog.visible
+        rowMirrored: buttonRow.LayoutMirroring.enabled
         onCloseRequested: root.closeRequested()
         onFocusRequested: (node) => root.focusNode(node)
         onResumeQuestion: (position) => resumeDialog.ask(position)
@@ -182,6 +183,7 @@ FocusScope {
                         objectName: "titre"
                         width: parent.width
                         text: screenState.item.displayTitle
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: AppTheme.texte
                         font.weight: 800
@@ -202,6 +204,7 @@ FocusScope {
                             objectName: "ligneSecondaire"
                             width: parent.width - 14
                             text: screenState.epgEnCours, screenState.index, screenState.ligneSecondaire(L10n.liveBadge)
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                             font.pixelSize: 15
@@ -307,10 +310,15 @@ FocusScope {
                     }
                 }
 
+                // A media timeline runs left to right in every language,
+                // as seeking with the arrows does.
                 Row {
+                    objectName: "timeline"
                     visible: !screenState.isLive && screenState.duration >= 1000
                     width: parent.width
                     spacing: 12
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
                     Text {
                         textFormat: Text.PlainText
                         text: screenState._fmt(screenState.position)

@@ -60,8 +60,10 @@ FocusScope {
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
-                x: 10
-                width: parent.width - 14
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.right: parent.right
+                anchors.rightMargin: 4
                 spacing: 8
 
                 TvIcon {
@@ -76,10 +78,15 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 28
                     text: L10n.current.message(tile.modelData.labelKey)
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: tile.selected ? AppTheme.texte : AppTheme.textePetit
                     font.pixelSize: 14
                     font.weight: tile.selected ? Font.Bold : Font.Medium
+                    // A long label ("Paramètres" in bold) gets a little
+                    // smaller before it is cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 11
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -132,6 +139,8 @@ FocusScope {
                             color: AppTheme.gold
                             font.pixelSize: 14
                             font.bold: true
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 11
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }

@@ -62,6 +62,7 @@ FocusScope {
                             Text {
                                 width: parent.width
                                 text: etat.name
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 30
@@ -89,6 +90,7 @@ FocusScope {
                                 width: parent.width
                                 visible: etat.plot !== ""
                                 text: etat.plot
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 16

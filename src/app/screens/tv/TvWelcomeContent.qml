@@ -153,6 +153,7 @@ FocusScope {
                         objectName: "welcomeTitle"
                         Layout.fillWidth: true
                         text: L10n.tvHomeWelcome
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: AppTheme.texte
                         font.pixelSize: 36
@@ -162,6 +163,7 @@ FocusScope {
                     Text {
                         Layout.fillWidth: true
                         text: L10n.tvHomeSubtitle
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: AppTheme.textePetit
                         font.pixelSize: 18
