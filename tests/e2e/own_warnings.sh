@@ -2,8 +2,9 @@
 # the program's own views or code fails the run, except those of the one
 # allow-list that the view tests read too (support/allowed_warnings.txt).
 
-# Warnings name the file they come from (a view's, for the views' own).
-export QT_MESSAGE_PATTERN='%{if-warning}warning %{file}: %{endif}%{if-critical}critical %{file}: %{endif}%{if-category}%{category}: %{endif}%{message}'
+# As the program writes its log, but a warning starts with its level, the
+# file it comes from (a view's, for the views' own) and its category.
+export QT_MESSAGE_PATTERN='%{if-warning}warning %{file} %{category}: %{endif}%{if-critical}critical %{file} %{category}: %{endif}%{message}'
 
 own_warnings_allowed=$(dirname "${BASH_SOURCE[0]}")/../support/allowed_warnings.txt
 
@@ -12,6 +13,6 @@ own_warnings_allowed=$(dirname "${BASH_SOURCE[0]}")/../support/allowed_warnings.
 # (Qt names no file for it, but every component is one of our views).
 own_warnings() {
     grep -a -E '^(warning|critical) ' "$1" |
-        grep -a -E 'qrc:/Zuvex/|^[a-z]+ [^ ]*: ZUVEX|QQmlComponent: Component is not ready' |
+        grep -a -E 'qrc:/Zuvex/|^[a-z]+ [^ ]* ZUVEX[^ ]*: |QQmlComponent: Component is not ready' |
         grep -a -v -E -f <(grep -v -E '^(#|$)' "$own_warnings_allowed") || true
 }
