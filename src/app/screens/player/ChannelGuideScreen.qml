@@ -323,7 +323,21 @@ AppBackgroundScaffold {
                 if (placed || guide.currentRow < 0)
                     return
                 placed = true
-                Qt.callLater(scroller.placerSurCourant)
+                placing.framesLeft = 2
+            }
+        }
+
+        // The rows are laid out once a frame has been drawn: the row on air
+        // is placed after the next frame, and once more after the one that
+        // follows, in case its layout was not over.
+        Connections {
+            id: placing
+            property int framesLeft: 0
+            target: root.Window.window
+            enabled: framesLeft > 0
+            function onFrameSwapped() {
+                framesLeft--
+                scroller.placerSurCourant()
             }
         }
     }
