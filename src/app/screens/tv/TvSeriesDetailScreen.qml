@@ -185,6 +185,7 @@ FocusScope {
                                     onSelect: etat.selectSeason(index)
                                     Rectangle {
                                         id: seasonFill
+                                        objectName: "seasonFill"
                                         implicitHeight: 44
                                         radius: 8
                                         readonly property bool shown: seasonRow.index === etat.shownSeason
