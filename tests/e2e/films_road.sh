@@ -54,8 +54,7 @@ log=$artefacts/e2e_films.log
 (cd / && exec "$program") > "$log" 2>&1 &
 pid=$!
 wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
-window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-[ -n "$window" ] || fail "window not visible"
+await_window || fail "window not visible"
 # The pointer out of the way: a tile under it takes the focus.
 xdotool mousemove 4 716
 
@@ -127,8 +126,7 @@ close_program "$closer" "$window" "$pid"
 (cd / && exec "$program") >> "$log" 2>&1 &
 pid=$!
 wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TvHomeScreen" || fail "no TV home after the restart"
-window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-[ -n "$window" ] || fail "window not visible after the restart"
+await_window || fail "window not visible after the restart"
 sleep 2
 key Down Down Down Return
 sleep 4

@@ -49,8 +49,7 @@ start_program() {
     (cd / && exec "$program") > "$log" 2>&1 &
     pid=$!
     wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=$2" || fail "$1: no $2"
-    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] || fail "$1: window not visible"
+    await_window || fail "$1: window not visible"
 }
 stop_program() {
     close_program "$closer" "$window" "$pid"

@@ -46,8 +46,7 @@ start_program() {
     (cd / && exec "$program") >> "$log" 2>&1 &
     pid=$!
     wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=$1" || fail "no $1"
-    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] || fail "window not visible"
+    await_window || fail "window not visible"
     # The pointer off every focus stop: hovering takes the focus.
     xdotool mousemove 4 1076
 }
@@ -68,8 +67,7 @@ restart_on_home() {
     pid=$!
     # The first-screen line is written once per process.
     wait_for 30 at_least $((homes + 1)) log_count 'ecran=TvHomeScreen' || fail "no TV home after the restart"
-    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] || fail "window not visible after the restart"
+    await_window || fail "window not visible after the restart"
     xdotool mousemove 4 1076
     wait_for 15 at_least $((tabs + 1)) loads "Favoris TV" "$1" || fail "the favourites tab did not load after the restart"
     sleep 1

@@ -130,10 +130,10 @@ TestCase {
         compare(page.asked, ["b", "ba", "bat"])
         const chip = findChild(page.field, "chip1")
         verify(chip !== null)
-        // The chips are placed at the next frame; the arrow goes by place.
-        waitForRendering(page)
+        // Down goes to the chips once they are laid out under the field.
+        waitForLaidOut(chip)
         keyClick(Qt.Key_Down)
-        verify(focusedName().startsWith("chip"))
+        verify(focusedName().startsWith("chip"), "focus on " + focusedName())
         chip.forceActiveFocus()
         keyClick(Qt.Key_Return)
         compare(page.reports, ["Batman Begins"])

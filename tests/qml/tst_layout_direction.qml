@@ -58,9 +58,12 @@ TestCase {
     }
 
     function choose(code) {
-        LocaleProvider.choisir(code)
+        // A choice of the language in place would still be announced later,
+        // to the next test.
+        if (LocaleProvider.code !== code)
+            LocaleProvider.choisir(code)
         const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
-        tryVerify(() => Qt.application.layoutDirection === direction && LocaleProvider.code === code)
+        tryVerify(() => Qt.application.layoutDirection === direction && L10n.localeName === code)
     }
 
     function cleanup() {

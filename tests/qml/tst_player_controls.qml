@@ -131,7 +131,10 @@ TestCase {
     }
 
     function useLanguage(code) {
-        LocaleProvider.choisir(code)
+        // A choice of the language in place would still be announced later,
+        // to the next test.
+        if (LocaleProvider.code !== code)
+            LocaleProvider.choisir(code)
         tryCompare(L10n, "localeName", code)
     }
 

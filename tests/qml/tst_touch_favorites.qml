@@ -68,6 +68,17 @@ TestCase {
         return view
     }
 
+    // The item `name` of `row` where it is drawn: neither it nor any item
+    // holding it waits for its layout (a card found before the page's
+    // columns placed its row sits under another row's header).
+    function laidOut(row, name) {
+        const item = findChild(row, name)
+        for (let it = item; it; it = it.parent)
+            if (isPolishScheduled(it))
+                return false
+        return item !== null
+    }
+
     function bubbleCounts(page) {
         return ["liveBubble", "filmBubble", "seriesBubble"].map(name => findChild(findChild(page, name), "count").text)
     }
@@ -113,7 +124,7 @@ TestCase {
         const view = open([[], [2, 1], []])
         const page = view.pile.currentItem
         const row = findChild(page, "filmRow")
-        tryVerify(() => findChild(row, "film_1") !== null && !isPolishScheduled(row))
+        tryVerify(() => laidOut(row, "film_1"))
         mouseClick(findChild(row, "film_1"))
         tryCompare(view.pile, "depth", 2)
         tryCompare(view.pile, "busy", false)
@@ -137,7 +148,7 @@ TestCase {
     function test_aSeriesOpensItsPage() {
         const view = open([[], [], [6, 5]])
         const row = findChild(view.pile.currentItem, "seriesRow")
-        tryVerify(() => findChild(row, "series_0") !== null && !isPolishScheduled(row))
+        tryVerify(() => laidOut(row, "series_0"))
         compare(findChild(row, "series_0").year, 0)
         mouseClick(findChild(row, "series_0"))
         tryCompare(view.pile, "depth", 2)
@@ -150,7 +161,7 @@ TestCase {
         const page = open([[30, 10], [2], [5]], true).pile.currentItem
         compare(bubbleCounts(page), ["2", "1", "1"])
         const row = findChild(page, "liveRow")
-        tryVerify(() => findChild(row, "channel_1") !== null && !isPolishScheduled(row))
+        tryVerify(() => laidOut(row, "channel_1"))
         // The country tag leaves the name.
         compare(findChild(row, "channel_1").name, "Dix")
         verify(findChild(findChild(row, "channel_1"), "logoFallback").visible)

@@ -56,6 +56,19 @@ TestCase {
         TvSeriesDetailScreen { width: 1280; height: 720 }
     }
 
+    // As the interface root holds its pages: inside the focus policy.
+    Component {
+        id: seriesSheetView
+        FocusTraversalGroup {
+            width: 1280
+            height: 720
+            property alias sheet: sheet
+            property alias source: sheet.source
+            property alias row: sheet.row
+            TvSeriesDetailScreen { id: sheet; anchors.fill: parent; focus: true }
+        }
+    }
+
     function test_posterTiles() {
         FakeService.route("/missing.jpg", "{}", 404)
         const page = createTemporaryObject(tileView, testCase)
@@ -96,6 +109,27 @@ TestCase {
         verify(!findChild(sheet, "poster").visible) // no cover, no poster box
         waitForRendering(sheet)
         compare(ViewLayout.check(sheet, "tv_series_sheet"), [])
+    }
+
+    // The seasons of a series: the first one shown and focused first; a
+    // click on the next one shows it in its place.
+    function test_seriesSheetShowsTheChosenSeason() {
+        FakeService.route("/player_api.php", '{"episodes":{"1":[{"id":"a","episode_num":1,"title":"A1"}],'
+                          + '"2":[{"id":"b","episode_num":1,"title":"B1"}]}}')
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        const list = ViewTestKit.posterList([{ id: 5, name: "Série" }], true)
+        const sheet = createTemporaryObject(seriesSheetView, testCase, { source: list, row: 0 }).sheet
+        tryCompare(sheet.etat, "seasonsState", "ready", 10000)
+        // A season is shown when its row is filled with its colours.
+        const shown = () => [0, 1].map(i => {
+            const fill = findChild(findChild(sheet, "season" + i), "seasonFill")
+            return fill.gradient.stops[0].color.a > 0
+        })
+        compare(shown(), [true, false])
+        tryCompare(testCase, "focusedObjectNameNow", "season0", 5000)
+        mouseClick(findChild(sheet, "season1"))
+        tryCompare(sheet.etat, "shownSeason", 1)
+        compare(shown(), [false, true])
     }
 
     function cleanup() {

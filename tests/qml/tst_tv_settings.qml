@@ -93,10 +93,15 @@ TestCase {
         FakeService.restore()
     }
 
+    // Done once the language's texts and Qt's locale are in place, which
+    // the provider announces: a choice still on its way would be heard by
+    // the next test.
     function chooseLanguage(code) {
+        const changes = createTemporaryObject(spyComponent, testCase, { target: LocaleProvider, signalName: "localeChanged" })
         LocaleProvider.choisir(code)
         const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
-        tryVerify(() => Qt.application.layoutDirection === direction && LocaleProvider.code === code)
+        tryVerify(() => changes.count > 0 && Qt.locale().name.split("_")[0] === code
+                  && Qt.application.layoutDirection === direction && LocaleProvider.code === code)
     }
 
     function focusedName() {

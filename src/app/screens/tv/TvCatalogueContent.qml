@@ -114,7 +114,9 @@ FocusScope {
                 cacheBuffer: 1200
                 cellWidth: width / 5
                 cellHeight: cellWidth / 1.05
-                footer: Item { height: 160 }
+                // The empty space below the last row is a margin, not a footer: Qt 6.4
+                // builds no footer declared in a file whose components are bound.
+                bottomMargin: 160
                 model: root.etat.cards
                 delegate: FocusScope {
                     id: cell
@@ -159,7 +161,7 @@ FocusScope {
                 cacheBuffer: 1200
                 cellWidth: (parent.width + layout.spacing) / layout.columns
                 cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
-                footer: Item { height: 160 }
+                bottomMargin: 160
                 model: root.etat.posters
                 delegate: FocusScope {
                     id: posterCell

@@ -56,7 +56,9 @@ FocusScope {
         cacheBuffer: 1200
         cellWidth: (width + layout.spacing) / layout.columns
         cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
-        footer: Item { height: 160; width: 1 }
+        // The empty space below the last row is a margin, not a footer: Qt 6.4
+        // builds no footer declared in a file whose components are bound.
+        bottomMargin: 160
         delegate: Item {
             id: cell
             required property int index
@@ -139,7 +141,7 @@ FocusScope {
                 cacheBuffer: 1200
                 cellWidth: (width + 16) / 2
                 cellHeight: 84 + 10
-                footer: Item { height: 160; width: 1 }
+                bottomMargin: 160
                 model: etat.channels
                 delegate: Item {
                     id: tile
