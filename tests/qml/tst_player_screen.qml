@@ -204,6 +204,38 @@ TestCase {
         verify(state.controlsVisible)
     }
 
+    // The pointer: a click on a bar's button presses it (the bar stays); a
+    // pointer move or a tap on the picture brings hidden controls back.
+    function test_the_pointer_presses_bar_buttons_and_wakes_the_controls_data() {
+        return [{ tag: "tv layout", tv: true }, { tag: "touch layout", tv: false }]
+    }
+
+    function test_the_pointer_presses_bar_buttons_and_wakes_the_controls(data) {
+        const player = openPlayer(PlayerViewKit.liveQueue(3), 0)
+        const state = player.playerState
+        state.tv = data.tv
+        hideControls(player)
+        mouseMove(player, player.width / 2, player.height / 2)
+        tryVerify(() => state.controlsVisible, 2000, "a pointer move shows the controls")
+        hideControls(player)
+        mouseClick(player, player.width / 2, player.height / 2)
+        tryVerify(() => state.controlsVisible, 2000, "a tap shows the controls")
+        waitForRendering(player)
+
+        const list = findChild(player, "listButton")
+        tryVerify(() => list.visible && list.width > 0)
+        mouseClick(list)
+        verify(state.listOpen, "the list button opened the list")
+        state._fermerListe()
+        if (!data.tv) {
+            state._showAndKeep()
+            waitForRendering(player)
+            const back = findChild(player, "backButton")
+            mouseClick(back)
+            tryCompare(player, "closes", 1)
+        }
+    }
+
     function test_film_resume_seek_and_save_on_close() {
         PlayerViewKit.setStored(120, 600)
         const player = openPlayer(PlayerViewKit.movieQueue(2), 0)

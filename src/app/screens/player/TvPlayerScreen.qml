@@ -85,7 +85,14 @@ FocusScope {
         onActiveFocusChanged: if (activeFocus) screenState.noterFocus("lecteur")
     }
 
-    // Gestures on the picture: movement, taps, vertical swipes.
+    // Any pointer movement over the view wakes the controls, over a control
+    // or not: hidden controls are disabled, and the picture beneath them
+    // hears no hover through them.
+    HoverHandler {
+        onPointChanged: if (hovered) screenState.mouvementSouris()
+    }
+
+    // Gestures on the picture: taps and vertical swipes.
     MouseArea {
         id: gestures
         anchors.fill: parent
@@ -96,8 +103,6 @@ FocusScope {
         onPositionChanged: (mouse) => {
             if (pressed && Math.abs(mouse.y - pressY) > 12)
                 dragged = true
-            else if (!pressed)
-                screenState.mouvementSouris()
         }
         onPressed: (mouse) => {
             pressY = mouse.y
@@ -147,6 +152,7 @@ FocusScope {
                 spacing: 0
 
                 PlayerBackButton {
+                    objectName: "backButton"
                     visible: !screenState.tv
                     onTap: screenState._close()
                 }
@@ -253,6 +259,7 @@ FocusScope {
                         id: buttonRow
                         spacing: 18
                         PlayerRoundButton {
+                            objectName: "listButton"
                             visible: screenState.plusieurs
                             size: 40
                             icon: "menu"
