@@ -131,6 +131,11 @@ void scrollTo(QQuickItem *flickable, const char *property, qreal target, int dur
 
 } // namespace
 
+bool PolitiqueFocus::estChampTexte(const QQuickItem *item)
+{
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
+
 std::optional<qsizetype> PolitiqueFocus::nearestInDirection(const QRectF &from, const QList<QRectF> &candidates,
                                                             FocusDirection direction)
 {

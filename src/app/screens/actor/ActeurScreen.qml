@@ -187,15 +187,15 @@ FocusScope {
                     cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
                     footer: Item { height: 160 }
                     model: root.tv ? etat.works : null
-                    delegate: Item {
+                    delegate: TvGridCell {
                         id: tvCell
-                        required property int index
                         required property string title
                         required property string imageUrl
                         width: tvGrid.cellWidth
                         height: tvGrid.cellHeight
                         TvPosterTile {
                             objectName: "work" + tvCell.index
+                            focus: true
                             width: tvGrid.layout.tileWidth
                             height: tvGrid.cellHeight - tvGrid.layout.spacing
                             title: tvCell.title

@@ -116,17 +116,14 @@ FocusScope {
                 cellHeight: cellWidth / 1.05
                 footer: Item { height: 160 }
                 model: root.etat.cards
-                delegate: FocusScope {
+                delegate: TvGridCell {
                     id: cell
-                    required property int index
                     required property string categoryId
                     required property string name
                     required property bool isFavorites
                     required property var previews
                     width: categoryGrid.cellWidth
                     height: categoryGrid.cellHeight
-                    focus: GridView.isCurrentItem
-                    onActiveFocusChanged: if (activeFocus) categoryGrid.currentIndex = index
                     CategoryGridCard {
                         objectName: "card_" + cell.categoryId
                         anchors.fill: parent
@@ -161,16 +158,13 @@ FocusScope {
                 cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
                 footer: Item { height: 160 }
                 model: root.etat.posters
-                delegate: FocusScope {
+                delegate: TvGridCell {
                     id: posterCell
-                    required property int index
                     required property string title
                     required property string imageUrl
                     required property real progress
                     width: posterGrid.cellWidth
                     height: posterGrid.cellHeight
-                    focus: GridView.isCurrentItem
-                    onActiveFocusChanged: if (activeFocus) posterGrid.currentIndex = index
                     TvPosterTile {
                         objectName: "poster" + posterCell.index
                         focus: true

@@ -27,6 +27,17 @@ FocusScope {
         id: etat
         onMenuFocusRequested: menuNode.requestFocus()
         onExitRequested: SortieApplication.confirmerSortie(root)
+        // A section that shows another one (the welcome's cards) held the
+        // focus, which the hidden section would keep where no one sees it:
+        // the section shown takes it. From the sidebar the focus stays there.
+        onCurrentTabChanged: {
+            for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+                if (item === sections) {
+                    sectionHosts.itemAt(etat.currentTab).forceActiveFocus()
+                    return
+                }
+            }
+        }
     }
 
     Component.onCompleted: {
@@ -174,6 +185,7 @@ FocusScope {
                 currentIndex: etat.currentTab
 
                 Repeater {
+                    id: sectionHosts
                     model: etat.sections
 
                     Loader {

@@ -183,9 +183,8 @@ TabBackGuard {
                 }
                 footer: Item { height: 160; width: 1 }
 
-                delegate: FocusScope {
+                delegate: TvGridCell {
                     id: cell
-                    required property int index
                     required property string categoryId
                     required property string name
                     required property bool isFavorites
@@ -193,8 +192,6 @@ TabBackGuard {
 
                     width: categoryGrid.cellWidth
                     height: categoryGrid.cellHeight
-                    focus: GridView.isCurrentItem
-                    onActiveFocusChanged: if (activeFocus) categoryGrid.currentIndex = index
 
                     CategoryGridCard {
                         objectName: "card_" + cell.categoryId
@@ -238,9 +235,8 @@ TabBackGuard {
                 model: liveState.channels
                 footer: Item { height: 160; width: 1 }
 
-                delegate: FocusScope {
+                delegate: TvGridCell {
                     id: tile
-                    required property int index
                     required property string name
                     required property string icon
                     required property bool favourite
@@ -248,8 +244,6 @@ TabBackGuard {
 
                     width: channelGrid.cellWidth
                     height: channelGrid.cellHeight
-                    focus: GridView.isCurrentItem
-                    onActiveFocusChanged: if (activeFocus) channelGrid.currentIndex = index
 
                     TvChannelTile {
                         objectName: "tile_" + tile.index

@@ -34,6 +34,8 @@ Loader {
     Component.onCompleted: if (active) build()
 
     onLoaded: {
+        // The focus that reaches the section goes on into its page.
+        item.focus = true
         if (!etat)
             return
         if (section.given === "active")
