@@ -128,7 +128,6 @@ TestCase {
         w.press(Qt.Key_Return, "OK on the live card")
         compare(t.home.etat.currentTab, 1)
         // The focus goes into the live section, on its first category.
-        const live = section(t.home, 1).pile.currentItem.popGuard.section
         w.verifyOn("categoryGrid", "after opening Live")
         // The category grid to its four edges.
         verify(w.allDirections(30) >= 6)
@@ -208,5 +207,91 @@ TestCase {
         tryVerify(() => TouchViewKit.opened !== "")
         verify(TouchViewKit.opened.startsWith("7/"), TouchViewKit.opened)
         verify(!TouchViewKit.opened.startsWith("7/0/"), "opened the first tile: " + TouchViewKit.opened)
+    }
+
+    function type(text) {
+        for (const c of text)
+            keyClick(c)
+    }
+
+    // Typing in a box keeps the focus there while the results follow each
+    // letter, in a category's filter and in the live search over every channel.
+    function test_typingKeepsTheFocusInTheBox(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile1")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards, "into the live section")
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        w.press(w.forwards)
+        w.press(Qt.Key_Return, "OK on a category")
+        w.pressUntil(Qt.Key_Down, "filterField")
+        verify(w.isTextField(w.focused()))
+        type("chaine 2.1")
+        wait(400)
+        w.check("after typing the filter")
+        w.verifyOn("filterField", "typing the filter")
+        compare(w.focused().text, "chaine 2.1")
+
+        // Back leaves the box first, then closes the category.
+        keyClick(Qt.Key_Back)
+        w.press(Qt.Key_Back, "Back to the categories")
+        w.pressUntil(Qt.Key_Up, "searchField")
+        verify(w.isTextField(w.focused()))
+        type("chaine 1.1")
+        wait(400)
+        w.check("after typing the search")
+        w.verifyOn("searchField", "typing the search")
+        compare(w.focused().text, "chaine 1.1")
+    }
+
+    // A film category's filter is its own: Back to the categories finds the
+    // search box as it was, and the next category opens unfiltered.
+    function test_filmFilterStaysWithItsCategory(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile2")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards, "into the films")
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        w.press(w.forwards)
+        w.press(Qt.Key_Return, "OK on a film category")
+        const films = section(t.home, 2).pile.currentItem.popGuard
+        w.pressUntil(Qt.Key_Down, "filterField")
+        type("film 1")
+        tryCompare(films, "filterText", "film 1", 2000)
+        w.press(Qt.Key_Down, "down to the posters")
+        w.press(Qt.Key_Back, "Back to the categories")
+        tryCompare(films, "categoryOpen", false)
+        compare(films.searchText, "")
+        w.pressUntil(Qt.Key_Up, "searchField")
+        compare(w.focused().text, "", "the search box does not show the filter")
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        w.press(Qt.Key_Return)
+        tryCompare(films, "categoryOpen", true)
+        compare(films.filterText, "")
+        w.pressUntil(Qt.Key_Down, "filterField")
+        compare(w.focused().text, "")
+    }
+
+    // A favourites row of the welcome section: each arrow goes one card on,
+    // from the card the focus is on.
+    function test_welcomeRowFollowsTheFocus(data) {
+        TouchViewKit.setLiveFavourites(["1000", "1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008"])
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(w.forwards, "carteLive")
+        w.pressUntil(Qt.Key_Down, "rowChannels")
+        w.pressUntil(w.backwards, "channel0")
+        for (let i = 1; i < 9; ++i)
+            w.press(w.forwards)
+        w.verifyOn("channel8", "eight steps along the row")
+        w.press(w.forwards, "past the end")
+        w.verifyOn("channel8", "the row's end")
+        w.press(w.backwards)
+        w.verifyOn("channel7")
+        w.press(Qt.Key_Return, "OK on a channel card")
+        tryVerify(() => TouchViewKit.opened !== "")
+        verify(TouchViewKit.opened.startsWith("9/7/"), TouchViewKit.opened)
     }
 }

@@ -97,6 +97,7 @@ TabBackGuard {
                 CatalogSortButton {}
             }
             CatalogSearchField {
+                id: liveSearch
                 objectName: "searchField"
                 Layout.fillWidth: true
                 tv: true
@@ -104,8 +105,8 @@ TabBackGuard {
                 hint: L10n.searchChannel
                 loadingHint: L10n.loadingCatalog
                 suggestions: (text) => liveState.searchSuggestions(text)
-                loadAction: () => liveState.loadAllLive()
                 onChanged: (query) => liveState.setSearchText(query)
+                Component.onCompleted: liveState.lierRecherche(liveSearch.etat)
             }
         }
 
@@ -168,7 +169,10 @@ TabBackGuard {
                 anchors.fill: parent
                 visible: liveState.view === "categories" && !liveState.categoriesLoading
                          && liveState.categoriesError === ""
-                focus: visible
+                // Where the section's focus starts. Not bound to the view:
+                // a grid that comes back while the user types in the search
+                // box would take the focus out of the box between letters.
+                focus: true
                 clip: true
                 keyNavigationEnabled: true
                 cellWidth: width / 5
@@ -217,7 +221,6 @@ TabBackGuard {
                 anchors.fill: parent
                 visible: liveState.view !== "categories" && !liveState.channelsLoading
                          && liveState.channelsError === "" && count > 0
-                focus: visible && !liveState.categoryOpen
                 clip: true
                 keyNavigationEnabled: true
                 cellWidth: width / 2
