@@ -294,4 +294,40 @@ TestCase {
         tryVerify(() => TouchViewKit.opened !== "")
         verify(TouchViewKit.opened.startsWith("9/7/"), TouchViewKit.opened)
     }
+
+    // Settings: the tiles to their edges; the hidden-categories and language
+    // pages open on their back chip, and Back or a choice returns the focus
+    // to the tile that opened them.
+    function test_settingsPagesReturnToTheirTile(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile5")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards, "into the settings")
+        w.verifyOn("disconnectTile", "the settings start on their first tile")
+        w.allDirections(12)
+        w.pressUntil(Qt.Key_Down, "hiddenCategoriesTile")
+        w.press(Qt.Key_Return, "OK on the hidden categories")
+        tryCompare(t.root.pile, "depth", 2)
+        w.verifyOn("backChip", "the hidden categories open on the back chip")
+        w.pressUntil(Qt.Key_Down, "categoryRow0")
+        w.toEdge(Qt.Key_Down, 14)
+        w.toEdge(Qt.Key_Up, 20)
+        w.press(Qt.Key_Back, "Back from the hidden categories")
+        tryCompare(t.root.pile, "depth", 1)
+        w.check("back in the settings")
+        w.verifyOn("hiddenCategoriesTile", "Back returns to the tile")
+        compare(t.home.etat.currentTab, 5)
+
+        w.pressUntil(Qt.Key_Down, "languageTile")
+        w.press(Qt.Key_Return, "OK on the language")
+        tryCompare(t.root.pile, "depth", 2)
+        w.verifyOn("backChip", "the languages open on the back chip")
+        w.pressUntil(Qt.Key_Down, "language_de")
+        w.press(Qt.Key_Return, "OK on Deutsch")
+        tryCompare(LocaleProvider, "code", "de")
+        tryCompare(t.root.pile, "depth", 1)
+        w.check("back in the settings in German")
+        w.verifyOn("languageTile", "a choice returns to the language tile")
+    }
 }
