@@ -46,3 +46,8 @@ in_log() { grep -q -- "$1" "$log"; }
 log_count() { grep -c -- "$1" "$log" || true; }
 service_calls() { ctl /service-requests | grep -c -- "$1" || true; }
 at_least() { [ "$("${@:2}")" -ge "$1" ]; }
+# The screen shows the pairing QR code of the fake service's code.
+pairing_qr_shown() {
+    import -window root "$profile/now.png"
+    zbarimg --quiet --raw "$profile/now.png" 2>/dev/null | grep -qx "$service/configurer-tv.php?code=E2E7K4"
+}

@@ -33,33 +33,20 @@ start_peers "$peers" "$artefacts/e2e_remote_peers.log" "$profile/live.ts" "$rate
 log=$artefacts/e2e_remote.log
 streams() { ctl /stream-requests; }
 step=0
-# Keys, each left to settle (focus moves, page pushes) before the next one;
-# a screenshot after them, numbered in the order of the road.
-key() {
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+# Only the remote's keys: the arrows, OK and Back.
+press() {
     local k
     for k in "$@"; do
         case $k in Up|Down|Left|Right|Return|XF86Back) ;; *) fail "not a remote's key: $k" ;; esac
-        xdotool key "$k"
-        sleep 0.6
     done
+    key "$@"
 }
+# A screenshot, numbered in the order of the road.
 shot() {
     step=$((step + 1))
     import -window root "$artefacts/e2e_remote_$(printf %02d "$step")_$1.png"
 }
-back() { key XF86Back; sleep 0.6; }
-# The middle of the screen is dark (no picture playing over the pages).
-screen_dark() {
-    import -window root "$profile/now.png"
-    convert "$profile/now.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray -format '%[fx:mean<0.15]' info: \
-        | grep -q 1
-}
-pairing_qr_shown() {
-    import -window root "$profile/now.png"
-    zbarimg --quiet --raw "$profile/now.png" 2>/dev/null | grep -qx "$service/configurer-tv.php?code=E2E7K4"
-}
-
+back() { press XF86Back; sleep 0.6; }
 (cd / && exec "$program") > "$log" 2>&1 &
 pid=$!
 wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
@@ -79,16 +66,16 @@ echo "== 2. live from the welcome's card"
 # The sidebar's Home entry has the focus; right of it the live card, whose
 # OK opens the live section with the focus on its favourites folder; the
 # first category is right of it.
-key Right Return
+press Right Return
 sleep 3
 shot live_categories
-key Right Return
+press Right Return
 sleep 1.5
 # The back chip has the focus: down through the filter onto the first row
 # (the first channel's star, nearest under the middle), left onto the channel.
-key Down Down Left
+press Down Down Left
 shot live_channels
-key Return
+press Return
 wait_for 20 at_least 1 pictures || fail "no channel picture"
 sleep 2
 shot channel_playing
@@ -102,16 +89,16 @@ back
 shot sidebar_after_live
 
 echo "== 3. films, a film, its cast, the cast member"
-key Down Down Return
+press Down Down Return
 sleep 4
-key Right Right Return
+press Right Right Return
 sleep 1.5
 shot films_category
-key Down Down Return
+press Down Down Return
 sleep 2
 shot film_page
 # Down from the play button onto the cast row's first entry.
-key Down Return
+press Down Return
 wait_for 10 at_least 1 service_calls acteur.php || fail "the cast member's page asked for no titles"
 sleep 2
 shot actor
@@ -127,19 +114,19 @@ back
 shot sidebar_after_films
 
 echo "== 4. series, an episode"
-key Down Down Down Return
+press Down Down Down Return
 sleep 4
-key Right Right Return
+press Right Right Return
 sleep 1.5
-key Down Down Return
+press Down Down Return
 sleep 2
 shot series_page
 # Down from the favourite button onto the first season, then the second;
 # OK shows its episodes, right onto the first of them, OK plays it.
-key Down Down Return
+press Down Down Return
 sleep 1
 shot series_season
-key Right Return
+press Right Return
 wait_for 20 at_least 2 pictures || fail "no episode picture"
 sleep 2
 shot episode_playing
@@ -152,19 +139,19 @@ back
 shot sidebar_after_series
 
 echo "== 5. favourites, settings, sign-out"
-key Down Down Down Down Return
+press Down Down Down Down Return
 sleep 1
 shot favourites
-key Down Return Right
+press Down Return Right
 sleep 1
 shot settings
-key Down Return
+press Down Return
 sleep 1.5
 shot hidden_categories
 back
 sleep 1
 shot settings_after_hidden
-key Down Down Return
+press Down Down Return
 sleep 1.5
 shot languages
 back
@@ -173,9 +160,9 @@ shot settings_after_languages
 codes=$(service_calls generate-code.php)
 # Up from the language tile to the sign-out tile; OK asks, right from
 # Cancel onto the confirmation.
-key Up Up Up Return Right
+press Up Up Up Return Right
 shot sign_out_dialog
-key Return
+press Return
 wait_for 20 at_least $((codes + 1)) service_calls generate-code.php || fail "no new pairing code asked"
 wait_for 20 pairing_qr_shown || fail "the pairing screen did not show its code"
 shot signed_out
