@@ -150,8 +150,9 @@ wait_for 15 at_least $((homes + 1)) loads "Accueil TV" 2 || fail "no new home in
 sleep 1.5
 window_shot arabic
 sidebar_on arabic right || fail "the home in Arabic is not laid out right to left"
-# The new home opens on the settings, the sign-out tile focused.
-key Down Down Down Return
+# The new home opens on the settings, the language tile focused; its page:
+# the back chip, French.
+key Return
 sleep 1
 key Down Return
 wait_for 10 pref_is lang fr || fail "language stored: $(pref lang)"
@@ -164,8 +165,9 @@ echo "== 6. sign-out"
 device=$(pref tv_device_id)
 [ -n "$device" ] || fail "no device id"
 codes=$(service_calls generate-code.php)
-# OK on the sign-out tile asks; right from Cancel to the confirmation.
-key Return Right
+# Up from the language tile to the sign-out tile; OK asks, right from
+# Cancel to the confirmation.
+key Up Up Up Return Right
 shot sign_out_dialog
 key Return
 wait_for 20 at_least $((codes + 1)) service_calls generate-code.php || fail "no new pairing code asked"

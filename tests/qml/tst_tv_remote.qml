@@ -30,6 +30,7 @@ TestCase {
             LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
             LayoutMirroring.childrenInherit: true
             property alias pile: pile
+            property Component first: homePage
 
             FocusScope {
                 FocusTraversalGroup {
@@ -38,7 +39,7 @@ TestCase {
                         id: pile
                         anchors.fill: parent
                         focus: true
-                        initialItem: homePage
+                        initialItem: first
                     }
                 }
             }
@@ -49,6 +50,16 @@ TestCase {
         id: homePage
         TvHomeScreen {
             localeProvider: LocaleProvider
+        }
+    }
+
+    // The home built again for a language just chosen.
+    Component {
+        id: homeAfterLanguage
+        TvHomeScreen {
+            localeProvider: LocaleProvider
+            initialTab: TvHomeScreenState.SettingsTab
+            startOnLanguage: true
         }
     }
 
@@ -104,11 +115,11 @@ TestCase {
     }
 
     // The home in the row's direction, with its walker.
-    function open(data) {
+    function open(data, first) {
         if (LocaleProvider.code !== data.code)
             LocaleProvider.choisir(data.code)
         tryCompare(Qt.application, "layoutDirection", data.direction)
-        const root = createTemporaryObject(rootView, testCase)
+        const root = createTemporaryObject(rootView, testCase, first ? { first: first } : {})
         const home = root.pile.currentItem
         tryVerify(() => home.etat.sectionsReady)
         const walker = createTemporaryObject(walkerComponent, testCase,
@@ -329,5 +340,16 @@ TestCase {
         tryCompare(t.root.pile, "depth", 1)
         w.check("back in the settings in German")
         w.verifyOn("languageTile", "a choice returns to the language tile")
+    }
+
+    // A home built again for the language just chosen starts where the user
+    // was: on the settings' language tile, not one OK from signing out.
+    function test_aNewLanguageStartsOnTheLanguageTile(data) {
+        const t = open(data, homeAfterLanguage)
+        const w = t.walk
+        compare(t.home.etat.currentTab, 5)
+        w.verifyOn("languageTile", "the first focus after a language change")
+        w.press(Qt.Key_Return, "OK on the language tile")
+        tryCompare(t.root.pile, "depth", 2)
     }
 }

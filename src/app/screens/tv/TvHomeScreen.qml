@@ -14,6 +14,9 @@ FocusScope {
     required property QtObject localeProvider
     // The section shown first.
     property int initialTab: 0
+    // Built again for a language just chosen (on the settings): the settings
+    // start on their language tile.
+    property bool startOnLanguage: false
     readonly property alias etat: etat
     readonly property alias menuNode: menuNode
     readonly property bool canPop: false
@@ -41,6 +44,8 @@ FocusScope {
     }
 
     Component.onCompleted: {
+        // Kept as it was given: the router forgets its reason once loaded.
+        startOnLanguage = startOnLanguage
         etat._switchTo(initialTab)
         etat.start()
     }
@@ -214,6 +219,7 @@ FocusScope {
                                 tab: sectionHost.index
                                 section: sectionHost.modelData
                                 localeProvider: root.localeProvider
+                                startOnLanguage: root.startOnLanguage
                             }
                         }
                     }
