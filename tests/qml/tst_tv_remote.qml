@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Zuvex
 import ZuvexTest
+import "remote"
 
 // The TV home used with a remote only: arrows, OK and Back, from the focus
 // the screen gives itself, in both reading directions.
