@@ -23,12 +23,8 @@ command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed: skipped"; exit
 
 e2e_session remote 1280x720 "$@"
 
-ffmpeg -loglevel error -y -f lavfi -i smptebars=size=320x240:rate=25 -t 10 -c:v mpeg2video -g 25 -q:v 4 \
-    -f mpegts "$profile/live.ts"
-ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 120 -c:v mpeg2video -g 25 -q:v 8 \
-    -f mpegts "$profile/film.ts"
-rate=$(( $(stat -c %s "$profile/live.ts") / 10 ))
-start_peers "$peers" "$artefacts/e2e_remote_peers.log" "$profile/live.ts" "$rate" "$profile/film.ts"
+make_streams
+start_peers "$peers" "$artefacts/e2e_remote_peers.log" "$profile/live.ts" "$live_rate" "$profile/film.ts"
 
 log=$artefacts/e2e_remote.log
 streams() { ctl /stream-requests; }
