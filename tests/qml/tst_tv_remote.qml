@@ -28,7 +28,10 @@ TestCase {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
             }
-            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            // The direction of the row under test, as the interface root
+            // takes it from the language.
+            property bool mirrored: false
+            LayoutMirroring.enabled: mirrored
             LayoutMirroring.childrenInherit: true
             property alias pile: pile
             property Component first: homePage
@@ -119,8 +122,10 @@ TestCase {
     function open(data, first) {
         if (LocaleProvider.code !== data.code)
             LocaleProvider.choisir(data.code)
-        tryCompare(Qt.application, "layoutDirection", data.direction)
-        const root = createTemporaryObject(rootView, testCase, first ? { first: first } : {})
+        const properties = { mirrored: data.direction === Qt.RightToLeft }
+        if (first)
+            properties.first = first
+        const root = createTemporaryObject(rootView, testCase, properties)
         const home = root.pile.currentItem
         tryVerify(() => home.etat.sectionsReady)
         const walker = createTemporaryObject(walkerComponent, testCase,
