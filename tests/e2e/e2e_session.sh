@@ -87,3 +87,19 @@ await_window() {
     done
     return 1
 }
+# Presses each key on the program's window ($window), each move left to
+# settle (focus, page pushes) before the next key.
+key() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    local k
+    for k in "$@"; do
+        xdotool key "$k"
+        sleep 0.6
+    done
+}
+# The middle of the screen is dark (no picture playing over the pages).
+screen_dark() {
+    import -window root "$profile/now.png"
+    convert "$profile/now.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray -format '%[fx:mean<0.15]' info: \
+        | grep -q 1
+}

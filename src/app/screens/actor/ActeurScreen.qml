@@ -189,15 +189,15 @@ FocusScope {
                     // builds no footer declared in a file whose components are bound.
                     bottomMargin: 160
                     model: root.tv ? etat.works : null
-                    delegate: Item {
+                    delegate: TvGridCell {
                         id: tvCell
-                        required property int index
                         required property string title
                         required property string imageUrl
                         width: tvGrid.cellWidth
                         height: tvGrid.cellHeight
                         TvPosterTile {
                             objectName: "work" + tvCell.index
+                            focus: true
                             width: tvGrid.layout.tileWidth
                             height: tvGrid.cellHeight - tvGrid.layout.spacing
                             title: tvCell.title

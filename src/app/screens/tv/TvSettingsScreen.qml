@@ -10,6 +10,9 @@ FocusScope {
 
     required property QtObject localeProvider
     readonly property alias etat: etat
+    // Built again for a language just chosen: the focus starts on the
+    // language tile, where the user was, rather than on the sign-out tile.
+    property bool startOnLanguage: false
 
     TvSettingsScreenState {
         id: etat
@@ -204,7 +207,7 @@ FocusScope {
 
             Tile {
                 objectName: "disconnectTile"
-                autofocus: true
+                autofocus: !root.startOnLanguage
                 icon: "logout"
                 tint: AppTheme.erreur
                 title: L10n.tvDisconnectThisTv
@@ -239,6 +242,7 @@ FocusScope {
 
             Tile {
                 objectName: "languageTile"
+                autofocus: root.startOnLanguage
                 icon: "language"
                 tint: AppTheme.gold
                 title: L10n.tvLanguage

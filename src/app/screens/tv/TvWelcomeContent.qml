@@ -125,6 +125,10 @@ FocusScope {
             // Room for the focused card's growth and glow.
             clip: false
             cacheBuffer: 600
+            // The focus kit moves between the cards (nearest in the arrow's
+            // direction, centred): the list's own arrows would move from its
+            // current card, which is not the one the focus kit put the focus on.
+            keyNavigationEnabled: false
         }
     }
 
