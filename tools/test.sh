@@ -4,8 +4,8 @@
 # debug information, its layers shared by the test programs) with the
 # end-to-end runs, then the unit and view tests again under AddressSanitizer
 # and UndefinedBehaviorSanitizer (preset "ci-asan", which builds what those
-# tests need and nothing else). Last, the release preset must configure and
-# build the benchmark program that borrows the tests' helpers.
+# tests need and nothing else). Last, the release preset must build (the
+# shipped shape: static layers in the module; its benchmarks are not run).
 set -eu
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -17,4 +17,4 @@ cmake --preset ci-asan
 cmake --build --preset ci-asan -j "$jobs"
 ctest --preset ci-asan -j "$jobs"
 cmake --preset release
-cmake --build build/release -j "$jobs" --target seed_tv_profile
+cmake --build --preset release -j "$jobs"
