@@ -413,7 +413,9 @@ JsonDocument XtreamApi::safeJson(const HttpResponse &response)
     if (!trimmed.empty() && trimmed.front() != '<' && isValidUtf8(QByteArrayView(body.data(), qsizetype(start)))
         && isValidUtf8(QByteArrayView(body.data() + end, qsizetype(body.size() - end)))) {
         // A body read with room to spare after it is parsed without a copy.
-        const qsizetype spare = response.body.capacity() - qsizetype(end);
+        // (capacity() also counts free room before the data.)
+        QByteArray shared = response.body;
+        const qsizetype spare = qsizetype(body.size() - end) + shared.data_ptr().freeSpaceAtEnd();
         try {
             return JsonDocument::parse(QByteArrayView(trimmed.data(), qsizetype(trimmed.size())), spare);
         } catch (const FormatException &) {

@@ -144,6 +144,27 @@ TEST(XtreamApi, DecodesLatin1AndTrimmedBodies)
     EXPECT_EQ(test::await(api.getSeriesCategories()).value(0).categoryName, QStringLiteral("été à été à été\uFFFD"));
 }
 
+TEST(XtreamApi, AnswersReadTheSameWhateverRoomTheirBufferHas)
+{
+    const QByteArray json = R"([{"category_id":"7","category_name":"Films"}] )";
+    QByteArray roomAfter;
+    roomAfter.reserve(json.size() + 4 * JsonDocument::readablePadding());
+    roomAfter.append(json);
+    // Room before the data, none after: the buffer ends with the answer.
+    QByteArray roomBefore = QByteArray(4 * JsonDocument::readablePadding(), ' ') + json;
+    roomBefore.remove(0, 4 * JsonDocument::readablePadding());
+    ASSERT_EQ(roomBefore, json);
+    ASSERT_GE(roomBefore.capacity() - roomBefore.size(), JsonDocument::readablePadding());
+    for (const QByteArray &body : {json, roomAfter, roomBefore}) {
+        HttpResponse response;
+        response.status = 200;
+        response.body = body;
+        const QList<XtCategory> list = XtCategory::listFromJson(XtreamApi::safeJson(response).root());
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list[0].categoryName, QStringLiteral("Films"));
+    }
+}
+
 TEST(XtreamApi, RequestAddressesEncodeCredentialsAndIds)
 {
     FakeProvider provider;
