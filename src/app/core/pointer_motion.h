@@ -19,6 +19,7 @@ class PointerMotion : public QObject
     QML_SINGLETON
 
 public:
+    // Made at start-up, before any hover: it watches from then on.
     static PointerMotion *instance();
     static PointerMotion *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
