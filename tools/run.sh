@@ -82,10 +82,11 @@ start_peers "$build/tools/zuvex_demo_peers" "$profile/peers.log" "$build/demo/cl
 provider=$(sed -n 's/^provider=//p' "$profile/peers")
 
 if [ "$touch" = 1 ]; then
-    # The touch interface signs in through its playlist form; the demo's
-    # playlist is stored as that form stores it.
+    # The demo's playlist is stored as the touch interface's playlist form
+    # stores it, and the touch home opens on it (the landing page's cards
+    # lead to a cloud sign-in this build does not have).
     "$build/tests/e2e_seed_login" "$provider" demo demo || fail "the demo playlist could not be stored"
-    export ZUVEX_TEST_TOUCH=1
+    export ZUVEX_TEST_TOUCH=1 ZUVEX_TEST_ROUTE=/home
 fi
 
 echo "demo: provider $provider (user demo, password demo), maker's service $service"
