@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 // Summaries of per-step times measured by hand on the interface thread.
@@ -25,5 +26,23 @@ inline double msSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
 }
+
+// The best and the average of a series of timed runs.
+struct Runs
+{
+    double best = std::numeric_limits<double>::max();
+    double total = 0;
+    double last = 0;
+    int count = 0;
+
+    void add(double value)
+    {
+        last = value;
+        best = std::min(best, value);
+        total += value;
+        ++count;
+    }
+    double average() const { return count ? total / count : 0; }
+};
 
 } // namespace bench

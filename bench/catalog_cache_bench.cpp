@@ -7,6 +7,7 @@
 // 100,000-series list, with its longer texts, is read the same way for
 // comparison.
 #include "await_task.h"
+#include "bench_stats.h"
 #include "catalogue_generator.h"
 
 #include "core/heap_tuning.h"
@@ -110,21 +111,58 @@ struct Bare
     double cpu = std::numeric_limits<double>::max();
 };
 
-// The best of a few parses with a warm parser, in wall and CPU time.
-Bare bareParse(const QByteArray &bytes)
+// Wall time and CPU time (of every thread of the process, summed) of a
+// series of runs: a read split across threads costs its CPU time on every
+// one of them, which wall time hides.
+struct Timed
 {
-    const simdjson::padded_string text(bytes.constData(), size_t(bytes.size()));
-    simdjson::dom::parser parser;
-    Bare best;
-    for (int i = 0; i < 9; ++i) {
+    bench::Runs wall;
+    bench::Runs cpu;
+
+    template<typename Work>
+    auto measure(Work &&work)
+    {
         const auto start = Clock::now();
-        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        auto document = parser.parse(text);
-        benchmark::DoNotOptimize(document.error());
-        best.wall = std::min(best.wall, seconds(Clock::now() - start));
-        best.cpu = std::min(best.cpu, cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
+        const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        auto result = work();
+        cpu.add(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+        wall.add(seconds(Clock::now() - start));
+        return result;
     }
-    return best;
+};
+
+// A warm simdjson parser reading the bytes from an already padded buffer:
+// the bare reference, run once after each measured read.
+class BareParse
+{
+public:
+    explicit BareParse(const QByteArray &bytes) : m_text(bytes.constData(), size_t(bytes.size())) {}
+
+    void run(Timed &timed)
+    {
+        timed.measure([this] { return m_parser.parse(m_text).error(); });
+    }
+
+private:
+    const simdjson::padded_string m_text;
+    simdjson::dom::parser m_parser;
+};
+
+// A read and its bare reference: best and average, wall and CPU time.
+void reportRead(benchmark::State &state, const Timed &read, const Timed &bare)
+{
+    state.counters["bare_parse_ms"] = bare.wall.best * 1e3;
+    state.counters["bare_parse_avg_ms"] = bare.wall.average() * 1e3;
+    state.counters["bare_parse_cpu_ms"] = bare.cpu.best * 1e3;
+    state.counters["bare_parse_avg_cpu_ms"] = bare.cpu.average() * 1e3;
+    state.counters["best_read_decode_ms"] = read.wall.best * 1e3;
+    state.counters["avg_read_decode_ms"] = read.wall.average() * 1e3;
+    state.counters["best_read_decode_cpu_ms"] = read.cpu.best * 1e3;
+    state.counters["avg_read_decode_cpu_ms"] = read.cpu.average() * 1e3;
+    state.counters["ratio_read_decode_to_bare_parse"] = read.wall.best / bare.wall.best;
+    state.counters["avg_ratio_read_decode_to_bare_parse"] = read.wall.average() / bare.wall.average();
+    state.counters["ratio_read_decode_cpu_to_bare_parse_cpu"] = read.cpu.best / bare.cpu.best;
+    state.counters["avg_ratio_read_decode_cpu_to_bare_parse_cpu"] = read.cpu.average() / bare.cpu.average();
 }
 
 // A plain insert of the same bytes into a table of the same shape, with the
@@ -215,27 +253,22 @@ double decodeOnlySeconds(const QByteArray &bytes)
 void BM_CacheReadDecodeFilms100k(benchmark::State &state)
 {
     await(CatalogCache::ecrire(1, CatalogKind::movies, films(), kAll));
-    const Bare bare = bareParse(payload());
+    BareParse bareParse(payload());
     // On another thread: the lists it makes and frees would otherwise sit
     // in this thread's heap, whose next large allocation then sorts them
     // out inside a measured read.
     double decodeOnly = 0;
     std::thread([&decodeOnly] { decodeOnly = decodeOnlySeconds<Movie>(payload()); }).join();
-    Bare best;
+    Timed read, bare;
     double stallWall = 0, stallCpu = 0, idleStallWall = 0, lastElapsed = 0;
     qsizetype items = 0;
     for (auto _ : state) {
         std::optional<QList<Movie>> list;
         {
             StallMeter meter;
-            const auto start = Clock::now();
-            const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-            list = await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll));
-            const double elapsed = seconds(Clock::now() - start);
-            lastElapsed = elapsed;
-            state.SetIterationTime(elapsed);
-            best.wall = std::min(best.wall, elapsed);
-            best.cpu = std::min(best.cpu, cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
+            list = read.measure([] { return await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll)); });
+            lastElapsed = read.wall.last;
+            state.SetIterationTime(lastElapsed);
             stallWall = std::max(stallWall, meter.longestWallMs());
             stallCpu = std::max(stallCpu, meter.longestCpuMs());
         }
@@ -257,15 +290,13 @@ void BM_CacheReadDecodeFilms100k(benchmark::State &state)
         // this thread frees it, glibc's deferred merging of the freed blocks
         // lands in a later read's window. Dropped on another thread.
         std::thread([dropped = std::move(list)]() mutable { dropped.reset(); }).join();
+        bareParse.run(bare);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * items);
     state.SetBytesProcessed(int64_t(state.iterations()) * payload().size());
-    state.counters["bare_parse_ms"] = bare.wall * 1e3;
+    reportRead(state, read, bare);
     state.counters["records_decode_one_thread_ms"] = decodeOnly * 1e3;
-    state.counters["ratio_records_decode_one_thread_to_bare_parse"] = decodeOnly / bare.wall;
-    state.counters["best_read_decode_ms"] = best.wall * 1e3;
-    state.counters["ratio_read_decode_to_bare_parse"] = best.wall / bare.wall;
-    state.counters["ratio_read_decode_cpu_to_bare_parse_cpu"] = best.cpu / bare.cpu;
+    state.counters["ratio_records_decode_one_thread_to_bare_parse"] = decodeOnly / bare.wall.best;
     state.counters["max_stall_wall_ms"] = stallWall;
     state.counters["max_stall_cpu_ms"] = stallCpu;
     state.counters["idle_max_stall_wall_ms"] = idleStallWall;
@@ -286,31 +317,25 @@ void BM_CacheReadDecodeSeries100k(benchmark::State &state)
 {
     await(CatalogCache::ecrire(1, CatalogKind::series, series(), kAll));
     const QByteArray bytes = Series::listToJson(series());
-    const Bare bare = bareParse(bytes);
+    BareParse bareParse(bytes);
     double decodeOnly = 0;
     std::thread([&decodeOnly, &bytes] { decodeOnly = decodeOnlySeconds<Series>(bytes); }).join();
-    Bare best;
+    Timed read, bare;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        std::optional<QList<Series>> list = await(CatalogCache::lire<Series>(1, CatalogKind::series, kAll));
-        const double elapsed = seconds(Clock::now() - start);
-        state.SetIterationTime(elapsed);
-        best.wall = std::min(best.wall, elapsed);
-        best.cpu = std::min(best.cpu, cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
+        std::optional<QList<Series>> list
+            = read.measure([] { return await(CatalogCache::lire<Series>(1, CatalogKind::series, kAll)); });
+        state.SetIterationTime(read.wall.last);
         if (!list || list->size() != series().size()) {
             state.SkipWithError("the list did not come back whole");
             break;
         }
         std::thread([dropped = std::move(list)]() mutable { dropped.reset(); }).join();
+        bareParse.run(bare);
     }
     state.counters["payload_MB"] = double(bytes.size()) / 1e6;
-    state.counters["bare_parse_ms"] = bare.wall * 1e3;
+    reportRead(state, read, bare);
     state.counters["records_decode_one_thread_ms"] = decodeOnly * 1e3;
-    state.counters["ratio_records_decode_one_thread_to_bare_parse"] = decodeOnly / bare.wall;
-    state.counters["best_read_decode_ms"] = best.wall * 1e3;
-    state.counters["ratio_read_decode_to_bare_parse"] = best.wall / bare.wall;
-    state.counters["ratio_read_decode_cpu_to_bare_parse_cpu"] = best.cpu / bare.cpu;
+    state.counters["ratio_records_decode_one_thread_to_bare_parse"] = decodeOnly / bare.wall.best;
 }
 // The first reads of a fresh process meet fresh memory (seconds, not
 // milliseconds): enough reads that the best one is a warm one.

@@ -1,11 +1,13 @@
 // The catalogue hot path: a provider answer of 100,000 films, 100,000 series
 // or 30,000 live channels, from the answer's bytes to records, as the
 // provider client does it (answer check, tolerant text, JSON parse, records).
-// Each figure comes with the bare simdjson parse of the same bytes measured
-// in the same run (a reused parser: the practical limit), and their ratio;
-// the first, cold decode is compared with a parse by a fresh parser.
+// Each figure comes with the bare simdjson parse of the same bytes (a reused
+// parser reading an already padded buffer: the practical limit), run after
+// every decode, and their ratios, best to best and average to average; the
+// first, cold decode is compared with a parse by a fresh parser.
 // The cache's form (records written back as JSON and read again) and the
 // memory that a decoded film list keeps are measured too.
+#include "bench_stats.h"
 #include "catalogue_generator.h"
 
 #include "core/heap_tuning.h"
@@ -57,26 +59,56 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-// The fastest of a few bare parses of the same bytes with a warm parser.
+using bench::Runs;
+
+// The bare reference: a warm simdjson parser reading the answer from a
+// buffer that already holds its padding, so that no copy is timed.
+class BareParse
+{
+public:
+    explicit BareParse(const std::string &json) : m_text(json) {}
+
+    double seconds()
+    {
+        const auto start = Clock::now();
+        auto document = m_parser.parse(m_text);
+        benchmark::DoNotOptimize(document.error());
+        return ::seconds(Clock::now() - start);
+    }
+
+private:
+    const simdjson::padded_string m_text;
+    simdjson::dom::parser m_parser;
+};
+
+// The fastest of a few bare parses, for benchmarks whose own runs are not
+// compared one by one.
 double bareParseSeconds(const std::string &json)
 {
-    simdjson::dom::parser parser;
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < 7; ++i) {
-        const auto start = Clock::now();
-        auto document = parser.parse(json);
-        benchmark::DoNotOptimize(document.error());
-        best = std::min(best, seconds(Clock::now() - start));
-    }
-    return best;
+    BareParse bare(json);
+    Runs runs;
+    for (int i = 0; i < 7; ++i)
+        runs.add(bare.seconds());
+    return runs.best;
+}
+
+// An answer body as the network read leaves it: exactly its size, or with
+// room for the parser's padding after it (which spares the parser a copy).
+QByteArray answerBody(const std::string &json, bool padded)
+{
+    QByteArray body;
+    if (padded)
+        body.reserve(qsizetype(json.size()) + JsonDocument::readablePadding());
+    body.append(json.data(), qsizetype(json.size()));
+    return body;
 }
 
 template<typename T>
-void decodeAnswer(benchmark::State &state, const std::string &json)
+void decodeAnswer(benchmark::State &state, const std::string &json, bool paddedBody = false)
 {
     HttpResponse response;
     response.status = 200;
-    response.body = QByteArray(json.data(), qsizetype(json.size()));
+    response.body = answerBody(json, paddedBody);
     // The first decode of a size meets fresh memory (parse buffers, list):
     // reported apart, against a bare parse with a fresh parser.
     JsonDocument::releaseIdleBuffers();
@@ -86,32 +118,33 @@ void decodeAnswer(benchmark::State &state, const std::string &json)
         benchmark::DoNotOptimize(warmUp.data());
     }
     const double cold = seconds(Clock::now() - coldStart);
-    double coldBare = 0;
-    {
-        simdjson::dom::parser parser;
-        const auto start = Clock::now();
-        auto document = parser.parse(json);
-        benchmark::DoNotOptimize(document.error());
-        coldBare = seconds(Clock::now() - start);
-    }
-    const double bare = bareParseSeconds(json);
+    const double coldBare = BareParse(json).seconds();
 
-    double best = std::numeric_limits<double>::max();
+    // Each decode is followed by a bare parse of the same bytes, so that
+    // both meet the same moments of a busy machine, as often.
+    BareParse bare(json);
+    Runs decodes;
+    Runs bares;
     qsizetype items = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         QList<T> list = T::listFromJson(XtreamApi::safeJson(response).root());
         const double elapsed = seconds(Clock::now() - start);
         state.SetIterationTime(elapsed);
-        best = std::min(best, elapsed);
+        decodes.add(elapsed);
         items = list.size();
         benchmark::DoNotOptimize(list.data());
+        list = {};
+        bares.add(bare.seconds());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * items);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(json.size()));
-    state.counters["bare_parse_ms"] = bare * 1e3;
-    state.counters["best_decode_ms"] = best * 1e3;
-    state.counters["ratio_to_bare_parse"] = best / bare;
+    state.counters["bare_parse_ms"] = bares.best * 1e3;
+    state.counters["bare_parse_avg_ms"] = bares.average() * 1e3;
+    state.counters["best_decode_ms"] = decodes.best * 1e3;
+    state.counters["avg_decode_ms"] = decodes.average() * 1e3;
+    state.counters["ratio_to_bare_parse"] = decodes.best / bares.best;
+    state.counters["avg_ratio_to_bare_parse"] = decodes.average() / bares.average();
     state.counters["cold_decode_ms"] = cold * 1e3;
     state.counters["cold_ratio_to_cold_bare_parse"] = cold / coldBare;
 }
@@ -127,6 +160,13 @@ void BM_DecodeSeries100k(benchmark::State &state)
     decodeAnswer<Series>(state, series());
 }
 BENCHMARK(BM_DecodeSeries100k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same answer read from the network into a buffer with room after it.
+void BM_DecodeSeries100kPaddedBody(benchmark::State &state)
+{
+    decodeAnswer<Series>(state, series(), true);
+}
+BENCHMARK(BM_DecodeSeries100kPaddedBody)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DecodeLiveChannels30k(benchmark::State &state)
 {

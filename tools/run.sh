@@ -58,6 +58,8 @@ peers_pid=""
 keyring_pid=""
 DBUS_SESSION_BUS_PID=""
 cleanup() {
+    # Whatever already ended, the rest still goes.
+    set +e
     trap - EXIT INT TERM
     for p in "$pid" "$peers_pid" "$keyring_pid" "$DBUS_SESSION_BUS_PID"; do
         [ -n "$p" ] && kill "$p" 2>/dev/null

@@ -38,6 +38,8 @@ set(ZUVEX_SHELL_SOURCES
   core/notification_router.h
   core/offre_mise_a_jour.cpp
   core/offre_mise_a_jour.h
+  core/retour_plateforme.cpp
+  core/retour_plateforme.h
   core/route_table.cpp
   core/route_table.h
   core/tv_router_state.cpp
@@ -321,6 +323,7 @@ set(ZUVEX_SHELL_QML
   widgets/TvButton.qml
   widgets/TvChannelTile.qml
   widgets/TvFocusable.qml
+  widgets/TvGridCell.qml
   widgets/TvHideCategorySheet.qml
   widgets/TvHint.qml
   widgets/TitreSectionFiche.qml

@@ -6,6 +6,7 @@
 #   demo_run.sh SOURCE_DIR BUILD_DIR CLOSER ARTEFACT_DIR
 set -euo pipefail
 source_dir=$1 build_dir=$2 closer=$3 artefacts=$4
+. "$(dirname "$0")/own_warnings.sh"
 
 if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
     mkdir -p "$artefacts"
@@ -79,4 +80,6 @@ sleep 0.5
 left=$(pgrep -a -s "$sid" || true)
 [ -z "$left" ] || fail "processes of the demo left: $left"
 [ -z "$(ls -d "$build_dir"/demo/profile.* 2>/dev/null)" ] || fail "the demo's profile was left"
+own=$(own_warnings "$log")
+[ -z "$own" ] || fail "warnings of our own in the log: $own"
 echo "demo ran: paired, channels listed, a channel played, nothing left"

@@ -1,5 +1,6 @@
 # Sourced by the end-to-end scripts that run the program against the fake
-# peers, once their arguments (program closer artefacts peers) are read.
+# peers, once their arguments (program closer artefacts peers) are read;
+# first_screen.sh takes only await_window.
 
 # e2e_session NAME SCREEN ARGS...: runs the script again on a virtual display
 # of SCREEN pixels (e.g. 1280x720) with its own D-Bus session; inside, gives
@@ -72,3 +73,33 @@ PY
 position_at_least() { [ "$(stored_position "$1" "$2")" -ge "$3" ]; }
 # How many first pictures the program logged.
 pictures() { log_count 'ZUVEX_PERF: premiere_image_ms='; }
+
+# Waits at most ten seconds for the program's window to show and sets
+# window: the first screen is logged when its first frame is asked for,
+# which on a busy machine comes before the window is mapped.
+await_window() {
+    window=""
+    for _ in $(seq 1 100); do
+        window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+# Presses each key on the program's window ($window), each move left to
+# settle (focus, page pushes) before the next key.
+key() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    local k
+    for k in "$@"; do
+        xdotool key "$k"
+        sleep 0.6
+    done
+}
+# The middle of the screen is dark (no picture playing over the pages).
+screen_dark() {
+    import -window root "$profile/now.png"
+    convert "$profile/now.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray -format '%[fx:mean<0.15]' info: \
+        | grep -q 1
+}

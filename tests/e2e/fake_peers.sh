@@ -46,3 +46,20 @@ in_log() { grep -q -- "$1" "$log"; }
 log_count() { grep -c -- "$1" "$log" || true; }
 service_calls() { ctl /service-requests | grep -c -- "$1" || true; }
 at_least() { [ "$("${@:2}")" -ge "$1" ]; }
+# The screen shows the pairing QR code of the fake service's code.
+pairing_qr_shown() {
+    import -window root "$profile/now.png"
+    zbarimg --quiet --raw "$profile/now.png" 2>/dev/null | grep -qx "$service/configurer-tv.php?code=E2E7K4"
+}
+# The generated streams, one keyframe a second: ten seconds of colour bars
+# ($profile/live.ts, looped as the live channels) and two minutes of a test
+# picture ($profile/film.ts, the films and episodes); their byte rates in
+# live_rate and film_rate.
+make_streams() {
+    ffmpeg -loglevel error -y -f lavfi -i smptebars=size=320x240:rate=25 -t 10 -c:v mpeg2video -g 25 -q:v 4 \
+        -f mpegts "$profile/live.ts"
+    ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 120 -c:v mpeg2video -g 25 -q:v 8 \
+        -f mpegts "$profile/film.ts"
+    live_rate=$(( $(stat -c %s "$profile/live.ts") / 10 ))
+    film_rate=$(( $(stat -c %s "$profile/film.ts") / 120 ))
+}

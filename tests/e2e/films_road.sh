@@ -28,34 +28,18 @@ rate=$(( $(stat -c %s "$profile/film.ts") / 120 ))
 
 start_peers "$peers" "$artefacts/e2e_films_peers.log" "$profile/film.ts" "$rate" "$profile/film.ts"
 streams() { ctl /stream-requests; }
-key() {
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    local k
-    for k in "$@"; do
-        xdotool key "$k"
-        # Each move settles (focus, page pushes) before the next key.
-        sleep 0.6
-    done
-}
 shot() { import -window root "$artefacts/e2e_films_$1.png"; }
 # Pixels of the accent colour (focus glow, watched bar) in the last screenshot.
 accent_pixels() {
     convert "$artefacts/e2e_films_$1.png" -fill black -fuzz 6% +opaque '#FF5722' -fill white -opaque '#FF5722' \
         -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-# The middle of the screen is dark (no picture playing over the pages).
-screen_dark() {
-    import -window root "$profile/now.png"
-    convert "$profile/now.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray -format '%[fx:mean<0.15]' info: \
-        | grep -q 1
-}
 
 log=$artefacts/e2e_films.log
 (cd / && exec "$program") > "$log" 2>&1 &
 pid=$!
 wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
-window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-[ -n "$window" ] || fail "window not visible"
+await_window || fail "window not visible"
 # The pointer out of the way: a tile under it takes the focus.
 xdotool mousemove 4 716
 
@@ -119,16 +103,15 @@ sleep 1.5
 shot actor
 
 echo "== 3. series"
-# No key leads from a section's page back to the sidebar on this desktop
-# build (Escape leaves full screen): the program starts again, on the TV
-# home of the paired TV, with the sidebar's first entry focused.
+# The program starts again, on the TV home of the paired TV, with the
+# sidebar's first entry focused (the road back by the Back key is
+# remote_road.sh's).
 close_program "$closer" "$window" "$pid"
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
 (cd / && exec "$program") >> "$log" 2>&1 &
 pid=$!
 wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TvHomeScreen" || fail "no TV home after the restart"
-window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-[ -n "$window" ] || fail "window not visible after the restart"
+await_window || fail "window not visible after the restart"
 sleep 2
 key Down Down Down Return
 sleep 4

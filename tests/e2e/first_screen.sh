@@ -10,6 +10,7 @@
 # refuses connections.
 set -euo pipefail
 . "$(dirname "$0")/close_program.sh"
+. "$(dirname "$0")/e2e_session.sh"
 mode=$1 program=$2 closer=$3 artefacts=$4 seeder=${5:-}
 
 if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
@@ -56,8 +57,7 @@ echo "$shown"
 screen=${shown##*ecran=}
 [ "$screen" = "$expected" ] || { echo "expected $expected, got $screen"; cat "$log"; kill "$pid"; exit 1; }
 
-window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-[ -n "$window" ] || { echo "window not visible"; kill "$pid"; exit 1; }
+await_window || { echo "window not visible"; kill "$pid"; exit 1; }
 # Idle on the first screen: the memory it holds there, and what it shows.
 sleep 1
 echo "idle resident memory on $screen: $(awk '/^VmRSS:/ {print $2, $3}' "/proc/$pid/status")"

@@ -73,8 +73,7 @@ log=$artefacts/e2e_live.log
 (cd / && exec "$program") > "$log" 2>&1 &
 pid=$!
 wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
-window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-[ -n "$window" ] || fail "window not visible"
+await_window || fail "window not visible"
 # The pointer off every focus stop: hovering takes the focus.
 xdotool mousemove 4 716
 

@@ -28,8 +28,7 @@ start_program() {
     pid=$!
     wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=$2" || fail "$1: no $2"
     grep -m1 -o 'ZUVEX_PERF: premier_ecran_ms=[0-9]*' "$log"
-    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] || fail "$1: window not visible"
+    await_window || fail "$1: window not visible"
 }
 stop_program() {
     close_program "$closer" "$window" "$pid"

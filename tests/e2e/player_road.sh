@@ -22,15 +22,8 @@ command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed: skipped"; exit
 
 e2e_session player 1280x720 "$@"
 
-# Colour bars with one keyframe a second: ten seconds looped as the live
-# channels, two minutes as the films.
-ffmpeg -loglevel error -y -f lavfi -i smptebars=size=320x240:rate=25 -t 10 -c:v mpeg2video -g 25 -q:v 4 \
-    -f mpegts "$profile/live.ts"
-ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 120 -c:v mpeg2video -g 25 -q:v 8 \
-    -f mpegts "$profile/film.ts"
-rate=$(( $(stat -c %s "$profile/live.ts") / 10 ))
-
-start_peers "$peers" "$artefacts/e2e_player_peers.log" "$profile/live.ts" "$rate" "$profile/film.ts"
+make_streams
+start_peers "$peers" "$artefacts/e2e_player_peers.log" "$profile/live.ts" "$live_rate" "$profile/film.ts"
 # The channel ids whose streams were asked, in order, one a line.
 streams() { ctl /stream-requests | sed -n 's|.*/\([0-9]*\)\.[a-z0-9]*$|\1|p'; }
 key() {
@@ -49,8 +42,7 @@ start_program() {
     (cd / && exec "$program") > "$log" 2>&1 &
     pid=$!
     wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=$2" || fail "$1: no $2"
-    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] || fail "$1: window not visible"
+    await_window || fail "$1: window not visible"
 }
 stop_program() {
     close_program "$closer" "$window" "$pid"

@@ -18,16 +18,17 @@ trap 'rm -rf "$profile"' EXIT
 export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
 unset QT_QPA_PLATFORM QT_QUICK_BACKEND
 
+log=$artefacts/e2e_start.log
 start=$(date +%s%N)
 # From another folder: the program must find "data" beside itself.
-(cd / && exec "$program") > "$artefacts/e2e_start.log" 2>&1 &
+(cd / && exec "$program") > "$log" 2>&1 &
 pid=$!
 window=""
 for _ in $(seq 1 300); do
     window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
     if ! kill -0 "$pid" 2>/dev/null; then
-        echo "program ended before showing its window"; cat "$artefacts/e2e_start.log"; exit 1
+        echo "program ended before showing its window"; cat "$log"; exit 1
     fi
     sleep 0.1
 done
@@ -41,17 +42,17 @@ echo "window geometry $geometry"
 
 # The platform line comes once the boot steps are over.
 for _ in $(seq 1 100); do
-    grep -q '^PlatformInfo: ' "$artefacts/e2e_start.log" && break
+    grep -q '^PlatformInfo: ' "$log" && break
     sleep 0.1
 done
 
 close_program "$closer" "$window" "$pid"
 code=$exit_code
-cat "$artefacts/e2e_start.log"
+cat "$log"
 [ "$code" -eq 0 ]
 # The device type's developer line once, exactly as it stands, and the
 # platform line naming the system the program runs on.
-[ "$(grep -cxF 'ZUVEX_DEBUG: source=desktop isTv=true' "$artefacts/e2e_start.log")" -eq 1 ] \
+[ "$(grep -cxF 'ZUVEX_DEBUG: source=desktop isTv=true' "$log")" -eq 1 ] \
     || { echo "developer line missing, repeated or reworded"; exit 1; }
-grep -q "^PlatformInfo: os=$(uname -s | tr '[:upper:]' '[:lower:]') " "$artefacts/e2e_start.log" \
+grep -q "^PlatformInfo: os=$(uname -s | tr '[:upper:]' '[:lower:]') " "$log" \
     || { echo "platform line missing or names another system"; exit 1; }

@@ -41,14 +41,6 @@ mkdir -p "$profile/data/ZUVEX/IPTV ZUVEX"
 printf '{"values":{"active_account_id":{"t":"i","v":%s}}}\n' "$account" \
     > "$profile/data/ZUVEX/IPTV ZUVEX/preferences.json"
 
-key() {
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    local k
-    for k in "$@"; do
-        xdotool key "$k"
-        sleep 0.6
-    done
-}
 type_text() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool type --delay 60 "$1"
@@ -110,8 +102,7 @@ start_program() {
     wait_for 30 at_least $((starts + 1)) log_count 'ZUVEX_DEBUG: source=desktop isTv=false' \
         || fail "no touch interface"
     wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=LandingScreen" || fail "no landing page"
-    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] || fail "window not visible"
+    await_window || fail "window not visible"
     # The pointer off every focus stop: hovering takes the focus.
     xdotool mousemove 4 716
     if [ -n "$1" ]; then

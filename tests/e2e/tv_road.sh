@@ -12,9 +12,9 @@
 #      time on its settings, right to left, then left to right again;
 #   6. sign-out: the pairing screen again, nothing of the user left behind
 #      but the device id.
-# No key leads from a section back to the sidebar on this desktop build
-# (Escape leaves full screen): the program starts again, on the paired TV's
-# home, where a section is wanted from the sidebar.
+# Between steps the program starts again, on the paired TV's home, where a
+# section is reached from the sidebar (the road back by the Back key is
+# remote_road.sh's).
 # Screenshots and logs are kept in ARTEFACT_DIR.
 #   tv_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
 set -euo pipefail
@@ -32,22 +32,12 @@ log=$artefacts/e2e_tv_road.log
 # Lines of a favourites load of the welcome section ("Accueil TV") or of
 # the favourites tab ("Favoris TV") that saw N channels.
 loads() { log_count "$1: favoris chargés (chaînes $2, films 0, séries 0)"; }
-key() {
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    local k
-    for k in "$@"; do
-        xdotool key "$k"
-        # Each move settles (focus, page pushes) before the next key.
-        sleep 0.6
-    done
-}
 shot() { import -window root "$artefacts/e2e_tv_road_$1.png"; }
 start_program() {
     (cd / && exec "$program") >> "$log" 2>&1 &
     pid=$!
     wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=$1" || fail "no $1"
-    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] || fail "window not visible"
+    await_window || fail "window not visible"
     # The pointer off every focus stop: hovering takes the focus.
     xdotool mousemove 4 1076
 }
@@ -68,8 +58,7 @@ restart_on_home() {
     pid=$!
     # The first-screen line is written once per process.
     wait_for 30 at_least $((homes + 1)) log_count 'ecran=TvHomeScreen' || fail "no TV home after the restart"
-    window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] || fail "window not visible after the restart"
+    await_window || fail "window not visible after the restart"
     xdotool mousemove 4 1076
     wait_for 15 at_least $((tabs + 1)) loads "Favoris TV" "$1" || fail "the favourites tab did not load after the restart"
     sleep 1
@@ -92,10 +81,6 @@ sidebar_on() {
     if [ "$2" = left ]; then far=$(gold_on "$1" right); else far=$(gold_on "$1" left); fi
     echo "$1: gold pixels $near on the $2, $far on the other edge"
     [ "$near" -gt 40 ] && [ "$far" -lt 10 ]
-}
-pairing_qr_shown() {
-    import -window root "$profile/now.png"
-    zbarimg --quiet --raw "$profile/now.png" 2>/dev/null | grep -qx "$service/configurer-tv.php?code=E2E7K4"
 }
 
 echo "== 1. pairing, the welcome section"
@@ -139,9 +124,9 @@ key Down Down Down Down Down Return Right
 shot settings
 key Down Return
 sleep 1.5
-# Down from the page's back chip, past its tabs, onto the first live
+# Down from the page's back chip onto its tabs, then onto the first live
 # category's row ("Chaînes Alpha 1", 101); OK hides it, OK again shows it.
-key Down Down Down
+key Down Down
 key Return
 wait_for 10 pref_is hidden_live_cats "['101']" || fail "hidden live categories: $(pref hidden_live_cats)"
 shot hidden
@@ -163,8 +148,9 @@ wait_for 15 at_least $((homes + 1)) loads "Accueil TV" 2 || fail "no new home in
 sleep 1.5
 window_shot arabic
 sidebar_on arabic right || fail "the home in Arabic is not laid out right to left"
-# The new home opens on the settings, the sign-out tile focused.
-key Down Down Down Return
+# The new home opens on the settings, the language tile focused; its page:
+# the back chip, French.
+key Return
 sleep 1
 key Down Return
 wait_for 10 pref_is lang fr || fail "language stored: $(pref lang)"
@@ -177,8 +163,9 @@ echo "== 6. sign-out"
 device=$(pref tv_device_id)
 [ -n "$device" ] || fail "no device id"
 codes=$(service_calls generate-code.php)
-# OK on the sign-out tile asks; right from Cancel to the confirmation.
-key Return Right
+# Up from the language tile to the sign-out tile; OK asks, right from
+# Cancel to the confirmation.
+key Up Up Up Return Right
 shot sign_out_dialog
 key Return
 wait_for 20 at_least $((codes + 1)) service_calls generate-code.php || fail "no new pairing code asked"

@@ -53,8 +53,12 @@ protected:
 
     void TearDown() override
     {
-        if (m_bus)
-            QDBusConnection::disconnectFromBus(QStringLiteral("screensaver"));
+        if (!m_bus)
+            return;
+        // The locks of the test are gone: their releases reach this saver,
+        // not the next test's.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_saver.released.size() >= m_saver.inhibited.size(); }));
+        QDBusConnection::disconnectFromBus(QStringLiteral("screensaver"));
     }
 
     FakeScreenSaver m_saver;

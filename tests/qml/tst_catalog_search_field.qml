@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zuvex
+import ZuvexTest
 
 TestCase {
     id: testCase
@@ -129,8 +130,10 @@ TestCase {
         compare(page.asked, ["b", "ba", "bat"])
         const chip = findChild(page.field, "chip1")
         verify(chip !== null)
+        // Down goes to the chips once they are laid out under the field.
+        waitForLaidOut(chip)
         keyClick(Qt.Key_Down)
-        verify(focusedName().startsWith("chip"))
+        verify(focusedName().startsWith("chip"), "focus on " + focusedName())
         chip.forceActiveFocus()
         keyClick(Qt.Key_Return)
         compare(page.reports, ["Batman Begins"])
@@ -149,6 +152,8 @@ TestCase {
         verify(!clear.visible)
         type("ar")
         verify(clear.visible)
+        // Placed at the next frame, where the user sees it.
+        waitForRendering(page)
         mouseClick(clear)
         compare(page.reports, [""])
         compare(textField(page).text, "")
@@ -306,7 +311,7 @@ TestCase {
         compare(focusedName(), "key_a")
         compare(findChild(view.keyboard, "key_a").label, "A")
         keyClick(Qt.Key_Return)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         keyClick(Qt.Key_Return)
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)

@@ -103,8 +103,9 @@ TestCase {
         mousePress(group.second, 30, 30)
         tryCompare(glow, "opacity", 1)
         mouseRelease(group.second, 30, 30)
-        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
-        group.first.forceActiveFocus()
+        // The pointer moves on to the other row, which takes the focus.
+        mouseMove(group.first, 30, 30)
+        tryVerify(() => group.first.activeFocus)
         tryCompare(glow, "opacity", 0)
     }
 
@@ -130,7 +131,9 @@ TestCase {
         tile.LayoutMirroring.childrenInherit = true
         for (const name of ["channelPart", "starPart"]) {
             const part = findChild(tile, name)
-            part.forceActiveFocus()
+            // The pointer over a stop gives it the focus, as the remote's arrows would.
+            mouseMove(part, part.width / 2, part.height / 2)
+            tryVerify(() => part.activeFocus)
             tryCompare(part, "scale", part.focusScale)
             const outerIsLeft = (name === "channelPart") !== data.mirrored
             compare(part.squareLeft, !outerIsLeft, name)

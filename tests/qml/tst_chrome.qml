@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Zuvex
+import ZuvexTest
 
 TestCase {
     id: testCase
@@ -171,9 +172,11 @@ TestCase {
         view.stop.forceActiveFocus()
         SortieApplication.confirmerSortie(view.stop)
         tryVerify(() => focusedName() === "exitCancel")
-        keyClick(Qt.Key_Right)
+        // Its buttons are placed at the first frame, as the user sees them.
+        waitForRendering(view)
+        keyClick(ViewLayout.forwardKey)
         compare(focusedName(), "exitConfirm")
-        keyClick(Qt.Key_Left)
+        keyClick(ViewLayout.backwardKey)
         compare(focusedName(), "exitCancel")
         // OK at once cancels.
         keyClick(Qt.Key_Return)

@@ -93,7 +93,7 @@ TestCase {
         // The new bar replaces the one showing.
         tryCompare(bar, "texteAffiche", L10n.mustBeSignedIn)
         compare(bar.enAttente, 0)
-        grabImage(page).save(ViewTestKit.artefactFile("connect_tv.png"))
+        compare(ViewLayout.check(page, "connect_tv"), [])
 
         mouseClick(find(page, "connectButton"))
         tryCompare(bar, "texteAffiche", L10n.mustBeSignedIn)
@@ -107,7 +107,7 @@ TestCase {
         verify(scan.visible)
         verify(find(page, "orEnterCode").visible)
         waitForRendering(page)
-        grabImage(page).save(ViewTestKit.artefactFile("connect_tv_camera.png"))
+        compare(ViewLayout.check(page, "connect_tv_camera"), [])
         const field = find(page, "codeField")
         field.forceActiveFocus()
         type("ab")
@@ -119,7 +119,7 @@ TestCase {
         const scanner = screen.pile.currentItem
         verify(find(scanner, "QR"))
         waitForRendering(scanner)
-        grabImage(scanner).save(ViewTestKit.artefactFile("qr_scanner.png"))
+        compare(ViewLayout.check(scanner, "qr_scanner"), [])
         scanner.Navigateur.navigateur.pop()
         tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
         wait(50)

@@ -118,7 +118,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(focusedName(), "submit")
         compare(FakeService.requestCount("/player_api.php"), 0)
-        grabImage(page).save(ViewTestKit.artefactFile("credentials_form.png"))
+        compare(ViewLayout.check(page, "credentials_form"), [])
         keyClick(Qt.Key_Return)
         tryVerify(() => isHomeShell(form.pile.currentItem), 10000)
         compare(form.pile.currentItem.firstTab, 0)
@@ -184,7 +184,7 @@ TestCase {
         }
         compare(FakeService.requestCount("/player_api.php"), 0)
         verify(!page.etat.loading)
-        grabImage(page).save(ViewTestKit.artefactFile("credentials_errors.png"))
+        compare(ViewLayout.check(page, "credentials_errors"), [])
     }
 
     function test_aRefusedLoginShowsTheFixedTextInARedBar() {
@@ -200,7 +200,7 @@ TestCase {
                    10000)
         verify(!page.etat.loading)
         compare(form.pile.currentItem, page)
-        grabImage(page).save(ViewTestKit.artefactFile("credentials_refused.png"))
+        compare(ViewLayout.check(page, "credentials_refused"), [])
     }
 
     function test_prefillFillsTheFormAndTheHomeThenStandsAlone() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Zuvex
+import ZuvexTest
 
 TestCase {
     id: testCase
@@ -269,14 +270,17 @@ TestCase {
 
     function test_tabFollowsReadingOrderAndWraps() {
         const group = createTemporaryObject(gridView, testCase)
+        // The grid's stops stand where they are placed, unmirrored: right
+        // to left, each row reads from its right end.
+        const rtl = ViewLayout.rightToLeft
         tile(group, 2).forceActiveFocus()
         keyClick(Qt.Key_Tab)
-        verify(tile(group, 3).activeFocus)
+        verify(tile(group, rtl ? 1 : 3).activeFocus)
         keyClick(Qt.Key_Backtab)
         verify(tile(group, 2).activeFocus)
-        tile(group, 8).forceActiveFocus()
+        tile(group, rtl ? 6 : 8).forceActiveFocus()
         keyClick(Qt.Key_Tab)
-        verify(tile(group, 0).activeFocus)
+        verify(tile(group, rtl ? 2 : 0).activeFocus)
     }
 
     function test_disabledAndHiddenStopsAreSkipped() {
@@ -301,11 +305,12 @@ TestCase {
         // background: each move waits for its target, as a user would.
         for (let i = 1; i <= 6; ++i) {
             tryVerify(() => row.itemAtIndex(i) !== null)
-            keyClick(Qt.Key_Right)
+            keyClick(ViewLayout.forwardKey)
             verify(row.itemAtIndex(i).activeFocus)
         }
-        // Tile 6 starts at 960: its middle (1035) stands in the middle of the 600 px row.
-        tryCompare(row, "contentX", 1035 - 300, 2000)
+        // Tile 6's middle stands in the middle of the 600 px row.
+        tryVerify(() => Math.abs(row.itemAtIndex(6).mapToItem(row, row.itemAtIndex(6).width / 2, 0).x - 300) < 1,
+                  2000)
         for (let r = 1; r <= 4; ++r) {
             tryVerify(() => column.itemAtIndex(r) !== null && column.itemAtIndex(r).itemAtIndex(0) !== null)
             keyClick(Qt.Key_Down)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Zuvex
+import ZuvexTest
 
 // The chosen language reaches Qt: in Arabic the interface root, every control
 // below it, the Tab order and the back arrow run from right to left.
@@ -57,9 +58,12 @@ TestCase {
     }
 
     function choose(code) {
-        LocaleProvider.choisir(code)
-        const direction = code === "ar" ? Qt.RightToLeft : Qt.LeftToRight
-        tryVerify(() => Qt.application.layoutDirection === direction && LocaleProvider.code === code)
+        // A choice of the language in place would still be announced later,
+        // to the next test.
+        if (LocaleProvider.code !== code)
+            LocaleProvider.choisir(code)
+        const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+        tryVerify(() => Qt.application.layoutDirection === direction && L10n.localeName === code)
     }
 
     function cleanup() {
@@ -74,6 +78,9 @@ TestCase {
     }
 
     function test_arabicRunsRightToLeft() {
+        // This test switches the direction itself, from French to Arabic.
+        if (ViewLayout.rightToLeft)
+            skip("left to right only: the test chooses the direction")
         const app = createTemporaryObject(appView, testCase)
         const header = createTemporaryObject(headerView, app)
         verify(!app.mirrored)

@@ -82,6 +82,8 @@ TestCase {
         page.etat.query = "chaine 1"
         tryCompare(grid, "count", 11) // 1 and 10 to 19
         tryVerify(() => !isPolishScheduled(grid))
+        waitForRendering(page)
+        compare(ViewLayout.check(page, "touch_live_channels"), [])
         const card = findNamed(grid, "card_2")
         verify(card)
         mouseClick(card)

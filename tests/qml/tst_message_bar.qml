@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zuvex
+import ZuvexTest
 
 // The page's message strip: its action by click, a swipe that puts it away,
 // and the page under it still reachable.
@@ -35,9 +36,9 @@ TestCase {
         mouseClick(page, 400, 100)
         compare(page.clicks, 1)
 
-        // The action, at the strip's right end.
+        // The action, at the strip's end (its left end right to left).
         const barre = findChild(page.bar, "barreMessage")
-        const bout = barre.mapToItem(page, barre.width - 30, barre.height / 2)
+        const bout = barre.mapToItem(page, ViewLayout.rightToLeft ? 30 : barre.width - 30, barre.height / 2)
         mouseClick(page, bout.x, bout.y)
         compare(actions.count, 1)
         compare(page.bar.texteAffiche, "« News » masquée")

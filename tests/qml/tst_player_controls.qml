@@ -131,7 +131,10 @@ TestCase {
     }
 
     function useLanguage(code) {
-        LocaleProvider.choisir(code)
+        // A choice of the language in place would still be announced later,
+        // to the next test.
+        if (LocaleProvider.code !== code)
+            LocaleProvider.choisir(code)
         tryCompare(L10n, "localeName", code)
     }
 
@@ -295,7 +298,8 @@ TestCase {
         const view = createTemporaryObject(panelView, testCase)
         const content = findChild(view.panel, "content")
         const origin = content.mapToItem(view.panel, 0, 0)
-        compare(origin.x, 10)
+        // The paddings follow the reading direction: 10 at its start.
+        compare(origin.x, ViewLayout.rightToLeft ? 12 : 10)
         compare(origin.y, 8)
         compare(content.width, 400 - 22)
         const glass = findChild(view.panel, "glass")

@@ -116,7 +116,10 @@ TestCase {
     }
 
     function useLanguage(code) {
-        LocaleProvider.choisir(code)
+        // A choice of the language in place would still be announced later,
+        // to the next test.
+        if (LocaleProvider.code !== code)
+            LocaleProvider.choisir(code)
         tryCompare(L10n, "localeName", code)
     }
 
@@ -207,6 +210,8 @@ TestCase {
         compare(error.text, "<b>HTTP error 404</b> [URL]")
         compare(error.textFormat, Text.PlainText)
         compare(error.maximumLineCount, 3)
+        waitForRendering(overlay)
+        compare(ViewLayout.check(overlay, "freeze_overlay_" + data.code), [])
     }
 
     function test_zapBannerOfTheLastChannelNamesTheFirst() {
@@ -220,6 +225,8 @@ TestCase {
         for (const name of ["badge", "name", "programme", "next"])
             compare(findChild(banner, name).textFormat, Text.PlainText)
         verify(findChild(banner, "tvIcon").visible)
+        waitForRendering(banner)
+        compare(ViewLayout.check(banner, "zap_banner"), [])
     }
 
     function test_zapBannerInEnglishAndRightToLeft() {
@@ -261,15 +268,16 @@ TestCase {
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
         // The remote moves by position: wait until the row is laid out.
         waitForLaidOut(findChild(countdown, "nextEpisodePlay"))
+        compare(ViewLayout.check(countdown, "next_episode"), [])
         compare(findChild(countdown, "remaining").text, "Épisode suivant dans 10 s")
         compare(findChild(countdown, "title").text, "S1E2 · <i>Le retour</i>")
         compare(findChild(countdown, "title").textFormat, Text.PlainText)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         compare(focusedName(), "nextEpisodeCancel")
         // The card keeps the focus between its two buttons.
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         compare(focusedName(), "nextEpisodeCancel")
-        keyClick(Qt.Key_Left)
+        keyClick(ViewLayout.backwardKey)
         compare(focusedName(), "nextEpisodePlay")
         tryCompare(findChild(countdown, "remaining"), "text", "Épisode suivant dans 9 s", 2000)
         keyClick(Qt.Key_Return)
@@ -284,7 +292,7 @@ TestCase {
         let countdown = findChild(view, "countdown")
         tryCompare(findChild(countdown, "nextEpisodePlay"), "focused", true)
         compare(findChild(countdown, "remaining").text, "Next episode in 10 s")
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         keyClick(Qt.Key_Return)
         compare(view.cancels, 1)
         compare(view.plays, 0)

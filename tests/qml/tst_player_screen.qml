@@ -83,6 +83,48 @@ TestCase {
         compare(player.closes, 0)
     }
 
+    function sceneX(item) {
+        return item.mapToItem(null, item.width / 2, 0).x
+    }
+
+    // In either reading direction an arrow moves the focus along the button
+    // row to the neighbour on its own side of the screen, and stops at the
+    // row's ends; the timeline runs left to right in both.
+    function test_row_arrows_follow_the_screen_and_the_timeline_runs_left_to_right() {
+        const player = createTemporaryObject(playerComponent, testCase,
+                                             { file: PlayerViewKit.movieQueue(2), startIndex: 0, focus: true })
+        tryVerify(() => PlayerViewKit.calls().length > 0)
+        PlayerViewKit.report(130, 600)
+        const window = player.Window.window
+        tryVerify(() => window.activeFocusItem && findChild(player, "playButton")
+                        && findChild(player, "playButton").focused)
+        waitForRendering(player)
+        compare(ViewLayout.check(player, "player-film"), [])
+
+        const seen = []
+        for (const key of [Qt.Key_Right, Qt.Key_Left]) {
+            let x = sceneX(window.activeFocusItem)
+            for (let step = 0; step < 8; ++step) {
+                keyClick(key)
+                const next = sceneX(window.activeFocusItem)
+                if (next === x)
+                    break
+                verify(key === Qt.Key_Right ? next > x : next < x, "key " + key + " step " + step)
+                x = next
+                seen.push(window.activeFocusItem)
+            }
+        }
+        verify(seen.length >= 3)
+        verify(player.playerState.controlsVisible)
+
+        const timeline = findChild(player, "timeline")
+        verify(timeline.visible)
+        const position = timeline.children[0]
+        const duration = timeline.children[2]
+        verify(sceneX(position) < sceneX(duration))
+        compare(position.text, player.playerState._fmt(130000))
+    }
+
     function test_list_panel_opens_plays_a_row_and_closes_on_back() {
         const player = openPlayer(PlayerViewKit.liveQueue(4), 1)
         const state = player.playerState
@@ -90,7 +132,8 @@ TestCase {
 
         keyClick(Qt.Key_Return)          // controls shown, play button focused
         verify(state.controlsVisible)
-        keyClick(Qt.Key_Left)            // the list button
+        // The list button, at the start of the row.
+        keyClick(ViewLayout.rightToLeft ? Qt.Key_Right : Qt.Key_Left)
         keyClick(Qt.Key_Return)
         verify(state.listOpen)
         verify(!state.controlsVisible)
@@ -159,6 +202,38 @@ TestCase {
         fuzzyCompare(Number(seeks[0].split(" ")[1]), 300, 12)
         compare(testCase.Window.activeFocusItem, focusBefore)
         verify(state.controlsVisible)
+    }
+
+    // The pointer: a click on a bar's button presses it (the bar stays); a
+    // pointer move or a tap on the picture brings hidden controls back.
+    function test_the_pointer_presses_bar_buttons_and_wakes_the_controls_data() {
+        return [{ tag: "tv layout", tv: true }, { tag: "touch layout", tv: false }]
+    }
+
+    function test_the_pointer_presses_bar_buttons_and_wakes_the_controls(data) {
+        const player = openPlayer(PlayerViewKit.liveQueue(3), 0)
+        const state = player.playerState
+        state.tv = data.tv
+        hideControls(player)
+        mouseMove(player, player.width / 2, player.height / 2)
+        tryVerify(() => state.controlsVisible, 2000, "a pointer move shows the controls")
+        hideControls(player)
+        mouseClick(player, player.width / 2, player.height / 2)
+        tryVerify(() => state.controlsVisible, 2000, "a tap shows the controls")
+        waitForRendering(player)
+
+        const list = findChild(player, "listButton")
+        tryVerify(() => list.visible && list.width > 0)
+        mouseClick(list)
+        verify(state.listOpen, "the list button opened the list")
+        state._fermerListe()
+        if (!data.tv) {
+            state._showAndKeep()
+            waitForRendering(player)
+            const back = findChild(player, "backButton")
+            mouseClick(back)
+            tryCompare(player, "closes", 1)
+        }
     }
 
     function test_film_resume_seek_and_save_on_close() {

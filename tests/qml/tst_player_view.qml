@@ -1,10 +1,13 @@
 import QtQuick
 import QtTest
 import Zuvex
+import ZuvexTest
 
-// The player's guide and list views as they load: the guide of a channel
-// without a provider client shows its empty state in the interface's
-// language, with the channel's name as plain text.
+// The player's guide as it loads: without a provider client it shows its
+// empty state in the interface's language, with the channel's name as plain
+// text; with a day of programmes it draws every row, marks the one on air
+// and the next, and brings the one on air into view with the focus, from
+// where the remote's arrows move along the rows and OK does nothing.
 TestCase {
     id: testCase
     name: "PlayerView"
@@ -13,11 +16,35 @@ TestCase {
     width: 1000
     height: 600
 
+    property bool tvBefore: false
+
     Component {
         id: guideComponent
         ChannelGuideScreen {
             anchors.fill: parent
         }
+    }
+
+    // As the interface root holds its navigator: inside the focus policy.
+    Component {
+        id: stackComponent
+        FocusTraversalGroup {
+            anchors.fill: parent
+            property alias pile: pile
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+                initialItem: Rectangle { color: AppTheme.accent }
+            }
+        }
+    }
+
+    function cleanup() {
+        ViewTestKit.forgetCatalogue()
+        FakeService.restore()
+        if (!tvBefore && DeviceType.isTv)
+            ViewTestKit.setTvDevice(false)
     }
 
     function test_guide_without_client_shows_the_empty_state() {
@@ -31,5 +58,117 @@ TestCase {
         compare(name.textFormat, Text.PlainText)
         verify(name.text.indexOf("Arte") >= 0)
         verify(!findChild(guide, "guideList").visible)
+    }
+
+    // Half-hour programmes from `midnight` on, as a provider encodes them;
+    // every other one has a description.
+    function dayOfProgrammes(midnight, count) {
+        const listings = []
+        for (let i = 0; i < count; ++i) {
+            const start = midnight.getTime() / 1000 + i * 1800
+            listings.push({ title: Qt.btoa("Programme " + i), description: Qt.btoa(i % 2 ? "About " + i : ""),
+                            start_timestamp: String(start), stop_timestamp: String(start + 1800) })
+        }
+        return JSON.stringify({ epg_listings: listings })
+    }
+
+    function textsIn(item) {
+        let texts = []
+        if (item.visible === false)
+            return texts
+        if (item.text !== undefined && typeof item.text === "string")
+            texts.push(item.text)
+        for (let i = 0; i < item.children.length; ++i)
+            texts = texts.concat(textsIn(item.children[i]))
+        return texts
+    }
+
+    // What a programme row draws (beside the repeaters that make it).
+    function drawnPart(row) {
+        for (let i = 0; i < row.children.length; ++i)
+            if (row.children[i].count === undefined)
+                return row.children[i]
+        return null
+    }
+
+    // The row that holds the item with the active focus.
+    function focusedRow(rows) {
+        for (let i = 0; i < rows.count; ++i) {
+            let item = testCase.Window.activeFocusItem
+            while (item && item !== rows.itemAt(i))
+                item = item.parent
+            if (item)
+                return i
+        }
+        return -1
+    }
+
+    function test_a_day_of_programmes_shows_the_one_on_air() {
+        tvBefore = DeviceType.isTv
+        ViewTestKit.setTvDevice(true)
+        tryVerify(() => DeviceType.isTv)
+        const midnight = new Date()
+        midnight.setHours(0, 0, 0, 0)
+        // 48 programmes today and two tomorrow; at 20:10, the one of 20:00
+        // (the 41st row, after today's separator) is on air.
+        FakeService.route("/player_api.php", dayOfProgrammes(midnight, 50))
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        const pile = createTemporaryObject(stackComponent, testCase).pile
+        pile.navigateur.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
+                                  { streamId: 7, name: "Arte", icon: "" })
+        const guide = pile.currentItem
+        ViewTestKit.stopGuideClock(guide.guideState, new Date(midnight.getTime() + (20 * 60 + 10) * 60000))
+        tryCompare(guide.guideState, "loading", false)
+        tryCompare(pile, "busy", false)
+
+        const list = findChild(guide, "guideList")
+        const rows = findChild(guide, "guideRows")
+        verify(list.visible)
+        compare(rows.count, 52)
+        for (let i = 0; i < rows.count; ++i)
+            verify(rows.itemAt(i).height > 0, "row " + i + " is not drawn")
+        compare(textsIn(rows.itemAt(0)), [L10n.epgToday])
+        compare(textsIn(rows.itemAt(49)), [L10n.epgTomorrow])
+        verify(textsIn(rows.itemAt(1)).indexOf("Programme 0") >= 0)
+
+        // On air: its badge, the next one's badge, no other.
+        const onAir = 41
+        const badges = []
+        for (let i = 0; i < rows.count; ++i) {
+            const texts = textsIn(rows.itemAt(i))
+            if (texts.indexOf(("● " + L10n.epgNow).toUpperCase()) >= 0)
+                badges.push("now " + i)
+            if (texts.indexOf(L10n.epgNext.toUpperCase()) >= 0)
+                badges.push("next " + i)
+        }
+        compare(badges, ["now " + onAir, "next " + (onAir + 1)])
+        verify(textsIn(rows.itemAt(onAir)).indexOf("Programme 40") >= 0)
+
+        // Scrolled once to stand 18 % down the list, with the focus on it.
+        tryVerify(() => focusedRow(rows) === onAir)
+        const current = rows.itemAt(onAir)
+        tryVerify(() => Math.abs(current.y - list.contentY - list.height * 0.18) < 2,
+                  5000, "row at " + (current.y - list.contentY) + " of " + list.height)
+
+        // The arrows move along the rows; a finished programme is dimmed
+        // but while it has the focus.
+        keyClick(Qt.Key_Down)
+        compare(focusedRow(rows), onAir + 1)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        compare(focusedRow(rows), onAir - 1)
+        const past = drawnPart(rows.itemAt(onAir - 1))
+        compare(past.opacity, 1)
+        keyClick(Qt.Key_Down)
+        compare(past.opacity, 0.5)
+
+        // OK on a row does nothing: the guide stays, the focus with it.
+        const top = list.contentY
+        keyClick(Qt.Key_Return)
+        keyClick(Qt.Key_Enter)
+        compare(pile.depth, 2)
+        compare(pile.currentItem, guide)
+        compare(focusedRow(rows), onAir)
+        compare(list.contentY, top)
     }
 }

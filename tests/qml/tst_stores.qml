@@ -39,7 +39,10 @@ TestCase {
     }
 
     function useLanguage(code) {
-        LocaleProvider.choisir(code)
+        // A choice of the language in place would still be announced later,
+        // to the next test.
+        if (LocaleProvider.code !== code)
+            LocaleProvider.choisir(code)
         tryCompare(L10n, "localeName", code)
     }
 
@@ -139,6 +142,7 @@ TestCase {
 
     function test_remoteFocusSkipsTheCardAndAClickOpensTheBadgeLink() {
         const row = shownRow()
+        compare(ViewLayout.check(row, "stores_card"), [])
         row.before.forceActiveFocus()
         keyClick(Qt.Key_Right)
         verify(row.after.activeFocus)
@@ -209,6 +213,7 @@ TestCase {
         compare(button.activeFocusOnTab, false)
         compare(button.texts.tooltip, "Tous les logiciels ZUVEX")
         compare(button.scale, 1)
+        compare(ViewLayout.check(button, "apps_button"), [])
         mouseMove(button, button.width / 2, button.height / 2)
         verify(button.hovered)
         mouseClick(button)
@@ -227,6 +232,7 @@ TestCase {
         const page = button.showAppsPage(button, true)
         tryCompare(page, "opened", true)
         compare(find(page.contentItem, "apps-title").text, "Our apps")
+        compare(ViewLayout.check(page.contentItem, "apps_page"), [])
         const list = find(page.contentItem, "apps-list")
         verify(list.activeFocus)
         compare(list.count, 8)

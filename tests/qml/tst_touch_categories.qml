@@ -150,7 +150,7 @@ TestCase {
         // Once the whole list is in (previews, search), nothing moves under the keys.
         tryVerify(() => view.screen.etat.searchReady, 10000)
         tryVerify(() => !isPolishScheduled(view.grid))
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => findNamed(view.grid, "card_1").activeFocus)
         keyClick(Qt.Key_Return)
         compare(view.stack.pushed.length, 1)
@@ -165,7 +165,7 @@ TestCase {
         mouseClick(findNamed(view.screen, "searchButton"))
         compare(view.stack.pushed[2][0], "qrc:/Zuvex/screens/search/SearchScreen.qml")
         compare(view.stack.pushed[2][1].initialTab, 0)
-        grabImage(view.screen).save(ViewTestKit.artefactFile("touch_live_categories.png"))
+        compare(ViewLayout.check(view.screen, "touch_live_categories"), [])
     }
 
     function test_2_aLongPressHidesWithAnUndoThatPutsTheCardBack() {
@@ -180,7 +180,7 @@ TestCase {
         longPress(findNamed(view.grid, "card_2"))
         tryVerify(() => findNamed(testCase.parent, "hideRow") !== null && findNamed(testCase.parent, "hideRow").visible)
         compare(findNamed(testCase.parent, "sheetCategory").text, "Drame")
-        grabImage(testCase.parent).save(ViewTestKit.artefactFile("touch_hide_sheet.png"))
+        compare(ViewLayout.check(testCase.parent, "touch_hide_sheet"), [])
         mouseClick(findNamed(testCase.parent, "hideRow"))
         tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Zoo", 10000)
         tryCompare(bar, "texteAffiche", "« Drame » masquée", 10000)
@@ -202,12 +202,19 @@ TestCase {
         tryCompare(bar, "enAttente", 1, 10000)
         compare(bar.texteAffiche, "« Drame » masquée")
         compare(findNamed(view.screen, "hiddenBannerText").text, "2 catégories masquées")
-        grabImage(view.screen).save(ViewTestKit.artefactFile("touch_live_categories_hidden.png"))
+        compare(ViewLayout.check(view.screen, "touch_live_categories_hidden"), [])
+        // The banner follows a change of language.
+        LocaleProvider.choisir("ar")
+        tryCompare(L10n, "localeName", "ar")
+        verify(findNamed(view.screen, "hiddenBannerText").text.indexOf("مخفية") >= 0,
+               findNamed(view.screen, "hiddenBannerText").text)
+        LocaleProvider.choisir("fr")
+        tryCompare(L10n, "localeName", "fr")
 
         // Undo on the first bar: Drame comes back at its place; then the
         // second bar shows.
         const strip = findNamed(bar, "barreMessage")
-        mouseClick(strip, strip.width - 30, strip.height / 2)
+        mouseClick(strip, ViewLayout.rightToLeft ? 30 : strip.width - 30, strip.height / 2)
         tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Drame", 10000)
         tryCompare(bar, "texteAffiche", "« Zoo » masquée", 10000)
     }
@@ -221,6 +228,8 @@ TestCase {
         const button = findNamed(view.screen, "hiddenButton")
         tryVerify(() => button.visible, 10000)
         verify(!findNamed(view.screen, "hiddenBanner").visible) // live only
+        // The bar makes room for it at the next frame.
+        waitForRendering(view.screen)
         mouseClick(button)
         compare(view.stack.pushed[0][0], "qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml")
     }
@@ -272,7 +281,7 @@ TestCase {
         compare(stack.pushed[0][0], "qrc:/Zuvex/screens/touch/MovieDetailScreen.qml")
         compare(stack.pushed[0][1].listTitle, "Action")
         compare(stack.pushed[0][1].movieList.count, 3)
-        grabImage(screen).save(ViewTestKit.artefactFile("touch_movies_list.png"))
+        compare(ViewLayout.check(screen, "touch_movies_list"), [])
         screen.destroy()
     }
 
@@ -283,7 +292,7 @@ TestCase {
         tryVerify(() => !screen.etat.loading && grid.count === 2, 20000)
         tryVerify(() => !isPolishScheduled(grid))
         tryVerify(() => findNamed(grid, "poster_0").activeFocus)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => findNamed(grid, "poster_1").activeFocus)
         keyClick(Qt.Key_Return)
         compare(stack.pushed.length, 1)

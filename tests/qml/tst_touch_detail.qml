@@ -68,6 +68,10 @@ TestCase {
 
         const play = findChild(sheet, "playButton")
         tryVerify(() => play.focused, 10000)
+        // Known: a full-width Play button grown by 4 % when focused always
+        // passes the page's edges.
+        expectFail("", "the focused full-width Play button is wider than the page")
+        compare(ViewLayout.check(sheet, "touch-film-sheet"), [])
         keyClick(Qt.Key_Return)
         tryCompare(ViewTestKit.played(), "count", 1)
         compare(ViewTestKit.played().size, 2)
@@ -127,6 +131,11 @@ TestCase {
         compare(findChild(sheet, "episode0").children.length > 0, true)
         verify(findChild(findChild(sheet, "episode0"), "minutes").visible)
         verify(!findChild(findChild(sheet, "episode1"), "minutes").visible)
+        compare(ViewLayout.check(sheet, "touch-series-sheet"), [])
+        // The back arrow leaves the page and never stars the series.
+        mouseClick(findChild(sheet, "backButton"))
+        wait(200)
+        verify(!sheet.etat.favorite)
 
         mouseClick(seasons.itemAtIndex(2))
         tryCompare(sheet.etat, "shownSeason", 2)

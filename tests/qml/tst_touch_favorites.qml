@@ -33,11 +33,11 @@ TestCase {
     }
 
     // A screenshot for the run's artefacts, once animations and icons have
-    // been drawn (the picture is only looked at, never compared).
+    // been drawn, and the layout's check.
     function shoot(item, name) {
         wait(300)
         waitForRendering(item)
-        grabImage(item).save(ViewTestKit.artefactFile(name))
+        compare(ViewLayout.check(item, name.replace(".png", "")), [])
     }
 
     function init() {
@@ -66,6 +66,17 @@ TestCase {
         tryCompare(page.etat, "loading", false, 10000)
         tryVerify(() => !isPolishScheduled(page))
         return view
+    }
+
+    // The item `name` of `row` where it is drawn: neither it nor any item
+    // holding it waits for its layout (a card found before the page's
+    // columns placed its row sits under another row's header).
+    function laidOut(row, name) {
+        const item = findChild(row, name)
+        for (let it = item; it; it = it.parent)
+            if (isPolishScheduled(it))
+                return false
+        return item !== null
     }
 
     function bubbleCounts(page) {
@@ -113,7 +124,7 @@ TestCase {
         const view = open([[], [2, 1], []])
         const page = view.pile.currentItem
         const row = findChild(page, "filmRow")
-        tryVerify(() => findChild(row, "film_1") !== null && !isPolishScheduled(row))
+        tryVerify(() => laidOut(row, "film_1"))
         mouseClick(findChild(row, "film_1"))
         tryCompare(view.pile, "depth", 2)
         tryCompare(view.pile, "busy", false)
@@ -137,7 +148,7 @@ TestCase {
     function test_aSeriesOpensItsPage() {
         const view = open([[], [], [6, 5]])
         const row = findChild(view.pile.currentItem, "seriesRow")
-        tryVerify(() => findChild(row, "series_0") !== null && !isPolishScheduled(row))
+        tryVerify(() => laidOut(row, "series_0"))
         compare(findChild(row, "series_0").year, 0)
         mouseClick(findChild(row, "series_0"))
         tryCompare(view.pile, "depth", 2)
@@ -150,7 +161,7 @@ TestCase {
         const page = open([[30, 10], [2], [5]], true).pile.currentItem
         compare(bubbleCounts(page), ["2", "1", "1"])
         const row = findChild(page, "liveRow")
-        tryVerify(() => findChild(row, "channel_1") !== null && !isPolishScheduled(row))
+        tryVerify(() => laidOut(row, "channel_1"))
         // The country tag leaves the name.
         compare(findChild(row, "channel_1").name, "Dix")
         verify(findChild(findChild(row, "channel_1"), "logoFallback").visible)

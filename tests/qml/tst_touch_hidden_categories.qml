@@ -58,11 +58,11 @@ TestCase {
     }
 
     // A screenshot for the run's artefacts, once animations and icons have
-    // been drawn (the picture is only looked at, never compared).
+    // been drawn, and the layout's check.
     function shoot(item, name) {
         wait(300)
         waitForRendering(item)
-        grabImage(item).save(ViewTestKit.artefactFile(name))
+        compare(ViewLayout.check(item, name.replace(".png", "")), [])
     }
 
     function init() {
@@ -107,7 +107,7 @@ TestCase {
         tryVerify(() => findChild(series, "noCategory").visible)
         compare(findChild(series, "noCategory").text, L10n.noCategory)
         const pages = findChild(page, "pages")
-        tryVerify(() => Math.abs(pages.contentItem.contentX - 2 * pages.width) < 1, 3000)
+        tryVerify(() => !pages.contentItem.moving && Math.abs(pages.currentItem.mapToItem(pages, 0, 0).x) < 1, 3000)
         shoot(page, "touch_hidden_categories_series.png")
     }
 
@@ -158,25 +158,29 @@ TestCase {
         compare(page.etat.tabIndex, 1)
         tryCompare(pages, "currentIndex", 1)
 
-        // A swipe to the left shows the next tab.
-        tryVerify(() => Math.abs(pages.contentItem.contentX - pages.width) < 1, 3000)
+        // A swipe against the reading direction shows the next tab.
+        const shown = () => !pages.contentItem.moving && Math.abs(pages.currentItem.mapToItem(pages, 0, 0).x) < 1
+        tryVerify(shown, 3000)
         const y = pages.height / 2
-        mousePress(pages, pages.width * 0.8, y)
-        for (let x = pages.width * 0.8; x >= pages.width * 0.1; x -= 30)
+        const from = ViewLayout.rightToLeft ? 0.2 : 0.8
+        const to = ViewLayout.rightToLeft ? 0.9 : 0.1
+        const step = ViewLayout.rightToLeft ? 30 : -30
+        mousePress(pages, pages.width * from, y)
+        for (let x = pages.width * from; Math.abs(x - pages.width * to) >= 30; x += step)
             mouseMove(pages, x, y, 5, Qt.LeftButton)
-        mouseRelease(pages, pages.width * 0.1, y)
+        mouseRelease(pages, pages.width * to, y)
         tryCompare(page.etat, "tabIndex", 2, 3000)
         tryCompare(pages, "currentIndex", 2)
-        tryVerify(() => !pages.contentItem.moving && Math.abs(pages.contentItem.contentX - 2 * pages.width) < 1, 3000)
+        tryVerify(shown, 3000)
 
         const bar = findChild(page, "tabBar")
         bar.forceActiveFocus()
-        keyClick(Qt.Key_Left)
+        keyClick(ViewLayout.backwardKey)
         compare(page.etat.tabIndex, 1)
         tryCompare(pages, "currentIndex", 1)
-        keyClick(Qt.Key_Left)
+        keyClick(ViewLayout.backwardKey)
         compare(page.etat.tabIndex, 0)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         compare(page.etat.tabIndex, 1)
 
         // A new page opens on the live tab again.

@@ -84,7 +84,7 @@ TestCase {
 
         landing.flick.contentY = findChild(landing, "rails").y
         settled(landing)
-        grabImage(pile).save(ViewTestKit.artefactFile("touch_landing_rails.png"))
+        compare(ViewLayout.check(pile, "touch_landing_rails"), [])
 
         // The third favourite channel plays the whole list from there.
         const channels = findChild(landing, "rail1")
@@ -117,7 +117,7 @@ TestCase {
 
         landing.flick.contentY = landing.flick.contentHeight - landing.flick.height
         settled(landing)
-        grabImage(pile).save(ViewTestKit.artefactFile("touch_landing_cards.png"))
+        compare(ViewLayout.check(pile, "touch_landing_cards"), [])
         mouseClick(findChild(landing, "rateCard"))
         tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
         compare(pile.currentItem.etat, RatingScreenActions)
@@ -129,7 +129,7 @@ TestCase {
         settled(login)
         const button = findChild(login, "signInButton")
         tryVerify(() => button.focused, 10000, "the sign-in button takes the focus")
-        grabImage(pile).save(ViewTestKit.artefactFile("touch_login.png"))
+        compare(ViewLayout.check(pile, "touch_login"), [])
         let shown = []
         login.etat.errorToShow.connect((text) => shown.push(text))
         keyClick(Qt.Key_Return)
@@ -148,7 +148,7 @@ TestCase {
         settled(page)
         const rate = findChild(page, "rateButton")
         tryVerify(() => rate.focused, 10000, "the rate button takes the focus")
-        grabImage(pile).save(ViewTestKit.artefactFile("touch_rating.png"))
+        compare(ViewLayout.check(pile, "touch_rating"), [])
         keyClick(Qt.Key_Return)
         tryCompare(OpenedLinks.urls, "length", 1)
         verify(OpenedLinks.urls[0].startsWith("market:"), OpenedLinks.urls[0])
@@ -188,7 +188,7 @@ TestCase {
         const settings = shell.pageAt(4)
         verify(settings.visible)
         settled(shell)
-        grabImage(pile).save(ViewTestKit.artefactFile("touch_settings.png"))
+        compare(ViewLayout.check(pile, "touch_settings"), [])
 
         // Back on the home page: the same page, scrolled where it was.
         mouseClick(findChild(shell, "tab0"))

@@ -123,6 +123,8 @@ TestCase {
         tryVerify(() => findNamed(screen, "posterResults") !== null)
         const grid = findNamed(screen, "posterResults")
         tryCompare(grid, "count", 3)
+        waitForRendering(screen)
+        compare(ViewLayout.check(screen, "touch_search_films"), [])
     }
 
     function test_3_theQueryStaysWhenThePageChangesByATap() {

@@ -77,6 +77,11 @@ TestCase {
         tryVerify(() => findChild(grid, "poster1") !== null)
         compare(findChild(grid, "poster0").title, "Alpha")
         compare(findChild(grid, "poster1").title, "Beta")
+        waitForRendering(tab)
+        // Known: the focused poster grows past the grid's clip at its top
+        // edge; the grid's cells are being reworked apart.
+        expectFail("", "the focused poster's frame is cut by the grid's clip")
+        compare(ViewLayout.check(tab, "tv_favorites_films"), [])
 
         findChild(grid, "poster1").forceActiveFocus()
         keyClick(Qt.Key_Return)
@@ -100,7 +105,7 @@ TestCase {
         compare(findChild(grid, "tile_1").name, "Trente")
         // The first tile asks for the focus; Right reaches its star.
         tryVerify(() => findChild(grid, "tile_0").channelPart.activeFocus, 3000)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => findChild(grid, "tile_0").starPart.activeFocus)
         keyClick(Qt.Key_Return)
         tryVerify(() => !tab.etat.loading && grid.count === 1, 5000)

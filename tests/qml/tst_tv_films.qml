@@ -56,6 +56,19 @@ TestCase {
         TvSeriesDetailScreen { width: 1280; height: 720 }
     }
 
+    // As the interface root holds its pages: inside the focus policy.
+    Component {
+        id: seriesSheetView
+        FocusTraversalGroup {
+            width: 1280
+            height: 720
+            property alias sheet: sheet
+            property alias source: sheet.source
+            property alias row: sheet.row
+            TvSeriesDetailScreen { id: sheet; anchors.fill: parent; focus: true }
+        }
+    }
+
     function test_posterTiles() {
         FakeService.route("/missing.jpg", "{}", 404)
         const page = createTemporaryObject(tileView, testCase)
@@ -81,6 +94,8 @@ TestCase {
         verify(!findChild(sheet, "plot").visible)
         verify(findChild(sheet, "posterPlaceholder").visible)
         compare(findChild(sheet, "favoriteButton").label, L10n.tvAddToFavorites)
+        waitForRendering(sheet)
+        compare(ViewLayout.check(sheet, "tv_film_sheet"), [])
     }
 
     function test_seriesSheetShowsTheSeasonsError() {
@@ -92,6 +107,29 @@ TestCase {
         verify(message.visible)
         compare(message.text, sheet.etat.errorText)
         verify(!findChild(sheet, "poster").visible) // no cover, no poster box
+        waitForRendering(sheet)
+        compare(ViewLayout.check(sheet, "tv_series_sheet"), [])
+    }
+
+    // The seasons of a series: the first one shown and focused first; a
+    // click on the next one shows it in its place.
+    function test_seriesSheetShowsTheChosenSeason() {
+        FakeService.route("/player_api.php", '{"episodes":{"1":[{"id":"a","episode_num":1,"title":"A1"}],'
+                          + '"2":[{"id":"b","episode_num":1,"title":"B1"}]}}')
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        const list = ViewTestKit.posterList([{ id: 5, name: "Série" }], true)
+        const sheet = createTemporaryObject(seriesSheetView, testCase, { source: list, row: 0 }).sheet
+        tryCompare(sheet.etat, "seasonsState", "ready", 10000)
+        // A season is shown when its row is filled with its colours.
+        const shown = () => [0, 1].map(i => {
+            const fill = findChild(findChild(sheet, "season" + i), "seasonFill")
+            return fill.gradient.stops[0].color.a > 0
+        })
+        compare(shown(), [true, false])
+        tryCompare(testCase, "focusedObjectNameNow", "season0", 5000)
+        mouseClick(findChild(sheet, "season1"))
+        tryCompare(sheet.etat, "shownSeason", 1)
+        compare(shown(), [false, true])
     }
 
     function cleanup() {
@@ -142,7 +180,7 @@ TestCase {
         keyClick(Qt.Key_Menu)
         tryVerify(() => sheet.opened)
         tryCompare(testCase, "focusedObjectNameNow", "cancelButton", 2000)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
         keyClick(Qt.Key_Return)
         tryCompare(grid, "count", 2)
@@ -169,7 +207,8 @@ TestCase {
         tryVerify(() => grid.visible && grid.count === 3)
         tryVerify(() => !isPolishScheduled(grid))
         tryCompare(testCase, "focusedObjectNameNow", "card___favoris__", 2000)
-        for (const [key, expected] of [[Qt.Key_Right, "card_1"], [Qt.Key_Right, "card_2"], [Qt.Key_Left, "card_1"]]) {
+        for (const [key, expected] of [[ViewLayout.forwardKey, "card_1"], [ViewLayout.forwardKey, "card_2"],
+                                      [ViewLayout.backwardKey, "card_1"]]) {
             keyClick(key)
             tryCompare(testCase, "focusedObjectNameNow", expected, 2000)
         }
@@ -187,7 +226,7 @@ TestCase {
         const columns = posters.layout.columns
         const first = parseInt(testCase.focusedObjectNameNow.slice(6))
         verify(first > 0 && first < columns, first)
-        for (const [key, expected] of [[Qt.Key_Left, first - 1], [Qt.Key_Down, first - 1 + columns],
+        for (const [key, expected] of [[ViewLayout.backwardKey, first - 1], [Qt.Key_Down, first - 1 + columns],
                                        [Qt.Key_Down, first - 1 + 2 * columns], [Qt.Key_Up, first - 1 + columns]]) {
             keyClick(key)
             tryCompare(testCase, "focusedObjectNameNow", "poster" + expected, 2000)

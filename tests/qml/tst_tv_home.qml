@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Zuvex
+import ZuvexTest
 
 TestCase {
     id: testCase
@@ -100,6 +101,8 @@ TestCase {
         const home = open()
         compare(home.etat.currentTab, 0)
         tryVerify(() => focusedTile() === "sidebarTile0", 3000, "Home entry focused first")
+        waitForRendering(home)
+        compare(ViewLayout.check(home, "tv_home"), [])
         compare(home.menuNode.item, find(home, "sidebarTile0"))
         keyClick(Qt.Key_Down)
         compare(focusedTile(), "sidebarTile1")
@@ -113,6 +116,9 @@ TestCase {
         compare(focusedTile(), "sidebarTile5")
         keyClick(Qt.Key_Enter)
         compare(home.etat.currentTab, 5)
+        // Every entry whole, the selected one in bold too.
+        waitForRendering(home)
+        compare(ViewLayout.check(find(home, "sidebar"), "tv_home_settings"), [])
         const tabSpy = createTemporaryObject(spyComponent, testCase, { target: home.etat, signalName: "currentTabChanged" })
         keyClick(Qt.Key_Enter)
         compare(tabSpy.count, 0)

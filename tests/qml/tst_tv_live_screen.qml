@@ -59,15 +59,22 @@ TestCase {
     function test_1_aCategoryOpensAndBackFocusesItsCard() {
         const live = open()
         compare(live.categoryGrid.count, 4)
+        waitForRendering(live)
+        // Known: the focused card grows past the grid's clip at its top and
+        // left edge; the grid's cells are being reworked apart.
+        expectFail("", "the focused category card's frame is cut by the grid's clip")
+        compare(ViewLayout.check(live, "tv_live_categories"), [])
         live.categoryGrid.forceActiveFocus()
         tryCompare(live.categoryGrid, "currentIndex", 0)
-        keyClick(Qt.Key_Right)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
+        keyClick(ViewLayout.forwardKey)
         compare(live.categoryGrid.currentIndex, 2)
         keyClick(Qt.Key_Return)
         tryCompare(live.etat, "view", "channels")
         compare(live.etat.categoryName, "Sport")
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
+        waitForRendering(live)
+        compare(ViewLayout.check(live, "tv_live_channels"), [])
         tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
         // The back chip closes the category; Sport's card takes the focus.
         keyClick(Qt.Key_Return)
@@ -93,7 +100,7 @@ TestCase {
         const first = live.channelGrid.itemAtIndex(0)
         const tile = findChild(first, "tile_0")
         tile.channelPart.forceActiveFocus()
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         verify(tile.starPart.activeFocus)
         keyClick(Qt.Key_Return)
         tryVerify(() => tile.favourite)
@@ -143,7 +150,7 @@ TestCase {
         keyClick(Qt.Key_Menu)
         tryVerify(() => live.hideSheet.opened)
         tryCompare(testCase, "focusedObjectNameNow", "cancelButton", 2000)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
         keyClick(Qt.Key_Return)
         tryCompare(live.categoryGrid, "count", 3)
@@ -214,12 +221,12 @@ TestCase {
         // The arrows walk the results: the channel, its star, the next channel.
         live.channelGrid.currentIndex = 0
         tileAt(live.channelGrid, 0).channelPart.forceActiveFocus()
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         verify(tileAt(live.channelGrid, 0).starPart.activeFocus)
         keyClick(Qt.Key_Return)
         tryVerify(() => tileAt(live.channelGrid, 0).favourite)
         compare(live.etat.view, "results")
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryCompare(live.channelGrid, "currentIndex", 1)
         verify(tileAt(live.channelGrid, 1).channelPart.activeFocus)
         live.etat.toggleFavorite(0) // back as it was

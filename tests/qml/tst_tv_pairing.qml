@@ -86,6 +86,8 @@ TestCase {
         verify(find(page, "countdown").text.indexOf(":") > 0)
         // The regenerate button has the focus; OK asks for a new code.
         tryVerify(() => find(page, "regenerateButton").focused)
+        waitForRendering(page)
+        compare(ViewLayout.check(page, "tv_pairing_code"), [])
         keyClick(Qt.Key_Return)
         tryCompare(page.etat, "view", TVPairingScreenState.Code)
         compare(FakeService.requestCount("/api/generate-code.php"), 2)

@@ -93,10 +93,15 @@ TestCase {
         FakeService.restore()
     }
 
+    // Done once the language's texts and Qt's locale are in place, which
+    // the provider announces: a choice still on its way would be heard by
+    // the next test.
     function chooseLanguage(code) {
+        const changes = createTemporaryObject(spyComponent, testCase, { target: LocaleProvider, signalName: "localeChanged" })
         LocaleProvider.choisir(code)
-        const direction = code === "ar" ? Qt.RightToLeft : Qt.LeftToRight
-        tryVerify(() => Qt.application.layoutDirection === direction && LocaleProvider.code === code)
+        const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+        tryVerify(() => changes.count > 0 && Qt.locale().name.split("_")[0] === code
+                  && Qt.application.layoutDirection === direction && LocaleProvider.code === code)
     }
 
     function focusedName() {
@@ -124,6 +129,7 @@ TestCase {
         verify(!findChild(settings, "subscriptionCard").visible, "no client, no subscription card")
         verify(findChild(findChild(settings, "versionCard"), "value").text.match(/^\d+\.\d+\.\d+ \(\d+\)$/))
         compare(findChild(findChild(settings, "languageTile"), "tileSubtitle").text, "Français")
+        compare(ViewLayout.check(settings, "tv_settings"), [])
 
         const tile = findChild(settings, "hardwareDecodingTile")
         compare(findChild(tile, "tileSubtitle").text, L10n.hwDecodingOn)
@@ -162,7 +168,7 @@ TestCase {
         view.settings.etat._confirmDisconnect()
         tryCompare(dialog, "opened", true)
         tryVerify(() => focusedName() === "disconnectCancel")
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => focusedName() === "disconnectConfirm")
         keyClick(Qt.Key_Return)
         // The TV router takes every page's place and shows the pairing.
@@ -184,6 +190,9 @@ TestCase {
         const french = findChild(page, "language_fr")
         verify(findChild(french, "check").visible)
         verify(!findChild(findChild(page, "language_de"), "check").visible)
+        // Every flag drawn, every name whole.
+        waitForRendering(page)
+        compare(ViewLayout.check(page, "tv_language"), [])
 
         keyClick(Qt.Key_Down)
         tryVerify(() => focusedName() === "language_fr")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zuvex
+import ZuvexTest
 
 TestCase {
     id: testCase
@@ -48,8 +49,9 @@ TestCase {
             compare(findChild(tab(row, i), "label").text, [L10n.direct, L10n.movies, L10n.series][i])
         }
         compare(findChild(tab(row, 0), "count").color, Qt.color("#3B82F6"))
-        // 12 px between tabs.
-        compare(tab(row, 1).x - (tab(row, 0).x + tab(row, 0).width), 12)
+        // 12 px between tabs, in reading order.
+        const [before, after] = ViewLayout.rightToLeft ? [tab(row, 1), tab(row, 0)] : [tab(row, 0), tab(row, 1)]
+        compare(after.x - (before.x + before.width), 12)
     }
 
     function test_okOnATabSelectsItAndTheHighlightFollowsTheIndex() {
@@ -59,7 +61,7 @@ TestCase {
         tryCompare(tab(row, 0), "activeFocus", true)
         compare(findChild(tab(row, 0), "pill").border.color, Qt.color("#3B82F6"))
 
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         verify(tab(row, 1).activeFocus)
         keyClick(Qt.Key_Return)
         compare(view.picked, [1])

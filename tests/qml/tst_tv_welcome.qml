@@ -73,14 +73,15 @@ TestCase {
         const series = findChild(welcome, "carteSeries")
         fuzzyCompare(live.width, films.width, 1.5)
         fuzzyCompare(films.width, series.width, 1.5)
-        fuzzyCompare(films.x - (live.x + live.width), 24, 1.5)
+        const [before, after] = ViewLayout.rightToLeft ? [films, live] : [live, films]
+        fuzzyCompare(after.x - (before.x + before.width), 24, 1.5)
 
         tryVerify(() => live.activeFocus, 3000, "the live card asks for the focus")
         keyClick(Qt.Key_Return)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => films.activeFocus)
         keyClick(Qt.Key_Enter)
-        keyClick(Qt.Key_Right)
+        keyClick(ViewLayout.forwardKey)
         tryVerify(() => series.activeFocus)
         keyClick(Qt.Key_Space)
         compare(testCase.switched, [1, 2, 3])
@@ -162,9 +163,12 @@ TestCase {
     }
 
     function choose(code) {
-        LocaleProvider.choisir(code)
-        const direction = code === "ar" ? Qt.RightToLeft : Qt.LeftToRight
-        tryVerify(() => Qt.application.layoutDirection === direction && LocaleProvider.code === code)
+        // A choice of the language in place would still be announced later,
+        // to the next test.
+        if (LocaleProvider.code !== code)
+            LocaleProvider.choisir(code)
+        const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+        tryVerify(() => Qt.application.layoutDirection === direction && L10n.localeName === code)
     }
 
     function xIn(item, root) {
@@ -198,8 +202,7 @@ TestCase {
         compare(findChild(welcome, "welcomeTitle").text, L10n.tvHomeWelcome)
         verify(findChild(welcome, "welcomeTitle").text !== "")
 
-        const shot = grabImage(view)
-        shot.save(ViewTestKit.artefactFile("tv_home_ar.png"))
+        compare(ViewLayout.check(view, "tv_home_ar"), [])
         choose(before)
     }
 }

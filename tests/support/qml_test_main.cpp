@@ -9,7 +9,10 @@
 #include "services/playback_progress_service.h"
 #include "http_test_server.h"
 #include "memory_secure_store.h"
+#include "view_layout.h"
+#include "own_warnings.h"
 #include "services/credentials_store.h"
+#include "screens/player/channel_guide_state.h"
 #include "screens/player/player_engine.h"
 #include "screens/player/player_opening.h"
 #include "screens/player/player_queue.h"
@@ -436,6 +439,13 @@ public:
         });
     }
     Q_INVOKABLE QVariantMap played() const { return m_played; }
+    // The guide `state` (a ChannelGuideState) reads the time from a clock
+    // stopped at `now`.
+    Q_INVOKABLE void stopGuideClock(QObject *state, const QDateTime &now)
+    {
+        if (auto *guide = qobject_cast<ChannelGuideState *>(state))
+            guide->setMaintenant([now] { return now; });
+    }
     Q_INVOKABLE void releasePlayer() { PlayerOpening::setPousseurPourTests({}); }
 
     // A poster list of films (or series) made of {id, name, image}, for
@@ -785,6 +795,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        test::failOnOwnWarnings(QStringLiteral(ZUVEX_ALLOWED_WARNINGS));
         MethodChannel::setHost(nullptr);
         ImageNetworkFactory::installOn(engine);
         engine->addImportPath(QStringLiteral("qrc:/"));
@@ -798,6 +809,7 @@ public slots:
         if (!m_links)
             m_links = std::make_unique<OpenedLinks>();
         qmlRegisterSingletonInstance("ZuvexTest", 1, 0, "OpenedLinks", m_links.get());
+        ViewLayout::install(engine);
     }
 
 private:

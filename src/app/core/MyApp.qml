@@ -57,6 +57,7 @@ Pane {
         id: raccourcis
         anchors.fill: parent
         focus: true
+        navigateur: pile.navigateur
 
         FocusScope {
             FocusTraversalGroup {

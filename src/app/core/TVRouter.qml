@@ -70,6 +70,8 @@ FocusScope {
         TvHomeScreen {
             localeProvider: root.localeProvider
             initialTab: root.ongletInitial
+            // Only a change of language opens the home on the settings.
+            startOnLanguage: root.ongletInitial === TvHomeScreenState.SettingsTab
         }
     }
 }

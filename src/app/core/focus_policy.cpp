@@ -98,9 +98,15 @@ QRectF rectIn(QQuickItem *item, QQuickItem *space)
 
 void collectStops(QQuickItem *item, QList<QQuickItem *> &out)
 {
+    // Of a page stack's pages only the current one: a page still painted
+    // while it leaves or while it is being covered, and the interface under
+    // a page laid over it, hold no stop the arrows may reach.
+    const QQuickItem *page = item->inherits("QQuickStackView")
+        ? item->property("currentItem").value<QQuickItem *>() : nullptr;
+    const bool stack = page != nullptr;
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children) {
-        if (!child->isVisible() || !child->isEnabled())
+        if (!child->isVisible() || !child->isEnabled() || (stack && child != page))
             continue;
         if (child->activeFocusOnTab() && child->width() > 0 && child->height() > 0)
             out.append(child);
@@ -130,6 +136,11 @@ void scrollTo(QQuickItem *flickable, const char *property, qreal target, int dur
 }
 
 } // namespace
+
+bool PolitiqueFocus::estChampTexte(const QQuickItem *item)
+{
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
 
 std::optional<qsizetype> PolitiqueFocus::nearestInDirection(const QRectF &from, const QList<QRectF> &candidates,
                                                             FocusDirection direction)

@@ -20,6 +20,9 @@ class PolitiqueFocus
 public:
     static constexpr int kDureeCentrage = 180;
 
+    // A text field: the user types there, and Backspace deletes.
+    static bool estChampTexte(const QQuickItem *item);
+
     // --- Geometry, in one coordinate space ---
 
     // The nearest rectangle in `direction` from `from`: among those whose

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <mutex>
@@ -263,10 +264,13 @@ std::optional<std::string> quoteNumbersThatDoNotFit(std::string_view json)
     return out;
 }
 
-simdjson::error_code parseInto(ParseBuffers &buffers, std::string_view text, element &root)
+simdjson::error_code parseInto(ParseBuffers &buffers, std::string_view text, element &root, size_t readableAfter = 0)
 {
-    // The parser reads up to SIMDJSON_PADDING bytes past the end.
+    // The parser reads up to SIMDJSON_PADDING bytes past the end, whatever
+    // they hold; text that already has them is read where it lies.
     const size_t size = text.size();
+    if (readableAfter >= simdjson::SIMDJSON_PADDING)
+        return buffers.parser.parse(text.data(), size, false).get(root);
     if (buffers.capacity < size + simdjson::SIMDJSON_PADDING) {
         buffers.text.reset();
         buffers.capacity = size + size / 8 + simdjson::SIMDJSON_PADDING;
@@ -279,14 +283,19 @@ simdjson::error_code parseInto(ParseBuffers &buffers, std::string_view text, ele
 
 } // namespace
 
-JsonDocument JsonDocument::parse(QByteArrayView utf8)
+qsizetype JsonDocument::readablePadding()
+{
+    return qsizetype(simdjson::SIMDJSON_PADDING);
+}
+
+JsonDocument JsonDocument::parse(QByteArrayView utf8, qsizetype readableAfter)
 {
     if (utf8.isEmpty())
         throw FormatException(QStringLiteral("JSON invalide (texte vide)"));
     auto data = std::make_shared<Data>();
     data->buffers = ParserPool::instance().acquire();
     const std::string_view text(utf8.data(), size_t(utf8.size()));
-    auto error = parseInto(*data->buffers, text, data->root);
+    auto error = parseInto(*data->buffers, text, data->root, size_t(std::max<qsizetype>(readableAfter, 0)));
     if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE) {
         // One integer beyond 64 bits or one real beyond the double range
         // would cost the whole answer: such a number is read as the text

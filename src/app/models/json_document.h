@@ -21,7 +21,12 @@ class JsonDocument
 public:
     // Parses UTF-8 JSON text; throws FormatException when it is not valid
     // JSON (or not valid UTF-8).
-    static JsonDocument parse(QByteArrayView utf8);
+    // The parser reads a few bytes past the text. When at least
+    // readablePadding() bytes that may be read (of any value) follow it in
+    // memory (readableAfter), the text is parsed where it lies; otherwise it
+    // is first copied into a buffer that has them.
+    static JsonDocument parse(QByteArrayView utf8, qsizetype readableAfter = 0);
+    static qsizetype readablePadding();
 
     simdjson::dom::element root() const;
 

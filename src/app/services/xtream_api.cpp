@@ -401,6 +401,28 @@ JsonDocument XtreamApi::safeJson(const HttpResponse &response)
 {
     if (response.status != 200)
         throw XtreamException(QStringLiteral("Serveur indisponible (HTTP %1)").arg(response.status));
+    // Nearly every answer is valid UTF-8, and the JSON parser checks UTF-8
+    // as it goes: the body is parsed as it came, without a pass of its own
+    // to validate it. The white space trimmed off its ends is checked here
+    // (trimming reads damaged bytes as some code point); a parse that fails
+    // on a body that is not valid UTF-8 starts over from the tolerant text.
+    const std::string_view body(response.body.constData(), size_t(response.body.size()));
+    const std::string_view trimmed = trimSpacesUtf8(body);
+    const size_t start = size_t(trimmed.data() - body.data());
+    const size_t end = start + trimmed.size();
+    if (!trimmed.empty() && trimmed.front() != '<' && isValidUtf8(QByteArrayView(body.data(), qsizetype(start)))
+        && isValidUtf8(QByteArrayView(body.data() + end, qsizetype(body.size() - end)))) {
+        // A body read with room to spare after it is parsed without a copy.
+        // (capacity() also counts free room before the data.)
+        QByteArray shared = response.body;
+        const qsizetype spare = qsizetype(body.size() - end) + shared.data_ptr().freeSpaceAtEnd();
+        try {
+            return JsonDocument::parse(QByteArrayView(trimmed.data(), qsizetype(trimmed.size())), spare);
+        } catch (const FormatException &) {
+            if (isValidUtf8(response.body))
+                throw XtreamException(QStringLiteral("Réponse invalide du serveur"));
+        }
+    }
     // Same text as texteDeLaReponse, kept as UTF-8 for the parser.
     const QByteArray utf8 = texteReseauUtf8(response.body);
     const std::string_view text = trimSpacesUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));

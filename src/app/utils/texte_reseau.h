@@ -29,5 +29,6 @@ QString decodeUtf8Lenient(QByteArrayView bytes);
 // separators, line and paragraph separators and the byte order mark.
 bool isTrimSpace(char32_t c);
 QStringView trimSpaces(QStringView text);
-// The same on valid UTF-8.
+// The same on valid UTF-8. Damaged bytes are read as some code point, never
+// past the text's ends: a caller that trims them checks what it cut off.
 std::string_view trimSpacesUtf8(std::string_view text);

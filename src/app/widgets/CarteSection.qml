@@ -89,7 +89,8 @@ FocusScope {
             readonly property real side: (root.large ? 190 : 120) * (root.focused ? 1.08 : 1.0)
             width: side
             height: side
-            x: face.width - side * 0.75
+            // At the end of the reading order, away from the texts.
+            x: LayoutMirroring.enabled ? -side * 0.25 : face.width - side * 0.75
             y: face.height - side * 0.72 + CarteSectionState.bob(root.phase)
             rotation: -0.18 * 180 / Math.PI
             name: root.watermarkIcon

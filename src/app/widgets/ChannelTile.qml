@@ -83,6 +83,7 @@ TvFocusable {
                 objectName: "title"
                 Layout.fillWidth: true
                 text: root.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.texte
                 font.pixelSize: 16

@@ -63,6 +63,7 @@ Item {
                 width: contenu.width - (bouton.visible ? bouton.width + contenu.spacing : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 text: etat.texteAffiche
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 color: AppTheme.texte

@@ -116,6 +116,7 @@ FocusScope {
         Text {
             width: parent.width
             text: root.title
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.texte
             font.bold: root.active

@@ -34,13 +34,16 @@ Rectangle {
         anchors.fill: parent
         focus: true
         placeholderText: root.hint
+        horizontalAlignment: TextInput.AlignLeft
         placeholderTextColor: AppTheme.muted
         color: AppTheme.texte
         selectionColor: AppTheme.accent
         selectedTextColor: AppTheme.texte
         font.pixelSize: 16
-        leftPadding: 44
-        rightPadding: 12
+        // A field's paddings do not follow the layout's direction: the
+        // magnifier's side comes from the mirroring.
+        leftPadding: LayoutMirroring.enabled ? 12 : 44
+        rightPadding: LayoutMirroring.enabled ? 44 : 12
         topPadding: 12
         bottomPadding: 12
         inputMethodHints: Qt.ImhNone

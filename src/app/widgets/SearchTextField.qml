@@ -18,6 +18,7 @@ TextField {
     readOnly: !etat.ready
     color: etat.ready ? AppTheme.texte : AppTheme.muted
     placeholderText: etat.loading ? loadingHint : hint
+    horizontalAlignment: TextInput.AlignLeft
     placeholderTextColor: AppTheme.muted
     selectionColor: AppTheme.accent
     selectedTextColor: AppTheme.texte
@@ -49,7 +50,8 @@ TextField {
     }
 
     PathIcon {
-        x: 14
+        anchors.left: parent.left
+        anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         width: 20
         height: 20

@@ -81,8 +81,11 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 0
 
+                // Aligned on purpose: left to itself, a date or a number
+                // would start on the other side from Arabic words.
                 Text {
                     Layout.preferredWidth: etat.labelWidth
+                    horizontalAlignment: Text.AlignLeft
                     text: parent.label
                     textFormat: Text.PlainText
                     color: AppTheme.textePetit
@@ -91,6 +94,7 @@ Rectangle {
                 }
                 Text {
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: parent.value
                     textFormat: Text.PlainText
                     color: parent.valueColour

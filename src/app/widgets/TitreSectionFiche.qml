@@ -10,6 +10,9 @@ Row {
     property color second
     property real size: 18
 
+    // At the start of its column's line, the right end in Arabic: a
+    // column places its items at x 0 in both directions.
+    anchors.left: parent ? parent.left : undefined
     spacing: 8
     Rectangle {
         width: 4

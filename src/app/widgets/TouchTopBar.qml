@@ -32,10 +32,6 @@ RowLayout {
             height: 24
             name: "arrow_back"
             color: AppTheme.texte
-            transform: Scale {
-                origin.x: arrow.width / 2
-                xScale: arrow.LayoutMirroring.enabled ? -1 : 1
-            }
         }
         TapHandler {
             id: backTap
@@ -67,6 +63,7 @@ RowLayout {
     Text {
         Layout.fillWidth: true
         text: root.title
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         color: AppTheme.texte
         font.pixelSize: 20

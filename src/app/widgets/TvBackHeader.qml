@@ -41,11 +41,6 @@ RowLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "arrow_back"
                     color: AppTheme.texte
-                    // Back points to where reading starts: right in Arabic.
-                    transform: Scale {
-                        origin.x: arrow.width / 2
-                        xScale: arrow.LayoutMirroring.enabled ? -1 : 1
-                    }
                 }
 
                 Text {

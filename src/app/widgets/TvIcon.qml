@@ -13,6 +13,12 @@ Canvas {
     property color color: AppTheme.texte
     property real lineWidth: 2
 
+    // The chevron points along the reading order: left in Arabic.
+    transform: Scale {
+        origin.x: root.width / 2
+        xScale: root.name === "chevron" && root.LayoutMirroring.enabled ? -1 : 1
+    }
+
 
     implicitWidth: 24
     implicitHeight: 24

@@ -83,6 +83,16 @@ public:
     // The C++ forms of `suggestions` and `loadAction`.
     void setSuggestionFunction(SuggestionFunction function);
     void setLoadFunction(LoadFunction function);
+    // Makes `field` (a CatalogSearchFieldState; anything else is left alone)
+    // load through `owner`'s `load` and wait for it, so the read-only box
+    // shows its loading state until the list is there. A gone owner loads
+    // nothing.
+    template <typename Owner>
+    static void lierChargement(QObject *field, Owner *owner, QCoro::Task<> (Owner::*load)())
+    {
+        if (auto *champ = qobject_cast<CatalogSearchFieldState *>(field))
+            champ->setLoadFunction([o = QPointer<Owner>(owner), load] { return chargerPar(o, load); });
+    }
 
     QString text() const { return m_text; }
     bool loading() const { return m_loading; }
@@ -168,6 +178,15 @@ signals:
     void chipsChanged();
 
 private:
+    template <typename Owner>
+    static QCoro::Task<> chargerPar(QPointer<Owner> owner, QCoro::Task<> (Owner::*load)())
+    {
+        if (owner) {
+            QCoro::Task<> loading = (owner.data()->*load)();
+            co_await std::move(loading);
+        }
+    }
+
     bool _bureau() const { return m_tv && !m_onScreenKeyboard; }
     void setText(const QString &text);
     void report(const QString &text, int delayMs);

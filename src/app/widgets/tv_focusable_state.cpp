@@ -1,5 +1,7 @@
 #include "widgets/tv_focusable_state.h"
 
+#include "core/focus_policy.h"
+
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QQuickWindow>
@@ -118,8 +120,10 @@ void TvFocusableState::applyAutofocus()
     while (scope && !(scope->flags() & ItemIsFocusScope))
         scope = scope->parentItem();
     const QQuickItem *current = window()->activeFocusItem();
+    // A text field the user types in keeps the focus wherever it is: lists
+    // its text rebuilds would otherwise take it between two letters.
     const bool otherStopHasIt = current && current != this && current->activeFocusOnTab() && current->isVisible() &&
-                                (!scope || scope->isAncestorOf(current));
+                                (!scope || scope->isAncestorOf(current) || PolitiqueFocus::estChampTexte(current));
     if (!otherStopHasIt)
         forceActiveFocus(Qt::OtherFocusReason);
 }

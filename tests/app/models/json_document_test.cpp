@@ -5,6 +5,7 @@
 #include <simdjson.h>
 
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -218,4 +219,31 @@ TEST(JsonDocument, DocumentsKeepTheirTreesWhileBuffersAreReused)
     // A failed parse gives its buffers back untouched for the next one.
     EXPECT_THROW(JsonDocument::parse("{\"v\":"), FormatException);
     EXPECT_EQ(jsonvalue::text(JsonDocument::parse(R"({"v":"fifth"})").root(), "v"), QStringLiteral("fifth"));
+}
+
+TEST(JsonDocument, TextParsedWhereItLiesIgnoresTheBytesAfterIt)
+{
+    const auto minified = [](const std::optional<JsonDocument> &document) {
+        return document ? simdjson::to_string(document->root()) : std::string("error");
+    };
+    const auto parsed = [](QByteArrayView text, qsizetype readableAfter) -> std::optional<JsonDocument> {
+        try {
+            return JsonDocument::parse(text, readableAfter);
+        } catch (const FormatException &) {
+            return std::nullopt;
+        }
+    };
+    const qsizetype padding = JsonDocument::readablePadding();
+    for (const QByteArray &text : {QByteArray(R"([1,"ab",{"c":2.5}])"), QByteArray("12"), QByteArray("true"),
+                                  QByteArray(R"("tail\\")"), QByteArray("[1"), QByteArray(R"({"a":"b)"),
+                                  QByteArray("[99999999999999999999]")}) {
+        for (const char after : {'9', '"', ']', '\\', '\xFF'}) {
+            // Bytes that would continue the text, owned by a buffer freed
+            // before the tree is read.
+            auto buffer = std::make_unique<QByteArray>(text + QByteArray(padding, after));
+            const std::optional<JsonDocument> inPlace = parsed(QByteArrayView(*buffer).first(text.size()), padding);
+            buffer.reset();
+            EXPECT_EQ(minified(inPlace), minified(parsed(text, 0))) << text.constData() << " then " << after;
+        }
+    }
 }

@@ -83,6 +83,11 @@ TEST(XtreamApi, UnusableAnswersRaiseTheirMessage)
         {200, "\n<!DOCTYPE html><html><body>502</body></html>", QStringLiteral("Serveur indisponible")},
         {200, R"([{"category_id":"1","category_name":"Fi)", QStringLiteral("Réponse invalide du serveur")},
         {200, "[] trailing", QStringLiteral("Réponse invalide du serveur")},
+        // A lone lead byte before a space is no no-break space: the body is
+        // Latin-1, whose first letter is no JSON.
+        {200, "\xC2 []", QStringLiteral("Réponse invalide du serveur")},
+        {200, "[]\xC2 ", QStringLiteral("Réponse invalide du serveur")},
+        {200, "<html>\xE9t\xE9</html>", QStringLiteral("Serveur indisponible")},
     };
     for (const auto &c : cases) {
         provider.answer(QStringLiteral("get_live_categories"), c.body, c.status);
@@ -127,10 +132,37 @@ TEST(XtreamApi, DecodesLatin1AndTrimmedBodies)
     provider.answer(QStringLiteral("get_live_categories"),
                     "\r\n[{\"category_id\":\"1\",\"category_name\":\"Cin\xE9ma fran\xE7" "ais\"}]\n");
     provider.answer(QStringLiteral("get_vod_categories"), "\xEF\xBB\xBF[{\"category_id\":2}] \xE3\x80\x80");
+    // Damaged UTF-8 only inside the JSON, with enough good letters around it
+    // to be read as UTF-8 with one replacement character.
+    provider.answer(QStringLiteral("get_series_categories"),
+                    "[{\"category_id\":\"3\",\"category_name\":\"\xC3\xA9t\xC3\xA9 \xC3\xA0 \xC3\xA9t\xC3\xA9 \xC3\xA0 "
+                    "\xC3\xA9t\xC3\xA9\xFF\"}]");
     const auto live = test::await(api.getLiveCategories());
     ASSERT_EQ(live.size(), 1);
     EXPECT_EQ(live[0].categoryName, QStringLiteral("Cinéma français"));
     EXPECT_EQ(test::await(api.getMoviesCategories()).value(0).categoryId, QStringLiteral("2"));
+    EXPECT_EQ(test::await(api.getSeriesCategories()).value(0).categoryName, QStringLiteral("été à été à été\uFFFD"));
+}
+
+TEST(XtreamApi, AnswersReadTheSameWhateverRoomTheirBufferHas)
+{
+    const QByteArray json = R"([{"category_id":"7","category_name":"Films"}] )";
+    QByteArray roomAfter;
+    roomAfter.reserve(json.size() + 4 * JsonDocument::readablePadding());
+    roomAfter.append(json);
+    // Room before the data, none after: the buffer ends with the answer.
+    QByteArray roomBefore = QByteArray(4 * JsonDocument::readablePadding(), ' ') + json;
+    roomBefore.remove(0, 4 * JsonDocument::readablePadding());
+    ASSERT_EQ(roomBefore, json);
+    ASSERT_GE(roomBefore.capacity() - roomBefore.size(), JsonDocument::readablePadding());
+    for (const QByteArray &body : {json, roomAfter, roomBefore}) {
+        HttpResponse response;
+        response.status = 200;
+        response.body = body;
+        const QList<XtCategory> list = XtCategory::listFromJson(XtreamApi::safeJson(response).root());
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list[0].categoryName, QStringLiteral("Films"));
+    }
 }
 
 TEST(XtreamApi, RequestAddressesEncodeCredentialsAndIds)

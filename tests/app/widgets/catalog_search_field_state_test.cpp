@@ -168,6 +168,28 @@ TEST(CatalogSearchFieldState, OneLoadAtATimeAndAFailureLeavesTheFieldAsItWas)
     EXPECT_FALSE(field.loading());
 }
 
+// The owner's load tied to the field: the box shows its loading state until
+// that load ends, not only while the call that starts it runs; a gone owner
+// loads nothing.
+TEST(CatalogSearchFieldState, ATiedLoadKeepsTheLoadingStateUntilTheOwnerHasLoaded)
+{
+    CatalogSearchFieldState field;
+    auto *load = new ControlledLoad;
+    CatalogSearchFieldState::lierChargement(&field, load, &ControlledLoad::run);
+
+    field.startLoad();
+    EXPECT_TRUE(field.loading());
+    EXPECT_EQ(load->started, 1);
+    QTest::qWait(50);
+    EXPECT_TRUE(field.loading());
+    emit load->finish();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field.loading(); }, 2000));
+
+    delete load;
+    field.startLoad();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field.loading(); }, 2000));
+}
+
 TEST(CatalogSearchFieldState, OnScreenKeysEditTheTextAndReportAfter120ms)
 {
     CatalogSearchFieldState field;

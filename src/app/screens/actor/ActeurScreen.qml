@@ -185,17 +185,19 @@ FocusScope {
                     cacheBuffer: 1200
                     cellWidth: (width + layout.spacing) / layout.columns
                     cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
-                    footer: Item { height: 160 }
+                    // The empty space below the last row is a margin, not a footer: Qt 6.4
+                    // builds no footer declared in a file whose components are bound.
+                    bottomMargin: 160
                     model: root.tv ? etat.works : null
-                    delegate: Item {
+                    delegate: TvGridCell {
                         id: tvCell
-                        required property int index
                         required property string title
                         required property string imageUrl
                         width: tvGrid.cellWidth
                         height: tvGrid.cellHeight
                         TvPosterTile {
                             objectName: "work" + tvCell.index
+                            focus: true
                             width: tvGrid.layout.tileWidth
                             height: tvGrid.cellHeight - tvGrid.layout.spacing
                             title: tvCell.title

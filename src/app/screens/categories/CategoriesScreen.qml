@@ -154,7 +154,9 @@ FocusScope {
                             Text {
                                 objectName: "hiddenBannerText"
                                 Layout.fillWidth: true
-                                text: root.etat.hiddenBanner
+                                // Read again when the language changes.
+                                text: L10n.localeName, root.etat.hiddenBanner
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 14
@@ -187,7 +189,13 @@ FocusScope {
                         focus: true
                         keyNavigationEnabled: true
                         model: root.etat.cards
-                        cellWidth: width / columns
+                        // Room around the cells for a focused card's growth
+                        // inside the clip.
+                        leftMargin: 8
+                        rightMargin: 8
+                        topMargin: 8
+                        bottomMargin: 8
+                        cellWidth: (width - leftMargin - rightMargin) / columns
                         // Cards 1.05 times as wide as high, 10 px apart.
                         cellHeight: (cellWidth - gap) / 1.05 + gap
                         boundsBehavior: Flickable.DragOverBounds

@@ -64,6 +64,7 @@ Popup {
             objectName: "sheetCategory"
             Layout.fillWidth: true
             text: sheet.categoryName
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.texte
             font.pixelSize: 16
@@ -96,6 +97,7 @@ Popup {
                 Text {
                     Layout.fillWidth: true
                     text: L10n.hideCategory
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: AppTheme.texte
                     font.pixelSize: 16

@@ -184,10 +184,14 @@ FocusScope {
                 objectName: field.label
                 focus: field.autofocus
                 anchors.fill: parent
-                rightPadding: field.trailing ? 48 : AppTheme.champMargeH
-                leftPadding: AppTheme.champMargeH
+                // The trailing button's room, on the side it stands on: a
+                // field's paddings do not follow the layout's direction.
+                readonly property real trailingRoom: field.trailing ? 48 : AppTheme.champMargeH
+                rightPadding: LayoutMirroring.enabled ? AppTheme.champMargeH : trailingRoom
+                leftPadding: LayoutMirroring.enabled ? trailingRoom : AppTheme.champMargeH
                 color: AppTheme.texte
                 placeholderText: field.hint
+                horizontalAlignment: TextInput.AlignLeft
                 placeholderTextColor: AppTheme.champIndice
                 selectionColor: AppTheme.accent
                 selectedTextColor: AppTheme.texte
@@ -246,10 +250,6 @@ FocusScope {
                     height: 24
                     name: "arrow_back"
                     color: AppTheme.texte
-                    transform: Scale {
-                        origin.x: arrow.width / 2
-                        xScale: arrow.LayoutMirroring.enabled ? -1 : 1
-                    }
                 }
                 TapHandler {
                     id: backTap
@@ -259,6 +259,7 @@ FocusScope {
             Text {
                 Layout.fillWidth: true
                 text: L10n.configurePlaylist
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.textePetit
                 font.pixelSize: 14

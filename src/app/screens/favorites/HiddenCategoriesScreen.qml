@@ -95,7 +95,8 @@ FocusScope {
                     height: 20
                     radius: 10
                     y: 3
-                    x: parent.on ? parent.width - width - 3 : 3
+                    // On sits at the end of the reading order: left in Arabic.
+                    x: parent.on !== LayoutMirroring.enabled ? parent.width - width - 3 : 3
                     color: parent.on ? AppTheme.accent : AppTheme.texte
                     Behavior on x { NumberAnimation { duration: 150 } }
                 }

@@ -19,6 +19,8 @@ FocusScope {
         spacing: 16
 
         Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: L10n.settings
             textFormat: Text.PlainText
             color: AppTheme.texte

@@ -136,6 +136,7 @@ FocusScope {
                 objectName: "title"
                 anchors { left: parent.left; right: parent.right; top: poster.bottom; topMargin: 6 }
                 text: tile.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.texte
                 font.pixelSize: 12

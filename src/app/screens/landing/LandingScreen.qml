@@ -67,6 +67,7 @@ FocusScope {
             Text {
                 width: parent.width
                 text: card.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.texte
                 font.pixelSize: 16
@@ -76,6 +77,7 @@ FocusScope {
             Text {
                 width: parent.width
                 text: card.subtitle
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.textePetit
                 font.pixelSize: 13

@@ -138,8 +138,12 @@ AppBackgroundScaffold {
 
                 Repeater {
                     id: rows
+                    objectName: "guideRows"
                     model: guide
-                    delegate: Loader {
+                    // A row is a day separator or a programme. Each kind is made by a
+                    // repeater of zero or one item rather than by a loader: Qt 6.4
+                    // refuses to load a component of a file whose components are bound.
+                    delegate: Item {
                         id: line
                         required property int index
                         required property bool separator
@@ -158,11 +162,11 @@ AppBackgroundScaffold {
                         required property real progress
                         required property color slotColor
                         width: column.width
-                        sourceComponent: separator ? separatorComponent : programmeComponent
+                        height: childrenRect.height
 
-                        Component {
-                            id: separatorComponent
-                            Row {
+                        Repeater {
+                            model: line.separator ? 1 : 0
+                            delegate: Row {
                                 spacing: 10
                                 height: 36
                                 Rectangle {
@@ -194,9 +198,9 @@ AppBackgroundScaffold {
                             }
                         }
 
-                        Component {
-                            id: programmeComponent
-                            Row {
+                        Repeater {
+                            model: line.separator ? 0 : 1
+                            delegate: Row {
                                 spacing: 12
                                 opacity: line.past && !card.focused ? 0.5 : 1
                                 Text {
@@ -319,7 +323,21 @@ AppBackgroundScaffold {
                 if (placed || guide.currentRow < 0)
                     return
                 placed = true
-                Qt.callLater(scroller.placerSurCourant)
+                placing.framesLeft = 2
+            }
+        }
+
+        // The rows are laid out once a frame has been drawn: the row on air
+        // is placed after the next frame, and once more after the one that
+        // follows, in case its layout was not over.
+        Connections {
+            id: placing
+            property int framesLeft: 0
+            target: root.Window.window
+            enabled: framesLeft > 0
+            function onFrameSwapped() {
+                framesLeft--
+                scroller.placerSurCourant()
             }
         }
     }

@@ -36,15 +36,18 @@ FocusTraversalGroup {
         borderRadius: 10
 
         Rectangle {
+            id: finFace
             implicitWidth: finRow.implicitWidth + 24
             implicitHeight: 42
             radius: 10
             color: bouton.primary ? AppTheme.accent : AppTheme.withOpacity(AppTheme.texte, 0.1)
 
+            // The row takes the width of its icon and label: a width of its
+            // own, read back by the label, made a loop that left the label
+            // no room at all.
             Row {
                 id: finRow
                 anchors.centerIn: parent
-                width: Math.min(implicitWidth, parent.width - 16)
                 spacing: 6
 
                 PlayerIcon {
@@ -55,7 +58,7 @@ FocusTraversalGroup {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, finRow.width - 26)
+                    width: Math.min(implicitWidth, finFace.width - 16 - 26)
                     text: bouton.label
                     textFormat: Text.PlainText
                     color: AppTheme.texte
@@ -87,6 +90,7 @@ FocusTraversalGroup {
                 objectName: "remaining"
                 Layout.fillWidth: true
                 text: L10n.current.nextEpisodeIn(countdown.remaining)
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.accent
                 font.pixelSize: 14
@@ -97,6 +101,7 @@ FocusTraversalGroup {
                 objectName: "title"
                 Layout.fillWidth: true
                 text: root.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.texte
                 font.pixelSize: 16

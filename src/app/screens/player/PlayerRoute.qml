@@ -54,7 +54,8 @@ FocusScope {
         objectName: "playerShadow"
         anchors.fill: box
         scale: box.scale
-        color: Qt.rgba(0, 0, 0, 1)
+        // Black, as strong at the edge as the theme's shadow.
+        color: AppTheme.videoBackground
         radius: box.radius
         blur: 40
         spread: 0

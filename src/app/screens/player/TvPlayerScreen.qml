@@ -27,6 +27,7 @@ FocusScope {
         tv: DeviceType.isTv
         tracksShown: tracksButton.visible
         overlayAbove: resumeDialog.visible
+        rowMirrored: buttonRow.LayoutMirroring.enabled
         onCloseRequested: root.closeRequested()
         onFocusRequested: (node) => root.focusNode(node)
         onResumeQuestion: (position) => resumeDialog.ask(position)
@@ -84,7 +85,14 @@ FocusScope {
         onActiveFocusChanged: if (activeFocus) screenState.noterFocus("lecteur")
     }
 
-    // Gestures on the picture: movement, taps, vertical swipes.
+    // Any pointer movement over the view wakes the controls, over a control
+    // or not: hidden controls are disabled, and the picture beneath them
+    // hears no hover through them.
+    HoverHandler {
+        onPointChanged: if (hovered) screenState.mouvementSouris()
+    }
+
+    // Gestures on the picture: taps and vertical swipes.
     MouseArea {
         id: gestures
         anchors.fill: parent
@@ -95,8 +103,6 @@ FocusScope {
         onPositionChanged: (mouse) => {
             if (pressed && Math.abs(mouse.y - pressY) > 12)
                 dragged = true
-            else if (!pressed)
-                screenState.mouvementSouris()
         }
         onPressed: (mouse) => {
             pressY = mouse.y
@@ -146,6 +152,7 @@ FocusScope {
                 spacing: 0
 
                 PlayerBackButton {
+                    objectName: "backButton"
                     visible: !screenState.tv
                     onTap: screenState._close()
                 }
@@ -182,6 +189,7 @@ FocusScope {
                         objectName: "titre"
                         width: parent.width
                         text: screenState.item.displayTitle
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: AppTheme.texte
                         font.weight: 800
@@ -202,6 +210,7 @@ FocusScope {
                             objectName: "ligneSecondaire"
                             width: parent.width - 14
                             text: screenState.epgEnCours, screenState.index, screenState.ligneSecondaire(L10n.liveBadge)
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                             font.pixelSize: 15
@@ -250,6 +259,7 @@ FocusScope {
                         id: buttonRow
                         spacing: 18
                         PlayerRoundButton {
+                            objectName: "listButton"
                             visible: screenState.plusieurs
                             size: 40
                             icon: "menu"
@@ -307,10 +317,15 @@ FocusScope {
                     }
                 }
 
+                // A media timeline runs left to right in every language,
+                // as seeking with the arrows does.
                 Row {
+                    objectName: "timeline"
                     visible: !screenState.isLive && screenState.duration >= 1000
                     width: parent.width
                     spacing: 12
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
                     Text {
                         textFormat: Text.PlainText
                         text: screenState._fmt(screenState.position)

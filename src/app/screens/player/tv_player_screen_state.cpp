@@ -230,6 +230,14 @@ void TvPlayerScreenState::setOverlayAbove(bool above)
     emit controlsChanged();
 }
 
+void TvPlayerScreenState::setRowMirrored(bool mirrored)
+{
+    if (m_rowMirrored == mirrored)
+        return;
+    m_rowMirrored = mirrored;
+    emit controlsChanged();
+}
+
 PlayerItem TvPlayerScreenState::nextItem() const
 {
     if (m_queue.isEmpty())
@@ -692,7 +700,10 @@ bool TvPlayerScreenState::_boutonVoisin(bool left)
     const qsizetype at = nodes.indexOf(m_focused);
     if (at < 0)
         return false;
-    const qsizetype target = at + (left ? -1 : 1);
+    // The arrow goes to the neighbour on its side of the screen: in a
+    // mirrored row the one before in the row's order stands to the right.
+    const bool towardsFirst = left != m_rowMirrored;
+    const qsizetype target = at + (towardsFirst ? -1 : 1);
     if (target >= 0 && target < nodes.size())
         requestFocus(nodes.at(target));
     return true;

@@ -86,6 +86,9 @@ class TvPlayerScreenState : public QObject, public QQmlParserStatus, private Ecr
     Q_PROPERTY(bool tracksShown READ tracksShown WRITE setTracksShown NOTIFY controlsChanged)
     // A dialog or the guide stands above the player.
     Q_PROPERTY(bool overlayAbove READ overlayAbove WRITE setOverlayAbove NOTIFY controlsChanged)
+    // The button row is laid out right to left (Arabic): its first button
+    // stands at the right end.
+    Q_PROPERTY(bool rowMirrored READ rowMirrored WRITE setRowMirrored NOTIFY controlsChanged)
 
     Q_PROPERTY(MpvPlayer *player READ mpvPlayer NOTIFY engineChanged)
     Q_PROPERTY(VideoController *controller READ controller NOTIFY engineChanged)
@@ -155,6 +158,8 @@ public:
     void setTracksShown(bool shown);
     bool overlayAbove() const { return m_overlayAbove; }
     void setOverlayAbove(bool above);
+    bool rowMirrored() const { return m_rowMirrored; }
+    void setRowMirrored(bool mirrored);
 
     MpvPlayer *mpvPlayer() const { return m_mpv; }
     VideoController *controller() const { return m_controller; }
@@ -302,6 +307,7 @@ private:
     bool m_tv = true;
     bool m_tracksShown = false;
     bool m_overlayAbove = false;
+    bool m_rowMirrored = false;
 
     TimerClock *m_clock;
     PlayerScreenServices m_services;

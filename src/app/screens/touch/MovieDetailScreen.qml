@@ -37,6 +37,7 @@ FocusScope {
             objectName: "title"
             width: parent.width
             text: etat.name
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.texte
             font.pixelSize: 24
@@ -110,6 +111,7 @@ FocusScope {
             Text {
                 width: parent.width
                 text: etat.plot
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.ficheTexteGris
                 font.pixelSize: 15
@@ -147,6 +149,7 @@ FocusScope {
             Text {
                 width: parent.width
                 text: etat.director
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.ficheTexteGris
                 font.pixelSize: 15

@@ -68,6 +68,7 @@ FocusScope {
             objectName: "title"
             width: parent.width
             text: etat.name
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.texte
             font.pixelSize: 24
@@ -85,6 +86,7 @@ FocusScope {
             width: parent.width
             visible: etat.plot !== ""
             text: etat.plot
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.ficheTexteGris
             font.pixelSize: 15
@@ -195,7 +197,8 @@ FocusScope {
                     }
                     Rectangle {
                         id: badge
-                        x: 12
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         width: 40; height: 40
                         radius: 8
@@ -215,6 +218,7 @@ FocusScope {
                         Text {
                             width: parent.width
                             text: episode.label
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             color: AppTheme.texte
                             font.pixelSize: 15
@@ -223,6 +227,8 @@ FocusScope {
                         }
                         Text {
                             objectName: "minutes"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             visible: episode.minutes !== ""
                             text: episode.minutes
                             textFormat: Text.PlainText

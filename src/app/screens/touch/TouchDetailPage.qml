@@ -85,7 +85,8 @@ FocusScope {
 
         Item {
             objectName: "backButton"
-            x: 4
+            anchors.left: parent.left
+            anchors.leftMargin: 4
             width: root.barHeight; height: root.barHeight
             PathIcon {
                 anchors.centerIn: parent

@@ -105,6 +105,7 @@ ConfirmationSortie {
         Text {
             Layout.fillWidth: true
             text: ligne.text
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.texte
             font.pixelSize: 16

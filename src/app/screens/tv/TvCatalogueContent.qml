@@ -24,6 +24,14 @@ FocusScope {
 
     readonly property alias hideSheet: hideSheet
 
+    function findBackChip() {
+        for (let i = 0; i < header.children.length; ++i) {
+            if (header.children[i].objectName === "backChip")
+                return header.children[i]
+        }
+        return header
+    }
+
     function askHide(row, name) {
         hideSheet.row = row
         hideSheet.categoryName = name
@@ -47,6 +55,7 @@ FocusScope {
                 font.bold: true
             }
             TvBackHeader {
+                id: header
                 objectName: "categoryHeader"
                 visible: root.etat.categoryOpen
                 title: root.etat.categoryName
@@ -57,22 +66,54 @@ FocusScope {
             CatalogSortButton {}
         }
 
-        CatalogSearchField {
-            id: search
-            objectName: "searchField"
+        // Two boxes in one place: the categories view's search and the open
+        // category's filter keep their texts apart.
+        Item {
             Layout.fillWidth: true
-            tv: true
-            debounce: 300
-            ready: root.etat.categoryOpen || root.etat.fullListReady
-            hint: root.searchHint
-            loadingHint: L10n.loadingCatalog
-            suggestions: (text) => root.etat.suggestions(text)
-            loadAction: () => root.etat.loadFullList()
-            onChanged: (query) => {
-                if (root.etat.categoryOpen)
-                    root.etat.filterText = query
-                else
-                    root.etat.searchText = query
+            implicitHeight: root.etat.categoryOpen ? filter.implicitHeight : search.implicitHeight
+
+            // The categories view's search over the whole kind; its text stays
+            // while a category is open and comes back with the categories.
+            CatalogSearchField {
+                id: search
+                objectName: "searchField"
+                width: parent.width
+                visible: !root.etat.categoryOpen
+                tv: true
+                debounce: 300
+                ready: root.etat.fullListReady
+                hint: root.searchHint
+                loadingHint: L10n.loadingCatalog
+                suggestions: (text) => root.etat.suggestions(text)
+                onChanged: (query) => root.etat.searchText = query
+                Component.onCompleted: root.etat.lierRecherche(search.etat)
+            }
+
+            // The open category's own filter, emptied on each opening.
+            CatalogSearchField {
+                id: filter
+                objectName: "filterField"
+                width: parent.width
+                visible: root.etat.categoryOpen
+                tv: true
+                debounce: 300
+                ready: true
+                hint: root.searchHint
+                loadingHint: L10n.loadingCatalog
+                suggestions: (text) => root.etat.suggestions(text)
+                onChanged: (query) => root.etat.filterText = query
+                Connections {
+                    target: root.etat
+                    function onViewChanged() {
+                        if (!root.etat.categoryOpen)
+                            return
+                        filter.etat._clear()
+                        // The card that opened the category is hidden now;
+                        // the back chip takes the focus on every opening.
+                        if (root.activeFocus)
+                            findBackChip().forceActiveFocus()
+                    }
+                }
             }
         }
 
@@ -114,19 +155,18 @@ FocusScope {
                 cacheBuffer: 1200
                 cellWidth: width / 5
                 cellHeight: cellWidth / 1.05
-                footer: Item { height: 160 }
+                // The empty space below the last row is a margin, not a footer: Qt 6.4
+                // builds no footer declared in a file whose components are bound.
+                bottomMargin: 160
                 model: root.etat.cards
-                delegate: FocusScope {
+                delegate: TvGridCell {
                     id: cell
-                    required property int index
                     required property string categoryId
                     required property string name
                     required property bool isFavorites
                     required property var previews
                     width: categoryGrid.cellWidth
                     height: categoryGrid.cellHeight
-                    focus: GridView.isCurrentItem
-                    onActiveFocusChanged: if (activeFocus) categoryGrid.currentIndex = index
                     CategoryGridCard {
                         objectName: "card_" + cell.categoryId
                         anchors.fill: parent
@@ -159,18 +199,15 @@ FocusScope {
                 cacheBuffer: 1200
                 cellWidth: (parent.width + layout.spacing) / layout.columns
                 cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
-                footer: Item { height: 160 }
+                bottomMargin: 160
                 model: root.etat.posters
-                delegate: FocusScope {
+                delegate: TvGridCell {
                     id: posterCell
-                    required property int index
                     required property string title
                     required property string imageUrl
                     required property real progress
                     width: posterGrid.cellWidth
                     height: posterGrid.cellHeight
-                    focus: GridView.isCurrentItem
-                    onActiveFocusChanged: if (activeFocus) posterGrid.currentIndex = index
                     TvPosterTile {
                         objectName: "poster" + posterCell.index
                         focus: true

@@ -56,16 +56,18 @@ FocusScope {
         cacheBuffer: 1200
         cellWidth: (width + layout.spacing) / layout.columns
         cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
-        footer: Item { height: 160; width: 1 }
-        delegate: Item {
+        // The empty space below the last row is a margin, not a footer: Qt 6.4
+        // builds no footer declared in a file whose components are bound.
+        bottomMargin: 160
+        delegate: TvGridCell {
             id: cell
-            required property int index
             required property string title
             required property string imageUrl
             width: grid.cellWidth
             height: grid.cellHeight
             TvPosterTile {
                 objectName: "poster" + cell.index
+                focus: true
                 width: grid.layout.tileWidth
                 height: grid.cellHeight - grid.layout.spacing
                 title: cell.title
@@ -139,17 +141,17 @@ FocusScope {
                 cacheBuffer: 1200
                 cellWidth: (width + 16) / 2
                 cellHeight: 84 + 10
-                footer: Item { height: 160; width: 1 }
+                bottomMargin: 160
                 model: etat.channels
-                delegate: Item {
+                delegate: TvGridCell {
                     id: tile
-                    required property int index
                     required property string name
                     required property string icon
                     width: channelGrid.cellWidth
                     height: channelGrid.cellHeight
                     TvChannelTile {
                         objectName: "tile_" + tile.index
+                        focus: true
                         anchors.fill: parent
                         anchors.rightMargin: 16
                         anchors.bottomMargin: 10

@@ -108,6 +108,10 @@ AppBackgroundScaffold {
                     clip: true
                     spacing: 8
                     model: root.etat.rows
+                    // The focus kit moves between the rows and centres the
+                    // focused one; the list's own arrows would start from its
+                    // current row, which the focus kit does not move.
+                    keyNavigationEnabled: false
                     // A fresh list per tab: back to its top.
                     Connections {
                         target: root.etat

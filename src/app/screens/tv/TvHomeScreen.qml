@@ -14,6 +14,9 @@ FocusScope {
     required property QtObject localeProvider
     // The section shown first.
     property int initialTab: 0
+    // Built again for a language just chosen (on the settings): the settings
+    // start on their language tile.
+    property bool startOnLanguage: false
     readonly property alias etat: etat
     readonly property alias menuNode: menuNode
     readonly property bool canPop: false
@@ -27,9 +30,22 @@ FocusScope {
         id: etat
         onMenuFocusRequested: menuNode.requestFocus()
         onExitRequested: SortieApplication.confirmerSortie(root)
+        // A section that shows another one (the welcome's cards) held the
+        // focus, which the hidden section would keep where no one sees it:
+        // the section shown takes it. From the sidebar the focus stays there.
+        onCurrentTabChanged: {
+            for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+                if (item === sections) {
+                    sectionHosts.itemAt(etat.currentTab).forceActiveFocus()
+                    return
+                }
+            }
+        }
     }
 
     Component.onCompleted: {
+        // Kept as it was given: the router forgets its reason once loaded.
+        startOnLanguage = startOnLanguage
         etat._switchTo(initialTab)
         etat.start()
     }
@@ -60,8 +76,10 @@ FocusScope {
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
-                x: 10
-                width: parent.width - 14
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.right: parent.right
+                anchors.rightMargin: 4
                 spacing: 8
 
                 TvIcon {
@@ -76,10 +94,15 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 28
                     text: L10n.current.message(tile.modelData.labelKey)
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: tile.selected ? AppTheme.texte : AppTheme.textePetit
                     font.pixelSize: 14
                     font.weight: tile.selected ? Font.Bold : Font.Medium
+                    // A long label ("Paramètres" in bold) gets a little
+                    // smaller before it is cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 11
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -132,6 +155,8 @@ FocusScope {
                             color: AppTheme.gold
                             font.pixelSize: 14
                             font.bold: true
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 11
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
@@ -185,6 +210,7 @@ FocusScope {
                 currentIndex: etat.currentTab
 
                 Repeater {
+                    id: sectionHosts
                     model: etat.sections
 
                     Loader {
@@ -213,6 +239,7 @@ FocusScope {
                                 tab: sectionHost.index
                                 section: sectionHost.modelData
                                 localeProvider: root.localeProvider
+                                startOnLanguage: root.startOnLanguage
                             }
                         }
                     }

@@ -97,6 +97,7 @@ TabBackGuard {
                 CatalogSortButton {}
             }
             CatalogSearchField {
+                id: liveSearch
                 objectName: "searchField"
                 Layout.fillWidth: true
                 tv: true
@@ -104,8 +105,8 @@ TabBackGuard {
                 hint: L10n.searchChannel
                 loadingHint: L10n.loadingCatalog
                 suggestions: (text) => liveState.searchSuggestions(text)
-                loadAction: () => liveState.loadAllLive()
                 onChanged: (query) => liveState.setSearchText(query)
+                Component.onCompleted: liveState.lierRecherche(liveSearch.etat)
             }
         }
 
@@ -168,7 +169,10 @@ TabBackGuard {
                 anchors.fill: parent
                 visible: liveState.view === "categories" && !liveState.categoriesLoading
                          && liveState.categoriesError === ""
-                focus: visible
+                // Where the section's focus starts. Not bound to the view:
+                // a grid that comes back while the user types in the search
+                // box would take the focus out of the box between letters.
+                focus: true
                 clip: true
                 keyNavigationEnabled: true
                 cellWidth: width / 5
@@ -183,9 +187,8 @@ TabBackGuard {
                 }
                 footer: Item { height: 160; width: 1 }
 
-                delegate: FocusScope {
+                delegate: TvGridCell {
                     id: cell
-                    required property int index
                     required property string categoryId
                     required property string name
                     required property bool isFavorites
@@ -193,8 +196,6 @@ TabBackGuard {
 
                     width: categoryGrid.cellWidth
                     height: categoryGrid.cellHeight
-                    focus: GridView.isCurrentItem
-                    onActiveFocusChanged: if (activeFocus) categoryGrid.currentIndex = index
 
                     CategoryGridCard {
                         objectName: "card_" + cell.categoryId
@@ -220,7 +221,6 @@ TabBackGuard {
                 anchors.fill: parent
                 visible: liveState.view !== "categories" && !liveState.channelsLoading
                          && liveState.channelsError === "" && count > 0
-                focus: visible && !liveState.categoryOpen
                 clip: true
                 keyNavigationEnabled: true
                 cellWidth: width / 2
@@ -238,9 +238,8 @@ TabBackGuard {
                 model: liveState.channels
                 footer: Item { height: 160; width: 1 }
 
-                delegate: FocusScope {
+                delegate: TvGridCell {
                     id: tile
-                    required property int index
                     required property string name
                     required property string icon
                     required property bool favourite
@@ -248,8 +247,6 @@ TabBackGuard {
 
                     width: channelGrid.cellWidth
                     height: channelGrid.cellHeight
-                    focus: GridView.isCurrentItem
-                    onActiveFocusChanged: if (activeFocus) channelGrid.currentIndex = index
 
                     TvChannelTile {
                         objectName: "tile_" + tile.index

@@ -76,17 +76,22 @@ FocusScope {
                         id: scroller
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        contentHeight: details.implicitHeight + 160
+                        contentHeight: details.implicitHeight + 176
                         clip: true
 
+                        // 8 px inside the clip: room for a focused button's growth.
                         Column {
                             id: details
-                            width: scroller.width
+                            anchors.left: parent.left
+                            anchors.leftMargin: 8
+                            y: 8
+                            width: scroller.width - 16
                             spacing: 16
 
                             Text {
                                 width: parent.width
                                 text: etat.name
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 34
@@ -112,6 +117,8 @@ FocusScope {
                                 }
                             }
                             Row {
+                                // At the start of the line in both directions.
+                                anchors.left: parent.left
                                 spacing: 16
                                 FicheActionButton {
                                     id: playButton
@@ -139,6 +146,7 @@ FocusScope {
                                 width: parent.width
                                 visible: etat.plot !== ""
                                 text: etat.plot
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 17
@@ -151,6 +159,7 @@ FocusScope {
                                 width: parent.width
                                 visible: etat.director !== ""
                                 text: L10n.director + " : " + etat.director
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.muted
                                 font.pixelSize: 16

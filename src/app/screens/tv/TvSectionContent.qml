@@ -10,6 +10,8 @@ Loader {
     required property int tab
     required property var section
     required property QtObject localeProvider
+    // For the settings: the home was built again for a language just chosen.
+    property bool startOnLanguage: false
     readonly property string key: etat ? etat.sectionKeys[tab] : ""
 
     function build() {
@@ -18,8 +20,10 @@ Loader {
         const properties = {}
         if (section.given === "switchTo")
             properties.switchTo = (target) => root.etat._switchTo(target)
-        else if (section.given === "localeProvider")
+        else if (section.given === "localeProvider") {
             properties.localeProvider = root.localeProvider
+            properties.startOnLanguage = root.startOnLanguage
+        }
         source = ""
         setSource(section.page, properties)
     }
@@ -34,6 +38,8 @@ Loader {
     Component.onCompleted: if (active) build()
 
     onLoaded: {
+        // The focus that reaches the section goes on into its page.
+        item.focus = true
         if (!etat)
             return
         if (section.given === "active")

@@ -62,6 +62,7 @@ FocusScope {
                             Text {
                                 width: parent.width
                                 text: etat.name
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 30
@@ -89,6 +90,7 @@ FocusScope {
                                 width: parent.width
                                 visible: etat.plot !== ""
                                 text: etat.plot
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
                                 font.pixelSize: 16
@@ -184,13 +186,16 @@ FocusScope {
                                     autofocus: index === 0
                                     onSelect: etat.selectSeason(index)
                                     Rectangle {
+                                        id: seasonFill
+                                        objectName: "seasonFill"
                                         implicitHeight: 44
                                         radius: 8
                                         readonly property bool shown: seasonRow.index === etat.shownSeason
+                                        // A gradient stop has no parent item: it reads the fill by its id.
                                         gradient: Gradient {
                                             orientation: Gradient.Horizontal
-                                            GradientStop { position: 0; color: parent.shown ? seasonRow.first : "transparent" }
-                                            GradientStop { position: 1; color: parent.shown ? seasonRow.second : "transparent" }
+                                            GradientStop { position: 0; color: seasonFill.shown ? seasonRow.first : "transparent" }
+                                            GradientStop { position: 1; color: seasonFill.shown ? seasonRow.second : "transparent" }
                                         }
                                         Text {
                                             anchors.fill: parent

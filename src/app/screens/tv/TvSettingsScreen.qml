@@ -10,6 +10,9 @@ FocusScope {
 
     required property QtObject localeProvider
     readonly property alias etat: etat
+    // Built again for a language just chosen: the focus starts on the
+    // language tile, where the user was, rather than on the sign-out tile.
+    property bool startOnLanguage: false
 
     TvSettingsScreenState {
         id: etat
@@ -22,7 +25,7 @@ FocusScope {
     Component.onCompleted: etat.start()
 
     function ensureVisible(item) {
-        const y = item.mapToItem(colonne, 0, 0).y
+        const y = item.mapToItem(flick.contentItem, 0, 0).y
         if (y < flick.contentY)
             flick.contentY = Math.max(0, y - 16)
         else if (y + item.height > flick.contentY + flick.height)
@@ -160,27 +163,27 @@ FocusScope {
                     Layout.preferredHeight: tile.trailing === "chevron" ? 20 : 30
                     name: tile.trailing
                     color: tile.trailingColour
-                    // The chevron points where reading goes: left in Arabic.
-                    transform: Scale {
-                        origin.x: trailingIcon.width / 2
-                        xScale: tile.trailing === "chevron" && trailingIcon.LayoutMirroring.enabled ? -1 : 1
-                    }
                 }
             }
         }
     }
 
+    // The clip stands 20 px outside the column, room for a focused tile's
+    // growth; the column starts where reading does.
     Flickable {
         id: flick
         anchors.fill: parent
-        anchors.margins: 32
-        contentHeight: colonne.implicitHeight
+        anchors.margins: 12
+        contentHeight: colonne.implicitHeight + 40
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         ColumnLayout {
             id: colonne
-            width: Math.min(flick.width, 760)
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            y: 20
+            width: Math.min(flick.width - 40, 760)
             spacing: 10
 
             Text {
@@ -204,7 +207,7 @@ FocusScope {
 
             Tile {
                 objectName: "disconnectTile"
-                autofocus: true
+                autofocus: !root.startOnLanguage
                 icon: "logout"
                 tint: AppTheme.erreur
                 title: L10n.tvDisconnectThisTv
@@ -239,6 +242,7 @@ FocusScope {
 
             Tile {
                 objectName: "languageTile"
+                autofocus: root.startOnLanguage
                 icon: "language"
                 tint: AppTheme.gold
                 title: L10n.tvLanguage

@@ -125,6 +125,10 @@ FocusScope {
             // Room for the focused card's growth and glow.
             clip: false
             cacheBuffer: 600
+            // The focus kit moves between the cards (nearest in the arrow's
+            // direction, centred): the list's own arrows would move from its
+            // current card, which is not the one the focus kit put the focus on.
+            keyNavigationEnabled: false
         }
     }
 
@@ -153,6 +157,7 @@ FocusScope {
                         objectName: "welcomeTitle"
                         Layout.fillWidth: true
                         text: L10n.tvHomeWelcome
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: AppTheme.texte
                         font.pixelSize: 36
@@ -162,6 +167,7 @@ FocusScope {
                     Text {
                         Layout.fillWidth: true
                         text: L10n.tvHomeSubtitle
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: AppTheme.textePetit
                         font.pixelSize: 18

@@ -1,5 +1,7 @@
 #include "screens/tv/tv_catalogue_screen.h"
 
+#include "widgets/catalog_search_field_state.h"
+
 #include "core/errors.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
@@ -267,6 +269,11 @@ QCoro::Task<> TvCatalogueScreenState::_chargerTout()
 void TvCatalogueScreenState::loadFullList()
 {
     runDetached(_chargerTout());
+}
+
+void TvCatalogueScreenState::lierRecherche(QObject *field)
+{
+    CatalogSearchFieldState::lierChargement(field, this, &TvCatalogueScreenState::_chargerTout);
 }
 
 QCoro::Task<> TvCatalogueScreenState::_chargerCategories()

@@ -110,6 +110,10 @@ public:
     Q_INVOKABLE void backToCategories();
     // The search field's load action: the whole list of the kind.
     Q_INVOKABLE void loadFullList();
+    // Makes `field` (a CatalogSearchFieldState) load the full list through
+    // this state and wait for it, so the read-only box shows its loading
+    // state until the list is there.
+    Q_INVOKABLE void lierRecherche(QObject *field);
     // Title suggestions of the search (whole kind) or of the filter (open
     // category).
     Q_INVOKABLE QStringList suggestions(const QString &query) const;

@@ -11,6 +11,7 @@
 #include "services/hidden_categories_service.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
+#include "widgets/catalog_search_field_state.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -131,6 +132,11 @@ QCoro::Task<> TvLiveScreenState::_chargerToutLive()
 void TvLiveScreenState::loadAllLive()
 {
     runDetached(_chargerToutLive());
+}
+
+void TvLiveScreenState::lierRecherche(QObject *field)
+{
+    CatalogSearchFieldState::lierChargement(field, this, &TvLiveScreenState::_chargerToutLive);
 }
 
 QCoro::Task<> TvLiveScreenState::_chargerCategories()

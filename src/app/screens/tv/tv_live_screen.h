@@ -99,6 +99,10 @@ public:
     Q_INVOKABLE QStringList filterSuggestions(const QString &text);
     // The search field's load action: the complete list again.
     Q_INVOKABLE void loadAllLive();
+    // Makes the search box `field` (a CatalogSearchFieldState) load every
+    // channel through this state and wait for it: its loading state shows
+    // until the list is there.
+    Q_INVOKABLE void lierRecherche(QObject *field);
 
     Q_INVOKABLE void selectCategory(int row);
     Q_INVOKABLE void _backToCategories();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,19 @@ public:
 private:
     bool m_cLocale = false;
 };
+
+// Without a video output the player keeps the factory's writes waiting;
+// they fail when it goes, and report it. Disposed here, they fail within
+// the test that made the player, not in a later test's log: their failures
+// come back through the event loop in order, so once a call queued after
+// them has run, they all have.
+void settle(MpvPlayer &player)
+{
+    player.dispose();
+    QEventLoop loop;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
+}
 
 } // namespace
 
@@ -169,6 +183,7 @@ TEST_F(PlayerFactoryTest, PlayersOpenOnlyHttpAddresses)
             EXPECT_EQ(e.message(), QString::fromUtf8("adresse refusée : seules les adresses http et https sont lues"));
         }
     }
+    settle(*player);
 }
 
 TEST_F(PlayerFactoryTest, WritesToADisposedPlayerAreReportedAndSkipped)
@@ -195,6 +210,7 @@ TEST_F(PlayerFactoryTest, OutputFollowsTheHardwareDecodingPreference)
     VideoController *output = PlayerFactory::controller(player.get());
     EXPECT_FALSE(output->hardwareDecoding());
     EXPECT_EQ(output->parent(), player.get());
+    settle(*player);
 }
 
 TEST(MpvPlayerErrors, AddressesKeepOnlySchemeAndHost)

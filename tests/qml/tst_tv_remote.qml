@@ -1,0 +1,361 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zuvex
+import ZuvexTest
+import "remote"
+
+// The TV home used with a remote only: arrows, OK and Back, from the focus
+// the screen gives itself, in both reading directions.
+TestCase {
+    id: testCase
+    name: "TvRemote"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    // The home as the interface root holds it: the window's shortcuts (with
+    // the Back request) around the focus policy around the root navigator.
+    Component {
+        id: rootView
+        RaccourcisFenetre {
+            width: 1280
+            height: 720
+            focus: true
+            navigateur: pile.navigateur
+            fenetre: QtObject {
+                function basculerPleinEcran() {}
+                function quitterPleinEcran() {}
+            }
+            // The direction of the row under test, as the interface root
+            // takes it from the language.
+            property bool mirrored: false
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            property alias pile: pile
+            property Component first: homePage
+
+            FocusScope {
+                FocusTraversalGroup {
+                    anchors.fill: parent
+                    NavigateurPile {
+                        id: pile
+                        anchors.fill: parent
+                        focus: true
+                        initialItem: first
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: homePage
+        TvHomeScreen {
+            localeProvider: LocaleProvider
+        }
+    }
+
+    // The home built again for a language just chosen.
+    Component {
+        id: homeAfterLanguage
+        TvHomeScreen {
+            localeProvider: LocaleProvider
+            initialTab: TvHomeScreenState.SettingsTab
+            startOnLanguage: true
+        }
+    }
+
+    Component {
+        id: walkerComponent
+        RemoteWalk {}
+    }
+
+    function categories(prefix, first) {
+        const list = []
+        for (let i = 0; i < 12; ++i)
+            list.push([String(first + i), prefix + " " + (i + 1)])
+        return list
+    }
+
+    function items(prefix, firstId, firstCategory, perCategory) {
+        const list = []
+        for (let c = 0; c < 12; ++c) {
+            for (let i = 0; i < perCategory; ++i)
+                list.push([firstId + c * 100 + i, prefix + " " + (c + 1) + "." + (i + 1), String(firstCategory + c), ""])
+        }
+        return list
+    }
+
+    function initTestCase() {
+        TouchViewKit.seedKind("live", categories("Bouquet", 1), items("Chaine", 1000, 1, 30))
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.seedKind("movie", categories("Genre", 100), items("Film", 50000, 100, 14))
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.seedKind("series", categories("Rayon", 200), items("Serie", 90000, 200, 6))
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.capturePlayers(true)
+    }
+
+    function cleanupTestCase() {
+        TouchViewKit.capturePlayers(false)
+        ViewTestKit.forgetCatalogue()
+    }
+
+    function init_data() {
+        return [{ tag: "ltr", direction: Qt.LeftToRight, code: "fr" },
+                { tag: "rtl", direction: Qt.RightToLeft, code: "ar" }]
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function cleanup() {
+        if (LocaleProvider.code !== "fr")
+            LocaleProvider.choisir("fr")
+        TouchViewKit.setLiveFavourites([])
+    }
+
+    // The home in the row's direction, with its walker.
+    function open(data, first) {
+        if (LocaleProvider.code !== data.code)
+            LocaleProvider.choisir(data.code)
+        const properties = { mirrored: data.direction === Qt.RightToLeft }
+        if (first)
+            properties.first = first
+        const root = createTemporaryObject(rootView, testCase, properties)
+        const home = root.pile.currentItem
+        tryVerify(() => home.etat.sectionsReady)
+        const walker = createTemporaryObject(walkerComponent, testCase,
+                                             { testCase: testCase, layoutDirection: data.direction })
+        walker.start("the home's first focus")
+        return { root: root, home: home, walk: walker }
+    }
+
+    function section(home, tab) {
+        return findChild(home, "section" + tab).item
+    }
+
+    function test_liveFromTheWelcomeCardAndBackToTheSidebar(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(w.forwards, "carteLive")
+        w.press(Qt.Key_Return, "OK on the live card")
+        compare(t.home.etat.currentTab, 1)
+        // The focus goes into the live section, on its first category.
+        w.verifyOn("categoryGrid", "after opening Live")
+        // The category grid to its four edges.
+        verify(w.allDirections(30) >= 6)
+        // A category opens on its first channel; Back comes back to its card.
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        w.press(w.forwards)
+        const card = w.focused()
+        let cardName = ""
+        for (let i = card; i && cardName === ""; i = i.parent)
+            cardName = i.objectName.startsWith("card_") ? i.objectName : ""
+        w.press(Qt.Key_Return, "OK on " + cardName)
+        tryVerify(() => findChild(t.home, "channelGrid").visible)
+        // The back chip takes the focus; the channels start at the first.
+        w.check("the channel list")
+        w.verifyOn("backChip", "a category opens on its back chip")
+        w.pressUntil(Qt.Key_Down, "channelGrid")
+        w.verifyOn("tile_0", "the first channel under the header")
+        w.allDirections(12)
+        w.press(Qt.Key_Back, "Back from the channels")
+        compare(t.home.etat.currentTab, 1)
+        w.verifyOn(cardName, "Back returns to the category")
+        // Back again leaves the section for the welcome tab's sidebar entry.
+        w.press(Qt.Key_Back, "Back from the categories")
+        compare(t.home.etat.currentTab, 0)
+        w.verifyOn("sidebarTile0")
+    }
+
+    // Backspace and the mouse's back button are the same Back request; in a
+    // text field Backspace deletes.
+    function test_theThreeBackKeys(data) {
+        const t = open(data)
+        const w = t.walk
+        for (const kind of ["back", "backspace", "mouse"]) {
+            w.pressUntil(Qt.Key_Down, "sidebarTile3")
+            w.press(Qt.Key_Return)
+            compare(t.home.etat.currentTab, 3, kind)
+            w.press(w.forwards, "into the series section")
+            if (kind === "back")
+                w.press(Qt.Key_Back)
+            else if (kind === "backspace")
+                w.press(Qt.Key_Backspace)
+            else
+                mouseClick(t.root, 600, 300, Qt.BackButton)
+            tryCompare(t.home.etat, "currentTab", 0)
+            w.check(kind)
+            w.verifyOn("sidebarTile0", kind)
+        }
+        // In the series' search box Backspace deletes and stays.
+        w.pressUntil(Qt.Key_Down, "sidebarTile3")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards)
+        w.pressUntil(Qt.Key_Up, "searchField")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => w.isTextField(w.focused()))
+        keyClick(Qt.Key_A)
+        keyClick(Qt.Key_B)
+        keyClick(Qt.Key_Backspace)
+        tryCompare(w.focused(), "text", "a")
+        compare(t.home.etat.currentTab, 3)
+    }
+
+    // The favourites tab, reached from the sidebar: every tile of both
+    // grids is a stop that OK opens.
+    function test_favouritesGridsAreWalkedAndOpened(data) {
+        TouchViewKit.setLiveFavourites(["1000", "1001", "1002", "1003", "1004", "1005", "1006"])
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile4")
+        w.press(Qt.Key_Return)
+        compare(t.home.etat.currentTab, 4)
+        w.press(w.forwards, "into the favourites")
+        w.pressUntil(Qt.Key_Down, "channelGrid")
+        const stops = w.toEdge(w.forwards, 10)
+        verify(stops.length >= 5, "stops along the first row: " + stops.length)
+        w.toEdge(Qt.Key_Down, 5)
+        w.press(Qt.Key_Return, "OK on a favourite")
+        tryVerify(() => TouchViewKit.opened !== "")
+        verify(TouchViewKit.opened.startsWith("7/"), TouchViewKit.opened)
+        verify(!TouchViewKit.opened.startsWith("7/0/"), "opened the first tile: " + TouchViewKit.opened)
+    }
+
+    function type(text) {
+        for (const c of text)
+            keyClick(c)
+    }
+
+    // Typing in a box keeps the focus there while the results follow each
+    // letter, in a category's filter and in the live search over every channel.
+    function test_typingKeepsTheFocusInTheBox(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile1")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards, "into the live section")
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        w.press(w.forwards)
+        w.press(Qt.Key_Return, "OK on a category")
+        w.pressUntil(Qt.Key_Down, "filterField")
+        verify(w.isTextField(w.focused()))
+        type("chaine 2.1")
+        wait(400)
+        w.check("after typing the filter")
+        w.verifyOn("filterField", "typing the filter")
+        compare(w.focused().text, "chaine 2.1")
+
+        // Back leaves the box first, then closes the category.
+        keyClick(Qt.Key_Back)
+        w.press(Qt.Key_Back, "Back to the categories")
+        w.pressUntil(Qt.Key_Up, "searchField")
+        verify(w.isTextField(w.focused()))
+        type("chaine 1.1")
+        wait(400)
+        w.check("after typing the search")
+        w.verifyOn("searchField", "typing the search")
+        compare(w.focused().text, "chaine 1.1")
+    }
+
+    // A film category's filter is its own: Back to the categories finds the
+    // search box as it was, and the next category opens unfiltered.
+    function test_filmFilterStaysWithItsCategory(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile2")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards, "into the films")
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        w.press(w.forwards)
+        w.press(Qt.Key_Return, "OK on a film category")
+        const films = section(t.home, 2).pile.currentItem.popGuard
+        w.pressUntil(Qt.Key_Down, "filterField")
+        type("film 1")
+        tryCompare(films, "filterText", "film 1", 2000)
+        w.press(Qt.Key_Down, "down to the posters")
+        w.press(Qt.Key_Back, "Back to the categories")
+        tryCompare(films, "categoryOpen", false)
+        compare(films.searchText, "")
+        w.pressUntil(Qt.Key_Up, "searchField")
+        compare(w.focused().text, "", "the search box does not show the filter")
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        w.press(Qt.Key_Return)
+        tryCompare(films, "categoryOpen", true)
+        compare(films.filterText, "")
+        w.pressUntil(Qt.Key_Down, "filterField")
+        compare(w.focused().text, "")
+    }
+
+    // A favourites row of the welcome section: each arrow goes one card on,
+    // from the card the focus is on.
+    function test_welcomeRowFollowsTheFocus(data) {
+        TouchViewKit.setLiveFavourites(["1000", "1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008"])
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(w.forwards, "carteLive")
+        w.pressUntil(Qt.Key_Down, "rowChannels")
+        w.pressUntil(w.backwards, "channel0")
+        for (let i = 1; i < 9; ++i)
+            w.press(w.forwards)
+        w.verifyOn("channel8", "eight steps along the row")
+        w.press(w.forwards, "past the end")
+        w.verifyOn("channel8", "the row's end")
+        w.press(w.backwards)
+        w.verifyOn("channel7")
+        w.press(Qt.Key_Return, "OK on a channel card")
+        tryVerify(() => TouchViewKit.opened !== "")
+        verify(TouchViewKit.opened.startsWith("9/7/"), TouchViewKit.opened)
+    }
+
+    // Settings: the tiles to their edges; the hidden-categories and language
+    // pages open on their back chip, and Back or a choice returns the focus
+    // to the tile that opened them.
+    function test_settingsPagesReturnToTheirTile(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile5")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards, "into the settings")
+        w.verifyOn("disconnectTile", "the settings start on their first tile")
+        w.allDirections(12)
+        w.pressUntil(Qt.Key_Down, "hiddenCategoriesTile")
+        w.press(Qt.Key_Return, "OK on the hidden categories")
+        tryCompare(t.root.pile, "depth", 2)
+        w.verifyOn("backChip", "the hidden categories open on the back chip")
+        w.pressUntil(Qt.Key_Down, "categoryRow0")
+        w.toEdge(Qt.Key_Down, 14)
+        w.toEdge(Qt.Key_Up, 20)
+        w.press(Qt.Key_Back, "Back from the hidden categories")
+        tryCompare(t.root.pile, "depth", 1)
+        w.check("back in the settings")
+        w.verifyOn("hiddenCategoriesTile", "Back returns to the tile")
+        compare(t.home.etat.currentTab, 5)
+
+        w.pressUntil(Qt.Key_Down, "languageTile")
+        w.press(Qt.Key_Return, "OK on the language")
+        tryCompare(t.root.pile, "depth", 2)
+        w.verifyOn("backChip", "the languages open on the back chip")
+        w.pressUntil(Qt.Key_Down, "language_de")
+        w.press(Qt.Key_Return, "OK on Deutsch")
+        tryCompare(LocaleProvider, "code", "de")
+        tryCompare(t.root.pile, "depth", 1)
+        w.check("back in the settings in German")
+        w.verifyOn("languageTile", "a choice returns to the language tile")
+    }
+
+    // A home built again for the language just chosen starts where the user
+    // was: on the settings' language tile, not one OK from signing out.
+    function test_aNewLanguageStartsOnTheLanguageTile(data) {
+        const t = open(data, homeAfterLanguage)
+        const w = t.walk
+        compare(t.home.etat.currentTab, 5)
+        w.verifyOn("languageTile", "the first focus after a language change")
+        w.press(Qt.Key_Return, "OK on the language tile")
+        tryCompare(t.root.pile, "depth", 2)
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick
+import QtTest
+import Zuvex
+import ZuvexTest
+import "remote"
+
+// A film's TV page, its cast row and the cast member's page used with a
+// remote only, in both reading directions: every stop on the way is one the
+// user sees, OK opens what the tile says and Back returns to the tile.
+TestCase {
+    id: testCase
+    name: "TvRemoteDetail"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    Component {
+        id: rootView
+        RaccourcisFenetre {
+            width: 1280
+            height: 720
+            focus: true
+            navigateur: pile.navigateur
+            fenetre: QtObject {
+                function basculerPleinEcran() {}
+                function quitterPleinEcran() {}
+            }
+            // The direction of the row under test, as the interface root
+            // takes it from the language.
+            property bool mirrored: false
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            property alias pile: pile
+
+            FocusScope {
+                FocusTraversalGroup {
+                    anchors.fill: parent
+                    NavigateurPile {
+                        id: pile
+                        anchors.fill: parent
+                        focus: true
+                        initialItem: FocusScope {}
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: walkerComponent
+        RemoteWalk {}
+    }
+
+    readonly property var titles: ["Troy", "Snatch", "Fight Club", "Seven", "Babel", "Ad Astra", "Moneyball", "Fury"]
+
+    function init_data() {
+        return [{ tag: "ltr", direction: Qt.LeftToRight, code: "fr" },
+                { tag: "rtl", direction: Qt.RightToLeft, code: "ar" }]
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+        // No account's stored catalogue: the works come from the fake
+        // provider's list alone.
+        ViewTestKit.forgetCatalogue()
+        FakeService.use()
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        ViewTestKit.catchPlayer()
+        FakeService.route("/api/distribution.php", '{"ok":1,"acteurs":[{"nom":"Brad Pitt"},{"nom":"Eric Bana"}]}')
+        FakeService.route("/api/acteur.php", JSON.stringify({ titres: titles }))
+        FakeService.route("/player_api.php",
+                          JSON.stringify(titles.map((name, i) => ({ stream_id: i + 1, name: name }))))
+    }
+
+    function cleanup() {
+        ViewTestKit.releasePlayer()
+        ViewTestKit.forgetCatalogue()
+        FakeService.restore()
+        if (LocaleProvider.code !== "fr")
+            LocaleProvider.choisir("fr")
+    }
+
+    function test_filmCastActorAndBack(data) {
+        if (LocaleProvider.code !== data.code)
+            LocaleProvider.choisir(data.code)
+        const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
+        const pile = root.pile
+        const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
+        const films = ViewTestKit.posterList([{ id: 1, name: "Troy" }], false, "Action")
+        pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
+        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
+        tryCompare(pile.currentItem.etat, "loading", false, 10000)
+        w.start("the film's page")
+        w.verifyOn("playButton", "the film's page starts on Play")
+
+        // Down onto the cast row; OK opens the cast member's page.
+        w.pressUntil(Qt.Key_Down, "avatars")
+        const avatar = w.focused()
+        w.press(Qt.Key_Return, "OK on the cast entry")
+        tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
+        const actor = pile.currentItem
+        tryCompare(actor.etat, "phase", "works", 10000)
+        w.check("the cast member's page")
+        w.verifyOn("work0", "the cast member's page starts on the first work")
+
+        // The works grid: its first row to the end, then all four edges; OK
+        // on the second work opens it.
+        const grid = findChild(actor, "tvGrid")
+        verify(grid.count >= 2, "works: " + grid.count)
+        compare(w.toEdge(w.forwards, 12).length, Math.min(grid.count, grid.layout.columns))
+        w.allDirections(12)
+        w.pressUntil(Qt.Key_Up, "work0")
+        w.pressUntil(w.backwards, "work0")
+        w.press(w.forwards)
+        w.verifyOn("work1")
+        const title = findChild(actor, "work1").title
+        w.press(Qt.Key_Return, "OK on a work")
+        tryVerify(() => pile.depth === 4 && !pile.busy, 10000)
+        compare(pile.currentItem.etat.name, title)
+        w.check("the work's page")
+
+        // Back, Back, Back: each page returns to the tile that opened it.
+        w.press(Qt.Key_Back, "Back from the work")
+        tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
+        w.verifyOn("work1", "Back returns to the work")
+        w.press(Qt.Key_Back, "Back from the cast member")
+        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
+        w.check("the film's page again")
+        verify(w.focused() === avatar, "Back returns to the cast entry, not " + w.nameOf(w.focused()))
+        keyClick(Qt.Key_Back)
+        tryVerify(() => pile.depth === 1 && !pile.busy, 10000)
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+class QQmlEngine;
+class QQuickItem;
+
+// The views' tests run in both reading directions: ZUVEX_TEST_DIRECTION=rtl
+// lays every window out right to left, as the program does for Arabic,
+// whatever language a test chooses. QML: `ViewLayout` from "ZuvexTest".
+class ViewLayout : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool rightToLeft READ rightToLeft CONSTANT)
+    // The arrows that go on along the reading order and back: Right and
+    // Left, the other way round in a right-to-left run.
+    Q_PROPERTY(int forwardKey READ forwardKey CONSTANT)
+    Q_PROPERTY(int backwardKey READ backwardKey CONSTANT)
+
+public:
+    // Sets the run's direction and registers the QML singleton.
+    static void install(QQmlEngine *engine);
+
+    bool rightToLeft() const { return m_rightToLeft; }
+    int forwardKey() const { return m_rightToLeft ? Qt::Key_Left : Qt::Key_Right; }
+    int backwardKey() const { return m_rightToLeft ? Qt::Key_Right : Qt::Key_Left; }
+
+    // Keeps a picture of the window of `root` as
+    // "<artefacts>/views-<ltr|rtl>/<name>.png", and says what is wrong with
+    // the layout under `root`, one line a fault (empty: none): focus stops
+    // or fields that overlap, a text with no room, cut or running past its
+    // box or its parent, a text under an icon.
+    // `options.mayElide`: texts that may be cut (long provider names).
+    Q_INVOKABLE QStringList check(QQuickItem *root, const QString &name, const QVariantMap &options = {}) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ViewLayout(bool rightToLeft);
+    void mirror(QObject *window);
+    QStringList problems(QQuickItem *root, const QVariantMap &options) const;
+    void capture(QQuickItem *item, const QString &name) const;
+
+    bool m_rightToLeft = false;
+    QQmlEngine *m_engine = nullptr;
+};
