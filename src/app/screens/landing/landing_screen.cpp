@@ -80,12 +80,22 @@ void LandingScreenState::start()
     runDetached(_chargerRangees());
     connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this,
             [this] { runDetached(_chargerRangees()); });
+    // Rails that miss stored favourites (a complete list that failed or did
+    // not hold them yet) are built again once the catalogue has new lists:
+    // otherwise they stay short until the next change of the favourites.
+    connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
+        if (!m_donnees.complet)
+            runDetached(_chargerRangees());
+    });
 }
 
 QCoro::Task<> LandingScreenState::_chargerRangees()
 {
     ContentProvider *provider = ContentProvider::instance();
     QPointer<LandingScreenState> self(this);
+    // Loads overlap (each change of the favourites starts one) and need not
+    // end in order: only the newest one's rails are shown.
+    const quint64 ticket = ++m_chargements;
     // After a restart nothing else hands the stored login to the catalogue
     // on this interface: the rails would stay empty though favourites and
     // positions are stored.
@@ -97,7 +107,7 @@ QCoro::Task<> LandingScreenState::_chargerRangees()
     }
     QCoro::Task<HomeRailsData> loading = HomeRailsService::charger(provider);
     HomeRailsData donnees = co_await std::move(loading);
-    if (self)
+    if (self && self->m_chargements == ticket)
         self->setDonnees(std::move(donnees));
 }
 

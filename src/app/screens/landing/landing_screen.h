@@ -68,6 +68,7 @@ signals:
 
 private:
     bool m_started = false;
+    quint64 m_chargements = 0;
     HomeRailsData m_donnees;
     RailListModel m_reprises;
     RailListModel m_chaines;

@@ -174,6 +174,41 @@ TEST_F(LandingTest, AfterARestartTheStoredLoginBringsTheRailsBack)
     EXPECT_EQ(ContentProvider::instance()->api()->credentials(), stored);
 }
 
+// The complete channel list held back until the rails' load gives up: the
+// rail of favourite channels is missing. Once the list is in (another page
+// loaded it), the rail is built again without waiting for a change of the
+// favourites.
+TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListIsIn)
+{
+    device(false);
+    test::HttpTestServer provider;
+    bool holdBack = true;
+    provider.route(QStringLiteral("/player_api.php"), [&](const test::HttpRequest &) {
+        if (holdBack) {
+            test::HttpResponse late = test::HttpResponse::json("[]", 503);
+            late.delayMs = 300;
+            return late;
+        }
+        return test::HttpResponse::json(LiveChannel::listToJson(
+            {channel(1, QStringLiteral("Un")), channel(2, QStringLiteral("Deux")), channel(3, QStringLiteral("Trois"))}));
+    });
+    Preferences::instance().setStringList(QStringLiteral("fav_live"), {"3", "1", "2"});
+    ContentProvider::instance()->setCredentials(
+        {QStringLiteral("Liste"), QStringLiteral("u"), provider.baseUrl(), QStringLiteral("p")});
+
+    LandingScreenState state;
+    state.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.donnees().complet; }, 5000));
+    EXPECT_EQ(state.chaines()->count(), 0);
+
+    holdBack = false;
+    const SharedList<LiveChannel> all = test::await(ContentProvider::instance()->loadAllLive());
+    ASSERT_EQ(all->size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.chaines()->count() == 3; }, 5000));
+    EXPECT_EQ(state.chaines()->index(0).data(RailListModel::TitleRole).toString(), QStringLiteral("Trois"));
+    EXPECT_TRUE(state.donnees().complet);
+}
+
 TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
 {
     QVariantMap played;
