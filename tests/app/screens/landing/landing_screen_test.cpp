@@ -177,13 +177,16 @@ TEST_F(LandingTest, AfterARestartTheStoredLoginBringsTheRailsBack)
 // The complete channel list held back until the rails' load gives up: the
 // rail of favourite channels is missing. Once the list is in (another page
 // loaded it), the rail is built again without waiting for a change of the
-// favourites.
+// favourites. A favourite the provider no longer lists does not rebuild the
+// rails at every later list.
 TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListIsIn)
 {
     device(false);
     test::HttpTestServer provider;
     bool holdBack = true;
-    provider.route(QStringLiteral("/player_api.php"), [&](const test::HttpRequest &) {
+    provider.route(QStringLiteral("/player_api.php"), [&](const test::HttpRequest &request) {
+        if (request.query.queryItemValue(QStringLiteral("action")) == QLatin1String("get_live_categories"))
+            return test::HttpResponse::json(R"([{"category_id":"1","category_name":"Infos"}])");
         if (holdBack) {
             test::HttpResponse late = test::HttpResponse::json("[]", 503);
             late.delayMs = 300;
@@ -192,7 +195,7 @@ TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListI
         return test::HttpResponse::json(LiveChannel::listToJson(
             {channel(1, QStringLiteral("Un")), channel(2, QStringLiteral("Deux")), channel(3, QStringLiteral("Trois"))}));
     });
-    Preferences::instance().setStringList(QStringLiteral("fav_live"), {"3", "1", "2"});
+    Preferences::instance().setStringList(QStringLiteral("fav_live"), {"3", "1", "99", "2"});
     ContentProvider::instance()->setCredentials(
         {QStringLiteral("Liste"), QStringLiteral("u"), provider.baseUrl(), QStringLiteral("p")});
 
@@ -206,7 +209,13 @@ TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListI
     ASSERT_EQ(all->size(), 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.chaines()->count() == 3; }, 5000));
     EXPECT_EQ(state.chaines()->index(0).data(RailListModel::TitleRole).toString(), QStringLiteral("Trois"));
-    EXPECT_TRUE(state.donnees().complet);
+    EXPECT_FALSE(state.donnees().complet);
+
+    QSignalSpy rebuilt(&state, &LandingScreenState::railsChanged);
+    ASSERT_EQ(test::await(ContentProvider::instance()->loadLiveCategories())->size(), 1);
+    QTest::qWait(300);
+    EXPECT_EQ(rebuilt.count(), 0);
+    EXPECT_EQ(state.chaines()->count(), 3);
 }
 
 TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
