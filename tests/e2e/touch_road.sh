@@ -94,11 +94,6 @@ rails_show() {
 # The colour of a rail tile without a picture (104 x 156 px).
 tile_colour='#0D1322'
 shot() { import -window root "$artefacts/e2e_touch_road_$1.png"; }
-# Pixels of COLOUR in the region GEOMETRY (WxH+X+Y) of the screenshot NAME.
-pixels_in() {
-    convert "$artefacts/e2e_touch_road_$1.png" -crop "$2" +repage -fill black -fuzz 4% +opaque "$3" \
-        -fill white -opaque "$3" -format '%[fx:int(mean*w*h+0.5)]' info:
-}
 # Pixels brighter than the pages' dark backgrounds in the region GEOMETRY
 # of the screenshot NAME.
 bright_in() {
@@ -115,10 +110,11 @@ cards_shown() {
     done
     echo "$out"
 }
-# Pixels of COLOUR in the screenshot NAME.
+# Pixels of COLOUR in the screenshot NAME, or in its region GEOMETRY
+# (WxH+X+Y).
 pixels() {
-    convert "$artefacts/e2e_touch_road_$1.png" -fill black -fuzz 2% +opaque "$2" -fill white -opaque "$2" \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
+    convert "$artefacts/e2e_touch_road_$1.png" -crop "${3:-100%x100%+0+0}" +repage \
+        -fill black -fuzz 2% +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 # Starts the program on the touch interface with ROUTE opened over the
 # landing page ("" for none).
@@ -276,7 +272,7 @@ shot favorites
 tap 77 310
 sleep 1.5
 shot film_page_restarted
-star=$(pixels_in film_page_restarted 80x56+1200+0 '#F59E0B')
+star=$(pixels film_page_restarted '#F59E0B' 80x56+1200+0)
 [ "$star" -ge 80 ] || fail "the starred film's star is not lit after the restart: $star amber pixels"
 stop_program
 
@@ -301,7 +297,7 @@ cards=$(cards_shown tv_films 180 215 425 640)
 key Return
 sleep 2
 shot tv_favourite_films
-bar=$(pixels_in tv_favourite_films 200x12+182+434 '#FF5722')
+bar=$(pixels tv_favourite_films '#FF5722' 200x12+182+434)
 [ "$bar" -ge 150 ] || fail "no watched bar on the TV favourite film: $bar accent pixels"
 echo "TV: watched bar $bar accent pixels"
 stop_program
