@@ -218,6 +218,28 @@ TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListI
     EXPECT_EQ(state.chaines()->count(), 3);
 }
 
+// A channel unstarred while the previous load still waits for the channel
+// list: the later load (no channel at all) is what the rails keep, not the
+// earlier one that ends after it.
+TEST_F(LandingTest, TheNewestLoadWinsOverAnOlderOneThatEndsLater)
+{
+    device(false);
+    test::HttpTestServer provider;
+    test::HttpResponse late = test::HttpResponse::json(LiveChannel::listToJson({channel(1, QStringLiteral("Un"))}));
+    late.delayMs = 400;
+    provider.route(QStringLiteral("/player_api.php"), late);
+    Preferences::instance().setStringList(QStringLiteral("fav_live"), {"1"});
+    ContentProvider::instance()->setCredentials(
+        {QStringLiteral("Liste"), QStringLiteral("u"), provider.baseUrl(), QStringLiteral("p")});
+
+    LandingScreenState state;
+    state.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.requests().size() == 1; }, 5000));
+    test::await(FavoritesService::toggleLive(1));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return state.chaines()->count() > 0; }, 1500));
+    EXPECT_TRUE(state.rangees().isEmpty());
+}
+
 TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
 {
     QVariantMap played;
