@@ -60,12 +60,10 @@ TestCase {
         const live = open()
         compare(live.categoryGrid.count, 4)
         waitForRendering(live)
-        // Known: the focused card grows past the grid's clip at its top and
-        // left edge; the grid's cells are being reworked apart.
-        expectFail("", "the focused category card's frame is cut by the grid's clip")
+        // The focused first card lifts past the grid's top and start edges.
+        tryVerify(() => live.categoryGrid.currentItem && live.categoryGrid.currentItem.activeFocus)
+        compare(live.categoryGrid.currentIndex, 0)
         compare(ViewLayout.check(live, "tv_live_categories"), [])
-        live.categoryGrid.forceActiveFocus()
-        tryCompare(live.categoryGrid, "currentIndex", 0)
         keyClick(ViewLayout.forwardKey)
         keyClick(ViewLayout.forwardKey)
         compare(live.categoryGrid.currentIndex, 2)
