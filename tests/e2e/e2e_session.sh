@@ -97,7 +97,9 @@ key() {
         sleep 0.6
     done
 }
-# The middle of the screen is dark (no picture playing over the pages).
+# The middle of the screen is lit (a picture plays), or dark (no picture
+# playing over the pages).
+screen_lit() { ! screen_dark; }
 screen_dark() {
     import -window root "$profile/now.png"
     convert "$profile/now.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray -format '%[fx:mean<0.15]' info: \

@@ -31,6 +31,10 @@ key() {
     xdotool key "$@"
 }
 shot() { import -window root "$artefacts/e2e_player_$1.png"; }
+# The list panel's first row, its focus frame, gone.
+list_closed() { ! focus_in 420x80+50+85; }
+# The guide's page, its "EPG" pill in the corner.
+guide_shown() { [ "$(colour_in 80x40+1160+32 '#A855F7')" -ge 200 ]; }
 # The resume question's default answer, "Reprendre", in the accent colour.
 resume_question_shown() { [ "$(colour_in 300x60+490+375 '#FF5722')" -ge 20 ]; }
 resume_question_gone() { ! resume_question_shown; }
@@ -81,7 +85,8 @@ sleep 0.4
 key Return
 wait_for 20 at_least 1 pictures || fail "no first picture"
 grep -o 'ZUVEX_PERF: premiere_image_ms=.*' "$log" | head -n1
-sleep 1
+# The first picture is logged when decoded; the window shows it a little later.
+wait_for 10 screen_lit || true
 shot live
 level=$(brightness live)
 echo "live picture brightness $level"
@@ -89,7 +94,7 @@ python3 -c "import sys; sys.exit(0 if float('$level') > 0.15 else 1)" || fail "t
 [ "$(streams | tr '\n' ' ')" = "111 " ] || fail "streams asked: $(streams | tr '\n' ' ')"
 
 # The controls hide after 3 s; then the arrows zap, one stream per key.
-sleep 3
+wait_for 10 controls_hidden || fail "the controls did not hide"
 key Up
 wait_for 10 at_least 2 pictures || fail "no picture after zapping up"
 key Down
@@ -99,28 +104,27 @@ shot zapped
 
 # OK shows the controls on the play button; the list button is left of it.
 key Return Left Return
-sleep 1
+# The panel opens with the focus on its first row, the channel playing.
+wait_for 10 focus_in 420x80+50+85 || fail "the list panel did not open"
 shot list
 key Down Return
 wait_for 10 at_least 4 pictures || fail "no picture from the list panel"
 [ "$(streams | tail -n1)" = "112" ] || fail "list panel streams: $(streams | tr '\n' ' ')"
 key Escape
-sleep 0.5
+wait_for 10 list_closed || fail "the list panel did not close"
 
 # The guide: from the play button, right to the end of the row, then the
 # guide button just before the favourite.
 key Return Right Right Right Right Right Right Right Left Return
-sleep 1.5
+wait_for 10 guide_shown || fail "the guide did not open"
 shot guide
 # Back closes the guide and only the guide: the next Back closes the player.
 key Escape
-sleep 0.8
+wait_for 10 eval '! guide_shown && screen_lit' || fail "Back did not return from the guide to the picture"
 shot guide_closed
 key Escape
-sleep 1.5
+wait_for 10 screen_dark || fail "the live player did not close"
 shot live_closed
-python3 -c "import sys; sys.exit(0 if float('$(brightness live_closed)') < 0.15 else 1)" ||
-    fail "the live player did not close"
 stop_program
 
 echo "== 3. films: a position stored, then resumed"
