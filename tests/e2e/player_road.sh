@@ -154,9 +154,11 @@ wait_for 20 focus_in 160x80+450+180 || fail "the film's page did not open on Pla
 shot film_page
 key Return
 wait_for 20 at_least 1 pictures || fail "no film picture"
-# Right seeks while the controls are hidden, and shows them: each seek waits
-# for them to hide (3 s) and then for the seek to show them.
-for _ in 1 2 3 4; do
+# Right seeks 10 s while the controls are hidden, and shows them: each seek
+# waits for them to hide (3 s) and then for the seek to show them. Three
+# seeks and the waits take the film past 35 s and, on a loaded machine, not
+# near its end.
+for _ in 1 2 3; do
     wait_for 10 controls_hidden || fail "the controls did not hide"
     key Right
     wait_for 10 controls_shown || fail "a seek did not show the controls"
