@@ -306,6 +306,7 @@ set(ZUVEX_SHELL_QML
   widgets/DialogueSortie.qml
   widgets/FicheActionButton.qml
   widgets/FocusGlow.qml
+  widgets/FocusRoom.qml
   widgets/FondFiche.qml
   widgets/LanguageSelector.qml
   widgets/MessageBar.qml

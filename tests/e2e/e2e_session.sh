@@ -97,9 +97,29 @@ key() {
         sleep 0.6
     done
 }
-# The middle of the screen is dark (no picture playing over the pages).
+# The middle of the screen is lit (a picture plays), or dark (no picture
+# playing over the pages).
+screen_lit() { ! screen_dark; }
 screen_dark() {
     import -window root "$profile/now.png"
     convert "$profile/now.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray -format '%[fx:mean<0.15]' info: \
         | grep -q 1
 }
+# What the screen shows, for waits on what the user sees. Each takes a
+# screenshot; a region is WIDTHxHEIGHT+X+Y of a 1280x720 screen.
+#   colour_in REGION COLOUR: pixels of that colour (within 8 %) in the region.
+colour_in() {
+    import -window root "$profile/seen.png"
+    convert "$profile/seen.png" -crop "$1" +repage -fill black -fuzz 8% +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# A focus frame (the theme's gold) drawn in the region.
+focus_in() { [ "$(colour_in "$1" '#D4AF37')" -gt 60 ]; }
+# The player's controls shown: the bottom left corner, black beside a 4:3
+# picture, holds the list button and the elapsed time.
+controls_shown() {
+    import -window root "$profile/seen.png"
+    [ "$(convert "$profile/seen.png" -crop 90x100+60+590 +repage -colorspace Gray -threshold 40% \
+        -format '%[fx:int(mean*w*h+0.5)]' info:)" -gt 50 ]
+}
+controls_hidden() { ! controls_shown; }

@@ -31,6 +31,13 @@ key() {
     xdotool key "$@"
 }
 shot() { import -window root "$artefacts/e2e_player_$1.png"; }
+# The list panel's first row, its focus frame, gone.
+list_closed() { ! focus_in 420x80+50+85; }
+# The guide's page, its "EPG" pill in the corner.
+guide_shown() { [ "$(colour_in 80x40+1160+32 '#A855F7')" -ge 200 ]; }
+# The resume question's default answer, "Reprendre", in the accent colour.
+resume_question_shown() { [ "$(colour_in 300x60+490+375 '#FF5722')" -ge 20 ]; }
+resume_question_gone() { ! resume_question_shown; }
 # The mean brightness (0 to 1) of the middle of the last screenshot.
 brightness() {
     convert "$artefacts/e2e_player_$1.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray \
@@ -78,7 +85,8 @@ sleep 0.4
 key Return
 wait_for 20 at_least 1 pictures || fail "no first picture"
 grep -o 'ZUVEX_PERF: premiere_image_ms=.*' "$log" | head -n1
-sleep 1
+# The first picture is logged when decoded; the window shows it a little later.
+wait_for 10 screen_lit || true
 shot live
 level=$(brightness live)
 echo "live picture brightness $level"
@@ -86,7 +94,7 @@ python3 -c "import sys; sys.exit(0 if float('$level') > 0.15 else 1)" || fail "t
 [ "$(streams | tr '\n' ' ')" = "111 " ] || fail "streams asked: $(streams | tr '\n' ' ')"
 
 # The controls hide after 3 s; then the arrows zap, one stream per key.
-sleep 3
+wait_for 10 controls_hidden || fail "the controls did not hide"
 key Up
 wait_for 10 at_least 2 pictures || fail "no picture after zapping up"
 key Down
@@ -96,66 +104,83 @@ shot zapped
 
 # OK shows the controls on the play button; the list button is left of it.
 key Return Left Return
-sleep 1
+# The panel opens with the focus on its first row, the channel playing.
+wait_for 10 focus_in 420x80+50+85 || fail "the list panel did not open"
 shot list
 key Down Return
 wait_for 10 at_least 4 pictures || fail "no picture from the list panel"
 [ "$(streams | tail -n1)" = "112" ] || fail "list panel streams: $(streams | tr '\n' ' ')"
 key Escape
-sleep 0.5
+wait_for 10 list_closed || fail "the list panel did not close"
 
 # The guide: from the play button, right to the end of the row, then the
 # guide button just before the favourite.
 key Return Right Right Right Right Right Right Right Left Return
-sleep 1.5
+wait_for 10 guide_shown || fail "the guide did not open"
 shot guide
 # Back closes the guide and only the guide: the next Back closes the player.
 key Escape
-sleep 0.8
+wait_for 10 eval '! guide_shown && screen_lit' || fail "Back did not return from the guide to the picture"
 shot guide_closed
 key Escape
-sleep 1.5
+wait_for 10 screen_dark || fail "the live player did not close"
 shot live_closed
-python3 -c "import sys; sys.exit(0 if float('$(brightness live_closed)') < 0.15 else 1)" ||
-    fail "the live player did not close"
 stop_program
 
 echo "== 3. films: a position stored, then resumed"
 start_program films TvHomeScreen
 xdotool mousemove 4 716
 wait_for 15 at_least 1 service_calls favorites-set.php || fail "the TV home did not synchronise"
-# By keys: the sidebar's films entry, the first category, its first film's
-# page, Play.
-for k in Down Down Return; do key "$k"; sleep 0.6; done
-# The section's categories arrive before the focus can move into it.
-sleep 4
-for k in Right Return; do key "$k"; sleep 0.6; done
-sleep 1
-for k in Down Down Left Left Left Left Return; do key "$k"; sleep 0.6; done
-sleep 1.5
+# Each key waits for what the last one showed. The sidebar's films entry:
+# the section shows its categories, the favourites folder first (its amber
+# card) with the focus; right of it the first category, whose page opens on
+# its back chip.
+key Down Down Return
+wait_for 20 at_least 4000 colour_in 1100x560+170+140 '#FFBA47' || fail "no film categories"
+key Right Return
+wait_for 20 focus_in 180x80+170+10 || fail "the category did not open on its back chip"
+# From the back chip down through the search field onto the first row, then
+# left poster by poster to its first, and its page, on Play.
+key Down Down
+wait_for 20 focus_in 1100x400+160+130 || fail "the first row did not take the focus"
+for _ in 1 2 3 4 5 6; do
+    focus_in 200x380+165+130 && break
+    key Left
+    wait_for 3 focus_in 200x380+165+130 || true
+done
+focus_in 200x380+165+130 || fail "the first poster did not take the focus"
+key Return
+wait_for 20 focus_in 160x80+450+180 || fail "the film's page did not open on Play"
 shot film_page
 key Return
 wait_for 20 at_least 1 pictures || fail "no film picture"
-sleep 3.5
-for _ in 1 2 3 4; do
+# Right seeks 10 s while the controls are hidden, and shows them: each seek
+# waits for them to hide (3 s) and then for the seek to show them. Three
+# seeks and the waits take the film past 35 s and, on a loaded machine, not
+# near its end.
+for _ in 1 2 3; do
+    wait_for 10 controls_hidden || fail "the controls did not hide"
     key Right
-    sleep 3.3
+    wait_for 10 controls_shown || fail "a seek did not show the controls"
 done
 shot film_seeked
 key Escape
 wait_for 15 position_at_least movie 111 35 || fail "first film stored at $(stored_position movie 111) s"
 first=$(stored_position movie 111)
 echo "first film stored at $first s"
-sleep 1.5
+# Back on the film's page, its play button has the focus again.
+wait_for 20 focus_in 160x80+450+180 || fail "the film's page did not take the focus back"
 shot film_page_after
 
 pushes=$(service_calls progress-set.php)
-# Play again from the film's page (its play button has the focus back).
 key Return
 wait_for 20 at_least 2 pictures || fail "no picture for the second film"
-sleep 1.5
+# The resume question, its default answer "Reprendre" in the accent colour.
+wait_for 20 resume_question_shown || fail "no resume question"
 shot resume_question
 key Return
+wait_for 10 resume_question_gone || fail "the resume question stayed"
+# The film plays a few seconds from where it was left.
 sleep 4
 key Escape
 wait_for 20 at_least $((pushes + 1)) service_calls progress-set.php || fail "no progress push after closing"

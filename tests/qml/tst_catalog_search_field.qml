@@ -135,15 +135,18 @@ TestCase {
         keyClick(Qt.Key_Down)
         verify(focusedName().startsWith("chip"), "focus on " + focusedName())
         chip.forceActiveFocus()
+        // On a slow machine the typed text may have had its quiet time
+        // already, and its report with it; what follows the pick counts.
+        const before = page.reports.length
         keyClick(Qt.Key_Return)
-        compare(page.reports, ["Batman Begins"])
+        compare(page.reports.slice(before), ["Batman Begins"])
         const field = textField(page)
         compare(field.text, "Batman Begins")
         compare(field.cursorPosition, "Batman Begins".length)
         // Nothing moves the focus on this build.
         compare(focusedName(), "chip1")
         wait(400)
-        compare(page.reports, ["Batman Begins"])
+        compare(page.reports.slice(before), ["Batman Begins"])
     }
 
     function test_clearReportsTheEmptyTextAtOnce() {
@@ -154,12 +157,14 @@ TestCase {
         verify(clear.visible)
         // Placed at the next frame, where the user sees it.
         waitForRendering(page)
+        // As above, the typed text may have been reported already.
+        const before = page.reports.length
         mouseClick(clear)
-        compare(page.reports, [""])
+        compare(page.reports.slice(before), [""])
         compare(textField(page).text, "")
         verify(!clear.visible)
         wait(400)
-        compare(page.reports, [""])
+        compare(page.reports.slice(before), [""])
     }
 
     function test_blankTextHasNoChipsAndTheSameTextIsAskedOnce() {

@@ -138,6 +138,9 @@ TestCase {
 
     function cleanup() {
         useLanguage("fr")
+        FakeService.restore()
+        ViewTestKit.forgetCatalogue()
+        ViewTestKit.forgetSubscription()
     }
 
     function test_remoteFocusSkipsTheCardAndAClickOpensTheBadgeLink() {
@@ -286,5 +289,33 @@ TestCase {
         compare(card.etat.titleSize, 20)
         card.tv = false
         compare(card.etat.titleSize, 16)
+    }
+
+    // The provider's figures, in French and in Arabic: every value starts
+    // at the same place beside its label, in either direction.
+    function test_subscriptionCardShowsTheProvidersFigures_data() {
+        return [{ tag: "fr", code: "fr" }, { tag: "ar", code: "ar" }]
+    }
+    function test_subscriptionCardShowsTheProvidersFigures(data) {
+        useLanguage(data.code)
+        FakeService.use()
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        const expiry = Math.floor(Date.now() / 1000) + 20 * 86400
+        FakeService.route("/player_api.php", JSON.stringify({ user_info: {
+            auth: 1, status: "Active", exp_date: String(expiry), max_connections: "2", active_cons: "1",
+            is_trial: "0" } }))
+        const card = createTemporaryObject(subscriptionCard, testCase)
+        tryVerify(() => !card.etat.loading && card.etat.hasInfo, 10000)
+        const lines = findAll(card, "subscriptionLine", [])
+        verify(lines.length >= 4, "lines: " + lines.length)
+        const values = findAll(card, "subscriptionValue", [])
+        compare(values[0].text, L10n.subscriptionActive)
+        waitForRendering(card)
+        const starts = values.map((value) => {
+            const box = value.mapToItem(card, 0, 0, value.width, value.height)
+            return ViewLayout.rightToLeft ? Math.round(box.x + box.width) : Math.round(box.x)
+        })
+        compare(starts.filter((x) => x !== starts[0]), [], "value edges " + starts)
+        compare(ViewLayout.check(card, "subscription_card_" + data.code), [])
     }
 }

@@ -68,9 +68,7 @@ TestCase {
 
         const play = findChild(sheet, "playButton")
         tryVerify(() => play.focused, 10000)
-        // Known: a full-width Play button grown by 4 % when focused always
-        // passes the page's edges.
-        expectFail("", "the focused full-width Play button is wider than the page")
+        // Focused, the full-width Play button grows within the page.
         compare(ViewLayout.check(sheet, "touch-film-sheet"), [])
         keyClick(Qt.Key_Return)
         tryCompare(ViewTestKit.played(), "count", 1)

@@ -78,9 +78,9 @@ TestCase {
         compare(findChild(grid, "poster0").title, "Alpha")
         compare(findChild(grid, "poster1").title, "Beta")
         waitForRendering(tab)
-        // Known: the focused poster grows past the grid's clip at its top
-        // edge; the grid's cells are being reworked apart.
-        expectFail("", "the focused poster's frame is cut by the grid's clip")
+        // The first poster asks for the focus; focused, it grows past the
+        // grid's top and start edges.
+        tryVerify(() => findChild(grid, "poster0").activeFocus)
         compare(ViewLayout.check(tab, "tv_favorites_films"), [])
 
         findChild(grid, "poster1").forceActiveFocus()

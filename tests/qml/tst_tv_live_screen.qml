@@ -60,12 +60,10 @@ TestCase {
         const live = open()
         compare(live.categoryGrid.count, 4)
         waitForRendering(live)
-        // Known: the focused card grows past the grid's clip at its top and
-        // left edge; the grid's cells are being reworked apart.
-        expectFail("", "the focused category card's frame is cut by the grid's clip")
+        // The focused first card lifts past the grid's top and start edges.
+        tryVerify(() => live.categoryGrid.currentItem && live.categoryGrid.currentItem.activeFocus)
+        compare(live.categoryGrid.currentIndex, 0)
         compare(ViewLayout.check(live, "tv_live_categories"), [])
-        live.categoryGrid.forceActiveFocus()
-        tryCompare(live.categoryGrid, "currentIndex", 0)
         keyClick(ViewLayout.forwardKey)
         keyClick(ViewLayout.forwardKey)
         compare(live.categoryGrid.currentIndex, 2)
@@ -95,19 +93,25 @@ TestCase {
         const live = open()
         live.etat.selectCategory(1) // Infos
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
+        // The open category's first focus is its back chip, given once the
+        // page is built: a stop chosen before that would lose it to the chip.
+        tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
         tryVerify(() => !isPolishScheduled(live.channelGrid))
         // Right from the channel reaches its star; OK on it stars the channel.
-        const first = live.channelGrid.itemAtIndex(0)
-        const tile = findChild(first, "tile_0")
-        tile.channelPart.forceActiveFocus()
+        const tile = tileAt(live.channelGrid, 0)
+        pointAt(tile.channelPart)
         keyClick(ViewLayout.forwardKey)
-        verify(tile.starPart.activeFocus)
+        tryVerify(() => tile.starPart.activeFocus)
+        // The channel at the grid's start edge grew whole; so does its star.
+        compare(ViewLayout.check(live, "tv_live_star"), [])
         keyClick(Qt.Key_Return)
         tryVerify(() => tile.favourite)
         compare(live.etat.view, "channels") // never opens the player
         live.etat.toggleFavorite(1)
         tryVerify(() => ViewTestKit.storedList("fav_live").length === 2)
 
+        // The pointer away: a tile shown under it would take the focus.
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
         live.etat._backToCategories()
         live.etat.selectCategory(0) // the favourites folder
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
@@ -167,6 +171,12 @@ TestCase {
         return findChild(grid.itemAtIndex(row), "tile_" + row)
     }
 
+    // The pointer over a focus stop gives it the focus, as the arrows would.
+    function pointAt(stop) {
+        mouseMove(stop, stop.width / 2, stop.height / 2)
+        tryVerify(() => stop.activeFocus)
+    }
+
     function test_4_aLongOkOnAFavouriteOpensItsMenuAndAShortOneDoesNot() {
         const live = open()
         live.etat.selectCategory(0) // the favourites folder: Info 2, then FR: Info 1
@@ -219,10 +229,9 @@ TestCase {
         const names = [tileAt(live.channelGrid, 0).name, tileAt(live.channelGrid, 1).name].sort()
         compare(names, ["Sport A", "Sport B"])
         // The arrows walk the results: the channel, its star, the next channel.
-        live.channelGrid.currentIndex = 0
-        tileAt(live.channelGrid, 0).channelPart.forceActiveFocus()
+        pointAt(tileAt(live.channelGrid, 0).channelPart)
         keyClick(ViewLayout.forwardKey)
-        verify(tileAt(live.channelGrid, 0).starPart.activeFocus)
+        tryVerify(() => tileAt(live.channelGrid, 0).starPart.activeFocus)
         keyClick(Qt.Key_Return)
         tryVerify(() => tileAt(live.channelGrid, 0).favourite)
         compare(live.etat.view, "results")

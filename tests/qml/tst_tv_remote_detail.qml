@@ -97,6 +97,8 @@ TestCase {
         // Down onto the cast row; OK opens the cast member's page.
         w.pressUntil(Qt.Key_Down, "avatars")
         const avatar = w.focused()
+        // The focused cast entry, its name included, grows within the row.
+        compare(ViewLayout.check(pile.currentItem, "tv_film_cast_" + data.code), [])
         w.press(Qt.Key_Return, "OK on the cast entry")
         tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
         const actor = pile.currentItem
@@ -130,5 +132,30 @@ TestCase {
         verify(w.focused() === avatar, "Back returns to the cast entry, not " + w.nameOf(w.focused()))
         keyClick(Qt.Key_Back)
         tryVerify(() => pile.depth === 1 && !pile.busy, 10000)
+    }
+
+    // A series' TV page: the first season's chip has the focus; OK shows its
+    // episodes and the arrow toward them focuses the first, which grows,
+    // number badge and all, within the episode list.
+    function test_seriesEpisode(data) {
+        if (LocaleProvider.code !== data.code)
+            LocaleProvider.choisir(data.code)
+        FakeService.route("/player_api.php", '{"episodes":{'
+            + '"1":[{"id":"a","episode_num":1,"title":"A1"},{"id":"b","episode_num":2,"title":"A2"}],'
+            + '"2":[{"id":"c","episode_num":1,"title":"B1"}]}}')
+        const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
+        const pile = root.pile
+        const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
+        const series = ViewTestKit.posterList([{ id: 7, name: "Dark" }], true)
+        pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
+        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
+        const sheet = pile.currentItem
+        tryCompare(sheet.etat, "seasonsState", "ready", 10000)
+        w.start("the series' page")
+        w.verifyOn("season0", "the series' page starts on its first season")
+        w.press(Qt.Key_Return, "OK on the first season")
+        w.press(w.forwards, "onto the episodes")
+        w.verifyOn("episode0")
+        compare(ViewLayout.check(sheet, "tv_series_episode_" + data.code), [])
     }
 }

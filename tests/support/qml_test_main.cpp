@@ -3,11 +3,13 @@
 #include "core/pointer_motion.h"
 #include "core/preferences.h"
 #include "providers/content_provider.h"
+#include "services/accounts_service.h"
 #include "services/app_database.h"
 #include "services/catalog_cache.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
 #include "services/playback_progress_service.h"
+#include "services/subscription_service.h"
 #include "http_test_server.h"
 #include "memory_secure_store.h"
 #include "view_layout.h"
@@ -416,6 +418,12 @@ public:
         return Preferences::instance().getDouble(key).value_or(qQNaN());
     }
 
+    // Forgets the subscription status read or stored, as on a fresh profile.
+    Q_INVOKABLE void forgetSubscription()
+    {
+        SubscriptionService::resetForTests();
+        Preferences::instance().remove(AccountsService::cle(QStringLiteral("abonnement_v1")));
+    }
     // Gives the catalogue holder a provider client at `baseUrl` (a
     // FakeService's), so that sheets load from that server's routes;
     // forgetCatalogue takes it away again.

@@ -38,76 +38,86 @@ Column {
         second: AppTheme.ficheCastBarSecond
     }
 
-    ListView {
-        objectName: "avatars"
+    // The focused entry grows to 1.05 past the row's edges.
+    Item {
         width: root.width
         height: (root.tv ? 78 : 68) + 44
-        orientation: ListView.Horizontal
-        spacing: 14
-        clip: true
-        model: acteurs
-        delegate: TvFocusable {
-            id: avatar
-            required property string nom
-            required property string photo
-            required property string initiales
-            required property color premiereCouleur
-            required property color secondeCouleur
-            readonly property real size: root.tv ? 78 : 68
-            focusScale: 1.05
-            borderRadius: size
-            width: size + 12
-            height: size + 44
-            onSelect: root.ouvrirActeur(nom, photo)
 
-            Item {
-                Rectangle {
-                    id: ring
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: avatar.size; height: avatar.size
-                    radius: width / 2
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: avatar.premiereCouleur }
-                        GradientStop { position: 1; color: avatar.secondeCouleur }
-                    }
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.margins: 3
-                        radius: width / 2
-                        color: AppTheme.darkCard
-                        Text {
-                            anchors.centerIn: parent
-                            visible: photoImage.status !== Image.Ready
-                            text: avatar.initiales
-                            textFormat: Text.PlainText
-                            color: AppTheme.texte
-                            font.pixelSize: avatar.size / 3
-                            font.bold: true
-                        }
-                        RoundedClip {
-                            anchors.fill: parent
+        FocusRoom {
+            stopSize: parent.height
+            focusScale: 1.05
+
+            ListView {
+                objectName: "avatars"
+                anchors.fill: parent
+                anchors.margins: parent.room
+                orientation: ListView.Horizontal
+                spacing: 14
+                model: acteurs
+                delegate: TvFocusable {
+                    id: avatar
+                    required property string nom
+                    required property string photo
+                    required property string initiales
+                    required property color premiereCouleur
+                    required property color secondeCouleur
+                    readonly property real size: root.tv ? 78 : 68
+                    focusScale: 1.05
+                    borderRadius: size
+                    width: size + 12
+                    height: size + 44
+                    onSelect: root.ouvrirActeur(nom, photo)
+
+                    Item {
+                        Rectangle {
+                            id: ring
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: avatar.size; height: avatar.size
                             radius: width / 2
-                            Image {
-                                id: photoImage
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: avatar.premiereCouleur }
+                                GradientStop { position: 1; color: avatar.secondeCouleur }
+                            }
+                            Rectangle {
                                 anchors.fill: parent
-                                source: avatar.photo
-                                fillMode: Image.PreserveAspectCrop
-                                verticalAlignment: Image.AlignTop
-                                asynchronous: true
+                                anchors.margins: 3
+                                radius: width / 2
+                                color: AppTheme.darkCard
+                                Text {
+                                    anchors.centerIn: parent
+                                    visible: photoImage.status !== Image.Ready
+                                    text: avatar.initiales
+                                    textFormat: Text.PlainText
+                                    color: AppTheme.texte
+                                    font.pixelSize: avatar.size / 3
+                                    font.bold: true
+                                }
+                                RoundedClip {
+                                    anchors.fill: parent
+                                    radius: width / 2
+                                    Image {
+                                        id: photoImage
+                                        anchors.fill: parent
+                                        source: avatar.photo
+                                        fillMode: Image.PreserveAspectCrop
+                                        verticalAlignment: Image.AlignTop
+                                        asynchronous: true
+                                    }
+                                }
                             }
                         }
+                        Text {
+                            anchors { top: ring.bottom; topMargin: 6; left: parent.left; right: parent.right }
+                            text: avatar.nom
+                            textFormat: Text.PlainText
+                            color: AppTheme.texte
+                            font.pixelSize: 12
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
                     }
-                }
-                Text {
-                    anchors { top: ring.bottom; topMargin: 6; left: parent.left; right: parent.right }
-                    text: avatar.nom
-                    textFormat: Text.PlainText
-                    color: AppTheme.texte
-                    font.pixelSize: 12
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
                 }
             }
         }

@@ -43,6 +43,8 @@ Rectangle {
             Text {
                 objectName: "subscriptionTitle"
                 Layout.fillWidth: true
+                // Set, as the lines' texts below, so that it mirrors.
+                horizontalAlignment: Text.AlignLeft
                 text: L10n.subscription
                 textFormat: Text.PlainText
                 color: AppTheme.texte
@@ -93,6 +95,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Text {
+                    objectName: "subscriptionValue"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: parent.value

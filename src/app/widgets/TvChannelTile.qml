@@ -90,6 +90,8 @@ FocusScope {
                 }
             }
 
+            // The texts' alignment is set, so that it mirrors with the
+            // layout whatever the language of a channel's name.
             Column {
                 anchors.left: logoBox.right
                 anchors.leftMargin: 14
@@ -101,6 +103,7 @@ FocusScope {
                 Text {
                     objectName: "name"
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: root.name
                     textFormat: Text.PlainText
                     color: AppTheme.texte
@@ -112,6 +115,7 @@ FocusScope {
                 Text {
                     objectName: "programme"
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     visible: root.programme !== ""
                     text: root.programme
                     textFormat: Text.PlainText

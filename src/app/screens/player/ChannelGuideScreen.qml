@@ -339,6 +339,20 @@ AppBackgroundScaffold {
                 framesLeft--
                 scroller.placerSurCourant()
             }
+            // The focus moving off the row on air (the user's arrow) ends the
+            // placing: on a slow machine the next frame may come after that
+            // key, and the list would then move under the user.
+            property bool airRowFocused: false
+            function onActiveFocusItemChanged() {
+                const onAir = rows.itemAt(guide.currentRow)
+                let item = root.Window.window.activeFocusItem
+                while (item && item !== onAir)
+                    item = item.parent
+                const focused = onAir !== null && item !== null
+                if (airRowFocused && !focused)
+                    framesLeft = 0
+                airRowFocused = focused
+            }
         }
     }
 }

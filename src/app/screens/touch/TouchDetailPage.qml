@@ -22,6 +22,10 @@ FocusScope {
 
     readonly property real expandedHeight: 280
     readonly property real barHeight: 56
+    // The column's sides: 16 px, more on a wide page, where a full-width
+    // control focused at 1.04 (the film's Play button) would otherwise grow
+    // past the page's edges.
+    readonly property real sidePadding: Math.max(16, Math.ceil((page.width * 0.02 + 1) / 1.04))
 
     Rectangle {
         anchors.fill: parent
@@ -49,9 +53,9 @@ FocusScope {
         Column {
             id: column
             objectName: "column"
-            x: 16
+            x: root.sidePadding
             y: root.expandedHeight + 16
-            width: page.width - 32
+            width: page.width - 2 * root.sidePadding
             spacing: 16
         }
     }

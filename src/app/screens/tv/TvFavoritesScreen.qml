@@ -44,37 +44,50 @@ FocusScope {
         }
     }
 
-    // The poster grid of films or series.
-    component PosterGrid: GridView {
-        id: grid
+    // The poster grid of films or series. The focused poster grows to 1.1
+    // past the grid's edges.
+    component PosterGrid: FocusRoom {
+        id: frame
 
         property string placeholder
         property url detailPage
-        readonly property var layout: FicheParts.grilleAffiches(width)
+        property alias model: grid.model
+        readonly property var layout: FicheParts.grilleAffiches(parent ? parent.width : 0)
 
-        clip: true
-        cacheBuffer: 1200
-        cellWidth: (width + layout.spacing) / layout.columns
-        cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
-        // The empty space below the last row is a margin, not a footer: Qt 6.4
-        // builds no footer declared in a file whose components are bound.
-        bottomMargin: 160
-        delegate: TvGridCell {
-            id: cell
-            required property string title
-            required property string imageUrl
-            width: grid.cellWidth
-            height: grid.cellHeight
-            TvPosterTile {
-                objectName: "poster" + cell.index
-                focus: true
-                width: grid.layout.tileWidth
-                height: grid.cellHeight - grid.layout.spacing
-                title: cell.title
-                imageUrl: cell.imageUrl
-                placeholder: grid.placeholder
-                autofocus: cell.index === 0
-                onSelect: root.openPage(grid.detailPage, grid.model, cell.index)
+        // A poster is taller than wide.
+        stopSize: layout.tileWidth / layout.childAspectRatio
+        focusScale: 1.1
+
+        GridView {
+            id: grid
+            anchors.fill: parent
+            anchors.margins: frame.room
+            cacheBuffer: 1200
+            cellWidth: (width + frame.layout.spacing) / frame.layout.columns
+            cellHeight: frame.layout.tileWidth / frame.layout.childAspectRatio + frame.layout.spacing
+            // The empty space below the last row is a margin, not a footer: Qt 6.4
+            // builds no footer declared in a file whose components are bound.
+            bottomMargin: 160
+            delegate: TvGridCell {
+                id: cell
+                required property string title
+                required property string imageUrl
+                width: grid.cellWidth
+                height: grid.cellHeight
+                TvPosterTile {
+                    objectName: "poster" + cell.index
+                    focus: true
+                    // Anchored, so that the spacing after the poster mirrors
+                    // with the grid's columns.
+                    anchors.left: parent.left
+                    width: frame.layout.tileWidth
+                    height: grid.cellHeight - frame.layout.spacing
+                    title: cell.title
+                    imageUrl: cell.imageUrl
+                    placeholder: frame.placeholder
+                    autofocus: cell.index === 0
+                    onSelect: root.openPage(frame.detailPage, grid.model, cell.index)
+                }
             }
         }
     }
@@ -132,42 +145,47 @@ FocusScope {
                 visible: !etat.loading && (etat.allEmpty || etat.sectionEmpty)
             }
 
-            GridView {
-                id: channelGrid
-                objectName: "channelGrid"
-                anchors.fill: parent
+            // The focused channel part grows to 1.03 past the grid's edges.
+            FocusRoom {
                 visible: !etat.loading && etat.section === 0 && !etat.sectionEmpty
-                clip: true
-                cacheBuffer: 1200
-                cellWidth: (width + 16) / 2
-                cellHeight: 84 + 10
-                bottomMargin: 160
-                model: etat.channels
-                delegate: TvGridCell {
-                    id: tile
-                    required property string name
-                    required property string icon
-                    width: channelGrid.cellWidth
-                    height: channelGrid.cellHeight
-                    TvChannelTile {
-                        objectName: "tile_" + tile.index
-                        focus: true
-                        anchors.fill: parent
-                        anchors.rightMargin: 16
-                        anchors.bottomMargin: 10
-                        name: tile.name
-                        icon: tile.icon
-                        favourite: true
-                        autofocus: tile.index === 0
-                        onSelect: etat.openLive(tile.index)
-                        onStar: etat.toggleLive(tile.index)
+                stopSize: (parent.width - 16) / 2 - 64
+                focusScale: 1.03
+
+                GridView {
+                    id: channelGrid
+                    objectName: "channelGrid"
+                    anchors.fill: parent
+                    anchors.margins: parent.room
+                    cacheBuffer: 1200
+                    cellWidth: (width + 16) / 2
+                    cellHeight: 84 + 10
+                    bottomMargin: 160
+                    model: etat.channels
+                    delegate: TvGridCell {
+                        id: tile
+                        required property string name
+                        required property string icon
+                        width: channelGrid.cellWidth
+                        height: channelGrid.cellHeight
+                        TvChannelTile {
+                            objectName: "tile_" + tile.index
+                            focus: true
+                            anchors.fill: parent
+                            anchors.rightMargin: 16
+                            anchors.bottomMargin: 10
+                            name: tile.name
+                            icon: tile.icon
+                            favourite: true
+                            autofocus: tile.index === 0
+                            onSelect: etat.openLive(tile.index)
+                            onStar: etat.toggleLive(tile.index)
+                        }
                     }
                 }
             }
 
             PosterGrid {
                 objectName: "filmGrid"
-                anchors.fill: parent
                 visible: !etat.loading && etat.section === 1 && !etat.sectionEmpty
                 model: etat.films
                 placeholder: "movie"
@@ -176,7 +194,6 @@ FocusScope {
 
             PosterGrid {
                 objectName: "seriesGrid"
-                anchors.fill: parent
                 visible: !etat.loading && etat.section === 2 && !etat.sectionEmpty
                 model: etat.seriesList
                 placeholder: "tv"

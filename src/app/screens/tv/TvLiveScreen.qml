@@ -88,6 +88,8 @@ TabBackGuard {
                 Layout.fillWidth: true
                 Text {
                     Layout.fillWidth: true
+                    // Set, so that it mirrors with the layout whatever the text's language.
+                    horizontalAlignment: Text.AlignLeft
                     text: L10n.direct
                     textFormat: Text.PlainText
                     color: AppTheme.texte
@@ -163,105 +165,117 @@ TabBackGuard {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            GridView {
-                id: categoryGrid
-                objectName: "categoryGrid"
-                anchors.fill: parent
-                visible: liveState.view === "categories" && !liveState.categoriesLoading
-                         && liveState.categoriesError === ""
-                // Where the section's focus starts. Not bound to the view:
-                // a grid that comes back while the user types in the search
-                // box would take the focus out of the box between letters.
-                focus: true
-                clip: true
-                keyNavigationEnabled: true
-                cellWidth: width / 5
-                cellHeight: (cellWidth - 16) / 1.05 + 16
-                model: liveState.categories
-                currentIndex: liveState.focusCategoryRow
-                onCountChanged: {
-                    if (root.refocusAfterHide) {
-                        root.refocusAfterHide = false
-                        Qt.callLater(root.focusCategory)
+            // The focused card lifts to 1.08 past the grid's edges.
+            FocusRoom {
+                stopSize: parent.width / 5 - 16
+                focusScale: 1.08
+
+                GridView {
+                    id: categoryGrid
+                    objectName: "categoryGrid"
+                    anchors.fill: parent
+                    anchors.margins: parent.room
+                    visible: liveState.view === "categories" && !liveState.categoriesLoading
+                             && liveState.categoriesError === ""
+                    // Where the section's focus starts. Not bound to the view:
+                    // a grid that comes back while the user types in the search
+                    // box would take the focus out of the box between letters.
+                    focus: true
+                    keyNavigationEnabled: true
+                    cellWidth: width / 5
+                    cellHeight: (cellWidth - 16) / 1.05 + 16
+                    model: liveState.categories
+                    currentIndex: liveState.focusCategoryRow
+                    onCountChanged: {
+                        if (root.refocusAfterHide) {
+                            root.refocusAfterHide = false
+                            Qt.callLater(root.focusCategory)
+                        }
                     }
-                }
-                footer: Item { height: 160; width: 1 }
+                    footer: Item { height: 160; width: 1 }
 
-                delegate: TvGridCell {
-                    id: cell
-                    required property string categoryId
-                    required property string name
-                    required property bool isFavorites
-                    required property var previews
+                    delegate: TvGridCell {
+                        id: cell
+                        required property string categoryId
+                        required property string name
+                        required property bool isFavorites
+                        required property var previews
 
-                    width: categoryGrid.cellWidth
-                    height: categoryGrid.cellHeight
+                        width: categoryGrid.cellWidth
+                        height: categoryGrid.cellHeight
 
-                    CategoryGridCard {
-                        objectName: "card_" + cell.categoryId
-                        anchors.fill: parent
-                        anchors.rightMargin: 16
-                        anchors.bottomMargin: 16
-                        focus: true
-                        name: cell.name
-                        icon: "live_tv"
-                        isFavorites: cell.isFavorites
-                        previews: cell.previews
-                        logos: true
-                        menuEnabled: !cell.isFavorites
-                        onSelect: liveState.selectCategory(cell.index)
-                        onMenu: root.askHide(cell.index, cell.name)
+                        CategoryGridCard {
+                            objectName: "card_" + cell.categoryId
+                            anchors.fill: parent
+                            anchors.rightMargin: 16
+                            anchors.bottomMargin: 16
+                            focus: true
+                            name: cell.name
+                            icon: "live_tv"
+                            isFavorites: cell.isFavorites
+                            previews: cell.previews
+                            logos: true
+                            menuEnabled: !cell.isFavorites
+                            onSelect: liveState.selectCategory(cell.index)
+                            onMenu: root.askHide(cell.index, cell.name)
+                        }
                     }
                 }
             }
 
-            GridView {
-                id: channelGrid
-                objectName: "channelGrid"
-                anchors.fill: parent
-                visible: liveState.view !== "categories" && !liveState.channelsLoading
-                         && liveState.channelsError === "" && count > 0
-                clip: true
-                keyNavigationEnabled: true
-                cellWidth: width / 2
-                cellHeight: 94
-                // Tiles that scroll out are kept for the ones that scroll
-                // in where the grid pools them; Qt 6.4's GridView still
-                // destroys them, so the rows ahead are built between frames
-                // (the window's incubation controller) instead.
-                reuseItems: true
-                // The view follows the current tile within the key itself, one
-                // row per step. Left to the grid, it trails an invisible
-                // highlight that glides between frames and then catches up
-                // several rows at once.
-                onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
-                model: liveState.channels
-                footer: Item { height: 160; width: 1 }
+            // The focused channel part grows to 1.03 past the grid's edges.
+            FocusRoom {
+                stopSize: parent.width / 2 - 16 - 64
+                focusScale: 1.03
 
-                delegate: TvGridCell {
-                    id: tile
-                    required property string name
-                    required property string icon
-                    required property bool favourite
-                    required property string programme
+                GridView {
+                    id: channelGrid
+                    objectName: "channelGrid"
+                    anchors.fill: parent
+                    anchors.margins: parent.room
+                    visible: liveState.view !== "categories" && !liveState.channelsLoading
+                             && liveState.channelsError === "" && count > 0
+                    keyNavigationEnabled: true
+                    cellWidth: width / 2
+                    cellHeight: 94
+                    // Tiles that scroll out are kept for the ones that scroll
+                    // in where the grid pools them; Qt 6.4's GridView still
+                    // destroys them, so the rows ahead are built between frames
+                    // (the window's incubation controller) instead.
+                    reuseItems: true
+                    // The view follows the current tile within the key itself, one
+                    // row per step. Left to the grid, it trails an invisible
+                    // highlight that glides between frames and then catches up
+                    // several rows at once.
+                    onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
+                    model: liveState.channels
+                    footer: Item { height: 160; width: 1 }
 
-                    width: channelGrid.cellWidth
-                    height: channelGrid.cellHeight
+                    delegate: TvGridCell {
+                        id: tile
+                        required property string name
+                        required property string icon
+                        required property bool favourite
+                        required property string programme
 
-                    TvChannelTile {
-                        objectName: "tile_" + tile.index
-                        anchors.fill: parent
-                        anchors.rightMargin: 16
-                        anchors.bottomMargin: 10
-                        focus: true
-                        name: tile.name
-                        icon: tile.icon
-                        favourite: tile.favourite
-                        programme: tile.programme
-                        hasLongPress: liveState.favoritesOpen
-                        onSelect: liveState.openChannel(tile.index)
-                        onStar: liveState.toggleFavorite(tile.index)
-                        onLongPress: root.openMenu(tile.index)
+                        width: channelGrid.cellWidth
+                        height: channelGrid.cellHeight
+
+                        TvChannelTile {
+                            objectName: "tile_" + tile.index
+                            anchors.fill: parent
+                            anchors.rightMargin: 16
+                            anchors.bottomMargin: 10
+                            focus: true
+                            name: tile.name
+                            icon: tile.icon
+                            favourite: tile.favourite
+                            programme: tile.programme
+                            hasLongPress: liveState.favoritesOpen
+                            onSelect: liveState.openChannel(tile.index)
+                            onStar: liveState.toggleFavorite(tile.index)
+                            onLongPress: root.openMenu(tile.index)
+                        }
                     }
                 }
             }

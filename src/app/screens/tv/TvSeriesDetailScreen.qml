@@ -162,6 +162,8 @@ FocusScope {
                         Rectangle {
                             id: seasonColumn
                             visible: etat.seasonsState === "ready"
+                            // Anchored, so that the seasons come first in either direction.
+                            anchors.left: parent.left
                             width: 220
                             height: parent.height
                             radius: 14
@@ -201,6 +203,7 @@ FocusScope {
                                             anchors.fill: parent
                                             anchors.leftMargin: 14
                                             verticalAlignment: Text.AlignVCenter
+                                            horizontalAlignment: Text.AlignLeft
                                             text: seasonRow.label
                                             textFormat: Text.PlainText
                                             color: AppTheme.texte
@@ -218,6 +221,12 @@ FocusScope {
                             anchors { left: seasonColumn.right; leftMargin: 20; right: parent.right; top: parent.top; bottom: parent.bottom }
                             spacing: 8
                             clip: true
+                            // Room inside the clip for the focused row's growth to
+                            // 1.05: the rows are narrower than the list by it on
+                            // both sides, and the list leaves it above and below.
+                            readonly property real room: Math.ceil((width * 0.025 + 1) / 1.05)
+                            topMargin: 3
+                            bottomMargin: 3
                             model: etat.episodes
                             delegate: TvFocusable {
                                 id: episodeRow
@@ -227,7 +236,8 @@ FocusScope {
                                 required property color first
                                 required property color second
                                 objectName: "episode" + index
-                                width: ListView.view.width
+                                x: ListView.view.room
+                                width: ListView.view.width - 2 * ListView.view.room
                                 focusScale: 1.05
                                 borderRadius: 10
                                 onSelect: etat.playEpisode(index)
@@ -260,6 +270,7 @@ FocusScope {
                                         Text {
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: parent.width - 38 - 24 - 28
+                                            horizontalAlignment: Text.AlignLeft
                                             text: episodeRow.label
                                             textFormat: Text.PlainText
                                             color: AppTheme.texte

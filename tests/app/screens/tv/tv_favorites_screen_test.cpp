@@ -184,7 +184,10 @@ TEST_F(FavoritesTest, WelcomeReloadsSilentlyAndKeepsItsRowsWhenALoadFails)
     test::LogCapture log;
     star({}, {1});
     star({30});
-    ASSERT_TRUE(waitFor([&] { return log.anyContains(QStringLiteral("Accueil TV: favoris indisponibles")); }));
+    // Both changes' reloads end, and fail, before the films come back: a
+    // reload still waiting on the failing catalogue load would fail again.
+    ASSERT_TRUE(waitFor(
+        [&] { return log.linesStartingWith(QStringLiteral("Accueil TV: favoris indisponibles")).size() == 2; }));
     EXPECT_EQ(names(state.channels()), (QStringList{"Vingt", "Dix"}));
     EXPECT_EQ(loading.size(), 0);
     EXPECT_FALSE(state.loading());

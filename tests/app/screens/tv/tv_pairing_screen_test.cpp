@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -308,23 +309,28 @@ TEST_F(TVPairingScreenTest, AViewGoneMidRequestChangesNothing)
         r.delayMs = 100;
         return r;
     });
-    // The same late code starts the polling of a view that is still there:
-    // the contrast shows that the wait is long enough to see a poll.
-    for (const bool gone : {false, true}) {
+    // The same late code starts the polling of a view that is still there,
+    // within the time the gone view was given: the contrast shows that the
+    // wait was long enough to see a poll. The gone view goes first, so that
+    // no poll of the kept one can still be on its way.
+    constexpr qint64 kGoneWaitMs = 1500;
+    for (const bool gone : {true, false}) {
         SCOPED_TRACE(gone ? "view gone" : "view kept");
         m_polls = 0;
         m_service.clearRequests();
+        QElapsedTimer clock;
+        clock.start();
         auto *state = new TVPairingScreenState;
         state->_generate();
-        if (gone)
-            delete state;
-        QTest::qWait(400);
-        EXPECT_EQ(m_service.requestCount(QStringLiteral("/api/generate-code.php")), 1);
         if (gone) {
+            delete state;
+            QTest::qWait(int(kGoneWaitMs));
             EXPECT_EQ(m_polls, 0);
         } else {
-            EXPECT_GT(m_polls, 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_polls > 0; }, 10000));
+            EXPECT_LE(clock.elapsed(), kGoneWaitMs) << "the gone view's wait was too short to tell";
             delete state;
         }
+        EXPECT_EQ(m_service.requestCount(QStringLiteral("/api/generate-code.php")), 1);
     }
 }
