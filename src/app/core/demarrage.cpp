@@ -264,6 +264,11 @@ void Demarrage::premierEcranAffiche(QQuickItem *ecran, const QString &nom)
     }
 }
 
+void Demarrage::apresProchaineFrame(QQuickWindow *fenetre, std::function<void()> action)
+{
+    ::apresProchaineFrame(fenetre, std::move(action));
+}
+
 qint64 Demarrage::msDepuisDebutProcessus()
 {
 #if defined(Q_OS_LINUX)
