@@ -24,7 +24,9 @@
 #   worst_stall_ms     the interface thread's worst lateness of a 1 ms timer
 #                      meanwhile (the program measures it when
 #                      ZUVEX_PERF_BLOCAGES is set);
-#   idle_floor_ms      the same lateness over four idle seconds after.
+#   idle_floor_ms      the same lateness over four idle seconds after;
+#   renderer_cpu_ms    processor time of the renderer's threads (Qt's render
+#                      thread and Mesa's llvmpipe) from the key to the posters.
 # References, side by side in the same run: the transfer of the category's
 # answer over loopback by curl, and a bare simdjson parse of it (the
 # provider's best of 7, warm parser, padded buffer).
@@ -86,6 +88,16 @@ cpu_ticks() {
     done
     echo "$total"
 }
+# The renderer's threads' processor time in ticks.
+renderer_ticks() {
+    local t total=0
+    for t in /proc/"$pid"/task/*; do
+        case $(cat "$t/comm" 2>/dev/null) in
+            llvmpipe-* | QSGRenderThread) total=$((total + $(awk '{ print $14 + $15 }' "$t/stat" 2>/dev/null || echo 0))) ;;
+        esac
+    done
+    echo "$total"
+}
 # Waits until the program, its renderer aside, has used under 15 % of a
 # core for two seconds in a row, at most $1 seconds.
 wait_idle() {
@@ -119,7 +131,7 @@ worst_stall() {
             if (e[2] > from && e[2] - 1000 <= to && b[2] > w) w = b[2] } END { printf "%.1f", w }'
 }
 
-declare -A key_ms script_ms request_ms stall_ms floor_ms
+declare -A key_ms script_ms request_ms stall_ms floor_ms render_ms
 for run in $(seq 1 "$runs"); do
     for case in a b; do
         profile=$(mktemp -d -p "$work")
@@ -151,6 +163,7 @@ for run in $(seq 1 "$runs"); do
         key Right
         requests_before=$(wc -l < "$work/requests.log")
         shown_before=$(grep -c 'categorie_affiches_ms=' "$log" || true)
+        drawn_before=$(renderer_ticks)
         start=$(now_ms)
         xdotool key Return
         for _ in $(seq 1 3000); do
@@ -159,6 +172,7 @@ for run in $(seq 1 "$runs"); do
             sleep 0.02
         done
         end=$(now_ms)
+        drawing=$(( ($(renderer_ticks) - drawn_before) * 1000 / $(getconf CLK_TCK) ))
         line=$(grep 'categorie_affiches_ms=' "$log" | tail -n1)
         shown=$(echo "$line" | grep -o 'categorie_affiches_ms=[0-9]*' | cut -d= -f2)
         count=$(echo "$line" | grep -o 'affiches=[0-9]*' | cut -d= -f2)
@@ -173,10 +187,10 @@ for run in $(seq 1 "$runs"); do
         sleep 4.2
         floor=$(worst_stall "$idle_from" "$(now_ms)")
         echo "run $run case $case: key_to_posters_ms=$shown script_ms=$((end - start)) posters=$count" \
-             "request_after_ms=$request_after worst_stall_ms=$stall idle_floor_ms=$floor" \
+             "request_after_ms=$request_after worst_stall_ms=$stall idle_floor_ms=$floor renderer_cpu_ms=$drawing" \
              "load $(cut -d' ' -f1-3 /proc/loadavg)"
         key_ms[$case]+="$shown " script_ms[$case]+="$((end - start)) " request_ms[$case]+="$request_after "
-        stall_ms[$case]+="$stall " floor_ms[$case]+="$floor "
+        stall_ms[$case]+="$stall " floor_ms[$case]+="$floor " render_ms[$case]+="$drawing "
         "$closer" "$window"
         for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill "$pid" 2>/dev/null || true
@@ -190,7 +204,8 @@ for case in a b; do
     label=$([ "$case" = a ] && echo "network" || echo "full list loaded")
     echo "case $case ($label), $runs runs: key_to_posters_ms $(stats "${key_ms[$case]}");" \
          "script_ms $(stats "${script_ms[$case]}"); worst_stall_ms $(stats "${stall_ms[$case]}");" \
-         "idle_floor_ms $(stats "${floor_ms[$case]}"); request_after_ms ${request_ms[$case]}"
+         "idle_floor_ms $(stats "${floor_ms[$case]}"); renderer_cpu_ms $(stats "${render_ms[$case]}");" \
+         "request_after_ms ${request_ms[$case]}"
 done
 best_a=$(printf '%s\n' ${key_ms[a]} | sort -n | head -n1)
 best_b=$(printf '%s\n' ${key_ms[b]} | sort -n | head -n1)
