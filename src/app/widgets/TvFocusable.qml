@@ -3,8 +3,7 @@ import Zuvex
 
 // A remote-control focus stop around one piece of content: OK, a click or a
 // tap selects; a long OK, a long press or a right click runs the long-press
-// action when there is one (`onLongPress`). Hovering takes the focus once
-// the pointer has moved since the last key.
+// action when there is one (`onLongPress`). Hovering takes the focus.
 // Focused, it grows to `focusScale` with a gold frame and glow.
 TvFocusableState {
     id: root
@@ -108,13 +107,9 @@ TvFocusableState {
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
-        // Not when the scene moved under a pointer at rest; a pointer that
-        // moves again over the stop it rests on takes the focus then.
-        function pointer() {
-            if (hovered && !root.activeFocus && root.pointeurDeplace())
+        onHoveredChanged: {
+            if (hovered && !root.activeFocus)
                 root.forceActiveFocus(Qt.MouseFocusReason)
         }
-        onHoveredChanged: pointer()
-        onPointChanged: pointer()
     }
 }

@@ -2,48 +2,9 @@
 
 #include "core/focus_policy.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMetaMethod>
-#include <QPointer>
 #include <QQuickWindow>
-
-namespace {
-
-// Whether the pointer has moved since the last key press, over any window.
-// Qt Quick also reports a hover when the scene changes under a pointer at
-// rest (a grid that fills, scrolls or opens under it): such a hover must
-// not take the focus from the remote's keys.
-class SuiviPointeur : public QObject
-{
-public:
-    bool deplace = false;
-
-    static bool deplaceDepuisTouche()
-    {
-        static QPointer<SuiviPointeur> suivi;
-        if (!suivi && QCoreApplication::instance()) {
-            suivi = new SuiviPointeur;
-            suivi->setParent(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(suivi);
-        }
-        return suivi && suivi->deplace;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched->isWindowType()) {
-            if (event->type() == QEvent::MouseMove)
-                deplace = true;
-            else if (event->type() == QEvent::KeyPress)
-                deplace = false;
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 TvFocusableState::TvFocusableState(QQuickItem *parent)
     : QQuickItem(parent)
@@ -58,12 +19,6 @@ TvFocusableState::TvFocusableState(QQuickItem *parent)
     connect(&m_keys, &FocusKeyMachine::longPress, this, &TvFocusableState::longPress);
     connect(&m_keys, &FocusKeyMachine::pressedChanged, this, &TvFocusableState::pressedChanged);
     m_keys.setHasLongPress([this] { return hasLongPress(); });
-    SuiviPointeur::deplaceDepuisTouche();
-}
-
-bool TvFocusableState::pointeurDeplace() const
-{
-    return SuiviPointeur::deplaceDepuisTouche();
 }
 
 TvFocusableState::~TvFocusableState()

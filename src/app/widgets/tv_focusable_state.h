@@ -42,10 +42,6 @@ public:
 
     FocusKeyMachine &keys() { return m_keys; }
 
-    // The pointer has moved since the last key press: only then does a
-    // hover take the focus.
-    Q_INVOKABLE bool pointeurDeplace() const;
-
 signals:
     void select();
     void longPress();
