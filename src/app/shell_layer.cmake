@@ -24,6 +24,8 @@ set(ZUVEX_SHELL_SOURCES
   core/focus_node.h
   core/focus_policy.cpp
   core/focus_policy.h
+  core/pointer_motion.cpp
+  core/pointer_motion.h
   core/focus_traversal_group.cpp
   core/focus_traversal_group.h
   core/image_network_factory.cpp

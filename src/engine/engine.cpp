@@ -14,6 +14,7 @@
 
 #if defined(_WIN32)
 #include <QCloseEvent>
+#include <QWindow>
 
 #include <windows.h>
 #endif
@@ -29,6 +30,11 @@ struct ZxEngine
     ZxFrameCallback frameCallback = nullptr;
     void *frameUserData = nullptr;
     QMetaObject::Connection frameConnection;
+#if defined(_WIN32)
+    // The host's top-level window, as Qt's parent of the view.
+    void *hostWindow = nullptr;
+    std::unique_ptr<QWindow> hostWindowHandle;
+#endif
 };
 
 namespace zuvex::engine {
@@ -263,6 +269,9 @@ void zx_engine_destroy(ZxEngine *engine)
         return;
     QObject::disconnect(engine->frameConnection);
     engine->host.reset();
+#if defined(_WIN32)
+    engine->hostWindowHandle.reset();
+#endif
     engine->app.reset();
     delete engine;
 }
@@ -327,14 +336,40 @@ void zx_registrar_send_event(ZxRegistrar *registrar, const char *channel, const 
 }
 
 #if defined(_WIN32)
+namespace {
+
+// The host makes the view a child of its window with SetParent, which Qt
+// does not see: Qt would go on treating the view as a top-level window
+// (its position on the screen, activation, focus, its own close). Qt is told
+// of the parent as soon as the host's window speaks to the engine, so that
+// the view becomes a child window of Qt's own making; the host's SetParent
+// that follows changes nothing then.
+void adoptHostWindow(ZxEngine *engine, void *window)
+{
+    if (!window || window == engine->hostWindow)
+        return;
+    // Set first: re-parenting sends messages to the host's window, which
+    // come back here.
+    engine->hostWindow = window;
+    QWindow *view = engine->host->window();
+    std::unique_ptr<QWindow> parent(QWindow::fromWinId(WId(window)));
+    view->setParent(parent.get());
+    engine->hostWindowHandle = std::move(parent);
+}
+
+} // namespace
+
 // The host owns the top-level window; the view is its child. A close asked
 // of the top-level window goes to the view first, so that the module (the
 // window manager's close interception) may refuse it as it would a close of
 // its own window.
-int zx_engine_handle_top_level_message(ZxEngine *engine, void *, unsigned message, uintptr_t, intptr_t,
+int zx_engine_handle_top_level_message(ZxEngine *engine, void *window, unsigned message, uintptr_t, intptr_t,
                                        intptr_t *result)
 {
-    if (!engine || !engine->host || !result || message != WM_CLOSE)
+    if (!engine || !engine->host)
+        return 0;
+    adoptHostWindow(engine, window);
+    if (!result || message != WM_CLOSE)
         return 0;
     QCloseEvent close;
     QCoreApplication::sendEvent(engine->host->window(), &close);

@@ -10,8 +10,15 @@
 #      starred on its page;
 #   3. the home tab: its rails show the resumed film and the starred one;
 #   4. a films category hidden by a long press, the eye-off button to the
-#      hidden categories' page, the category shown again there;
-#   5. the favourites page, by its named route after a restart.
+#      hidden categories' page, the category shown again there, then hidden
+#      again;
+#   5. a restart with the favourite, the resume position and the hidden
+#      category stored together: the home's rails, the films tab without
+#      the hidden category, the favourites page (by its named route) and
+#      the film's page with its star lit;
+#   6. the same stored files on the TV interface: the favourites tab, the
+#      films section without the hidden category, the watched bar on the
+#      favourite film's poster.
 # Resume positions belong to a server account, which only a cloud sign-in
 # (absent from this build) chooses: the profile starts with one active.
 # Screenshots and logs are kept in ARTEFACT_DIR.
@@ -87,10 +94,27 @@ rails_show() {
 # The colour of a rail tile without a picture (104 x 156 px).
 tile_colour='#0D1322'
 shot() { import -window root "$artefacts/e2e_touch_road_$1.png"; }
-# Pixels of COLOUR in the screenshot NAME.
-pixels() {
-    convert "$artefacts/e2e_touch_road_$1.png" -fill black -fuzz 2% +opaque "$2" -fill white -opaque "$2" \
+# Pixels brighter than the pages' dark backgrounds in the region GEOMETRY
+# of the screenshot NAME.
+bright_in() {
+    convert "$artefacts/e2e_touch_road_$1.png" -crop "$2" +repage -colorspace Gray -threshold 25% \
         -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# For the places X... of a row of category cards at height Y (each 150 px
+# square looked at), 1 when a card stands there, 0 when the page shows.
+cards_shown() {
+    local name=$1 y=$2 x out=""
+    shift 2
+    for x in "$@"; do
+        if [ "$(bright_in "$name" "150x150+$x+$y")" -gt 5000 ]; then out="${out}1"; else out="${out}0"; fi
+    done
+    echo "$out"
+}
+# Pixels of COLOUR in the screenshot NAME, or in its region GEOMETRY
+# (WxH+X+Y).
+pixels() {
+    convert "$artefacts/e2e_touch_road_$1.png" -crop "${3:-100%x100%+0+0}" +repage \
+        -fill black -fuzz 2% +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 # Starts the program on the touch interface with ROUTE opened over the
 # landing page ("" for none).
@@ -218,10 +242,63 @@ tap 34 33
 
 sleep 1
 shot films_after
+# Hidden again, to be found hidden after the restart.
+long_press 388 240
+tap 640 688
+wait_for 10 pref_is "hidden_movies_cats_a$account" "['101']" \
+    || fail "hidden film categories, hidden again: $(pref "hidden_movies_cats_a$account")"
 
-echo "== 5. the favourites page"
+echo "== 5. a restart: rails, hidden category, favourites page, star"
+stop_program
+start_program ""
+for _ in 1 2 3 4 5 6; do
+    rails_show 28000 && break
+    sleep 1
+done
+rails_show 28000 || fail "no rails after the restart: $(pixels rails "$tile_colour")"
+# The home's films tab, by its named route.
+stop_program
+start_program /movies
+sleep 1
+shot films_restarted
+# The favourites folder and "Films Alpha 2" only: the third card's place
+# stays empty.
+cards=$(cards_shown films_restarted 170 69 317 565)
+[ "$cards" = "110" ] || fail "film category cards after the restart: $cards (want the third one left out)"
 stop_program
 start_program /favorites
 shot favorites
+# The starred film's poster, first of the films row; its page's star lit.
+tap 77 310
+sleep 1.5
+shot film_page_restarted
+star=$(pixels film_page_restarted '#F59E0B' 80x56+1200+0)
+[ "$star" -ge 80 ] || fail "the starred film's star is not lit after the restart: $star amber pixels"
+stop_program
+
+echo "== 6. the same stored files on the TV interface"
+unset ZUVEX_TEST_TOUCH
+tv_favourites=$(log_count 'Favoris TV: favoris chargés (chaînes 0, films 1, séries 0)')
+(cd / && exec "$program") >> "$log" 2>&1 &
+pid=$!
+wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TvHomeScreen" || fail "no TV home on the stored login"
+await_window || fail "window not visible"
+xdotool mousemove 4 716
+wait_for 15 at_least $((tv_favourites + 1)) log_count 'Favoris TV: favoris chargés (chaînes 0, films 1, séries 0)' \
+    || fail "the TV favourites tab did not load the starred film"
+sleep 1
+# The sidebar: Home, Live, Films; OK gives the focus to the favourites folder.
+key Down Down Return
+sleep 4
+shot tv_films
+cards=$(cards_shown tv_films 180 215 425 640)
+[ "$cards" = "110" ] || fail "TV film category cards: $cards (want the hidden one left out)"
+# The favourites folder: the starred film's poster with its watched bar.
+key Return
+sleep 2
+shot tv_favourite_films
+bar=$(pixels tv_favourite_films '#FF5722' 200x12+182+434)
+[ "$bar" -ge 150 ] || fail "no watched bar on the TV favourite film: $bar accent pixels"
+echo "TV: watched bar $bar accent pixels"
 stop_program
 echo "touch road passed"

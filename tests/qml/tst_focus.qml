@@ -391,6 +391,24 @@ TestCase {
         tryVerify(() => view.other.activeFocus)
     }
 
+    // A stop that comes under a pointer at rest (a grid opening where the
+    // pointer was left) leaves the focus where the remote put it; the
+    // pointer moving over it then takes it.
+    function test_aStopComingUnderAStillPointerDoesNotTakeTheFocus() {
+        const view = createTemporaryObject(pressView, testCase)
+        view.withLong.forceActiveFocus()
+        mouseMove(view, 200, 150)
+        wait(300)               // the pointer rests
+        view.plain.y = 120
+        waitForRendering(view)
+        waitForRendering(view)
+        verify(view.withLong.activeFocus)
+        verify(!view.plain.activeFocus)
+
+        mouseMove(view, 201, 150)
+        tryVerify(() => view.plain.activeFocus)
+    }
+
     function test_focusedLook() {
         const view = createTemporaryObject(pressView, testCase)
         const stop = view.withLong

@@ -300,6 +300,14 @@ TestCase {
         compare(box.scale, 1)
         waitForRendering(route)
         verify(beneath.visible)          // the interface stays painted beneath
+        // The box's corners are round: the darkened interface shows through
+        // them, while the box's edge beside them is the player's own.
+        const image = grabImage(route)
+        for (const corner of [[1, 1], [box.width - 2, 1], [1, box.height - 2], [box.width - 2, box.height - 2]]) {
+            const x = box.x + corner[0], y = box.y + corner[1]
+            verify(image.pixel(x, y).r > image.pixel(box.x + 1, box.y + box.height / 2).r + 0.05,
+                   "corner " + corner + ": " + image.pixel(x, y))
+        }
 
         keyClick(Qt.Key_Escape)
         tryVerify(() => route.shown < 1)

@@ -91,6 +91,40 @@ TestCase {
         verify(header.height < 280)
     }
 
+    // A header whose picture cannot be loaded: the film's icon stands in;
+    // without one, or when it fails as well, the plain dark fill.
+    function test_headerWithoutItsPicture_data() {
+        const badge = "qrc:/Zuvex/assets/images/badge_appstore.png"
+        const missing = "file:///nonexistent/backdrop.jpg"
+        return [
+            { tag: "backdrop fails, icon", backdrop: missing, icon: badge, shows: badge },
+            { tag: "backdrop fails, no icon", backdrop: missing, icon: "", shows: "" },
+            { tag: "no backdrop, icon fails", backdrop: "", icon: "file:///nonexistent/icon.jpg", shows: "" },
+        ]
+    }
+    function test_headerWithoutItsPicture(data) {
+        const backdrop = data.backdrop ? '"backdrop_path":["' + data.backdrop + '"],' : ""
+        FakeService.route("/player_api.php", '{"info":{' + backdrop + '"plot":"Un film."}}')
+        const list = ViewTestKit.posterList([{ id: 4, name: "Ran", image: data.icon }], false)
+        const pile = openPile(filmSheet, { movie: list.itemAt(0), movieList: null, listTitle: "" })
+        const sheet = pile.currentItem
+        tryCompare(sheet.etat, "loading", false, 10000)
+        verify(findChild(sheet, "synopsis").visible)
+        const picture = findChild(sheet, "headerImage")
+        if (data.shows) {
+            tryVerify(() => String(picture.source) === data.shows && picture.status === Image.Ready, 10000,
+                      String(picture.source))
+            verify(picture.visible)
+        } else {
+            tryVerify(() => String(picture.source) === "" && picture.status === Image.Null, 10000,
+                      String(picture.source))
+            verify(!picture.visible)
+            verify(findChild(sheet, "headerFill").visible)
+        }
+        settled(sheet)
+        compare(findChild(sheet, "header").height, 280)
+    }
+
     // A sheet whose detail fails shows the film without details; its cast
     // row opens the touch actor screen, sliding in.
     function test_filmSheetCastOpensTheTouchActorScreen() {

@@ -1,5 +1,6 @@
 #include "core/image_network_factory.h"
 #include "core/method_channel.h"
+#include "core/pointer_motion.h"
 #include "core/preferences.h"
 #include "providers/content_provider.h"
 #include "services/app_database.h"
@@ -791,6 +792,7 @@ public slots:
         // cache before any seeding must find the database, or the cache
         // turns itself off for every later test of the run.
         AppDatabase::ensureInitialized();
+        PointerMotion::instance();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

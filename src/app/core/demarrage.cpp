@@ -7,6 +7,7 @@
 #include "core/locale_provider.h"
 #include "core/navigateur.h"
 #include "core/platform_info.h"
+#include "core/pointer_motion.h"
 #include "screens/player/player_factory.h"
 #include "services/accounts_service.h"
 #include "services/auth_service.h"
@@ -161,6 +162,7 @@ QCoro::Task<> Demarrage::_monter(zuvex::ModuleHost *host)
         co_return;
     };
     DesktopWindow::setBackHandler(std::move(retour));
+    PointerMotion::instance();
 
     QCoro::Task<> fenetre = DesktopWindow::ensureInitialized();
     co_await std::move(fenetre);

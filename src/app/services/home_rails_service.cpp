@@ -73,6 +73,8 @@ QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseu
             ordreFavoris(elementsDe(series), idsSeries, [](const Series &s) { return s.seriesId; }),
             reprises,
         };
+        data.complet = data.chaines.size() == idsLive.size() && data.films.size() == idsFilms.size()
+            && data.series.size() == idsSeries.size();
         runDetached(FavoritesService::memoriserDepuisCatalogue(data.chaines, data.films, data.series));
         co_return data;
     } catch (const std::exception &e) {
@@ -81,7 +83,9 @@ QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseu
         echec = QStringLiteral("Exception");
     }
     qWarning().noquote() << QStringLiteral("Accueil: rangées indisponibles (") + echec + ")";
-    co_return HomeRailsData();
+    HomeRailsData vide;
+    vide.complet = false;
+    co_return vide;
 }
 
 QCoro::Task<std::optional<Movie>> HomeRailsService::filmDeLaReprise(ContentProvider *fournisseur,

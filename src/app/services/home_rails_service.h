@@ -18,6 +18,9 @@ struct HomeRailsData
     QList<Movie> films;
     QList<Series> series;
     QList<PlaybackProgress> reprises;
+    // False when a stored favourite is missing from its rail: the load
+    // failed, or a complete list did not hold it (yet).
+    bool complet = true;
 
     bool estVide() const { return chaines.isEmpty() && films.isEmpty() && series.isEmpty() && reprises.isEmpty(); }
 };
@@ -33,7 +36,7 @@ public:
     // Loads only the complete lists of the kinds that have favourites, all
     // together, and records the favourites' current names and icons without
     // waiting. Never throws: any failure (a list that cannot be loaded
-    // included) is logged and gives four empty rails.
+    // included) is logged and gives four empty rails, marked incomplete.
     static QCoro::Task<HomeRailsData> charger(ContentProvider *provider);
     // The film of the position's stream id, or none (failures included).
     static QCoro::Task<std::optional<Movie>> filmDeLaReprise(ContentProvider *provider, PlaybackProgress position);

@@ -107,8 +107,13 @@ TvFocusableState {
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
-        onHoveredChanged: {
-            if (hovered && !root.activeFocus)
+        // The mouse moving over it takes the focus, not the stop coming
+        // under a still pointer: that hover is only taken up once the
+        // pointer moves.
+        onHoveredChanged: takeFocus()
+        onPointChanged: takeFocus()
+        function takeFocus() {
+            if (hovered && !root.activeFocus && PointerMotion.justMoved())
                 root.forceActiveFocus(Qt.MouseFocusReason)
         }
     }

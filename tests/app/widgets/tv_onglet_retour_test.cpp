@@ -3,13 +3,13 @@
 #include "widgets/tv_onglet_retour.h"
 
 #include "core/navigateur.h"
+#include "screens/tv/tv_home_screen.h"
 
 #include "qml_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -44,9 +44,8 @@ TEST(TabBackOutcome, DecidesFromTheTabAndTheSectionsFlag)
     EXPECT_EQ(tabBackOutcome(true, 2, &plain), TabBackOutcome::ToWelcome);
 }
 
-// A home on the live tab: the section's page stack with the guarded first
-// page, and a Back that asks the section's stack, then decides after the
-// event, as the TV home does.
+// The TV home's state on its live tab, with the section's page stack and its
+// guarded first page: a Back goes through the home's own handling.
 class TabBackProtocolTest : public testing::Test
 {
 protected:
@@ -71,19 +70,20 @@ protected:
         ASSERT_TRUE(root) << view->error().toStdString();
         navigateur = root->property("navigateur").value<Navigateur *>();
         ASSERT_TRUE(navigateur);
+        home.setSectionNavigator(1, navigateur);
+        home.setSectionItem(1, navigateur->pageCourante());
+        home._switchTo(1);
     }
 
-    // The platform's Back while the home shows `tab`: the section's stack
-    // first, then the home's step after the event's handlers.
+    // A Back the home's page did not take: the home asks the shown section's
+    // stack, then decides once the event's handlers have run.
     void back()
     {
-        navigateur->maybePop();
-        QTimer::singleShot(0, root, [this] {
-            if (tabBackOutcome(true, tab, &section) == TabBackOutcome::ToWelcome)
-                tab = 0;
-        });
+        home.backRefused();
         QTest::qWait(20);
     }
+
+    int tab() const { return home.currentTab(); }
 
     void openCategory(bool open) { root->setProperty("open", open); }
     bool categoryOpen() const { return root->property("open").toBool(); }
@@ -92,7 +92,7 @@ protected:
     std::unique_ptr<test::QmlWindow> view;
     QQuickItem *root = nullptr;
     Navigateur *navigateur = nullptr;
-    int tab = 1;
+    TvHomeScreenState home;
 };
 
 } // namespace
@@ -102,12 +102,12 @@ TEST_F(TabBackProtocolTest, BackWithACategoryOpenClosesItAndStaysOnTheTab)
     openCategory(true);
     back();
     EXPECT_FALSE(categoryOpen());
-    EXPECT_EQ(tab, 1);
+    EXPECT_EQ(tab(), 1);
     EXPECT_FALSE(section.retourTraite);
 
     // The grid is shown now: the next Back leaves the tab.
     back();
-    EXPECT_EQ(tab, 0);
+    EXPECT_EQ(tab(), 0);
     EXPECT_FALSE(section.retourTraite);
     EXPECT_EQ(root->property("closes").toInt(), 1);
 }
@@ -115,7 +115,7 @@ TEST_F(TabBackProtocolTest, BackWithACategoryOpenClosesItAndStaysOnTheTab)
 TEST_F(TabBackProtocolTest, BackOnTheCategoryGridGoesToTheWelcomeTab)
 {
     back();
-    EXPECT_EQ(tab, 0);
+    EXPECT_EQ(tab(), 0);
     EXPECT_FALSE(section.retourTraite);
     EXPECT_EQ(root->property("closes").toInt(), 0);
 }
@@ -124,11 +124,11 @@ TEST_F(TabBackProtocolTest, AnInactiveSectionLetsItsPageGo)
 {
     openCategory(true);
     root->setProperty("active", false);
-    tab = 4; // the home shows another tab
+    home._switchTo(4); // the home shows another tab
     back();
     EXPECT_TRUE(categoryOpen());
     EXPECT_FALSE(section.retourTraite);
-    EXPECT_EQ(tab, 0);
+    EXPECT_EQ(tab(), 0);
 }
 
 #include "tv_onglet_retour_test.moc"

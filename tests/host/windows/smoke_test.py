@@ -3,7 +3,8 @@
 from the stand-in's log, what the host did: the engine project and the
 arguments it passed, the window it opened (hidden, scaled for the monitor,
 shown on the first frame), the plug-ins it registered, the messages it
-handed the engine first, and its exit codes.
+handed the engine first, its exit codes, and where its output goes when it
+is started from a console window.
 
 Run through with_wine.sh: smoke_test.py --program EXE --spawn EXE --version TEXT
 """
@@ -71,6 +72,21 @@ def run(args, folder, arguments, dpi=None, script=""):
     print(f"exit code {code}; stderr: {stderr.strip()!r}")
     print("\n".join("  " + line for line in log))
     return code, stderr, log
+
+
+def run_from_console(args, folder):
+    """The program started from a console window it shares nothing with:
+    answers its exit code and the console's text."""
+    env = dict(os.environ, ZUVEX_STANDIN_SCRIPT="close")
+    env.pop("ZUVEX_STANDIN_DPI", None)
+    exe = windows_path(os.path.join(folder, "zuvex_iptv.exe"))
+    text_path = os.path.join(folder, "console.txt")
+    code = subprocess.run(["wineconsole", args.spawn, "--console-text", windows_path(text_path), exe], env=env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                          timeout=120, cwd="/").returncode
+    text = open(text_path, encoding="utf-8", errors="replace").read() if os.path.exists(text_path) else ""
+    print(f"console: {text.strip()!r}")
+    return code, text
 
 
 def line(log, prefix):
@@ -153,6 +169,13 @@ def main():
         os.makedirs(folder)
         install(args.program, folder)
         check_normal_run(args, folder, None, [], [], "10,10,1280,720", "close")
+
+        print("== started from a console window")
+        folder = os.path.join(root, "console")
+        os.makedirs(folder)
+        install(args.program, folder)
+        _, text = run_from_console(args, folder)
+        check("zuvex engine: started" in text, "started from a console, the program's output goes to that console")
 
         print("== the application module is missing")
         folder = os.path.join(root, "missing")

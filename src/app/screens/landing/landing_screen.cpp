@@ -10,6 +10,9 @@
 #include "utils/device_type.h"
 #include "utils/run_detached.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 const QString kMovieDetail = QStringLiteral("qrc:/Zuvex/screens/touch/MovieDetailScreen.qml");
@@ -47,6 +50,18 @@ QString categoriesScreen(LandingScreenState::Section section)
     return QStringLiteral("qrc:/Zuvex/screens/categories/SeriesCategoriesScreen.qml");
 }
 
+// Whether the rails of `a` and `b` show the same tiles: the same works with
+// the same names and pictures, and the same positions.
+bool memesRangees(const HomeRailsData &a, const HomeRailsData &b)
+{
+    const auto chaine = [](const LiveChannel &c) { return std::tie(c.streamId, c.name, c.streamIcon); };
+    const auto film = [](const Movie &m) { return std::tie(m.streamId, m.name, m.streamIcon); };
+    const auto serie = [](const Series &s) { return std::tie(s.seriesId, s.name, s.cover); };
+    return a.reprises == b.reprises && std::ranges::equal(a.chaines, b.chaines, {}, chaine, chaine)
+        && std::ranges::equal(a.films, b.films, {}, film, film)
+        && std::ranges::equal(a.series, b.series, {}, serie, serie);
+}
+
 } // namespace
 
 LandingScreenState::LandingScreenState(QObject *parent)
@@ -80,12 +95,29 @@ void LandingScreenState::start()
     runDetached(_chargerRangees());
     connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this,
             [this] { runDetached(_chargerRangees()); });
+    // Rails that miss stored favourites (a complete list that failed or did
+    // not hold them yet) are built again once the catalogue has new lists:
+    // otherwise they stay short until the next change of the favourites.
+    // A favourite the provider no longer lists keeps them incomplete: the
+    // rails are then rebuilt only when a tile changes.
+    connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
+        if (!m_donnees.complet)
+            runDetached(_recharger(SiDifferentes));
+    });
 }
 
 QCoro::Task<> LandingScreenState::_chargerRangees()
 {
+    return _recharger(Toujours);
+}
+
+QCoro::Task<> LandingScreenState::_recharger(Remplacement remplacement)
+{
     ContentProvider *provider = ContentProvider::instance();
     QPointer<LandingScreenState> self(this);
+    // Loads overlap (each change of the favourites starts one) and need not
+    // end in order: only the newest one's rails are shown.
+    const quint64 ticket = ++m_chargements;
     // After a restart nothing else hands the stored login to the catalogue
     // on this interface: the rails would stay empty though favourites and
     // positions are stored.
@@ -97,7 +129,11 @@ QCoro::Task<> LandingScreenState::_chargerRangees()
     }
     QCoro::Task<HomeRailsData> loading = HomeRailsService::charger(provider);
     HomeRailsData donnees = co_await std::move(loading);
-    if (self)
+    if (!self || self->m_chargements != ticket)
+        co_return;
+    if (remplacement == SiDifferentes && memesRangees(self->m_donnees, donnees))
+        self->m_donnees.complet = donnees.complet;
+    else
         self->setDonnees(std::move(donnees));
 }
 

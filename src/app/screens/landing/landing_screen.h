@@ -67,7 +67,11 @@ signals:
     void railsChanged();
 
 private:
+    enum Remplacement { Toujours, SiDifferentes };
+    QCoro::Task<> _recharger(Remplacement remplacement);
+
     bool m_started = false;
+    quint64 m_chargements = 0;
     HomeRailsData m_donnees;
     RailListModel m_reprises;
     RailListModel m_chaines;

@@ -11,6 +11,8 @@ FocusScope {
 
     required property PlayerListModel model
     property string title
+    // The player's corner radius, when the panel lies along its edge.
+    property real cornerRadius: 0
 
     signal selected(int queueIndex)
     signal closeRequested()
@@ -26,12 +28,22 @@ FocusScope {
     // Keys from the rows re-arm the idle time and go on unhandled.
     Keys.onPressed: (event) => { panelState._rearmer(); event.accepted = false }
 
-    Rectangle {
+    // The panel lies along the player's outer edge: its outer corners follow
+    // the player's rounded corners. The rounding of its inner side runs
+    // past the clip, so that side stays straight.
+    Item {
         anchors.fill: parent
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: AppTheme.withOpacity(AppTheme.shade, 0.94) }
-            GradientStop { position: 1; color: AppTheme.withOpacity(AppTheme.shade, 0.80) }
+        clip: root.cornerRadius > 0
+
+        Rectangle {
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+            width: parent.width + root.cornerRadius
+            radius: root.cornerRadius
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: AppTheme.withOpacity(AppTheme.shade, 0.94) }
+                GradientStop { position: 1; color: AppTheme.withOpacity(AppTheme.shade, 0.80) }
+            }
         }
         Rectangle {
             anchors { right: parent.right; top: parent.top; bottom: parent.bottom }

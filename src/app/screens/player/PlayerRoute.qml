@@ -79,6 +79,7 @@ FocusScope {
             file: route.file
             startIndex: route.startIndex
             listTitle: route.listTitle
+            cornerRadius: box.radius
             focus: true
             onCloseRequested: if (!exit.running) exit.start()
         }

@@ -8,12 +8,16 @@ Rectangle {
 
     required property VideoController controller
     readonly property MpvPlayer player: controller ? controller.player : null
+    // Rounds the picture's corners: they show what lies beneath.
+    property real cornerRadius: 0
 
     color: AppTheme.videoBackground
+    radius: cornerRadius
 
     MpvVideoItem {
         anchors.fill: parent
         controller: root.controller
+        cornerRadius: root.cornerRadius
     }
 
     Item {

@@ -12,6 +12,9 @@ FocusScope {
     property alias file: screenState.file
     property alias startIndex: screenState.startIndex
     property alias listTitle: screenState.listTitle
+    // The view's corners are rounded by this radius: the picture and every
+    // layer that covers the whole view.
+    property real cornerRadius: 0
     readonly property TvPlayerScreenState playerState: screenState
 
     signal closeRequested()
@@ -69,12 +72,16 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         color: AppTheme.videoBackground
+        radius: root.cornerRadius
     }
 
     Loader {
         anchors.fill: parent
         active: screenState.controller !== null
-        sourceComponent: RatioVideo { controller: screenState.controller }
+        sourceComponent: RatioVideo {
+            controller: screenState.controller
+            cornerRadius: root.cornerRadius
+        }
     }
 
     // The view's own focus stop: keys that no control takes land here.
@@ -122,6 +129,7 @@ FocusScope {
     PlayerWaitingCard {
         objectName: "waitingCard"
         anchors.fill: parent
+        radius: root.cornerRadius
         visible: screenState.watchdog && (screenState.watchdog.phaseName === "starting" || screenState.watchdog.buffering)
                  && screenState.watchdog.phaseName !== "retrying" && screenState.watchdog.phaseName !== "failed"
         name: PlayerControls.nomChaine(screenState.item.title)
@@ -393,6 +401,7 @@ FocusScope {
 
     PlayerFreezeOverlay {
         anchors.fill: parent
+        radius: root.cornerRadius
         watchdog: screenState.watchdog
         visible: screenState.watchdog && (screenState.watchdog.phaseName === "retrying"
                                     || screenState.watchdog.phaseName === "failed")
@@ -402,6 +411,7 @@ FocusScope {
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
         active: screenState.listOpen
         sourceComponent: PlayerListPanel {
+            cornerRadius: root.cornerRadius
             model: screenState.listeModel
             title: screenState.titreListe
             onSelected: (queueIndex) => screenState._ouvrir(queueIndex)

@@ -9,7 +9,10 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QQuickOpenGLUtils>
+#include <QQuickWindow>
 #include <mpv/render_gl.h>
+
+#include <cmath>
 
 namespace {
 
@@ -17,6 +20,33 @@ void *procAddress(void *, const char *name)
 {
     QOpenGLContext *context = QOpenGLContext::currentContext();
     return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
+}
+
+// Makes the pixels outside a rounded rectangle of the given radius (in
+// pixels) transparent, row by row with scissored clears: a few dozen clears
+// of a few pixels each, rather than a second pass over the whole picture.
+// A pixel is kept when its centre lies inside the rounding.
+void clearCorners(QOpenGLFunctions *gl, int width, int height, qreal radius)
+{
+    radius = std::min({radius, width / 2.0, height / 2.0});
+    if (radius < 1)
+        return;
+    gl->glEnable(GL_SCISSOR_TEST);
+    gl->glClearColor(0, 0, 0, 0);
+    const int rows = int(std::ceil(radius));
+    for (int row = 0; row < rows; ++row) {
+        const qreal dy = radius - (row + 0.5);
+        const int cut = int(std::lround(radius - std::sqrt(std::max<qreal>(0, radius * radius - dy * dy))));
+        if (cut <= 0)
+            continue;
+        for (const int y : {row, height - 1 - row}) {
+            gl->glScissor(0, y, cut, 1);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+            gl->glScissor(width - cut, y, cut, 1);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    gl->glDisable(GL_SCISSOR_TEST);
 }
 
 // Runs on the scene graph's render thread, with its OpenGL context current.
@@ -41,6 +71,9 @@ public:
             m_core = std::move(core);
         }
         m_controller = controller;
+        const QQuickWindow *window = item->window();
+        m_cornerRadius =
+            static_cast<MpvVideoItem *>(item)->cornerRadius() * (window ? window->effectiveDevicePixelRatio() : 1.0);
     }
 
     QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override
@@ -52,13 +85,14 @@ public:
     {
         if (m_core && !m_context && !m_failed)
             createContext();
+        QOpenGLFramebufferObject *fbo = framebufferObject();
+        QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
         if (!m_context) {
-            QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
             gl->glClearColor(0, 0, 0, 1);
             gl->glClear(GL_COLOR_BUFFER_BIT);
+            clearCorners(gl, fbo->width(), fbo->height(), m_cornerRadius);
             return;
         }
-        QOpenGLFramebufferObject *fbo = framebufferObject();
         mpv_opengl_fbo target{int(fbo->handle()), fbo->width(), fbo->height(), 0};
         int flipY = 0;
         // The engine would otherwise hold the scene graph's render thread
@@ -75,6 +109,10 @@ public:
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         mpv_render_context_render(m_context, params);
+        if (m_cornerRadius > 0) {
+            fbo->bind();
+            clearCorners(gl, fbo->width(), fbo->height(), m_cornerRadius);
+        }
         QQuickOpenGLUtils::resetOpenGLState();
     }
 
@@ -134,6 +172,7 @@ private:
     std::shared_ptr<MpvCore> m_core;
     mpv_render_context *m_context = nullptr;
     bool m_failed = false;
+    qreal m_cornerRadius = 0;
 };
 
 } // namespace
@@ -149,6 +188,15 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
 QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const
 {
     return new MpvRenderer(const_cast<MpvVideoItem *>(this));
+}
+
+void MpvVideoItem::setCornerRadius(qreal radius)
+{
+    if (qFuzzyCompare(radius, m_cornerRadius))
+        return;
+    m_cornerRadius = radius;
+    emit cornerRadiusChanged();
+    update();
 }
 
 void MpvVideoItem::setController(VideoController *controller)

@@ -21,6 +21,9 @@ class MpvVideoItem : public QQuickFramebufferObject
     QML_ELEMENT
     Q_PROPERTY(VideoController *controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(bool keepsDisplayAwake READ keepsDisplayAwake NOTIFY keepsDisplayAwakeChanged)
+    // Rounds the picture's corners, in item units: what lies beneath shows
+    // through them. Cut while drawing, with no extra pass over the picture.
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 
 public:
     explicit MpvVideoItem(QQuickItem *parent = nullptr);
@@ -28,6 +31,8 @@ public:
     VideoController *controller() const { return m_controller; }
     void setController(VideoController *controller);
     bool keepsDisplayAwake() const { return m_awake.isHeld(); }
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
 
     Renderer *createRenderer() const override;
 
@@ -38,6 +43,7 @@ public:
 signals:
     void controllerChanged();
     void keepsDisplayAwakeChanged();
+    void cornerRadiusChanged();
 
 private:
     MpvPlayer *player() const;
@@ -49,4 +55,5 @@ private:
     QMetaObject::Connection m_playingConnection;
     QMetaObject::Connection m_destroyedConnection;
     platform::DisplayAwakeLock m_awake;
+    qreal m_cornerRadius = 0;
 };

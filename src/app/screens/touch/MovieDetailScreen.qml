@@ -30,6 +30,7 @@ FocusScope {
         focus: true
         loading: etat.loading
         imageUrl: etat.backdropUrl
+        fallbackUrl: etat.headerFallbackUrl
         favorite: etat.favorite
         onToggleFavorite: etat.toggleFav()
 

@@ -10,6 +10,9 @@ FocusScope {
     property bool loading: true
     // Empty: a plain dark header.
     property string imageUrl
+    // Shown when `imageUrl` cannot be loaded; empty, or failing as well:
+    // the plain dark header.
+    property string fallbackUrl
     property bool favorite: false
     // The sheet's column.
     default property alias content: column.data
@@ -62,18 +65,33 @@ FocusScope {
         clip: true
 
         Rectangle {
+            objectName: "headerFill"
             anchors.fill: parent
             color: AppTheme.darkCard
         }
         Image {
+            id: headerImage
             objectName: "headerImage"
+
+            // The picture of `imageUrl` failed: the fallback stands in.
+            property bool fellBack: false
+
             width: parent.width
             height: root.expandedHeight
             anchors.bottom: parent.bottom
-            source: root.imageUrl
-            visible: root.imageUrl !== ""
+            source: fellBack ? root.fallbackUrl : root.imageUrl
+            // The dark fill shows while the picture loads and when it fails.
+            visible: status === Image.Ready
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
+            onStatusChanged: {
+                if (status === Image.Error && !fellBack)
+                    fellBack = true
+            }
+            Connections {
+                target: root
+                function onImageUrlChanged() { headerImage.fellBack = false }
+            }
         }
         Rectangle {
             anchors.fill: parent

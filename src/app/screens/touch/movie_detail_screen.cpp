@@ -35,6 +35,12 @@ void MovieDetailScreenState::apply()
     setMovie(m_record, m_list ? m_list->movies() : QList<Movie>(), m_title);
 }
 
+QString MovieDetailScreenState::headerFallbackUrl() const
+{
+    const QString icon = movie().streamIconText().value_or(QString()).trimmed();
+    return icon == backdropUrl() ? QString() : icon;
+}
+
 QString MovieDetailScreenState::durationText(std::optional<qint64> seconds) const
 {
     return wholeMinutes(seconds);

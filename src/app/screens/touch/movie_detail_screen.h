@@ -14,6 +14,10 @@ class MovieDetailScreenState : public TvMovieDetailScreenState
     Q_PROPERTY(QVariant movie READ movieValue WRITE setMovieValue NOTIFY movieChanged)
     Q_PROPERTY(PosterListModel *movieList READ movieList WRITE setMovieList NOTIFY movieChanged)
     Q_PROPERTY(QString listTitle READ listTitle WRITE setListTitle NOTIFY movieChanged)
+    // What the header shows when the backdrop cannot be loaded: the film's
+    // icon, or nothing (the plain dark fill) when the header already shows
+    // the icon or the film has none.
+    Q_PROPERTY(QString headerFallbackUrl READ headerFallbackUrl NOTIFY detailChanged)
 
 public:
     explicit MovieDetailScreenState(QObject *parent = nullptr);
@@ -24,6 +28,7 @@ public:
     void setMovieList(PosterListModel *list);
     QString listTitle() const { return m_title; }
     void setListTitle(const QString &title);
+    QString headerFallbackUrl() const;
 
 protected:
     QString durationText(std::optional<qint64> seconds) const override;

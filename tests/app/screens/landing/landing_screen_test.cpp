@@ -174,6 +174,72 @@ TEST_F(LandingTest, AfterARestartTheStoredLoginBringsTheRailsBack)
     EXPECT_EQ(ContentProvider::instance()->api()->credentials(), stored);
 }
 
+// The complete channel list held back until the rails' load gives up: the
+// rail of favourite channels is missing. Once the list is in (another page
+// loaded it), the rail is built again without waiting for a change of the
+// favourites. A favourite the provider no longer lists does not rebuild the
+// rails at every later list.
+TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListIsIn)
+{
+    device(false);
+    test::HttpTestServer provider;
+    bool holdBack = true;
+    provider.route(QStringLiteral("/player_api.php"), [&](const test::HttpRequest &request) {
+        if (request.query.queryItemValue(QStringLiteral("action")) == QLatin1String("get_live_categories"))
+            return test::HttpResponse::json(R"([{"category_id":"1","category_name":"Infos"}])");
+        if (holdBack) {
+            test::HttpResponse late = test::HttpResponse::json("[]", 503);
+            late.delayMs = 300;
+            return late;
+        }
+        return test::HttpResponse::json(LiveChannel::listToJson(
+            {channel(1, QStringLiteral("Un")), channel(2, QStringLiteral("Deux")), channel(3, QStringLiteral("Trois"))}));
+    });
+    Preferences::instance().setStringList(QStringLiteral("fav_live"), {"3", "1", "99", "2"});
+    ContentProvider::instance()->setCredentials(
+        {QStringLiteral("Liste"), QStringLiteral("u"), provider.baseUrl(), QStringLiteral("p")});
+
+    LandingScreenState state;
+    state.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.donnees().complet; }, 5000));
+    EXPECT_EQ(state.chaines()->count(), 0);
+
+    holdBack = false;
+    const SharedList<LiveChannel> all = test::await(ContentProvider::instance()->loadAllLive());
+    ASSERT_EQ(all->size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.chaines()->count() == 3; }, 5000));
+    EXPECT_EQ(state.chaines()->index(0).data(RailListModel::TitleRole).toString(), QStringLiteral("Trois"));
+    EXPECT_FALSE(state.donnees().complet);
+
+    QSignalSpy rebuilt(&state, &LandingScreenState::railsChanged);
+    ASSERT_EQ(test::await(ContentProvider::instance()->loadLiveCategories())->size(), 1);
+    QTest::qWait(300);
+    EXPECT_EQ(rebuilt.count(), 0);
+    EXPECT_EQ(state.chaines()->count(), 3);
+}
+
+// A channel unstarred while the previous load still waits for the channel
+// list: the later load (no channel at all) is what the rails keep, not the
+// earlier one that ends after it.
+TEST_F(LandingTest, TheNewestLoadWinsOverAnOlderOneThatEndsLater)
+{
+    device(false);
+    test::HttpTestServer provider;
+    test::HttpResponse late = test::HttpResponse::json(LiveChannel::listToJson({channel(1, QStringLiteral("Un"))}));
+    late.delayMs = 400;
+    provider.route(QStringLiteral("/player_api.php"), late);
+    Preferences::instance().setStringList(QStringLiteral("fav_live"), {"1"});
+    ContentProvider::instance()->setCredentials(
+        {QStringLiteral("Liste"), QStringLiteral("u"), provider.baseUrl(), QStringLiteral("p")});
+
+    LandingScreenState state;
+    state.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.requests().size() == 1; }, 5000));
+    test::await(FavoritesService::toggleLive(1));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return state.chaines()->count() > 0; }, 1500));
+    EXPECT_TRUE(state.rangees().isEmpty());
+}
+
 TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
 {
     QVariantMap played;

@@ -112,11 +112,12 @@ protected:
     }
 
     // The module's video view, filling the window.
-    void show()
+    void show(qreal cornerRadius = 0)
     {
         QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Zuvex/screens/player/RatioVideo.qml")));
-        QObject *object =
-            component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(m_output)}});
+        QObject *object = component.createWithInitialProperties(
+            {{QStringLiteral("controller"), QVariant::fromValue(m_output)},
+             {QStringLiteral("cornerRadius"), cornerRadius}});
         ASSERT_NE(object, nullptr) << component.errorString().toStdString();
         m_view.reset(qobject_cast<QQuickItem *>(object));
         m_view->setParentItem(m_window.contentItem());
@@ -312,6 +313,26 @@ TEST_F(MpvPlayerXvfbTest, FitChangesRelayThePictureWithoutReopening)
             kWait));
     }
     EXPECT_EQ(m_server.requestCount(QStringLiteral("/film.ts")), requests);
+}
+
+// Rounded corners show the window beneath; the picture reaches the edges
+// right beside them.
+TEST_F(MpvPlayerXvfbTest, RoundedCornersShowWhatLiesBeneath)
+{
+    const auto isBeneath = [](QRgb pixel) { return qGreen(pixel) > 200 && qRed(pixel) < 60 && qBlue(pixel) < 60; };
+    m_window.setColor(Qt::green);
+    PlayerPrefsService::setAspectRatio(PlayerFit::fill);
+    MpvPlayer *player = makePlayer(PlaybackKind::vod);
+    show(14);
+    player->open(url(QStringLiteral("/film.ts")));
+    ASSERT_TRUE(waitPlaying(player));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return isBright(m_window.grabWindow().pixel(320, 20)); }, kWait));
+
+    const QImage frame = m_window.grabWindow();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(1, 1), QPoint(639, 0), QPoint(638, 1)})
+        EXPECT_TRUE(isBeneath(frame.pixel(corner))) << corner.x() << "," << corner.y();
+    for (const QPoint edge : {QPoint(20, 1), QPoint(1, 20), QPoint(619, 1), QPoint(638, 20)})
+        EXPECT_TRUE(isBright(frame.pixel(edge))) << edge.x() << "," << edge.y();
 }
 
 // One kind per test: libmpv hands the demuxer's log lines only to the first

@@ -304,7 +304,23 @@ TEST_F(FavoritesTest, OnlyFilmsOpensOnTheEmptyLiveSection)
     EXPECT_FALSE(state.allEmpty());
 }
 
+// A load that ends after the view holding its rows went writes nothing.
 TEST_F(FavoritesTest, AResultArrivingAfterTheViewWentChangesNothing)
+{
+    seed();
+    star({10});
+    FavoriteRows rows;
+    auto owner = std::make_unique<QObject>();
+    QCoro::Task<FavoriteRows::Outcome> orphan =
+        FavoriteRows::reload(owner.get(), &rows, FavoriteOrder::Catalogue, QStringLiteral("test"));
+    owner.reset();
+    EXPECT_EQ(test::await(std::move(orphan)), FavoriteRows::Outcome::Stale);
+    EXPECT_EQ(rows.channels.rowCount(), 0);
+}
+
+// The favourites tab and the welcome rails, gone mid-load: the sanitizers'
+// build catches any use of the freed view.
+TEST_F(FavoritesTest, ViewsGoneMidLoadAreNotTouched)
 {
     seed();
     star({10});

@@ -218,6 +218,11 @@ ZxEngine *zx_engine_create(const ZxEngineProject *project)
         std::fprintf(stderr, "zuvex engine: application module not found: %s\n", project->module_path);
         return nullptr;
     }
+    // As the engine's own log would: to the process's standard output,
+    // whatever the host made of it (a console it attached to, or none).
+    static const char started[] = "zuvex engine: started\r\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), started, DWORD(sizeof started - 1), &written, nullptr);
     auto *engine = new ZxEngine;
     engine->script = scriptFromEnvironment();
     return engine;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// Whether the mouse itself moved a moment ago. Qt also reports a hover when
+// an item appears or moves under a pointer that stays still (a grid that
+// opens, a row that scrolls): on a TV the pointer rests wherever it was left,
+// and such a hover must not take the focus from the remote. Only the window
+// system's own mouse moves count.
+class PointerMotion : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // Made at start-up, before any hover: it watches from then on.
+    static PointerMotion *instance();
+    static PointerMotion *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    // A mouse move reached a window within the last few milliseconds: the
+    // hover that it causes is delivered within the same event, so a short
+    // time covers it on a busy machine too.
+    Q_INVOKABLE bool justMoved() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PointerMotion();
+
+    QElapsedTimer m_sinceMove;
+};
