@@ -256,6 +256,8 @@ TestCase {
         const y = 1.5 * (layout.tileWidth / layout.childAspectRatio + layout.spacing)
         mouseMove(grid, x, y - 1)
         mouseMove(grid, x, y)
+        // ...and rests there, as a TV's pointer does.
+        wait(300)
         tryCompare(testCase, "focusedObjectNameNow", "card___favoris__", 2000)
         keyClick(ViewLayout.forwardKey)
         tryCompare(testCase, "focusedObjectNameNow", "card_1", 2000)
