@@ -1,7 +1,8 @@
 // Prepares the profile of the current environment as a TV that has been
 // paired and used: a stored login, the paired account and that account's
 // catalogue in the disk cache (FILMS films in 120 categories, 2,000 live
-// channels, 5,000 series, all written now, so they count as fresh).
+// channels, 5,000 series, all written now, so they count as fresh). With
+// FILMS 0 the cache stays empty: the catalogue then comes from SERVER.
 //   seed_tv_profile SERVER ACCOUNT FILMS
 #include "await_task.h"
 #include "catalogue_generator.h"
@@ -59,6 +60,10 @@ int main(int argc, char **argv)
     prefs.setInt(QStringLiteral("tv_account_id"), account);
     test::await(PlaylistIdentity::reconcilier(login));
 
+    if (films == 0) {
+        prefs.flushNow();
+        return 0;
+    }
     bench::CatalogueGenerator generator(42);
     const QString all = QStringLiteral("__tout__");
     test::await(CatalogCache::ecrire(account, CatalogKind::movieCategories,

@@ -17,6 +17,8 @@ set(ZUVEX_BASE_SOURCES
   core/errors.h
   core/heap_tuning.cpp
   core/heap_tuning.h
+  core/veille_blocages.cpp
+  core/veille_blocages.h
   core/http_client.cpp
   core/http_client.h
   core/log_format.cpp

@@ -4,6 +4,7 @@
 #include "core/heap_tuning.h"
 #include "core/log_format.h"
 #include "core/method_channel.h"
+#include "core/veille_blocages.h"
 #include "services/app_database.h"
 
 #include <zuvex/module_host.h>
@@ -14,6 +15,7 @@ extern "C" Q_DECL_EXPORT int zuvex_module_main(zuvex::ModuleHost *host, const QS
 {
     Q_UNUSED(arguments);
     installLogFormat();
+    VeilleBlocages::demarrerSiDemande();
     keepFreedMemoryForLargeLists();
     // The minimum splash time counts from here.
     Demarrage::demarrerMinuteurLancement();

@@ -232,4 +232,53 @@ TestCase {
             tryCompare(testCase, "focusedObjectNameNow", "poster" + expected, 2000)
         }
     }
+
+    // A category opened by keys while the pointer rests where its posters
+    // appear: the back chip keeps the first focus and the grid shows its
+    // first row whole; the posters under the pointer take nothing until the
+    // pointer moves. Down then reaches the first row, still shown whole.
+    function test_openingByKeysUnderAPointerAtRest() {
+        const films = []
+        for (let i = 1; i <= 60; ++i)
+            films.push([i, "Film " + i, "1"])
+        ViewTestKit.seedMovieCategories([["1", "Action"]], films)
+        tryVerify(() => ViewTestKit.liveCatalogueSeeded())
+        const page = createTemporaryObject(filmsTab, testCase)
+        const grid = findChild(page.films, "categoryGrid")
+        tryVerify(() => grid.visible && grid.count === 2)
+        tryVerify(() => !isPolishScheduled(grid))
+        // Where the second poster of the second row will be (the posters
+        // take the cards' place).
+        const layout = FicheParts.grilleAffiches(grid.width)
+        const cellWidth = (grid.width + layout.spacing) / layout.columns
+        const fromStart = cellWidth + layout.tileWidth / 2
+        const x = ViewLayout.forwardKey === Qt.Key_Left ? grid.width - fromStart : fromStart
+        const y = 1.5 * (layout.tileWidth / layout.childAspectRatio + layout.spacing)
+        mouseMove(grid, x, y - 1)
+        mouseMove(grid, x, y)
+        // ...and rests there, as a TV's pointer does.
+        wait(300)
+        tryCompare(testCase, "focusedObjectNameNow", "card___favoris__", 2000)
+        keyClick(ViewLayout.forwardKey)
+        tryCompare(testCase, "focusedObjectNameNow", "card_1", 2000)
+        keyClick(Qt.Key_Return)
+        const posters = findChild(page.films, "posterGrid")
+        tryVerify(() => posters.visible && posters.count === 60)
+        tryVerify(() => !isPolishScheduled(posters))
+        waitForRendering(posters)
+        wait(200)
+        compare(testCase.focusedObjectNameNow, "backChip")
+        verify(posters.atYBeginning, posters.contentY)
+        for (let i = 0; i < 3 && !testCase.focusedObjectNameNow.startsWith("poster"); ++i) {
+            keyClick(Qt.Key_Down)
+            wait(100)
+        }
+        tryVerify(() => /^poster[0-9]+$/.test(testCase.focusedObjectNameNow))
+        verify(parseInt(testCase.focusedObjectNameNow.slice(6)) < posters.layout.columns, testCase.focusedObjectNameNow)
+        tryVerify(() => !isPolishScheduled(posters))
+        verify(posters.atYBeginning, posters.contentY)
+        // A pointer that moves again points as before.
+        mouseMove(grid, x, y + 1)
+        tryCompare(testCase, "focusedObjectNameNow", "poster" + (posters.layout.columns + 1), 2000)
+    }
 }

@@ -24,14 +24,17 @@ Item {
             ctx.arc(width / 2, height / 2, Math.min(width, height) / 2 - root.lineWidth / 2, 0, Math.PI * 1.5)
             ctx.stroke()
         }
+    }
 
-        RotationAnimator on rotation {
-            from: 0
-            to: 360
-            duration: 1000
-            loops: Animation.Infinite
-            running: root.visible
-        }
+    // Eight steps a second rather than one per display frame: each step
+    // redraws the window, which costs a core at the display's rate when
+    // the scene is drawn in software, and the wait is often a decode that
+    // needs that core.
+    Timer {
+        interval: 125
+        repeat: true
+        running: root.visible
+        onTriggered: arc.rotation = (arc.rotation + 45) % 360
     }
 
     onColorChanged: arc.requestPaint()

@@ -69,19 +69,6 @@ QCoro::Task<> etapeBornee(QString prefixe, std::function<QCoro::Task<>()> operat
         qWarning().noquote() << prefixe + texteDe(erreur);
 }
 
-// Logs one timing line after the next frame of `fenetre`.
-void apresProchaineFrame(QQuickWindow *fenetre, std::function<void()> action)
-{
-    auto connexion = std::make_shared<QMetaObject::Connection>();
-    *connexion = QObject::connect(
-        fenetre, &QQuickWindow::frameSwapped, Demarrage::instance(),
-        [connexion, action = std::move(action)] {
-            QObject::disconnect(*connexion);
-            action();
-        },
-        Qt::QueuedConnection);
-}
-
 } // namespace
 
 Demarrage::Demarrage()
@@ -264,6 +251,18 @@ void Demarrage::premierEcranAffiche(QQuickItem *ecran, const QString &nom)
     } else {
         noter();
     }
+}
+
+void Demarrage::apresProchaineFrame(QQuickWindow *fenetre, std::function<void()> action)
+{
+    auto connexion = std::make_shared<QMetaObject::Connection>();
+    *connexion = QObject::connect(
+        fenetre, &QQuickWindow::frameSwapped, Demarrage::instance(),
+        [connexion, action = std::move(action)] {
+            QObject::disconnect(*connexion);
+            action();
+        },
+        Qt::QueuedConnection);
 }
 
 qint64 Demarrage::msDepuisDebutProcessus()

@@ -15,6 +15,7 @@
 class QJSEngine;
 class QQmlEngine;
 class QQuickItem;
+class QQuickWindow;
 
 namespace zuvex {
 class ModuleHost;
@@ -83,6 +84,9 @@ public:
     static void suivrePremiereFrame(QQuickItem *racine);
     // Milliseconds since the process started.
     static qint64 msDepuisDebutProcessus();
+    // Runs `action` once the next frame of `fenetre` is on the screen
+    // (timing lines).
+    static void apresProchaineFrame(QQuickWindow *fenetre, std::function<void()> action);
 
     static void setDelaisPourTests(const Delais &delais);
     // Flags down, default delays, timer stopped, timing lines to log again.

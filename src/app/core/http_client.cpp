@@ -1,15 +1,18 @@
 #include "core/http_client.h"
 
 #include "core/errors.h"
+#include "models/json_document.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QCoroNetworkReply>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -73,6 +76,34 @@ bool endsShort(const QNetworkReply &reply, const QByteArray &body)
     return length.isValid() && body.size() < length.toLongLong();
 }
 
+// Moves what has arrived of the body into `body`, as it arrives: the copy
+// is spread over the transfer instead of one pass over the whole answer on
+// the interface thread at its end, and the room kept after the body lets
+// the JSON parser read it where it lies. The room is taken once from the
+// announced length (believed up to kRoomAnnounced: the length comes from
+// the server); beyond it, or without one, it doubles.
+constexpr qlonglong kRoomAnnounced = 512LL << 20;
+
+void lireArrive(QNetworkReply &reply, QByteArray &body)
+{
+    const qint64 available = reply.bytesAvailable();
+    if (available <= 0)
+        return;
+    const qsizetype padding = JsonDocument::readablePadding();
+    const qsizetype needed = body.size() + qsizetype(available) + padding;
+    if (body.capacity() < needed) {
+        qsizetype room = std::max(needed, body.size() * 2);
+        const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            room = std::max(room, qsizetype(std::min<qlonglong>(length.toLongLong(), kRoomAnnounced)) + padding);
+        body.reserve(room);
+    }
+    const qsizetype before = body.size();
+    body.resize(before + qsizetype(available));
+    const qint64 got = reply.read(body.data() + before, available);
+    body.resize(before + qsizetype(std::max<qint64>(got, 0)));
+}
+
 void checkUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -94,6 +125,10 @@ QCoro::Task<HttpResponse> run(QNetworkReply *raw, std::chrono::milliseconds time
         r->abort();
     });
     timer.start(timeout);
+    QByteArray body;
+    const QMetaObject::Connection reading = QObject::connect(
+        reply.get(), &QIODevice::readyRead, reply.get(), [&body, r = reply.get()] { lireArrive(*r, body); });
+    const auto stopReading = qScopeGuard([&reading] { QObject::disconnect(reading); });
 
     if (!reply->isFinished())
         co_await qCoro(reply.get()).waitForFinished();
@@ -107,7 +142,7 @@ QCoro::Task<HttpResponse> run(QNetworkReply *raw, std::chrono::milliseconds time
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
         throw NetworkException(describe(reply->error()));
-    QByteArray body = reply->readAll();
+    lireArrive(*reply, body);
     if (endsShort(*reply, body))
         throw NetworkException(describe(QNetworkReply::RemoteHostClosedError));
 

@@ -4,6 +4,12 @@
 #include "utils/guide_text.h"
 #include "utils/texte_reseau.h"
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <exception>
+#include <vector>
+
 using namespace jsonfields;
 
 OwnJsonParser::OwnJsonParser()
@@ -27,28 +33,118 @@ const QString &mp4()
     return extension;
 }
 
-template<typename T, typename Read>
-QList<T> readList(const element &array, Read read)
+// Long lists are read and written in pieces on several threads at once:
+// a provider's answer of 200,000 films takes a few hundred milliseconds
+// on one. From this many items on; half the cores, two to four pieces.
+constexpr qsizetype kPiecesFrom = 20000;
+
+int piecesFor(qsizetype count)
+{
+    return count < kPiecesFrom ? 1 : std::clamp(QThread::idealThreadCount() / 2, 2, 4);
+}
+
+// Runs piece(k) for k in [0, count): the first on this thread, the others
+// on the pool, and gives their results in order; the first exception a
+// piece threw is rethrown once all of them are done.
+template<typename Result, typename Piece>
+std::vector<Result> inPieces(int count, Piece piece)
+{
+    struct Outcome
+    {
+        Result value {};
+        std::exception_ptr error;
+    };
+    const auto guarded = [&piece](int k) {
+        Outcome outcome;
+        try {
+            outcome.value = piece(k);
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    };
+    std::vector<QFuture<Outcome>> rest;
+    for (int k = 1; k < count; ++k)
+        rest.push_back(QtConcurrent::run(guarded, k));
+    std::vector<Outcome> outcomes;
+    outcomes.push_back(guarded(0));
+    for (QFuture<Outcome> &future : rest)
+        outcomes.push_back(future.takeResult());
+    std::vector<Result> results;
+    for (Outcome &outcome : outcomes) {
+        if (outcome.error)
+            std::rethrow_exception(outcome.error);
+        results.push_back(std::move(outcome.value));
+    }
+    return results;
+}
+
+// `makeRead()` gives the reader of one piece (each piece has its own
+// interner: those are not shared between threads).
+template<typename T, typename MakeRead>
+QList<T> readList(const element &array, MakeRead makeRead)
 {
     if (array.type() != element_type::ARRAY)
         throw TypeException(QStringLiteral("Type JSON inattendu (tableau attendu)"));
     const simdjson::dom::array elements = array.get_array().value_unsafe();
+    const qsizetype count = qsizetype(elements.size());
+    const int pieces = piecesFor(count);
+    // Where each piece starts (the tree is read-only and shared).
+    std::vector<simdjson::dom::array::iterator> starts{elements.begin()};
+    if (pieces > 1) {
+        qsizetype index = 0;
+        for (auto it = elements.begin(); it != elements.end(); ++it, ++index) {
+            if (index > 0 && index == count * qsizetype(starts.size()) / pieces)
+                starts.push_back(it);
+        }
+    }
+    while (qsizetype(starts.size()) <= pieces)
+        starts.push_back(elements.end());
+    std::vector<QList<T>> parts = inPieces<QList<T>>(pieces, [&](int k) {
+        QList<T> part;
+        part.reserve(count / pieces + 1);
+        auto read = makeRead();
+        for (auto it = starts[size_t(k)]; it != starts[size_t(k) + 1]; ++it)
+            read(*it, part.emplaceBack());
+        return part;
+    });
+    if (parts.size() == 1)
+        return std::move(parts.front());
+    // One block of the final size, each record moved into it once.
     QList<T> list;
-    list.reserve(qsizetype(elements.size()));
-    for (const element item : elements)
-        read(item, list.emplaceBack());
+    list.reserve(count);
+    for (QList<T> &part : parts)
+        list.append(std::move(part));
     return list;
 }
 
 template<typename T>
 QByteArray writeList(const QList<T> &list, size_t bytesPerItem)
 {
-    JsonWriter writer(size_t(list.size()) * bytesPerItem + 2);
-    writer.beginArray();
-    for (const T &item : list)
-        item.toJson(writer);
-    writer.endArray();
-    return writer.take();
+    const int pieces = piecesFor(list.size());
+    const std::vector<QByteArray> parts = inPieces<QByteArray>(pieces, [&](int k) {
+        const qsizetype begin = list.size() * k / pieces;
+        const qsizetype end = list.size() * (k + 1) / pieces;
+        JsonWriter writer(size_t(end - begin) * bytesPerItem);
+        for (qsizetype i = begin; i < end; ++i)
+            list.at(i).toJson(writer);
+        return writer.take();
+    });
+    qsizetype size = 2 + qsizetype(parts.size());
+    for (const QByteArray &part : parts)
+        size += part.size();
+    QByteArray out;
+    out.reserve(size);
+    out.append('[');
+    for (const QByteArray &part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (out.size() > 1)
+            out.append(',');
+        out.append(part);
+    }
+    out.append(']');
+    return out;
 }
 
 template<typename T>
@@ -243,8 +339,9 @@ LiveChannel LiveChannel::fromJson(const element &json)
 
 QList<LiveChannel> LiveChannel::listFromJson(const element &array)
 {
-    Interner interner;
-    return readList<LiveChannel>(array, [&](const element &item, LiveChannel &out) { readLiveChannel(item, interner, out); });
+    return readList<LiveChannel>(array, [] {
+        return [interner = Interner()](const element &item, LiveChannel &out) mutable { readLiveChannel(item, interner, out); };
+    });
 }
 
 QList<LiveChannel> LiveChannel::listFromJson(QByteArrayView json)
@@ -304,8 +401,9 @@ Movie Movie::fromJson(const element &json)
 
 QList<Movie> Movie::listFromJson(const element &array)
 {
-    Interner interner;
-    return readList<Movie>(array, [&](const element &item, Movie &out) { readMovie(item, interner, out); });
+    return readList<Movie>(array, [] {
+        return [interner = Interner()](const element &item, Movie &out) mutable { readMovie(item, interner, out); };
+    });
 }
 
 QList<Movie> Movie::listFromJson(QByteArrayView json)
@@ -358,8 +456,9 @@ Series Series::fromJson(const element &json)
 
 QList<Series> Series::listFromJson(const element &array)
 {
-    Interner interner;
-    return readList<Series>(array, [&](const element &item, Series &out) { readSeries(item, interner, out); });
+    return readList<Series>(array, [] {
+        return [interner = Interner()](const element &item, Series &out) mutable { readSeries(item, interner, out); };
+    });
 }
 
 QList<Series> Series::listFromJson(QByteArrayView json)
@@ -441,8 +540,9 @@ XtCategory XtCategory::fromJson(const element &json)
 
 QList<XtCategory> XtCategory::listFromJson(const element &array)
 {
-    Interner interner;
-    return readList<XtCategory>(array, [&](const element &item, XtCategory &out) { readCategory(item, interner, out); });
+    return readList<XtCategory>(array, [] {
+        return [interner = Interner()](const element &item, XtCategory &out) mutable { readCategory(item, interner, out); };
+    });
 }
 
 QList<XtCategory> XtCategory::listFromJson(QByteArrayView json)

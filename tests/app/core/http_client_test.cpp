@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/http_client.h"
+#include "models/json_document.h"
 #include "http_test_server.h"
 #include "test_support.h"
 
@@ -146,4 +147,26 @@ TEST(HttpClient, TimeOutNeverEndsEarly)
     ASSERT_TRUE(QTest::qWaitFor([&] { return waitedNs->size() == kRequests; }, 10000));
     for (const qint64 ns : std::as_const(*waitedNs))
         EXPECT_GE(ns, std::chrono::nanoseconds(kLimit).count());
+}
+
+// Large answers, with and without an announced length, come back whole and
+// with the JSON parser's padding free after them, so that they are parsed
+// where they lie.
+TEST(HttpClient, BodyComesWholeWithRoomForTheParserAfterIt)
+{
+    QByteArray big;
+    for (int i = 0; big.size() < (6 << 20); ++i)
+        big += "{\"stream_id\":" + QByteArray::number(i) + ",\"name\":\"Film " + QByteArray::number(i) + "\"},";
+    test::HttpTestServer server;
+    server.route("/length", test::HttpResponse::json(big));
+    test::HttpResponse unannounced = test::HttpResponse::json({});
+    unannounced.stream = test::HttpStream{big, 0, 0, false};
+    server.route("/stream", unannounced);
+    server.route("/small", test::HttpResponse::json("[]"));
+
+    for (const char *path : {"/length", "/stream", "/small"}) {
+        HttpResponse response = test::await(HttpClient::get(server.url(path), 20s));
+        EXPECT_EQ(response.body, QLatin1String(path) == QLatin1String("/small") ? QByteArray("[]") : big) << path;
+        EXPECT_GE(response.body.data_ptr().freeSpaceAtEnd(), JsonDocument::readablePadding()) << path;
+    }
 }

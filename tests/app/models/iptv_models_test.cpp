@@ -287,6 +287,27 @@ TEST(IptvModels, ListsSurviveTheCacheRoundTrip)
     EXPECT_EQ(XtCategory::listToJson({}), "[]");
 }
 
+// Long lists are read and written in pieces on several threads: the order,
+// the bytes written and the error of one bad element far into the list are
+// those of the one-piece reader and writer.
+TEST(IptvModels, LongListsReadAndWriteAsShortOnes)
+{
+    QList<Movie> movies;
+    QByteArray items;
+    for (int i = 0; i < 50001; ++i) {
+        movies.append({i, QStringLiteral("Film %1").arg(i), "http://i/" + QByteArray::number(i) + ".jpg", "mkv",
+                       QString::number(i % 7), i % 10 / 2.0, 1950 + i % 70});
+        items += (i ? "," : "") + movies.last().toJson();
+    }
+    const QByteArray json = Movie::listToJson(movies);
+    EXPECT_EQ(json, "[" + items + "]");
+    EXPECT_EQ(Movie::listFromJson(json), movies);
+
+    QByteArray bad = json;
+    bad.insert(bad.size() - 1, ",7");
+    EXPECT_THROW(Movie::listFromJson(bad), TypeException);
+}
+
 TEST(IptvModels, ProviderCapturesRoundTripThroughTheCacheForm)
 {
     ZUVEX_REQUIRE_SHARED();

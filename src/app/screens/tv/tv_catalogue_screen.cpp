@@ -2,6 +2,7 @@
 
 #include "widgets/catalog_search_field_state.h"
 
+#include "core/demarrage.h"
 #include "core/errors.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
@@ -372,6 +373,7 @@ void TvCatalogueScreenState::selectCategory(int row)
     m_selected = m_cards.cards().at(row);
     m_lastOpened = m_selected->categoryId;
     m_filterText.clear();
+    m_ouverture.start();
     emit viewChanged();
     runDetached(_chargerElements());
 }
@@ -383,6 +385,7 @@ QCoro::Task<> TvCatalogueScreenState::_chargerElements()
         co_return;
     const quint64 generation = ++m_itemsGeneration;
     const QString categoryId = m_selected->categoryId;
+    const QElapsedTimer ouverture = m_ouverture;
     m_itemsLoading = true;
     m_itemsError.clear();
     m_movieItems.reset();
@@ -399,6 +402,14 @@ QCoro::Task<> TvCatalogueScreenState::_chargerElements()
     m_movieItems = std::move(loaded.movies);
     m_seriesItems = std::move(loaded.shows);
     rebuildPosters();
+    // For benchmarks: from the opening to the first frame with the posters.
+    if (window() && ouverture.isValid()) {
+        Demarrage::apresProchaineFrame(window(), [ouverture, count = m_posters.count()] {
+            qDebug().noquote() << QStringLiteral("ZUVEX_PERF: categorie_affiches_ms=%1 affiches=%2")
+                                      .arg(ouverture.elapsed())
+                                      .arg(count);
+        });
+    }
 }
 
 void TvCatalogueScreenState::backToCategories()

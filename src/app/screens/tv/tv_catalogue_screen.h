@@ -7,6 +7,7 @@
 #include "widgets/tv_onglet_retour.h"
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QQuickItem>
 #include <QSet>
@@ -153,6 +154,7 @@ private:
     bool m_active = false;
     bool m_started = false;
     quint64 m_itemsGeneration = 0;
+    QElapsedTimer m_ouverture; // since the last opening of a category
     bool m_categoriesLoading = true;
     QString m_categoriesError;
     SharedList<XtCategory> m_categories;
