@@ -108,12 +108,16 @@ TvFocusableState {
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
         // The mouse moving over it takes the focus, not the stop coming
-        // under a still pointer: that hover is only taken up once the
-        // pointer moves.
+        // under a still pointer (that hover is only taken up once the pointer
+        // moves), nor the stop moving under it (growing, scrolling).
+        property point lastScenePosition: Qt.point(-1, -1)
         onHoveredChanged: takeFocus()
         onPointChanged: takeFocus()
         function takeFocus() {
-            if (hovered && !root.activeFocus && PointerMotion.justMoved())
+            const at = point.scenePosition
+            const moved = at.x !== lastScenePosition.x || at.y !== lastScenePosition.y
+            lastScenePosition = at
+            if (hovered && moved && !root.activeFocus && PointerMotion.justMoved())
                 root.forceActiveFocus(Qt.MouseFocusReason)
         }
     }
