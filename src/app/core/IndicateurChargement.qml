@@ -25,13 +25,18 @@ Item {
             ctx.stroke()
         }
 
-        RotationAnimator on rotation {
-            from: 0
-            to: 360
-            duration: 1000
-            loops: Animation.Infinite
-            running: root.visible
-        }
+    }
+
+    // One turn a second in twelve steps: a frame at each step rather than at
+    // every refresh, so that a spinner shown for long (a large list, a
+    // stream starting) does not keep the renderer drawing the whole window
+    // sixty times a second, which with a software renderer takes a core
+    // and delays the frames that matter (a new channel's first picture).
+    Timer {
+        interval: 1000 / 12
+        repeat: true
+        running: root.visible
+        onTriggered: arc.rotation = (arc.rotation + 30) % 360
     }
 
     onColorChanged: arc.requestPaint()
