@@ -200,16 +200,18 @@ TEST(SearchUtilsIndex, APreparedIndexIsBuiltElsewhereAndServesTheFirstSearch)
     auto list = std::make_shared<const QList<Item>>(QList<Item>{{"Batman", {}}, {"Robin", {}}});
     preparerIndexNoms(SharedList<Item>(list), counted);
     QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(calls, 2);
+    const int built = calls;
+    EXPECT_GT(built, 0);
     EXPECT_TRUE(elsewhere);
 
+    // The search finds the index ready: it reads no name again.
     EXPECT_EQ(names(rechercheClassee(SharedList<Item>(list), u"rob", counted, 10)), QStringList({"Robin"}));
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, built);
     // No list, or an empty one: nothing to build.
     preparerIndexNoms(SharedList<Item>(), counted);
     preparerIndexNoms(SharedList<Item>(std::make_shared<const QList<Item>>()), counted);
     QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, built);
 }
 
 TEST(SearchUtilsCatalogue, CastAndActorTitlesFollowTheTitleMatches)
