@@ -6,6 +6,14 @@
 //
 // Counters, in milliseconds: the median and worst keystroke, the median and
 // worst report, and the interface-thread total per typed query.
+//
+// What a user waits for, in the live section's real view over 100,000
+// channels (bench_live_view.h): each keystroke typed into its search field,
+// from the key to the drawn frame that shows the suggestions, and each
+// report the field makes (the section's global search), from the report to
+// the drawn frame that shows the results; the first keystroke on a list
+// just loaded apart.
+#include "bench_live_view.h"
 #include "bench_stats.h"
 #include "bench_window_app.h"
 #include "catalogue_generator.h"
@@ -156,5 +164,72 @@ void BM_FirstKeystrokeOfANewList(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FirstKeystrokeOfANewList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The search field of the live section, reached from the section's first
+// focus (the category grid) by Up, as a user does.
+bool focusTheLiveSearch(bench::LiveView &live)
+{
+    live.settle();
+    for (int tries = 0; tries < 3 && live.view().focusedName() != QLatin1String("field"); ++tries) {
+        live.key(Qt::Key_Up);
+        live.settle(50);
+    }
+    return live.view().focusedName() == QLatin1String("field");
+}
+
+const QStringList kChannelQueries = {"sport", "franc", "cinema", "zzzzz"};
+
+void BM_TypeIntoTheLiveSearch(benchmark::State &state)
+{
+    static bool seeded = false;
+    if (!seeded)
+        bench::seedLiveAccount(2, 7, kFilms, 50, 0);
+    seeded = true;
+    bench::LiveView live;
+    if (!live.error().isEmpty()) {
+        state.SkipWithError(live.error().toStdString().c_str());
+        return;
+    }
+    auto *section = live.section();
+    if (!bench::spinUntil([&] { return section->searchReady() && !section->categoriesLoading(); })) {
+        state.SkipWithError("the channels did not load");
+        return;
+    }
+    std::vector<bench::FrameTiming> firstKeys;
+    std::vector<bench::FrameTiming> keys;
+    std::vector<bench::FrameTiming> reports;
+    for (auto _ : state) {
+        for (const QString &query : kChannelQueries) {
+            // An emptied search gives the focus back to the category grid.
+            if (!focusTheLiveSearch(live)) {
+                state.SkipWithError("Up did not reach the search field");
+                return;
+            }
+            for (qsizetype n = 0; n < query.size(); ++n) {
+                const bench::FrameTiming key = live.key(Qt::Key_A + (query[n].unicode() - 'a'), query.mid(n, 1));
+                (firstKeys.empty() ? firstKeys : keys).push_back(key);
+            }
+            // The report the field makes after its quiet time, at once.
+            reports.push_back(live.work([&] { section->setSearchText(query); }));
+            live.settle(400);
+            if (section->searchText() != query || live.view().focusedName() != QLatin1String("field")) {
+                state.SkipWithError("the field did not report the typed query or lost the focus");
+                return;
+            }
+            for (qsizetype n = 0; n < query.size(); ++n)
+                live.key(Qt::Key_Backspace);
+            live.settle(400);
+        }
+        state.SetIterationTime(reports.back().frameWallMs / 1000.0);
+    }
+    bench::reportFrameTimings(state, keys, "keystroke");
+    std::vector<double> reportWall;
+    for (const bench::FrameTiming &timing : reports)
+        reportWall.push_back(timing.frameWallMs);
+    state.counters["report_frame_wall_median_ms"] = median(reportWall);
+    state.counters["report_frame_wall_worst_ms"] = worst(reportWall);
+    state.counters["first_keystroke_frame_wall_ms"] = firstKeys.front().frameWallMs;
+}
+BENCHMARK(BM_TypeIntoTheLiveSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -3,11 +3,14 @@
 # stored login and a cached catalogue of 100,000 films, on a virtual display
 # with a fresh profile per run. The program waits for its splash (1600 ms)
 # before any real screen: the time beyond it is reported too.
-#   tv_home_first_frame.sh PROGRAM SEEDER CLOSER [RUNS]
+# The program's first frame (the splash) is set against a bare Qt Quick
+# window of the same size started the same way on the same display
+# (bare_quick_window of this folder), one before each run of the program.
+#   tv_home_first_frame.sh PROGRAM SEEDER CLOSER BARE_WINDOW [RUNS]
 # PROGRAM is the installed zuvex_iptv (cmake --install), SEEDER the
 # seed_tv_profile program of this folder, CLOSER tests' x11_close_window.
 set -euo pipefail
-program=$1 seeder=$2 closer=$3 runs=${4:-5}
+program=$1 seeder=$2 closer=$3 bare=$4 runs=${5:-5}
 splash_ms=1600
 
 if [ -z "${ZUVEX_BENCH_INNER:-}" ]; then
@@ -20,8 +23,15 @@ unset QT_QPA_PLATFORM QT_QUICK_BACKEND
 # Nothing listens there: the device synchronisation fails at once.
 export ZUVEX_SERVICE_URL=http://127.0.0.1:9
 echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
-results=()
+results=() firsts=() bares=()
 for run in $(seq 1 "$runs"); do
+    # The reference, started as the program is (from /, output to a file).
+    bare_log=$(mktemp)
+    (cd / && exec "$bare" 1280 720) > "$bare_log" 2>&1
+    bare_ms=$(grep -m1 -o 'premiere_frame_ms=[0-9]*' "$bare_log" | cut -d= -f2)
+    rm -f "$bare_log"
+    [ -n "$bare_ms" ] || { echo "run $run: the bare window drew no frame"; exit 1; }
+    bares+=("$bare_ms")
     profile=$(mktemp -d)
     export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
     "$seeder" http://127.0.0.1:9 7 100000
@@ -38,9 +48,10 @@ for run in $(seq 1 "$runs"); do
     ms=${shown#*premier_ecran_ms=}; ms=${ms%% *}
     cached=$(grep -c 'servi du cache' "$log" || true)
     first=$(grep -m1 -o 'premiere_frame_ms=[0-9]*' "$log" || true)
-    echo "run $run: TV home first frame at $ms ms ($((ms - splash_ms)) ms beyond the splash; splash ${first#*=} ms)," \
-         "$cached lists from the cache by then"
+    echo "run $run: TV home first frame at $ms ms ($((ms - splash_ms)) ms beyond the splash; splash ${first#*=} ms," \
+         "bare window $bare_ms ms), $cached lists from the cache by then"
     results+=("$ms")
+    firsts+=("${first#*=}")
     window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' | head -n1)
     "$closer" "$window"
     wait "$pid" || true
@@ -48,4 +59,12 @@ for run in $(seq 1 "$runs"); do
 done
 sorted=($(printf '%s\n' "${results[@]}" | sort -n))
 median=${sorted[$(( ${#sorted[@]} / 2 ))]}
-echo "median ${median} ms from process start ($((median - splash_ms)) ms beyond the splash); min ${sorted[0]}, max ${sorted[-1]}"
+echo "TV home: median ${median} ms from process start ($((median - splash_ms)) ms beyond the splash); min ${sorted[0]}, max ${sorted[-1]}"
+median_of() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+best_of() { printf '%s\n' "$@" | sort -n | head -n1; }
+m_first=$(median_of "${firsts[@]}") m_bare=$(median_of "${bares[@]}")
+b_first=$(best_of "${firsts[@]}") b_bare=$(best_of "${bares[@]}")
+echo "ZUVEX_PERF: premiere_frame_ms=$m_first (best $b_first) bare_window_ms=$m_bare (best $b_bare)" \
+     "splash_to_tv_home_ms=$((median - m_first)) (medians of $runs) load $(cut -d' ' -f1-3 /proc/loadavg)"
+awk -v p="$m_first" -v b="$m_bare" -v pb="$b_first" -v bb="$b_bare" \
+    'BEGIN { printf "ratio first frame / bare window: %.2fx median, %.2fx best (target <= 1.3x)\n", p / b, pb / bb }'

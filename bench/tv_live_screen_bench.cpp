@@ -1,13 +1,13 @@
 // What the live section costs the interface thread over a large catalogue:
 // each global search report over 100,000 channels (ranked search, cut,
 // sort, the model's reset and the rows a view reads at once), and each
-// arrow-key step down a 20,000-channel category (the rows that come into
-// view: every role of one grid row of two tiles). The view's own delegate
-// work is not counted here: the rows' data is. Memory: the process's
-// resident size before the catalogue and with the 100,000 channels loaded
-// and the section built.
+// arrow-key step down a 20,000-channel category of that catalogue in the
+// section's real view, from the key to the drawn frame that shows it
+// (bench_live_view.h). Memory: the process's resident size before the
+// catalogue and with the 100,000 channels loaded and the section built.
 //
 // Counters in milliseconds (median and worst) and megabytes.
+#include "bench_live_view.h"
 #include "bench_stats.h"
 #include "bench_window_app.h"
 #include "catalogue_generator.h"
@@ -65,23 +65,7 @@ void seedOnce()
     done = true;
     bench::windowApplication();
     memoryBefore() = residentMb();
-    bench::CatalogueGenerator generator(7);
-    const std::string payload = generator.liveStreams(kAll, 50);
-    QList<LiveChannel> all = LiveChannel::listFromJson(QByteArrayView(payload.data(), qsizetype(payload.size())));
-    QList<LiveChannel> big;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (i < kCategory)
-            all[i].categoryId = QStringLiteral("1");
-        if (all[i].categoryId == QLatin1String("1"))
-            big.append(all[i]);
-    }
-    QList<XtCategory> categories;
-    for (int i = 1; i <= 50; ++i)
-        categories.append({QString::number(i), QStringLiteral("Catégorie %1").arg(i), 0});
-    test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveCategories, categories, QString()));
-    test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, ContentProvider::kToutId));
-    test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, big, QStringLiteral("1")));
-    ContentProvider::instance()->setCompteActif(kAccount);
+    bench::seedLiveAccount(kAccount, 7, kAll, 50, kCategory);
 }
 
 void startSection(TvLiveScreenState &section)
@@ -132,28 +116,25 @@ BENCHMARK(BM_GlobalSearchReport)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmar
 void BM_ArrowStepInALargeCategory(benchmark::State &state)
 {
     seedOnce();
-    TvLiveScreenState section;
-    startSection(section);
-    section.selectCategory(section.categoriesModel().rowOf(QStringLiteral("1")));
-    spinUntil([&] { return !section.channelsLoading(); });
-    const QAbstractItemModel &model = *section.channels();
-
-    std::vector<double> steps;
-    for (auto _ : state) {
-        // Down one grid row at a time through the first thousand rows: each
-        // step brings one row of two tiles into view.
-        for (int row = 0; row < 1000; ++row) {
-            QElapsedTimer timer;
-            timer.start();
-            readRows(model, 2 * (row + kVisibleRows), 2);
-            steps.push_back(msSince(timer));
-        }
-        state.SetIterationTime(steps.back() / 1000.0);
+    bench::LiveView live;
+    if (!live.error().isEmpty()) {
+        state.SkipWithError(live.error().toStdString().c_str());
+        return;
     }
-    state.counters["step_median_ms"] = median(steps);
-    state.counters["step_worst_ms"] = worst(steps);
-    state.counters["rows"] = double(model.rowCount());
+    if (!live.openCategory(QStringLiteral("1"))) {
+        state.SkipWithError("the category did not open");
+        return;
+    }
+    std::vector<bench::FrameTiming> steps;
+    for (auto _ : state) {
+        if (!bench::arrowDownTheGrid(live, 300, steps)) {
+            state.SkipWithError("Down did not move one grid row");
+            return;
+        }
+        state.SetIterationTime(steps.back().frameWallMs / 1000.0);
+    }
+    bench::reportFrameTimings(state, steps);
 }
-BENCHMARK(BM_ArrowStepInALargeCategory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ArrowStepInALargeCategory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

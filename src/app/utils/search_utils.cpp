@@ -779,6 +779,11 @@ QString titreSuggestion(QStringView title)
     return resultat;
 }
 
+void search_detail::enArrierePlan(std::function<void()> work)
+{
+    QThreadPool::globalInstance()->start(std::move(work));
+}
+
 void search_detail::libererListe(qsizetype size, std::function<void()> free)
 {
     // Below this, freeing costs less than handing the list over.

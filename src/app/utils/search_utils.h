@@ -19,6 +19,8 @@ namespace search_detail {
 // Runs `free` on a pool thread when the list is long and this is the
 // application's main thread, else here.
 void libererListe(qsizetype size, std::function<void()> free);
+// Runs `work` on a pool thread.
+void enArrierePlan(std::function<void()> work);
 } // namespace search_detail
 
 // A whole catalogue list to share. When its last owner lets it go on the
@@ -119,6 +121,18 @@ const QList<T> &elements(const QList<T> &items)
 }
 
 } // namespace search_detail
+
+// Builds the names index of a shared list on a pool thread, so that the first
+// search over a list just loaded finds it ready instead of building it on
+// the interface thread (tens of milliseconds for 100,000 names). The list
+// object is kept alive until the index is built.
+template<typename T, typename NameOf>
+void preparerIndexNoms(const SharedList<T> &items, NameOf nameOf)
+{
+    if (!items || items->isEmpty())
+        return;
+    search_detail::enArrierePlan([items, nameOf]() mutable { search_detail::indexNoms(items, nameOf); });
+}
 
 // Options of rechercheCatalogue and oeuvresActeur. `castOf` gives an item's
 // cast text; the cast of a list is indexed once, like its names.

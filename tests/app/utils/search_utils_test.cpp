@@ -186,6 +186,34 @@ TEST(SearchUtilsIndex, IndexIsKeptPerListObjectAndDiesWithIt)
     EXPECT_EQ(search_detail::entreesEnCache(), before + 1);
 }
 
+TEST(SearchUtilsIndex, APreparedIndexIsBuiltElsewhereAndServesTheFirstSearch)
+{
+    std::atomic<int> calls = 0;
+    std::atomic<bool> elsewhere = true;
+    const std::thread::id caller = std::this_thread::get_id();
+    auto counted = [&](const Item &i) {
+        ++calls;
+        if (std::this_thread::get_id() == caller)
+            elsewhere = false;
+        return i.name;
+    };
+    auto list = std::make_shared<const QList<Item>>(QList<Item>{{"Batman", {}}, {"Robin", {}}});
+    preparerIndexNoms(SharedList<Item>(list), counted);
+    QThreadPool::globalInstance()->waitForDone();
+    const int built = calls;
+    EXPECT_GT(built, 0);
+    EXPECT_TRUE(elsewhere);
+
+    // The search finds the index ready: it reads no name again.
+    EXPECT_EQ(names(rechercheClassee(SharedList<Item>(list), u"rob", counted, 10)), QStringList({"Robin"}));
+    EXPECT_EQ(calls, built);
+    // No list, or an empty one: nothing to build.
+    preparerIndexNoms(SharedList<Item>(), counted);
+    preparerIndexNoms(SharedList<Item>(std::make_shared<const QList<Item>>()), counted);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(calls, built);
+}
+
 TEST(SearchUtilsCatalogue, CastAndActorTitlesFollowTheTitleMatches)
 {
     const auto series = std::make_shared<const QList<Item>>(QList<Item>{
