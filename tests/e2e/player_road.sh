@@ -158,6 +158,9 @@ wait_for 20 at_least 1 pictures || fail "no film picture"
 # waits for them to hide (3 s) and then for the seek to show them. Three
 # seeks and the waits take the film past 35 s and, on a loaded machine, not
 # near its end.
+# The controls show when the film starts, a moment after its first picture:
+# a Right before they show and hide again would move along the buttons.
+wait_for 10 controls_shown || fail "the controls did not show when the film started"
 for _ in 1 2 3; do
     wait_for 10 controls_hidden || fail "the controls did not hide"
     key Right
