@@ -277,6 +277,10 @@ TestCase {
         verify(parseInt(testCase.focusedObjectNameNow.slice(6)) < posters.layout.columns, testCase.focusedObjectNameNow)
         tryVerify(() => !isPolishScheduled(posters))
         verify(posters.atYBeginning, posters.contentY)
+        // The focused poster of the first row grew whole, past the grid's top.
+        const focused = findChild(page.films, testCase.focusedObjectNameNow)
+        tryCompare(focused, "scale", focused.focusScale, 2000)
+        compare(ViewLayout.check(page.films, "tv_films_first_row"), [])
         // A pointer that moves again points as before.
         mouseMove(grid, x, y + 1)
         tryCompare(testCase, "focusedObjectNameNow", "poster" + (posters.layout.columns + 1), 2000)

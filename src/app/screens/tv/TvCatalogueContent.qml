@@ -185,51 +185,59 @@ FocusScope {
                 }
             }
 
-            GridView {
-                id: posterGrid
-                objectName: "posterGrid"
+            // The focused poster grows to 1.1 past the grid's edges.
+            FocusRoom {
+                id: posterRoom
                 readonly property var layout: FicheParts.grilleAffiches(parent.width)
-                // Every cell carries its spacing on its right, the last one's
-                // past the edge: without it the grid fits a column fewer.
-                anchors.fill: parent
-                anchors.rightMargin: -layout.spacing
-                visible: root.etat.view !== "categories" && root.etat.posters.count > 0
-                clip: true
-                keyNavigationEnabled: true
-                cacheBuffer: 1200
-                cellWidth: (parent.width + layout.spacing) / layout.columns
-                cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
-                bottomMargin: 160
-                model: root.etat.posters
-                delegate: TvGridCell {
-                    id: posterCell
-                    required property string title
-                    required property string imageUrl
-                    required property real progress
-                    width: posterGrid.cellWidth
-                    height: posterGrid.cellHeight
-                    TvPosterTile {
-                        objectName: "poster" + posterCell.index
-                        focus: true
-                        width: posterGrid.layout.tileWidth
-                        height: posterGrid.cellHeight - posterGrid.layout.spacing
-                        title: posterCell.title
-                        imageUrl: posterCell.imageUrl
-                        progress: posterCell.progress
-                        placeholder: root.placeholder
-                        onSelect: root.openItem(posterCell.index)
-                    }
-                }
-                Connections {
-                    target: root.etat
-                    function onPostersChanged() {
-                        if (posterGrid.lastKey !== root.etat.gridKey) {
-                            posterGrid.lastKey = root.etat.gridKey
-                            posterGrid.positionViewAtBeginning()
+                stopSize: layout.tileWidth / layout.childAspectRatio
+                focusScale: 1.1
+
+                GridView {
+                    id: posterGrid
+                    objectName: "posterGrid"
+                    readonly property var layout: posterRoom.layout
+                    // Every cell carries its spacing on its right, the last one's
+                    // past the edge: without it the grid fits a column fewer.
+                    anchors.fill: parent
+                    anchors.margins: parent.room
+                    anchors.rightMargin: parent.room - layout.spacing
+                    visible: root.etat.view !== "categories" && root.etat.posters.count > 0
+                    keyNavigationEnabled: true
+                    cacheBuffer: 1200
+                    cellWidth: (posterRoom.parent.width + layout.spacing) / layout.columns
+                    cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
+                    bottomMargin: 160
+                    model: root.etat.posters
+                    delegate: TvGridCell {
+                        id: posterCell
+                        required property string title
+                        required property string imageUrl
+                        required property real progress
+                        width: posterGrid.cellWidth
+                        height: posterGrid.cellHeight
+                        TvPosterTile {
+                            objectName: "poster" + posterCell.index
+                            focus: true
+                            width: posterGrid.layout.tileWidth
+                            height: posterGrid.cellHeight - posterGrid.layout.spacing
+                            title: posterCell.title
+                            imageUrl: posterCell.imageUrl
+                            progress: posterCell.progress
+                            placeholder: root.placeholder
+                            onSelect: root.openItem(posterCell.index)
                         }
                     }
+                    Connections {
+                        target: root.etat
+                        function onPostersChanged() {
+                            if (posterGrid.lastKey !== root.etat.gridKey) {
+                                posterGrid.lastKey = root.etat.gridKey
+                                posterGrid.positionViewAtBeginning()
+                            }
+                        }
+                    }
+                    property string lastKey
                 }
-                property string lastKey
             }
         }
 
