@@ -396,9 +396,11 @@ TestCase {
     // pointer moving over it then takes it.
     function test_aStopComingUnderAStillPointerDoesNotTakeTheFocus() {
         const view = createTemporaryObject(pressView, testCase)
-        view.withLong.forceActiveFocus()
+        // The pointer gives a stop the focus, moves off to an empty place...
+        mouseMove(view.withLong, 10, 10)
+        tryVerify(() => view.withLong.activeFocus)
         mouseMove(view, 200, 150)
-        wait(300)               // the pointer rests
+        wait(300)               // ...and rests there
         view.plain.y = 120
         waitForRendering(view)
         waitForRendering(view)
