@@ -87,7 +87,13 @@ QList<T> readList(const element &array, MakeRead makeRead)
     if (array.type() != element_type::ARRAY)
         throw TypeException(QStringLiteral("Type JSON inattendu (tableau attendu)"));
     const simdjson::dom::array elements = array.get_array().value_unsafe();
-    const qsizetype count = qsizetype(elements.size());
+    qsizetype count = qsizetype(elements.size());
+    if (count >= 0xFFFFFF) {
+        // The tree gives this size for any longer array: counted one by one.
+        count = 0;
+        for ([[maybe_unused]] const element item : elements)
+            ++count;
+    }
     const int pieces = piecesFor(count);
     // Where each piece starts (the tree is read-only and shared).
     std::vector<simdjson::dom::array::iterator> starts{elements.begin()};
@@ -100,21 +106,16 @@ QList<T> readList(const element &array, MakeRead makeRead)
     }
     while (qsizetype(starts.size()) <= pieces)
         starts.push_back(elements.end());
-    std::vector<QList<T>> parts = inPieces<QList<T>>(pieces, [&](int k) {
-        QList<T> part;
-        part.reserve(count / pieces + 1);
+    // Each piece reads its records into their places in the final list.
+    QList<T> list(count);
+    T *const out = list.data();
+    inPieces<char>(pieces, [&](int k) {
         auto read = makeRead();
+        qsizetype at = count * k / pieces;
         for (auto it = starts[size_t(k)]; it != starts[size_t(k) + 1]; ++it)
-            read(*it, part.emplaceBack());
-        return part;
+            read(*it, out[at++]);
+        return char(1);
     });
-    if (parts.size() == 1)
-        return std::move(parts.front());
-    // One block of the final size, each record moved into it once.
-    QList<T> list;
-    list.reserve(count);
-    for (QList<T> &part : parts)
-        list.append(std::move(part));
     return list;
 }
 
@@ -165,13 +166,15 @@ constexpr std::array<std::string_view, 7> kLiveChannelKeys = {
 template<typename Fields>
 void fillLiveChannel(const Fields &f, Interner &interner, LiveChannel &c)
 {
+    RecordTexts texts;
     c.streamId = integer(f[0]).value_or(0);
-    c.name = text(f[1], sansNom());
-    c.streamIcon = text(f[2]);
+    texts.add(f[1], c.name, sansNom());
+    texts.add(f[2], c.streamIcon);
     c.categoryId = interner.text(f[3], QString());
     c.epgChannelId = integer(f[4]);
     c.tvArchive = interner.optionalText(f[5]);
     c.tvArchiveDuration = integer(f[6]);
+    texts.build();
 }
 
 constexpr std::array<std::string_view, 7> kMovieKeys = {
@@ -196,17 +199,19 @@ constexpr std::array<std::string_view, 13> kSeriesKeys = {
 template<typename Fields>
 void fillSeries(const Fields &f, Interner &interner, Series &s)
 {
+    RecordTexts texts;
     s.seriesId = integer(f[0]).value_or(0);
-    s.name = text(f[1], sansNom());
-    s.cover = text(f[2]);
+    texts.add(f[1], s.name, sansNom());
+    texts.add(f[2], s.cover);
     s.categoryId = interner.text(f[3], QString());
-    s.plot = text(f[4]);
-    s.cast = text(f[5]);
-    s.director = text(f[6]);
+    texts.add(f[4], s.plot);
+    texts.add(f[5], s.cast);
+    texts.add(f[6], s.director);
     s.genre = interner.optionalText(f[7]);
-    s.releaseDate = f[8] ? text(f[8]) : text(f[11]);
+    texts.add(f[8] ? f[8] : f[11], s.releaseDate);
     s.rating = real(f[9]);
-    s.tmdb = f[10] ? text(f[10]) : text(f[12]);
+    texts.add(f[10] ? f[10] : f[12], s.tmdb);
+    texts.build();
 }
 
 constexpr std::array<std::string_view, 3> kCategoryKeys = {"category_id", "category_name", "parent_id"};
@@ -241,33 +246,70 @@ void readCategory(const element &json, Interner &interner, XtCategory &c)
 
 // A list back from the text listToJson wrote, read on demand: absent as soon
 // as the text is not such a list (see collectOwn); the list read so far is
-// then dropped and the tree reader decides.
+// then dropped and the tree reader decides. Opened and counted first (one
+// quick pass over the structure found by the parser's first stage), so that
+// the records are made in place in a list of their final size.
+bool openOwnList(OwnJsonParser::Impl &own, std::string_view text)
+{
+    return !own.parser.iterate(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING).get(own.document)
+        && !own.document.get_array().get(own.items) && !own.items.count_elements().get(own.count);
+}
+
+template<typename T, size_t N, typename Fill>
+bool fillOwnList(OwnJsonParser::Impl &own, const std::array<std::string_view, N> &keys, Fill fill, T *out)
+{
+    Interner interner;
+    size_t read = 0;
+    for (auto item : own.items) {
+        OwnFields<N> fields;
+        if (read == own.count || !collectOwn(item, keys, fields))
+            return false;
+        fill(fields, interner, out[read++]);
+    }
+    // Nothing may follow the list (the parser says "out of bounds" past the end).
+    return read == own.count && own.document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+}
+
 template<typename T, size_t N, typename Fill>
 std::optional<QList<T>> readOwnList(OwnJsonParser &parser, const char *text, size_t size,
                                     const std::array<std::string_view, N> &keys, Fill fill)
 {
-    simdjson::ondemand::document document;
-    simdjson::ondemand::array items;
-    if (parser.impl().parser.iterate(text, size, size + simdjson::SIMDJSON_PADDING).get(document)
-        || document.get_array().get(items))
+    OwnJsonParser::Impl &own = parser.impl();
+    if (!openOwnList(own, std::string_view(text, size)))
         return std::nullopt;
-    QList<T> list;
-    // Counting first is one quick pass over the structure found by the
-    // parser's first stage; growing the list as it fills would move every
-    // record several times.
-    size_t count = 0;
-    if (items.count_elements().get(count))
+    QList<T> list(qsizetype(own.count));
+    if (!fillOwnList(own, keys, fill, list.data()))
         return std::nullopt;
-    list.reserve(qsizetype(count));
-    Interner interner;
-    for (auto item : items) {
-        OwnFields<N> fields;
-        if (!collectOwn(item, keys, fields))
+    return list;
+}
+
+// The pieces of one list, each on its own thread (the first on this one),
+// twice: opened and counted, then read into their places in one list of
+// the final size. Moving the records of separate lists into one after
+// cost more than a tenth of the read.
+template<typename T, size_t N, typename Fill>
+std::optional<QList<T>> readOwnPieces(std::span<const OwnJsonPiece> pieces, const std::array<std::string_view, N> &keys,
+                                      Fill fill)
+{
+    const int count = int(pieces.size());
+    const std::vector<char> opened = inPieces<char>(count, [&](int k) {
+        const OwnJsonPiece &piece = pieces[size_t(k)];
+        return char(openOwnList(piece.parser->impl(), piece.text()));
+    });
+    std::vector<qsizetype> starts;
+    qsizetype total = 0;
+    for (int k = 0; k < count; ++k) {
+        if (!opened[size_t(k)])
             return std::nullopt;
-        fill(fields, interner, list.emplaceBack());
+        starts.push_back(total);
+        total += qsizetype(pieces[size_t(k)].parser->impl().count);
     }
-    // Nothing may follow the list (the parser says "out of bounds" past the end).
-    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+    QList<T> list(total);
+    T *const out = list.data();
+    const std::vector<char> filled = inPieces<char>(count, [&](int k) {
+        return char(fillOwnList(pieces[size_t(k)].parser->impl(), keys, fill, out + starts[size_t(k)]));
+    });
+    if (std::find(filled.begin(), filled.end(), char(0)) != filled.end())
         return std::nullopt;
     return list;
 }
@@ -354,6 +396,11 @@ std::optional<QList<LiveChannel>> LiveChannel::listFromOwnJson(OwnJsonParser &pa
     return readOwnList<LiveChannel>(parser, text, size, kLiveChannelKeys, fillLiveChannel<OwnFields<kLiveChannelKeys.size()>>);
 }
 
+std::optional<QList<LiveChannel>> LiveChannel::listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces)
+{
+    return readOwnPieces<LiveChannel>(pieces, kLiveChannelKeys, fillLiveChannel<OwnFields<kLiveChannelKeys.size()>>);
+}
+
 void LiveChannel::toJson(JsonWriter &writer) const
 {
     writer.beginObject();
@@ -416,6 +463,11 @@ std::optional<QList<Movie>> Movie::listFromOwnJson(OwnJsonParser &parser, const 
     return readOwnList<Movie>(parser, text, size, kMovieKeys, fillMovie<OwnFields<kMovieKeys.size()>>);
 }
 
+std::optional<QList<Movie>> Movie::listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces)
+{
+    return readOwnPieces<Movie>(pieces, kMovieKeys, fillMovie<OwnFields<kMovieKeys.size()>>);
+}
+
 void Movie::toJson(JsonWriter &writer) const
 {
     writer.beginObject();
@@ -469,6 +521,11 @@ QList<Series> Series::listFromJson(QByteArrayView json)
 std::optional<QList<Series>> Series::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
 {
     return readOwnList<Series>(parser, text, size, kSeriesKeys, fillSeries<OwnFields<kSeriesKeys.size()>>);
+}
+
+std::optional<QList<Series>> Series::listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces)
+{
+    return readOwnPieces<Series>(pieces, kSeriesKeys, fillSeries<OwnFields<kSeriesKeys.size()>>);
 }
 
 void Series::toJson(JsonWriter &writer) const
@@ -553,6 +610,11 @@ QList<XtCategory> XtCategory::listFromJson(QByteArrayView json)
 std::optional<QList<XtCategory>> XtCategory::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
 {
     return readOwnList<XtCategory>(parser, text, size, kCategoryKeys, fillCategory<OwnFields<kCategoryKeys.size()>>);
+}
+
+std::optional<QList<XtCategory>> XtCategory::listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces)
+{
+    return readOwnPieces<XtCategory>(pieces, kCategoryKeys, fillCategory<OwnFields<kCategoryKeys.size()>>);
 }
 
 void XtCategory::toJson(JsonWriter &writer) const

@@ -5,7 +5,10 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace simdjson::dom {
 class element;
@@ -33,6 +36,20 @@ class OwnJsonParser;
 // `listFromJson`, or nothing when the text is not a JSON array of objects
 // holding only the record's own keys with plain values (then ask
 // `listFromJson`, which also tells what is wrong with a bad text).
+// `listFromOwnJsonPieces` reads the pieces of one such list at once (see
+// OwnJsonPiece) straight into one list; nothing when a piece is not such a
+// text.
+
+// One piece of a long list that listToJson wrote, read at the same time as
+// the others: a JSON array of some of the list's elements, in order, with a
+// parser of its own. `text` runs on the thread that reads the piece (it may
+// put the text in place first) and gives it, followed by at least
+// SIMDJSON_PADDING readable bytes.
+struct OwnJsonPiece
+{
+    OwnJsonParser *parser = nullptr;
+    std::function<std::string_view()> text;
+};
 
 // The provider login. All four texts are always present (possibly empty).
 struct XtreamCredentials
@@ -72,6 +89,7 @@ struct LiveChannel
     static QList<LiveChannel> listFromJson(const simdjson::dom::element &array);
     static QList<LiveChannel> listFromJson(QByteArrayView json);
     static std::optional<QList<LiveChannel>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
+    static std::optional<QList<LiveChannel>> listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<LiveChannel> &list);
@@ -98,6 +116,7 @@ struct Movie
     static QList<Movie> listFromJson(const simdjson::dom::element &array);
     static QList<Movie> listFromJson(QByteArrayView json);
     static std::optional<QList<Movie>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
+    static std::optional<QList<Movie>> listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<Movie> &list);
@@ -124,6 +143,7 @@ struct Series
     static QList<Series> listFromJson(const simdjson::dom::element &array);
     static QList<Series> listFromJson(QByteArrayView json);
     static std::optional<QList<Series>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
+    static std::optional<QList<Series>> listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<Series> &list);
@@ -170,6 +190,7 @@ struct XtCategory
     static QList<XtCategory> listFromJson(const simdjson::dom::element &array);
     static QList<XtCategory> listFromJson(QByteArrayView json);
     static std::optional<QList<XtCategory>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
+    static std::optional<QList<XtCategory>> listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<XtCategory> &list);

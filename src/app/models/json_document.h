@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,10 @@ struct Scalar
 std::optional<QString> text(const Scalar &value);
 // The same text form as UTF-8 bytes.
 std::optional<QByteArray> utf8Text(const Scalar &value);
+// The same without a copy: a string's own bytes, a number written into
+// `digits`.
+using Digits = std::array<char, 48>;
+std::optional<std::string_view> utf8TextView(const Scalar &value, Digits &digits);
 std::optional<qint64> integer(const Scalar &value);
 std::optional<double> real(const Scalar &value);
 
@@ -116,6 +121,40 @@ std::optional<double> parseReal(std::string_view utf8);
 QString realText(double value);
 
 } // namespace jsonvalue
+
+// The texts of one record, made in one block of memory that they share:
+// a record of a long list (a series: name, cover, plot, cast, ...) then
+// costs one allocation instead of one per text, and one free. Each text is
+// an ordinary QString: it shares the block as copies share a text (the
+// block goes with the last of them), and one that is changed gets a block
+// of its own first, as a shared text does. The block's texts are decoded
+// from UTF-8 as QString::fromUtf8 decodes them.
+class RecordTexts
+{
+public:
+    // `value`'s text form (jsonvalue::text) becomes `out` at build();
+    // absent leaves `out` absent, or gives it `fallback`.
+    void add(const jsonvalue::Scalar *value, std::optional<QString> &out);
+    void add(const jsonvalue::Scalar *value, QString &out, const QString &fallback);
+    void add(const simdjson::dom::element *value, std::optional<QString> &out);
+    void add(const simdjson::dom::element *value, QString &out, const QString &fallback);
+
+    // Sets every text added. Call once, after the last add().
+    void build();
+
+private:
+    static constexpr int kMax = 8;
+    struct Entry
+    {
+        std::string_view utf8;
+        QString *out = nullptr;
+    };
+    bool add(const jsonvalue::Scalar &value, QString &out);
+
+    std::array<Entry, kMax> m_entries;
+    std::array<jsonvalue::Digits, kMax> m_digits;
+    int m_count = 0;
+};
 
 // Compact JSON text written straight from Qt values, for the catalogue
 // cache's large lists. Members and elements are separated automatically.

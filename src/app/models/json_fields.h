@@ -306,4 +306,8 @@ bool collectOwn(simdjson::simdjson_result<simdjson::ondemand::value> item,
 struct OwnJsonParser::Impl
 {
     simdjson::ondemand::parser parser;
+    // The list being read: opened and counted first, read after.
+    simdjson::ondemand::document document;
+    simdjson::ondemand::array items;
+    size_t count = 0;
 };

@@ -230,8 +230,8 @@ size_t pointDeCoupe(const char *text, size_t size, size_t from)
 
 // A long list read in pieces at once, each on its own thread with its own
 // parser: the first piece in place, the comma at its cut briefly turned into
-// "]"; every further piece from a copy between "[" and "]". Absent when a
-// piece is not the writer's form.
+// "]"; every further piece from a copy between "[" and "]", made on its own
+// thread. Absent when a piece is not the writer's form.
 template<typename Record>
 std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch, int count)
 {
@@ -247,73 +247,32 @@ std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch, int count)
         return std::nullopt;
     while (scratch.pieces.size() < cuts.size())
         scratch.pieces.push_back(std::make_unique<Scratch::Piece>());
-    QList<QFuture<std::optional<QList<Record>>>> rest;
+    std::vector<OwnJsonPiece> pieces;
+    pieces.reserve(cuts.size() + 1);
+    const std::string_view first(scratch.text.data(), cuts.front() + 1);
+    pieces.push_back({&scratch.ownParser, [first] { return first; }});
     for (size_t k = 0; k < cuts.size(); ++k) {
         const size_t begin = cuts[k] + 1;
         // The last piece keeps the list's own "]".
         const size_t end = k + 1 < cuts.size() ? cuts[k + 1] : scratch.size;
         Scratch::Piece *piece = scratch.pieces[k].get();
-        rest.append(QtConcurrent::run([&scratch, piece, begin, end, last = k + 1 == cuts.size()] {
-            const size_t size = end - begin + (last ? 1 : 2);
-            if (piece->text.size() < size + simdjson::SIMDJSON_PADDING)
-                piece->text.resize(size + simdjson::SIMDJSON_PADDING);
-            char *out = piece->text.data();
-            out[0] = '[';
-            std::memcpy(out + 1, scratch.text.data() + begin, end - begin);
-            if (!last)
-                out[size - 1] = ']';
-            std::fill_n(out + size, simdjson::SIMDJSON_PADDING, '\0');
-            return Record::listFromOwnJson(piece->parser, out, size);
-        }));
+        pieces.push_back({&piece->parser, [&scratch, piece, begin, end, last = k + 1 == cuts.size()] {
+                              const size_t size = end - begin + (last ? 1 : 2);
+                              if (piece->text.size() < size + simdjson::SIMDJSON_PADDING)
+                                  piece->text.resize(size + simdjson::SIMDJSON_PADDING);
+                              char *out = piece->text.data();
+                              out[0] = '[';
+                              std::memcpy(out + 1, scratch.text.data() + begin, end - begin);
+                              if (!last)
+                                  out[size - 1] = ']';
+                              std::fill_n(out + size, simdjson::SIMDJSON_PADDING, '\0');
+                              return std::string_view(out, size);
+                          }});
     }
     char &comma = scratch.text[cuts.front()];
     comma = ']';
-    std::optional<QList<Record>> first;
-    try {
-        first = Record::listFromOwnJson(scratch.ownParser, scratch.text.data(), cuts.front() + 1);
-    } catch (...) {
-        comma = ',';
-        for (auto &piece : rest)
-            piece.waitForFinished();
-        throw;
-    }
-    comma = ',';
-    // Every piece is waited for before the scratch can go; the first
-    // exception a piece threw is rethrown after.
-    std::exception_ptr thrown;
-    bool whole = first.has_value();
-    std::vector<QList<Record>> pieces;
-    pieces.reserve(rest.size());
-    for (auto &piece : rest) {
-        try {
-            std::optional<QList<Record>> records = piece.takeResult();
-            if (!records)
-                whole = false;
-            else if (whole)
-                pieces.push_back(std::move(*records));
-        } catch (...) {
-            if (!thrown)
-                thrown = std::current_exception();
-        }
-    }
-    if (thrown)
-        std::rethrow_exception(thrown);
-    if (!whole)
-        return std::nullopt;
-    // One block of the final size, each record moved into it once: growing
-    // the first piece's list piece by piece moved its records again at each
-    // step and left up to twice the room the list needs. (An empty list's
-    // reserve() has nothing to copy; Qt 6.4's reserve copies the records of
-    // a list that has some.)
-    qsizetype total = first->size();
-    for (const QList<Record> &piece : pieces)
-        total += piece.size();
-    QList<Record> all;
-    all.reserve(total);
-    all.append(std::move(*first));
-    for (QList<Record> &piece : pieces)
-        all.append(std::move(piece));
-    return all;
+    const auto restore = qScopeGuard([&comma] { comma = ','; });
+    return Record::listFromOwnJsonPieces(pieces);
 }
 
 template<typename Record>

@@ -287,6 +287,71 @@ TEST(IptvModels, ListsSurviveTheCacheRoundTrip)
     EXPECT_EQ(XtCategory::listToJson({}), "[]");
 }
 
+// A series' texts are made together in one block of memory: each must read
+// as Qt decodes its UTF-8 (escapes, letters beyond ASCII on either side of a
+// run of sixteen bytes, an opening byte order mark, numbers and booleans as
+// their text form) and stay an ordinary text that a change gives its own
+// memory.
+TEST(IptvModels, SeriesTextsReadAsQtDecodesTheirUtf8)
+{
+    const struct
+    {
+        QByteArray json;
+        std::optional<QString> expected;
+    } cases[] = {
+        {R"("Dark")", QStringLiteral("Dark")},
+        {R"("")", QStringLiteral("")},
+        {"\"0123456789abcdef\"", QStringLiteral("0123456789abcdef")},
+        {"\"0123456789abcdef\xC3\xA9\"", QStringLiteral("0123456789abcdef\u00e9")},
+        {"\"\xC3\xA9" "0123456789abcdef0123456789 \xE2\x82\xAC\xF0\x9F\x8E\xAC end\"",
+         QStringLiteral("\u00e90123456789abcdef0123456789 \u20ac\U0001F3AC end")},
+        {R"("M\u00f6rder \"Oc\u00e9an\" \ud83c\udfac \\ \/ \t")", QStringLiteral("M\u00f6rder \"Oc\u00e9an\" \U0001F3AC \\ / \t")},
+        {"\"\xEF\xBB\xBF" "BOM\"", QString::fromUtf8("\xEF\xBB\xBF" "BOM")},
+        {R"("\ufeffBOM")", QString::fromUtf8("\xEF\xBB\xBF" "BOM")},
+        {"\"a\xEF\xBB\xBF" "b \xEF\xBF\xBF\"", QString::fromUtf8("a\xEF\xBB\xBF" "b \xEF\xBF\xBF")},
+        {"70523", QStringLiteral("70523")},
+        {"-1.5", QStringLiteral("-1.5")},
+        {"true", QStringLiteral("true")},
+        {"null", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const QByteArray json = "[{\"series_id\":1,\"name\":" + c.json + ",\"cover\":" + c.json + ",\"plot\":\"p\",\"cast\":"
+            + c.json + ",\"releaseDate\":" + c.json + ",\"tmdb\":" + c.json + "}]";
+        const QList<Series> tree = Series::listFromJson(json);
+        ASSERT_EQ(tree.size(), 1) << c.json.constData();
+        const Series &s = tree[0];
+        EXPECT_EQ(s.name, c.expected.value_or(QStringLiteral("Sans nom"))) << c.json.constData();
+        for (const std::optional<QString> *text : {&s.cover, &s.cast, &s.releaseDate, &s.tmdb})
+            EXPECT_EQ(*text, c.expected) << c.json.constData();
+        EXPECT_EQ(s.plot, QStringLiteral("p"));
+        EXPECT_EQ(ownList<Series>(json), tree) << c.json.constData();
+    }
+
+    std::optional<QList<Series>> read = ownList<Series>(Series::listToJson(
+        {{5, "Dark", "c.jpg", "7", "A plot long enough to pass sixteen bytes", "cast", "d", "g", "2017", 8.7, "70523"}}));
+    ASSERT_TRUE(read && read->size() == 1);
+    Series kept = read->at(0);
+    read.reset();
+    Series changed = kept;
+    changed.name.append(QStringLiteral(" (2017)"));
+    changed.plot->replace(QStringLiteral("plot"), QStringLiteral("story"));
+    changed.cover.reset();
+    EXPECT_EQ(changed.name, QStringLiteral("Dark (2017)"));
+    EXPECT_EQ(changed.plot, QStringLiteral("A story long enough to pass sixteen bytes"));
+    EXPECT_EQ(kept.name, QStringLiteral("Dark"));
+    EXPECT_EQ(kept.plot, QStringLiteral("A plot long enough to pass sixteen bytes"));
+    EXPECT_EQ(kept.cover, QStringLiteral("c.jpg"));
+    // Each text ends where it says, as a QString's own memory does.
+    EXPECT_EQ(kept.name.utf16()[kept.name.size()], 0);
+    EXPECT_EQ(std::u16string_view(reinterpret_cast<const char16_t *>(kept.cast->utf16())), u"cast");
+    // The last text of the block keeps it alive, and may grow in place.
+    QString last = *kept.tmdb;
+    kept = Series();
+    changed = Series();
+    last.append(QStringLiteral(" and more text after it"));
+    EXPECT_EQ(last, QStringLiteral("70523 and more text after it"));
+}
+
 // Long lists are read and written in pieces on several threads: the order,
 // the bytes written and the error of one bad element far into the list are
 // those of the one-piece reader and writer.
