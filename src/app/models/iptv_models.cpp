@@ -183,13 +183,15 @@ constexpr std::array<std::string_view, 7> kMovieKeys = {
 template<typename Fields>
 void fillMovie(const Fields &f, Interner &interner, Movie &m)
 {
+    RecordTexts texts;
     m.streamId = integer(f[0]).value_or(0);
-    m.name = text(f[1], sansNom());
+    texts.add(f[1], m.name, sansNom());
     m.streamIcon = utf8Text(f[2]);
     m.containerExtension = interner.text(f[3], mp4());
     m.categoryId = interner.text(f[4], QString());
     m.rating = real(f[5]);
     m.year = integer(f[6]);
+    texts.build();
 }
 
 constexpr std::array<std::string_view, 13> kSeriesKeys = {
@@ -219,9 +221,11 @@ constexpr std::array<std::string_view, 3> kCategoryKeys = {"category_id", "categ
 template<typename Fields>
 void fillCategory(const Fields &f, Interner &interner, XtCategory &c)
 {
+    RecordTexts texts;
     c.categoryId = interner.text(f[0], QString());
-    c.categoryName = text(f[1], sansNom());
+    texts.add(f[1], c.categoryName, sansNom());
     c.parentId = integer(f[2]).value_or(0);
+    texts.build();
 }
 
 void readLiveChannel(const element &json, Interner &interner, LiveChannel &c)

@@ -783,7 +783,9 @@ void RecordTexts::build()
     if (capacity == 0)
         return;
     using Data = QTypedArrayData<char16_t>;
-    auto [header, data] = Data::allocate(capacity);
+    // A QString's block has room for one terminator past its capacity: the
+    // last text's.
+    auto [header, data] = Data::allocate(capacity - 1);
     Q_CHECK_PTR(header);
     std::array<qsizetype, kMax> lengths {};
     std::array<qsizetype, kMax> starts {};

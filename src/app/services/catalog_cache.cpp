@@ -25,6 +25,10 @@
 #include <simdjson.h>
 #include <sqlite3.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const QString kFichier = QStringLiteral("zuvex_catalogue.db");
@@ -66,13 +70,31 @@ bool isContinuation(char byte)
 }
 
 // Characters as SQLite's length() counts them in UTF-8 text: every byte that
-// does not continue a character (10xxxxxx) starts one. Eight bytes at a
-// time: a list's text runs to tens of megabytes.
+// does not continue a character (10xxxxxx) starts one. Sixteen bytes at a
+// time (eight without SSE2): a list's text runs to tens of megabytes.
 qint64 characterStarts(const char *bytes, qint64 size)
 {
+    qint64 continuations = 0;
+    qint64 done = 0;
+#if defined(__SSE2__)
+    // A continuation byte, read as signed, is below -64. Per-lane counters
+    // of at most 255 blocks, summed before they can overflow.
+    const __m128i below = _mm_set1_epi8(-64);
+    const qint64 blocks = size / 16;
+    for (qint64 first = 0; first < blocks; first += 255) {
+        __m128i lanes = _mm_setzero_si128();
+        const qint64 last = std::min(blocks, first + 255);
+        for (qint64 b = first; b < last; ++b) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + b * 16));
+            lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(v, below));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        continuations += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+    done = blocks * 16;
+#else
     constexpr quint64 kHighBits = 0x8080808080808080ULL;
     const qint64 words = size / 8;
-    qint64 continuations = 0;
     for (qint64 first = 0; first < words; first += 255) {
         // Eight lane counters, one per byte position; 255 words at most, so
         // that no lane overflows.
@@ -87,7 +109,9 @@ qint64 characterStarts(const char *bytes, qint64 size)
         lanes = (lanes & 0x0000FFFF0000FFFFULL) + ((lanes >> 16) & 0x0000FFFF0000FFFFULL);
         continuations += qint64((lanes & 0xFFFFFFFFULL) + (lanes >> 32));
     }
-    for (qint64 i = words * 8; i < size; ++i)
+    done = words * 8;
+#endif
+    for (qint64 i = done; i < size; ++i)
         continuations += isContinuation(bytes[i]) ? 1 : 0;
     return size - continuations;
 }
