@@ -232,11 +232,17 @@ struct Decodage
 // costs more than it saves.
 constexpr size_t kHalvesFrom = 1 << 20;
 
-// How many pieces a long list is read in at once: half the cores, two to
-// four (the read itself already holds one pool thread).
-int piecesToRead()
+// How many pieces a long list is read in at once: one per kBytesPerPiece of
+// text, two at least, and at most half the cores, up to four (the read
+// itself already holds one pool thread). Each further piece costs a copy
+// and handoffs between threads: 100,000 films (34 MB) took about a fifth
+// more processor time in three pieces than in two, and no less wall time.
+constexpr size_t kBytesPerPiece = 20 << 20;
+
+int piecesToRead(size_t size)
 {
-    return std::clamp(QThread::idealThreadCount() / 2, 2, 4);
+    const int cores = std::clamp(QThread::idealThreadCount() / 2, 2, 4);
+    return std::clamp(int((size + kBytesPerPiece - 1) / kBytesPerPiece), 2, cores);
 }
 
 // Where a long list the writer produced can be cut, from `from` on: the
@@ -306,7 +312,7 @@ Decodage<Record> decoder(Scratch &scratch)
     try {
         // The lists this program wrote are read without a tree; the tree
         // reader has the last word on anything else (an object, a bad text).
-        if (scratch.size >= kHalvesFrom && (out.liste = lireEnMorceaux<Record>(scratch, piecesToRead())))
+        if (scratch.size >= kHalvesFrom && (out.liste = lireEnMorceaux<Record>(scratch, piecesToRead(scratch.size))))
             return out;
         if ((out.liste = Record::listFromOwnJson(scratch.ownParser, scratch.text.data(), scratch.size)))
             return out;
