@@ -121,19 +121,38 @@ qint64 characterStarts(const char *bytes, qint64 size)
 // size) costs more than the parse itself, and a start-up reads several large
 // lists in a row: one scratch is kept for the next read and dropped once
 // reads stop for a while.
+//
+// A long list is read in pieces at once, each on its own thread with its
+// own parser, in place: as the text is read, the comma between two elements
+// at each cut becomes "]" and a "[" is put after it, so that every piece is
+// a list of its own (the bytes after the j-th cut lie j + 1 further on).
 struct Scratch
 {
-    std::vector<char> text; // the text, then SIMDJSON_PADDING zero bytes
-    size_t size = 0;
+    std::vector<char> text; // the text (spread at the cuts), then SIMDJSON_PADDING zero bytes
+    size_t size = 0; // of the stored text
+    std::vector<size_t> cuts; // where the commas at the cuts stand in the stored text
     OwnJsonParser ownParser;
-    // The further pieces of a long list, each read by another thread.
-    struct Piece
-    {
-        std::vector<char> text;
-        OwnJsonParser parser;
-    };
-    std::vector<std::unique_ptr<Piece>> pieces;
+    std::vector<std::unique_ptr<OwnJsonParser>> pieceParsers; // of the further pieces
     std::unique_ptr<simdjson::dom::parser> treeParser; // only for a text the own reader does not take
+
+    // Where the stored text's byte at `offset` lies in `text`.
+    size_t at(size_t offset) const
+    {
+        return offset + size_t(std::lower_bound(cuts.begin(), cuts.end(), offset) - cuts.begin());
+    }
+
+    // Back to the stored text as it is, in one piece.
+    void rassembler()
+    {
+        for (size_t j = 0; j < cuts.size(); ++j) {
+            const size_t begin = cuts[j] + 1;
+            const size_t end = j + 1 < cuts.size() ? cuts[j + 1] + 1 : size;
+            text[cuts[j]] = ',';
+            std::memmove(text.data() + begin, text.data() + begin + j + 1, end - begin);
+        }
+        cuts.clear();
+        std::fill_n(text.begin() + qsizetype(size), simdjson::SIMDJSON_PADDING, '\0');
+    }
 };
 
 constexpr std::chrono::seconds kScratchIdle{10};
@@ -175,11 +194,45 @@ void scheduleScratchDrop()
     timer->start();
 }
 
+// Below this size a list is read by one thread: starting a second one
+// costs more than it saves.
+constexpr size_t kHalvesFrom = 1 << 20;
+
+// How many pieces a long list is read in at once: one per kBytesPerPiece of
+// text, two at least, and at most half the cores, up to four (the read
+// itself already holds one pool thread). Each further piece costs handoffs
+// between threads: 100,000 films (34 MB) took about a fifth more processor
+// time in three pieces than in two, and no less wall time.
+constexpr size_t kBytesPerPiece = 20 << 20;
+
+int piecesToRead(size_t size)
+{
+    const int cores = std::clamp(QThread::idealThreadCount() / 2, 2, 4);
+    return std::clamp(int((size + kBytesPerPiece - 1) / kBytesPerPiece), 2, cores);
+}
+
+// How far past its share of the text a piece looks for its cut: further
+// than any element the writer writes is long. Without a cut there, the
+// list has one piece fewer.
+constexpr qint64 kCutWindow = 64 * 1024;
+
+// Where a long list the writer produced can be cut: the comma of the first
+// "},{\"" in `window`. Outside a text those bytes only occur between two
+// elements of the outer list; inside one, the cut leaves the piece that ends
+// there with an unclosed text, which the reader refuses, and the whole list
+// is then read in one piece.
+std::optional<size_t> pointDeCoupe(std::string_view window)
+{
+    const size_t at = window.find("},{\"");
+    return at == std::string_view::npos ? std::nullopt : std::optional<size_t>(at + 1);
+}
+
 // Reads the payload of one row into `scratch`, in pieces of kPieceChars
 // characters straight from the stored text (incremental blob I/O), so that
 // each piece costs its own size: a substr() statement per piece would load
-// the whole text again for every piece. The caller holds the read
-// transaction that makes the row's pieces one snapshot.
+// the whole text again for every piece. A long list is spread at its cuts
+// as it is read (see Scratch). The caller holds the read transaction that
+// makes the row's pieces one snapshot.
 void lirePayload(sqlite3 *db, sqlite3_int64 rowid, Scratch &scratch)
 {
     sqlite3_blob *blob = nullptr;
@@ -187,25 +240,57 @@ void lirePayload(sqlite3 *db, sqlite3_int64 rowid, Scratch &scratch)
     auto close = qScopeGuard([&blob] { sqlite3_blob_close(blob); });
     if (rc != SQLITE_OK)
         SqlStatement::fail(db);
-    const qint64 size = sqlite3_blob_bytes(blob);
-    if (scratch.text.size() < size_t(size) + simdjson::SIMDJSON_PADDING)
-        scratch.text.resize(size_t(size) + simdjson::SIMDJSON_PADDING);
-    std::fill_n(scratch.text.begin() + size, simdjson::SIMDJSON_PADDING, '\0');
-    scratch.size = size_t(size);
-    char *out = scratch.text.data();
-    qint64 offset = 0;
-    const auto lireOctets = [&](qint64 at, qint64 count) {
-        if (sqlite3_blob_read(blob, out + at, int(count), int(at)) != SQLITE_OK)
+    const auto lireBlob = [&](char *out, qint64 at, qint64 count) {
+        if (sqlite3_blob_read(blob, out, int(count), int(at)) != SQLITE_OK)
             SqlStatement::fail(db);
     };
+    const qint64 size = sqlite3_blob_bytes(blob);
+    scratch.size = size_t(size);
+    scratch.cuts.clear();
+    if (size_t(size) >= kHalvesFrom) {
+        const int count = piecesToRead(size_t(size));
+        std::vector<char> window(static_cast<size_t>(kCutWindow));
+        for (int k = 1; k < count; ++k) {
+            const qint64 from = std::max(size * k / count, scratch.cuts.empty() ? 0 : qint64(scratch.cuts.back()) + 1);
+            const qint64 length = std::min(kCutWindow, size - from);
+            if (length <= 0)
+                break;
+            lireBlob(window.data(), from, length);
+            const std::optional<size_t> cut = pointDeCoupe(std::string_view(window.data(), size_t(length)));
+            if (!cut)
+                break;
+            scratch.cuts.push_back(size_t(from) + *cut);
+        }
+    }
+    const size_t spread = scratch.size + scratch.cuts.size();
+    if (scratch.text.size() < spread + simdjson::SIMDJSON_PADDING)
+        scratch.text.resize(spread + simdjson::SIMDJSON_PADDING);
+    std::fill_n(scratch.text.begin() + qsizetype(spread), simdjson::SIMDJSON_PADDING, '\0');
+    char *out = scratch.text.data();
+    // Bytes [at, at + count) of the stored text, each run between two cuts
+    // to its place; gives the characters they start.
+    const auto lireOctets = [&](qint64 at, qint64 count) {
+        qint64 chars = 0;
+        while (count > 0) {
+            const size_t j = size_t(std::lower_bound(scratch.cuts.begin(), scratch.cuts.end(), size_t(at))
+                                    - scratch.cuts.begin());
+            const qint64 run = j < scratch.cuts.size() ? std::min(count, qint64(scratch.cuts[j]) + 1 - at) : count;
+            char *to = out + at + qint64(j);
+            lireBlob(to, at, run);
+            chars += characterStarts(to, run);
+            at += run;
+            count -= run;
+        }
+        return chars;
+    };
+    qint64 offset = 0;
     while (offset < size) {
         // A character takes one to four bytes: reading as many bytes as
         // characters are still missing never goes past the piece.
         qint64 chars = 0;
         while (chars < CatalogCache::kPieceChars && offset < size) {
             const qint64 count = std::min(size - offset, CatalogCache::kPieceChars - chars);
-            lireOctets(offset, count);
-            chars += characterStarts(out + offset, count);
+            chars += lireOctets(offset, count);
             offset += count;
         }
         // The piece's last character may go on for up to three bytes.
@@ -213,11 +298,15 @@ void lirePayload(sqlite3 *db, sqlite3_int64 rowid, Scratch &scratch)
         if (tail > 0) {
             lireOctets(offset, tail);
             qint64 k = 0;
-            while (k < tail && isContinuation(out[offset + k]))
+            while (k < tail && isContinuation(out[scratch.at(size_t(offset + k))]))
                 ++k;
             offset += k;
         }
         g_piecesRead.fetch_add(1, std::memory_order_relaxed);
+    }
+    for (size_t j = 0; j < scratch.cuts.size(); ++j) {
+        out[scratch.cuts[j] + j] = ']';
+        out[scratch.cuts[j] + j + 1] = '[';
     }
 }
 
@@ -228,80 +317,25 @@ struct Decodage
     std::optional<QString> erreur;
 };
 
-// Below this size a list is read by one thread: starting a second one
-// costs more than it saves.
-constexpr size_t kHalvesFrom = 1 << 20;
-
-// How many pieces a long list is read in at once: one per kBytesPerPiece of
-// text, two at least, and at most half the cores, up to four (the read
-// itself already holds one pool thread). Each further piece costs a copy
-// and handoffs between threads: 100,000 films (34 MB) took about a fifth
-// more processor time in three pieces than in two, and no less wall time.
-constexpr size_t kBytesPerPiece = 20 << 20;
-
-int piecesToRead(size_t size)
-{
-    const int cores = std::clamp(QThread::idealThreadCount() / 2, 2, 4);
-    return std::clamp(int((size + kBytesPerPiece - 1) / kBytesPerPiece), 2, cores);
-}
-
-// Where a long list the writer produced can be cut, from `from` on: the
-// comma of the next "},{\"". Outside a text those bytes only occur between
-// two elements of the outer list; inside one, the cut leaves the piece that
-// ends there with an unclosed text, which the reader refuses, and the whole
-// list is then read in one piece.
-size_t pointDeCoupe(const char *text, size_t size, size_t from)
-{
-    static constexpr std::string_view kBetween = "},{\"";
-    const std::string_view all(text, size);
-    const size_t at = all.find(kBetween, from);
-    return at == std::string_view::npos ? at : at + 1;
-}
-
-// A long list read in pieces at once, each on its own thread with its own
-// parser: the first piece in place, the comma at its cut briefly turned into
-// "]"; every further piece from a copy between "[" and "]", made on its own
-// thread. Absent when a piece is not the writer's form.
+// A list read spread at its cuts, each piece where it lies. Absent when a
+// piece is not the writer's form.
 template<typename Record>
-std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch, int count)
+std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch)
 {
-    std::vector<size_t> cuts; // the commas between pieces
-    for (int k = 1; k < count; ++k) {
-        const size_t from = std::max(scratch.size * size_t(k) / size_t(count), cuts.empty() ? 0 : cuts.back() + 1);
-        const size_t cut = pointDeCoupe(scratch.text.data(), scratch.size, from);
-        if (cut == std::string_view::npos)
-            break;
-        cuts.push_back(cut);
-    }
-    if (cuts.empty())
-        return std::nullopt;
-    while (scratch.pieces.size() < cuts.size())
-        scratch.pieces.push_back(std::make_unique<Scratch::Piece>());
+    const std::vector<size_t> &cuts = scratch.cuts;
+    while (scratch.pieceParsers.size() < cuts.size())
+        scratch.pieceParsers.push_back(std::make_unique<OwnJsonParser>());
     std::vector<OwnJsonPiece> pieces;
     pieces.reserve(cuts.size() + 1);
-    const std::string_view first(scratch.text.data(), cuts.front() + 1);
-    pieces.push_back({&scratch.ownParser, [first] { return first; }});
-    for (size_t k = 0; k < cuts.size(); ++k) {
-        const size_t begin = cuts[k] + 1;
-        // The last piece keeps the list's own "]".
-        const size_t end = k + 1 < cuts.size() ? cuts[k + 1] : scratch.size;
-        Scratch::Piece *piece = scratch.pieces[k].get();
-        pieces.push_back({&piece->parser, [&scratch, piece, begin, end, last = k + 1 == cuts.size()] {
-                              const size_t size = end - begin + (last ? 1 : 2);
-                              if (piece->text.size() < size + simdjson::SIMDJSON_PADDING)
-                                  piece->text.resize(size + simdjson::SIMDJSON_PADDING);
-                              char *out = piece->text.data();
-                              out[0] = '[';
-                              std::memcpy(out + 1, scratch.text.data() + begin, end - begin);
-                              if (!last)
-                                  out[size - 1] = ']';
-                              std::fill_n(out + size, simdjson::SIMDJSON_PADDING, '\0');
-                              return std::string_view(out, size);
-                          }});
+    const char *text = scratch.text.data();
+    size_t begin = 0;
+    for (size_t j = 0; j <= cuts.size(); ++j) {
+        // Up to the "]" at the cut; the last piece keeps the list's own "]".
+        const size_t end = j < cuts.size() ? cuts[j] + j + 1 : scratch.size + cuts.size();
+        const std::string_view piece(text + begin, end - begin);
+        pieces.push_back({j == 0 ? &scratch.ownParser : scratch.pieceParsers[j - 1].get(), [piece] { return piece; }});
+        begin = end;
     }
-    char &comma = scratch.text[cuts.front()];
-    comma = ']';
-    const auto restore = qScopeGuard([&comma] { comma = ','; });
     return Record::listFromOwnJsonPieces(pieces);
 }
 
@@ -312,8 +346,11 @@ Decodage<Record> decoder(Scratch &scratch)
     try {
         // The lists this program wrote are read without a tree; the tree
         // reader has the last word on anything else (an object, a bad text).
-        if (scratch.size >= kHalvesFrom && (out.liste = lireEnMorceaux<Record>(scratch, piecesToRead(scratch.size))))
-            return out;
+        if (!scratch.cuts.empty()) {
+            if ((out.liste = lireEnMorceaux<Record>(scratch)))
+                return out;
+            scratch.rassembler();
+        }
         if ((out.liste = Record::listFromOwnJson(scratch.ownParser, scratch.text.data(), scratch.size)))
             return out;
         if (!scratch.treeParser)
