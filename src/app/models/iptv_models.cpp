@@ -298,7 +298,7 @@ std::optional<QList<T>> readOwnPieces(std::span<const OwnJsonPiece> pieces, cons
     const int count = int(pieces.size());
     const std::vector<char> opened = inPieces<char>(count, [&](int k) {
         const OwnJsonPiece &piece = pieces[size_t(k)];
-        return char(openOwnList(piece.parser->impl(), piece.text()));
+        return char(openOwnList(piece.parser->impl(), piece.text));
     });
     std::vector<qsizetype> starts;
     qsizetype total = 0;

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -41,14 +40,13 @@ class OwnJsonParser;
 // text.
 
 // One piece of a long list that listToJson wrote, read at the same time as
-// the others: a JSON array of some of the list's elements, in order, with a
-// parser of its own. `text` runs on the thread that reads the piece (it may
-// put the text in place first) and gives it, followed by at least
-// SIMDJSON_PADDING readable bytes.
+// the others: a JSON array of some of the list's elements, in order,
+// followed by at least SIMDJSON_PADDING readable bytes, with a parser of
+// its own.
 struct OwnJsonPiece
 {
     OwnJsonParser *parser = nullptr;
-    std::function<std::string_view()> text;
+    std::string_view text;
 };
 
 // The provider login. All four texts are always present (possibly empty).

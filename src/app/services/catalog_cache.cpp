@@ -332,8 +332,8 @@ std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch)
     for (size_t j = 0; j <= cuts.size(); ++j) {
         // Up to the "]" at the cut; the last piece keeps the list's own "]".
         const size_t end = j < cuts.size() ? cuts[j] + j + 1 : scratch.size + cuts.size();
-        const std::string_view piece(text + begin, end - begin);
-        pieces.push_back({j == 0 ? &scratch.ownParser : scratch.pieceParsers[j - 1].get(), [piece] { return piece; }});
+        pieces.push_back({j == 0 ? &scratch.ownParser : scratch.pieceParsers[j - 1].get(),
+                          std::string_view(text + begin, end - begin)});
         begin = end;
     }
     return Record::listFromOwnJsonPieces(pieces);
