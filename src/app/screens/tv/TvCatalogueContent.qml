@@ -227,6 +227,31 @@ FocusScope {
                             onSelect: root.openItem(posterCell.index)
                         }
                     }
+                    // A new list shows its first row in the frame it comes in and
+                    // one row more in each frame after: making the whole screen of
+                    // tiles at once held the interface thread for several frames.
+                    // The rows not yet reached are left out of the drawn area
+                    // (a negative display margin), not out of the grid's layout,
+                    // so the arrows and the scrolling see the whole grid.
+                    property real revealed: Infinity
+                    displayMarginEnd: Math.min(0, revealed - height)
+                    FrameAnimation {
+                        id: reveal
+                        onTriggered: {
+                            posterGrid.revealed += posterGrid.cellHeight
+                            if (posterGrid.revealed >= posterGrid.height) {
+                                stop()
+                                posterGrid.revealed = Infinity
+                            }
+                        }
+                    }
+                    Connections {
+                        target: root.etat.posters
+                        function onModelAboutToBeReset() {
+                            posterGrid.revealed = 1
+                            reveal.restart()
+                        }
+                    }
                     Connections {
                         target: root.etat
                         function onPostersChanged() {
