@@ -269,6 +269,12 @@ TestCase {
         wait(200)
         compare(testCase.focusedObjectNameNow, "backChip")
         verify(posters.atYBeginning, posters.contentY)
+        // The rows after the first come in the frames that follow it: the
+        // second row's placeholder is drawn.
+        const secondRow = findChild(page.films, "poster" + posters.layout.columns)
+        const at = secondRow.mapToItem(page, secondRow.width / 2, secondRow.height / 5)
+        tryVerify(() => Qt.colorEqual(grabImage(page).pixel(Math.round(at.x), Math.round(at.y)),
+                                      AppTheme.posterPlaceholder), 2000)
         for (let i = 0; i < 3 && !testCase.focusedObjectNameNow.startsWith("poster"); ++i) {
             keyClick(Qt.Key_Down)
             wait(100)

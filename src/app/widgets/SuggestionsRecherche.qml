@@ -13,6 +13,15 @@ Item {
 
     signal pick(string title)
 
+    // The chip slots, made with the first suggestions and kept: the
+    // suggestion functions give at most eight titles, a longer list makes
+    // room for the rest.
+    property int slots: 0
+    onSuggestionsChanged: {
+        if (suggestions.length > slots)
+            slots = Math.max(8, suggestions.length)
+    }
+
     implicitWidth: row.implicitWidth
     implicitHeight: suggestions.length > 0 ? row.implicitHeight + 20 : 0
     visible: suggestions.length > 0
@@ -31,36 +40,41 @@ Item {
             id: row
             spacing: 10
 
+            // The chips are slots made once and given the titles of each
+            // keystroke: a list handed to a Repeater as its model made all of
+            // them again on every letter typed. A slot without a title is
+            // hidden (and nameless, so that it is found only while shown).
             Repeater {
-                model: root.tv ? root.suggestions : []
+                model: root.tv ? root.slots : 0
 
                 TvFocusable {
                     id: tvChip
-                    required property string modelData
                     required property int index
-                    objectName: "chip" + index
+                    readonly property string title: index < root.suggestions.length ? root.suggestions[index] : ""
+                    objectName: visible ? "chip" + index : ""
+                    visible: index < root.suggestions.length
                     focusScale: 1.05
                     borderRadius: 20
-                    onSelect: root.pick(modelData)
+                    onSelect: root.pick(title)
 
                     Chip {
-                        title: tvChip.modelData
+                        title: tvChip.title
                     }
                 }
             }
 
             Repeater {
-                model: root.tv ? [] : root.suggestions
+                model: root.tv ? 0 : root.slots
 
                 Chip {
                     id: touchChip
-                    required property string modelData
                     required property int index
-                    objectName: "chip" + index
-                    title: modelData
+                    objectName: visible ? "chip" + index : ""
+                    visible: index < root.suggestions.length
+                    title: index < root.suggestions.length ? root.suggestions[index] : ""
 
                     TapHandler {
-                        onTapped: root.pick(touchChip.modelData)
+                        onTapped: root.pick(touchChip.title)
                     }
                 }
             }

@@ -13,6 +13,11 @@ TvFocusable {
 
     focusScale: 1.1
     borderRadius: 12
+    // The rounded clip is a layer of its own, drawn offscreen for every tile:
+    // a first screen of tiles cost the renderer several frames' time. Only a
+    // picture needs it; without one the card, the placeholder and the bar
+    // keep within the rounded corners by themselves.
+    clipsContent: image.status === Image.Ready
 
     Rectangle {
         color: AppTheme.darkCard
@@ -27,7 +32,14 @@ TvFocusable {
                 objectName: "placeholder"
                 anchors.fill: parent
                 color: AppTheme.posterPlaceholder
+                radius: 12
                 visible: image.status !== Image.Ready
+                // Rounded at the top only, as the card's corners are.
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: parent.height / 2
+                    color: parent.color
+                }
                 PathIcon {
                     anchors.centerIn: parent
                     width: 40; height: 40

@@ -227,6 +227,34 @@ FocusScope {
                             onSelect: root.openItem(posterCell.index)
                         }
                     }
+                    // A new list shows its first row in the frame it comes in and
+                    // one row more in each frame after: making the whole screen of
+                    // tiles at once held the interface thread for several frames.
+                    // The rows not yet reached are left out of the drawn area
+                    // (a negative display margin), not out of the grid's layout,
+                    // so the arrows and the scrolling see the whole grid. The
+                    // next row waits until the last frame is on screen: asked
+                    // for sooner, it would hold the interface thread until the
+                    // renderer is done with that frame.
+                    property real revealed: Infinity
+                    displayMarginEnd: Math.min(0, revealed - height)
+                    Connections {
+                        target: root.etat.posters
+                        function onModelAboutToBeReset() {
+                            posterGrid.revealed = 1
+                        }
+                    }
+                    Connections {
+                        target: posterGrid.Window.window
+                        enabled: posterGrid.revealed !== Infinity
+                        function onFrameSwapped() {
+                            posterGrid.revealed += posterGrid.cellHeight
+                            if (posterGrid.revealed >= posterGrid.height)
+                                posterGrid.revealed = Infinity
+                            else
+                                posterGrid.Window.window.update()
+                        }
+                    }
                     Connections {
                         target: root.etat
                         function onPostersChanged() {
