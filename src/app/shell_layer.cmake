@@ -6,46 +6,46 @@
 #
 # One path a line, relative to src/app, sorted; a header and its .cpp both.
 set(ZUVEX_SHELL_SOURCES
-  core/app_root.cpp
-  core/app_root.h
-  core/app_theme.cpp
-  core/app_theme.h
-  core/auth_router_state.cpp
-  core/auth_router_state.h
-  core/confirmation_sortie.cpp
-  core/confirmation_sortie.h
-  core/demarrage.cpp
-  core/demarrage.h
-  core/desktop_window.cpp
-  core/desktop_window.h
-  core/focus_key_machine.cpp
-  core/focus_key_machine.h
-  core/focus_node.cpp
-  core/focus_node.h
-  core/focus_policy.cpp
-  core/focus_policy.h
-  core/pointer_motion.cpp
-  core/pointer_motion.h
-  core/focus_traversal_group.cpp
-  core/focus_traversal_group.h
-  core/image_network_factory.cpp
-  core/image_network_factory.h
-  core/lecteurs_ouverts.cpp
-  core/lecteurs_ouverts.h
-  core/locale_provider.cpp
-  core/locale_provider.h
-  core/navigateur.cpp
-  core/navigateur.h
-  core/notification_router.cpp
-  core/notification_router.h
-  core/offre_mise_a_jour.cpp
-  core/offre_mise_a_jour.h
-  core/retour_plateforme.cpp
-  core/retour_plateforme.h
-  core/route_table.cpp
-  core/route_table.h
-  core/tv_router_state.cpp
-  core/tv_router_state.h
+  frame/app_root.cpp
+  frame/app_root.h
+  frame/app_theme.cpp
+  frame/app_theme.h
+  frame/auth_router_state.cpp
+  frame/auth_router_state.h
+  frame/confirmation_sortie.cpp
+  frame/confirmation_sortie.h
+  frame/demarrage.cpp
+  frame/demarrage.h
+  frame/desktop_window.cpp
+  frame/desktop_window.h
+  frame/focus_key_machine.cpp
+  frame/focus_key_machine.h
+  frame/focus_node.cpp
+  frame/focus_node.h
+  frame/focus_policy.cpp
+  frame/focus_policy.h
+  frame/pointer_motion.cpp
+  frame/pointer_motion.h
+  frame/focus_traversal_group.cpp
+  frame/focus_traversal_group.h
+  frame/image_network_factory.cpp
+  frame/image_network_factory.h
+  frame/lecteurs_ouverts.cpp
+  frame/lecteurs_ouverts.h
+  frame/locale_provider.cpp
+  frame/locale_provider.h
+  frame/navigateur.cpp
+  frame/navigateur.h
+  frame/notification_router.cpp
+  frame/notification_router.h
+  frame/offre_mise_a_jour.cpp
+  frame/offre_mise_a_jour.h
+  frame/retour_plateforme.cpp
+  frame/retour_plateforme.h
+  frame/route_table.cpp
+  frame/route_table.h
+  frame/tv_router_state.cpp
+  frame/tv_router_state.h
 
   screens/actor/acteur_screen.cpp
   screens/actor/acteur_screen.h
@@ -74,40 +74,40 @@ set(ZUVEX_SHELL_SOURCES
 
   screens/player/channel_guide_state.cpp
   screens/player/channel_guide_state.h
-  screens/player/decoder_probe.cpp
-  screens/player/decoder_probe.h
+  player/decoder_probe.cpp
+  player/decoder_probe.h
   screens/player/favorite_button_state.cpp
   screens/player/favorite_button_state.h
-  screens/player/mpv_player.cpp
-  screens/player/mpv_player.h
-  screens/player/mpv_video_item.cpp
-  screens/player/mpv_video_item.h
+  player/mpv_player.cpp
+  player/mpv_player.h
+  player/mpv_video_item.cpp
+  player/mpv_video_item.h
   screens/player/next_episode_countdown_state.cpp
   screens/player/next_episode_countdown_state.h
   screens/player/pip_service.cpp
   screens/player/pip_service.h
   screens/player/player_controls.cpp
   screens/player/player_controls.h
-  screens/player/player_engine.cpp
-  screens/player/player_engine.h
-  screens/player/player_factory.cpp
-  screens/player/player_factory.h
+  player/player_engine.cpp
+  player/player_engine.h
+  player/player_factory.cpp
+  player/player_factory.h
   screens/player/player_list_model.cpp
   screens/player/player_list_model.h
   screens/player/player_list_panel_state.cpp
   screens/player/player_list_panel_state.h
   screens/player/player_opening.cpp
   screens/player/player_opening.h
-  screens/player/player_queue.cpp
-  screens/player/player_queue.h
-  screens/player/stream_watchdog.cpp
-  screens/player/stream_watchdog.h
-  screens/player/track_choices.cpp
-  screens/player/track_choices.h
+  player/player_queue.cpp
+  player/player_queue.h
+  player/stream_watchdog.cpp
+  player/stream_watchdog.h
+  player/track_choices.cpp
+  player/track_choices.h
   screens/player/tv_player_screen_state.cpp
   screens/player/tv_player_screen_state.h
-  screens/player/video_controller.cpp
-  screens/player/video_controller.h
+  player/video_controller.cpp
+  player/video_controller.h
 
   screens/live/live_channels_screen.cpp
   screens/live/live_channels_screen.h
@@ -194,14 +194,14 @@ set(ZUVEX_SHELL_SOURCES
 
 # Views (QML files of the module Zuvex, reached as qrc:/Zuvex/<path>).
 set(ZUVEX_SHELL_QML
-  core/AuthRouter.qml
-  core/DesktopScrollBar.qml
-  core/DialogueMiseAJour.qml
-  core/EcranLancement.qml
-  core/IndicateurChargement.qml
-  core/MyApp.qml
-  core/NavigateurPile.qml
-  core/TVRouter.qml
+  frame/AuthRouter.qml
+  widgets/DesktopScrollBar.qml
+  frame/DialogueMiseAJour.qml
+  frame/EcranLancement.qml
+  widgets/IndicateurChargement.qml
+  frame/MyApp.qml
+  frame/NavigateurPile.qml
+  frame/TVRouter.qml
 
   screens/actor/ActeurScreen.qml
 
