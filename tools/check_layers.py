@@ -2,11 +2,12 @@
 """Checks the layer rule of the application module (docs/architecture.md).
 
 The build writes a manifest, one "<layer> <path>" a line: the module's files
-(paths relative to src/app) and, for the test run, the test programs (paths
-relative to the project). The check fails when
+(paths relative to src/app), each in the layer of its folder (the folder
+table of src/app/layers.cmake), and, for the test run, the test programs
+(paths relative to the project). The check fails when
   - a file includes a header of a layer above its own;
-  - a C++ or QML file under src/app is in no layer's list, or in two;
-  - a listed file does not exist;
+  - a C++ or QML file under src/app is in a folder that no layer owns, or
+    in the folders of two layers;
   - with --qml-colours, a view under src/app writes a colour itself instead
     of taking it from AppTheme.
 Each failure is one line "path:line: what is wrong".
@@ -17,12 +18,7 @@ import re
 import sys
 
 RANKS = {"base": 0, "data": 1, "shell": 2, "app": 3}
-LISTS = {
-    "base": "src/app/base_layer.cmake",
-    "data": "src/app/data_layer.cmake",
-    "shell": "src/app/shell_layer.cmake",
-    "app": "src/app/CMakeLists.txt",
-}
+FOLDER_TABLE = "src/app/layers.cmake"
 SOURCE_SUFFIXES = (".cpp", ".h", ".qml")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -59,10 +55,9 @@ def main():
     layer_of = {}  # path relative to src/app -> layer
     for layer, file in read_manifest(args.manifest):
         if file in layer_of:
-            problems.append(f"src/app/{file}:1: listed in the {layer_of[file]} and the {layer} layers")
+            problems.append(f"src/app/{file}:1: in a folder of the {layer_of[file]} and of the {layer} layers "
+                            f"({FOLDER_TABLE})")
         layer_of[file] = layer
-        if not os.path.isfile(os.path.join(app_dir, file)):
-            problems.append(f"{LISTS[layer]}:1: lists src/app/{file}, which does not exist")
 
     # Headers generated from a template ("l10n/l10n.h.in") belong where the
     # .cpp of the same name does.
@@ -75,9 +70,13 @@ def main():
                 if owner:
                     layer_of.setdefault(header, owner)
             elif relative.endswith(SOURCE_SUFFIXES) and relative not in layer_of:
+                if os.sep in relative:
+                    where = f"in the folder {relative.split(os.sep, 1)[0]}/, which no layer owns"
+                else:
+                    where = "at the top of src/app, which holds only the entry point and the root view"
                 problems.append(
-                    f"src/app/{relative}:1: in no layer's list; add it to the list of its layer "
-                    f"(src/app/<layer>_layer.cmake, see docs/architecture.md)")
+                    f"src/app/{relative}:1: {where}; put the file in a layer's folder, or name its folder "
+                    f"in the folder table of {FOLDER_TABLE}")
 
     def check_includes(path, display, layer, own_dir):
         with open(path, encoding="utf-8", errors="replace") as source:

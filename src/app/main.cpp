@@ -1,10 +1,10 @@
 // The module's entry point: the engine calls it once, with the command-line
 // arguments less the program path, after it has created the window.
-#include "core/demarrage.h"
 #include "core/heap_tuning.h"
 #include "core/log_format.h"
 #include "core/method_channel.h"
 #include "core/veille_blocages.h"
+#include "frame/demarrage.h"
 #include "services/app_database.h"
 
 #include <zuvex/module_host.h>

@@ -2,9 +2,9 @@
 // window up as the application does and tells the test plug-in when that is
 // done. With "--player" a player counts as open, and the back action it is
 // asked for reports to the test and closes that player.
-#include "core/desktop_window.h"
-#include "core/lecteurs_ouverts.h"
 #include "core/method_channel.h"
+#include "frame/desktop_window.h"
+#include "frame/lecteurs_ouverts.h"
 
 #include <QCborValue>
 #include <qcorotask.h>
@@ -14,7 +14,7 @@ namespace {
 const QString kTest = QStringLiteral("zuvex/test_window");
 
 // These calls carry no arguments, which MethodChannel::invoke handles safely
-// (see core/desktop_window.cpp about g++ 12).
+// (see frame/desktop_window.cpp about g++ 12).
 QCoro::Task<> signaler(QString methode)
 {
     co_await MethodChannel(kTest).invoke(std::move(methode));

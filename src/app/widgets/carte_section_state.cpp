@@ -1,6 +1,6 @@
 #include "widgets/carte_section_state.h"
 
-#include "core/focus_key_machine.h"
+#include "frame/focus_key_machine.h"
 
 #include <QtMath>
 

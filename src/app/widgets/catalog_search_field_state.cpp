@@ -1,7 +1,7 @@
 #include "widgets/catalog_search_field_state.h"
 
 #include "core/errors.h"
-#include "core/focus_traversal_group.h"
+#include "frame/focus_traversal_group.h"
 #include "utils/run_detached.h"
 
 #include <QGuiApplication>

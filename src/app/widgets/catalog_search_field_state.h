@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/focus_node.h"
-#include "core/focus_policy.h"
+#include "frame/focus_node.h"
+#include "frame/focus_policy.h"
 
 #include <QJSValue>
 #include <QObject>

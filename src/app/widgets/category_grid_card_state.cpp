@@ -1,6 +1,6 @@
 #include "widgets/category_grid_card_state.h"
 
-#include "core/focus_key_machine.h"
+#include "frame/focus_key_machine.h"
 #include "utils/image_legere.h"
 
 #include <QKeyEvent>

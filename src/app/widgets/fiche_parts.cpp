@@ -1,6 +1,6 @@
 #include "widgets/fiche_parts.h"
 
-#include "core/navigateur.h"
+#include "frame/navigateur.h"
 
 #include "utils/fiche_affiches.h"
 #include "utils/image_legere.h"

@@ -1,6 +1,6 @@
 #include "widgets/subscription_card_state.h"
 
-#include "core/app_theme.h"
+#include "frame/app_theme.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "utils/run_detached.h"

@@ -1,6 +1,6 @@
 #include "widgets/tv_focusable_state.h"
 
-#include "core/focus_policy.h"
+#include "frame/focus_policy.h"
 
 #include <QKeyEvent>
 #include <QMetaMethod>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/focus_key_machine.h"
-#include "core/focus_node.h"
+#include "frame/focus_key_machine.h"
+#include "frame/focus_node.h"
 
 #include <QPointer>
 #include <QQuickItem>

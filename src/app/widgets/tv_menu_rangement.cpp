@@ -1,6 +1,6 @@
 #include "widgets/tv_menu_rangement.h"
 
-#include "core/focus_key_machine.h"
+#include "frame/focus_key_machine.h"
 
 std::optional<ActionRangement> actionRangement(QStringView name)
 {

@@ -1,7 +1,7 @@
 #include "widgets/subscription_card_state.h"
 
-#include "core/app_theme.h"
 #include "core/preferences.h"
+#include "frame/app_theme.h"
 #include "providers/content_provider.h"
 #include "services/accounts_service.h"
 

@@ -2,7 +2,7 @@
 // own page stack, then the home's decision once the event has been handled.
 #include "widgets/tv_onglet_retour.h"
 
-#include "core/navigateur.h"
+#include "frame/navigateur.h"
 #include "screens/tv/tv_home_screen.h"
 
 #include "qml_window.h"

@@ -1,7 +1,7 @@
 #include "screens/categories/categories_screen.h"
 
 #include "core/errors.h"
-#include "core/navigateur.h"
+#include "frame/navigateur.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"

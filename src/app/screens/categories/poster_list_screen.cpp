@@ -1,6 +1,6 @@
 #include "screens/categories/poster_list_screen.h"
 
-#include "core/navigateur.h"
+#include "frame/navigateur.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "screens/tv/catalogue_lists.h"

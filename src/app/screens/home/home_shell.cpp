@@ -2,8 +2,8 @@
 
 #include "core/attente_bornee.h"
 #include "core/errors.h"
-#include "core/notification_router.h"
-#include "core/tv_router_state.h"
+#include "frame/notification_router.h"
+#include "frame/tv_router_state.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "services/accounts_service.h"

@@ -1,7 +1,7 @@
 #include "screens/landing/landing_screen.h"
 
-#include "core/app_theme.h"
-#include "core/tv_router_state.h"
+#include "frame/app_theme.h"
+#include "frame/tv_router_state.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "screens/player/player_opening.h"

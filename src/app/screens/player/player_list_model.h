@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/player/player_queue.h"
+#include "player/player_queue.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "screens/player/player_opening.h"
 
-#include "core/demarrage.h"
-#include "core/navigateur.h"
+#include "frame/demarrage.h"
+#include "frame/navigateur.h"
 #include "providers/content_provider.h"
 #include "screens/player/tv_player_screen_state.h"
 

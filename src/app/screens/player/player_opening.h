@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/iptv_models.h"
-#include "screens/player/player_queue.h"
+#include "player/player_queue.h"
 
 #include <QList>
 #include <QObject>

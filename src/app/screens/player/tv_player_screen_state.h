@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/lecteurs_ouverts.h"
 #include "core/timer_clock.h"
+#include "frame/lecteurs_ouverts.h"
 #include "models/iptv_models.h"
 #include "models/media_track.h"
+#include "player/player_queue.h"
 #include "screens/player/player_list_model.h"
-#include "screens/player/player_queue.h"
 #include "services/playback_progress.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "screens/search/search_results_state.h"
 
-#include "core/navigateur.h"
+#include "frame/navigateur.h"
 #include "providers/content_provider.h"
 #include "screens/player/player_opening.h"
 #include "services/cinema_service.h"

@@ -1,6 +1,6 @@
 #include "screens/touch/touch_page_state.h"
 
-#include "core/navigateur.h"
+#include "frame/navigateur.h"
 
 TouchPageState::TouchPageState(QObject *parent)
     : QObject(parent)

@@ -18,7 +18,7 @@ FocusScope {
         id: etat
         localeProvider: root.localeProvider
         onConfirmingChanged: if (confirming) dialog.open()
-        onSignedOut: root.Navigateur.navigateur.remplacerTout("qrc:/Zuvex/core/TVRouter.qml",
+        onSignedOut: root.Navigateur.navigateur.remplacerTout("qrc:/Zuvex/frame/TVRouter.qml",
                                                                {localeProvider: root.localeProvider})
     }
 

@@ -1,6 +1,6 @@
 #include "screens/tv/connect_tv_screen.h"
 
-#include "core/navigateur.h"
+#include "frame/navigateur.h"
 #include "l10n/app_localizations.h"
 #include "utils/run_detached.h"
 

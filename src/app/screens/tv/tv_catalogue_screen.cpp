@@ -2,8 +2,8 @@
 
 #include "widgets/catalog_search_field_state.h"
 
-#include "core/demarrage.h"
 #include "core/errors.h"
+#include "frame/demarrage.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"

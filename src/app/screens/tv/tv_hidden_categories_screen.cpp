@@ -1,7 +1,7 @@
 #include "screens/tv/tv_hidden_categories_screen.h"
 
-#include "core/app_theme.h"
 #include "core/errors.h"
+#include "frame/app_theme.h"
 #include "providers/content_provider.h"
 #include "services/hidden_categories_service.h"
 #include "utils/run_detached.h"

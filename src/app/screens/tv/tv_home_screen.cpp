@@ -1,9 +1,9 @@
 #include "screens/tv/tv_home_screen.h"
 
-#include "core/app_theme.h"
 #include "core/errors.h"
-#include "core/navigateur.h"
 #include "core/preferences.h"
+#include "frame/app_theme.h"
+#include "frame/navigateur.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"
 #include "services/favorites_service.h"

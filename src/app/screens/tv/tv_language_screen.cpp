@@ -1,6 +1,6 @@
 #include "screens/tv/tv_language_screen.h"
 
-#include "core/locale_provider.h"
+#include "frame/locale_provider.h"
 #include "utils/run_detached.h"
 
 #include <QVariantMap>

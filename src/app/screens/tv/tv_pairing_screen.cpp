@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/http_client.h"
 #include "core/preferences.h"
-#include "core/route_table.h"
+#include "frame/route_table.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"

@@ -1,8 +1,8 @@
 #include "screens/tv/tv_settings_screen.h"
 
 #include "core/errors.h"
-#include "core/locale_provider.h"
 #include "core/preferences.h"
+#include "frame/locale_provider.h"
 #include "platform/version_info.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"

@@ -416,7 +416,7 @@ TEST_F(CredentialsScreenTest, OnATvTheScreenGivesWayToThePairingAndALoginOpensTh
     fillXtream(QStringLiteral("jean"), m_provider.baseUrl(), QStringLiteral("s3cret"));
     submit();
     ASSERT_EQ(opening.size(), 2);
-    EXPECT_EQ(opening.last().at(0).toUrl(), QUrl(QStringLiteral("qrc:/Zuvex/core/TVRouter.qml")));
+    EXPECT_EQ(opening.last().at(0).toUrl(), QUrl(QStringLiteral("qrc:/Zuvex/frame/TVRouter.qml")));
 }
 
 TEST_F(CredentialsScreenTest, TheFormScrollsAFocusedElementToThreeTenthsOfTheView)

@@ -2,9 +2,9 @@
 // is asked.
 #include "screens/favorites/favorites_screen.h"
 
-#include "core/navigateur.h"
 #include "core/preferences.h"
 #include "fake_provider.h"
+#include "frame/navigateur.h"
 #include "fresh_services.h"
 #include "http_test_server.h"
 #include "l10n/app_localizations.h"

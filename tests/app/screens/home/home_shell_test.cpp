@@ -2,15 +2,15 @@
 // notification, and its background synchronisation.
 #include "screens/home/home_shell.h"
 
-#include "core/notification_router.h"
-#include "services/auth_service.h"
-#include "services/playback_progress_service.h"
-#include "services/playlist_identity.h"
-#include "services/sync_identity.h"
+#include "frame/notification_router.h"
 #include "fresh_services.h"
 #include "http_test_server.h"
 #include "log_capture.h"
 #include "memory_secure_store.h"
+#include "services/auth_service.h"
+#include "services/playback_progress_service.h"
+#include "services/playlist_identity.h"
+#include "services/sync_identity.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "screens/player/tv_player_screen_state.h"
 
 #include "manual_clock.h"
-#include "screens/player/player_engine.h"
-#include "screens/player/stream_watchdog.h"
+#include "player/player_engine.h"
+#include "player/stream_watchdog.h"
 #include "services/player_prefs_service.h"
 #include "services/xtream_api.h"
 

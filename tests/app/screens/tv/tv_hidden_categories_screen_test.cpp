@@ -1,6 +1,6 @@
 #include "screens/tv/tv_hidden_categories_screen.h"
 
-#include "core/app_theme.h"
+#include "frame/app_theme.h"
 
 #include "fresh_services.h"
 #include "log_capture.h"

@@ -1,7 +1,7 @@
 #include "screens/tv/tv_language_screen.h"
 
-#include "core/locale_provider.h"
 #include "core/preferences.h"
+#include "frame/locale_provider.h"
 
 #include "test_support.h"
 

@@ -105,7 +105,7 @@ TEST_F(TVPairingScreenTest, CodeIsPolledUntilPairedThenTheLoginIsStoredAndTheHom
     EXPECT_EQ(codes.first().method, QByteArray("POST"));
     EXPECT_TRUE(codes.first().body.isEmpty());
 
-    EXPECT_EQ(entering.first().at(0).toUrl(), QUrl(QStringLiteral("qrc:/Zuvex/core/TVRouter.qml")));
+    EXPECT_EQ(entering.first().at(0).toUrl(), QUrl(QStringLiteral("qrc:/Zuvex/frame/TVRouter.qml")));
     EXPECT_EQ(entering.first().at(1).toMap().value(QStringLiteral("localeProvider")).value<QObject *>(), &locale);
     const XtreamCredentials expected{QStringLiteral("Salon"), QStringLiteral("jean"),
                                      QStringLiteral("http://prov.example:8080"), QStringLiteral("s3cret")};

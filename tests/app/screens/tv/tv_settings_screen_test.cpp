@@ -1,9 +1,9 @@
 #include "screens/tv/tv_settings_screen.h"
 
 #include "core/errors.h"
-#include "core/locale_provider.h"
+#include "frame/locale_provider.h"
 #include "platform/version_info.h"
-#include "screens/player/player_factory.h"
+#include "player/player_factory.h"
 #include "services/player_prefs_service.h"
 #include "services/playlist_identity.h"
 

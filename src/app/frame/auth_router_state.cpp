@@ -1,0 +1,28 @@
+#include "frame/auth_router_state.h"
+
+#include "frame/demarrage.h"
+#include "utils/device_type.h"
+
+AuthRouterState::AuthRouterState(QObject *parent)
+    : QObject(parent)
+{
+    connect(Demarrage::instance(), &Demarrage::bootstrapDoneChanged, this, &AuthRouterState::reconstruire);
+    connect(Demarrage::instance(), &Demarrage::lancementVuChanged, this, &AuthRouterState::reconstruire);
+    reconstruire();
+}
+
+AuthRouterState::Vue AuthRouterState::decider(bool bootstrapDone, bool lancementVu, bool isTv)
+{
+    if (!bootstrapDone || !lancementVu)
+        return Vue::Lancement;
+    return isTv ? Vue::TvRouter : Vue::Landing;
+}
+
+void AuthRouterState::reconstruire()
+{
+    const Vue vue = decider(Demarrage::bootstrapDone(), Demarrage::lancementVu(), DeviceType::isTv());
+    if (vue == m_vue)
+        return;
+    m_vue = vue;
+    emit vueChanged();
+}

@@ -1,0 +1,124 @@
+#include "frame/confirmation_sortie.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QCoroSignal>
+
+#include <memory>
+
+namespace {
+
+std::function<void()> g_quitterPourTests;
+
+} // namespace
+
+// The dialog's answer, given once: the first one counts.
+class ReponseSortie : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void repondre(bool sortir)
+    {
+        if (m_repondu)
+            return;
+        m_repondu = true;
+        emit repondu(sortir);
+    }
+
+signals:
+    void repondu(bool sortir);
+
+private:
+    bool m_repondu = false;
+};
+
+namespace {
+
+// Opens the dialog over the window of `context`; its answer goes to `reponse`,
+// which owns it.
+bool ouvrirDialogue(QQuickItem *context, QQmlEngine *engine, ReponseSortie *reponse)
+{
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/widgets/DialogueSortie.qml")));
+    QQmlContext *qmlCtx = qmlContext(context);
+    QObject *dialogue = component.createWithInitialProperties(
+        {{QStringLiteral("reponse"), QVariant::fromValue<QObject *>(reponse)},
+         {QStringLiteral("parent"), QVariant::fromValue(context->window()->contentItem())}},
+        qmlCtx ? qmlCtx : engine->rootContext());
+    if (!dialogue) {
+        qWarning().noquote() << QStringLiteral("confirmerSortie: dialogue indisponible (") + component.errorString() +
+                                    QStringLiteral(")");
+        return false;
+    }
+    dialogue->setParent(reponse);
+    QMetaObject::invokeMethod(dialogue, "open");
+    return true;
+}
+
+} // namespace
+
+QCoro::Task<> confirmerSortie(QQuickItem *context)
+{
+    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    if (!engine || !context->window()) {
+        qWarning().noquote() << QStringLiteral("confirmerSortie: aucune fenêtre pour la question");
+        co_return;
+    }
+    // Deleted later: the answer may come from inside the dialog's own signal.
+    const std::unique_ptr<ReponseSortie, void (*)(ReponseSortie *)> reponse(new ReponseSortie,
+                                                                            [](ReponseSortie *r) { r->deleteLater(); });
+    // Closing the dialog hands the focus to the window's content: it goes
+    // back where it was, as when any dialog closes.
+    const QPointer<QQuickItem> focusAvant = context->window()->activeFocusItem();
+    if (!ouvrirDialogue(context, engine, reponse.get()))
+        co_return;
+    const bool sortir = co_await qCoro(reponse.get(), &ReponseSortie::repondu);
+    if (sortir) {
+        ConfirmationSortie::quitter();
+        co_return;
+    }
+    if (focusAvant && focusAvant->isVisible())
+        focusAvant->forceActiveFocus(Qt::PopupFocusReason);
+}
+
+ConfirmationSortie *ConfirmationSortie::instance()
+{
+    static ConfirmationSortie *const object = new ConfirmationSortie;
+    return object;
+}
+
+ConfirmationSortie *ConfirmationSortie::create(QQmlEngine *, QJSEngine *)
+{
+    ConfirmationSortie *object = instance();
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+
+void ConfirmationSortie::confirmerSortie(QQuickItem *context)
+{
+    ::confirmerSortie(context);
+}
+
+void ConfirmationSortie::quitter()
+{
+    if (g_quitterPourTests) {
+        g_quitterPourTests();
+        return;
+    }
+    // The event loop ends with code 0 and the host shuts the program down.
+    QCoreApplication::exit(0);
+}
+
+void ConfirmationSortie::setQuitterPourTests(std::function<void()> quitter)
+{
+    g_quitterPourTests = std::move(quitter);
+}
+
+#include "confirmation_sortie.moc"

@@ -1,0 +1,358 @@
+#include "frame/focus_policy.h"
+
+#include <QGuiApplication>
+#include <QPropertyAnimation>
+#include <QQuickItem>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool horizontal(FocusDirection direction)
+{
+    return direction == FocusDirection::Left || direction == FocusDirection::Right;
+}
+
+// Along the move's axis, and across it.
+qreal along(const QPointF &p, FocusDirection direction)
+{
+    return horizontal(direction) ? p.x() : p.y();
+}
+
+qreal across(const QPointF &p, FocusDirection direction)
+{
+    return horizontal(direction) ? p.y() : p.x();
+}
+
+bool beyond(const QRectF &from, const QRectF &candidate, FocusDirection direction)
+{
+    const QPointF c = candidate.center();
+    switch (direction) {
+    case FocusDirection::Up:
+        return c.y() <= from.top();
+    case FocusDirection::Down:
+        return c.y() >= from.bottom();
+    case FocusDirection::Left:
+        return c.x() <= from.left();
+    case FocusDirection::Right:
+        return c.x() >= from.right();
+    }
+    return false;
+}
+
+bool inBand(const QRectF &from, const QRectF &candidate, FocusDirection direction)
+{
+    if (horizontal(direction))
+        return candidate.top() < from.bottom() && candidate.bottom() > from.top();
+    return candidate.left() < from.right() && candidate.right() > from.left();
+}
+
+bool isFlickable(const QQuickItem *item)
+{
+    return item->inherits("QQuickFlickable");
+}
+
+// Whether a scrolling area moves along an axis (Flickable.flickableDirection:
+// 0 automatic, 1 horizontal, 2 vertical, 3 both, 0xc automatic if needed).
+bool scrollsAlong(const QQuickItem *flickable, bool alongX)
+{
+    const int direction = flickable->property("flickableDirection").toInt();
+    const qreal content = flickable->property(alongX ? "contentWidth" : "contentHeight").toReal();
+    const qreal viewport = alongX ? flickable->width() : flickable->height();
+    if (direction == 1 || direction == 2 || direction == 3)
+        return (direction & (alongX ? 1 : 2)) && content > viewport;
+    return content > viewport;
+}
+
+// The scrolling area around `item` that can still scroll towards `direction`.
+QQuickItem *scrollingAreaNotAtEdge(QQuickItem *item, QQuickItem *scope, FocusDirection direction)
+{
+    for (QQuickItem *p = item ? item->parentItem() : nullptr; p && p != scope; p = p->parentItem()) {
+        if (!isFlickable(p) || !scrollsAlong(p, horizontal(direction)))
+            continue;
+        const char *edge = direction == FocusDirection::Up     ? "atYBeginning"
+                           : direction == FocusDirection::Down ? "atYEnd"
+                           : direction == FocusDirection::Left ? "atXBeginning"
+                                                               : "atXEnd";
+        return p->property(edge).toBool() ? nullptr : p;
+    }
+    return nullptr;
+}
+
+// The stop that `item` is or lies in.
+QQuickItem *stopOf(QQuickItem *item, const QList<QQuickItem *> &stops)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (stops.contains(p))
+            return p;
+    }
+    return nullptr;
+}
+
+QRectF rectIn(QQuickItem *item, QQuickItem *space)
+{
+    return item->mapRectToItem(space, QRectF(0, 0, item->width(), item->height()));
+}
+
+void collectStops(QQuickItem *item, QList<QQuickItem *> &out)
+{
+    // Of a page stack's pages only the current one: a page still painted
+    // while it leaves or while it is being covered, and the interface under
+    // a page laid over it, hold no stop the arrows may reach.
+    const QQuickItem *page = item->inherits("QQuickStackView")
+        ? item->property("currentItem").value<QQuickItem *>() : nullptr;
+    const bool stack = page != nullptr;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (!child->isVisible() || !child->isEnabled() || (stack && child != page))
+            continue;
+        if (child->activeFocusOnTab() && child->width() > 0 && child->height() > 0)
+            out.append(child);
+        collectStops(child, out);
+    }
+}
+
+void scrollTo(QQuickItem *flickable, const char *property, qreal target, int durationMs, const QEasingCurve &curve)
+{
+    const QString name = QStringLiteral("focusAuCentre_") + QLatin1String(property);
+    auto *animation = flickable->findChild<QPropertyAnimation *>(name, Qt::FindDirectChildrenOnly);
+    if (animation)
+        animation->stop();
+    if (durationMs <= 0) {
+        flickable->setProperty(property, target);
+        return;
+    }
+    if (!animation) {
+        animation = new QPropertyAnimation(flickable, property, flickable);
+        animation->setObjectName(name);
+    }
+    animation->setDuration(durationMs);
+    animation->setEasingCurve(curve);
+    animation->setStartValue(flickable->property(property));
+    animation->setEndValue(target);
+    animation->start();
+}
+
+} // namespace
+
+bool PolitiqueFocus::estChampTexte(const QQuickItem *item)
+{
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
+
+std::optional<qsizetype> PolitiqueFocus::nearestInDirection(const QRectF &from, const QList<QRectF> &candidates,
+                                                            FocusDirection direction)
+{
+    const QPointF origin = from.center();
+    std::optional<qsizetype> best;
+    bool bestInBand = false;
+    qreal bestAlong = 0;
+    qreal bestAcross = 0;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const QRectF &c = candidates[i];
+        if (c.isEmpty() || c == from || !beyond(from, c, direction))
+            continue;
+        const bool band = inBand(from, c, direction);
+        const qreal d = std::abs(along(c.center(), direction) - along(origin, direction));
+        const qreal x = std::abs(across(c.center(), direction) - across(origin, direction));
+        bool better = false;
+        if (!best)
+            better = true;
+        else if (band != bestInBand)
+            better = band;
+        else if (band)
+            better = d < bestAlong || (d == bestAlong && x < bestAcross);
+        else
+            better = x < bestAcross || (x == bestAcross && d < bestAlong);
+        if (better) {
+            best = i;
+            bestInBand = band;
+            bestAlong = d;
+            bestAcross = x;
+        }
+    }
+    return best;
+}
+
+std::optional<qsizetype> PolitiqueFocus::firstInDirection(const QList<QRectF> &candidates, FocusDirection direction)
+{
+    if (candidates.isEmpty())
+        return std::nullopt;
+    const auto key = [direction](const QRectF &r) {
+        switch (direction) {
+        case FocusDirection::Down:
+            return r.top();
+        case FocusDirection::Up:
+            return -r.bottom();
+        case FocusDirection::Right:
+            return r.left();
+        case FocusDirection::Left:
+            return -r.right();
+        }
+        return 0.0;
+    };
+    const auto it = std::min_element(candidates.begin(), candidates.end(),
+                                     [&key](const QRectF &a, const QRectF &b) { return key(a) < key(b); });
+    return qsizetype(it - candidates.begin());
+}
+
+QList<qsizetype> PolitiqueFocus::readingOrder(const QList<QRectF> &rects, Qt::LayoutDirection layout)
+{
+    QList<qsizetype> remaining;
+    for (qsizetype i = 0; i < rects.size(); ++i)
+        remaining.append(i);
+    QList<qsizetype> order;
+    while (!remaining.isEmpty()) {
+        // The row starts at the highest remaining stop and takes every stop
+        // whose middle lies within that stop's height.
+        const qsizetype top = *std::min_element(remaining.begin(), remaining.end(), [&rects](qsizetype a, qsizetype b) {
+            return rects[a].top() < rects[b].top();
+        });
+        const QRectF &head = rects[top];
+        QList<qsizetype> row;
+        for (qsizetype i : std::as_const(remaining)) {
+            const qreal middle = rects[i].center().y();
+            if (i == top || (middle >= head.top() && middle <= head.bottom()))
+                row.append(i);
+        }
+        std::stable_sort(row.begin(), row.end(), [&rects, layout](qsizetype a, qsizetype b) {
+            return layout == Qt::RightToLeft ? rects[a].right() > rects[b].right() : rects[a].left() < rects[b].left();
+        });
+        for (qsizetype i : std::as_const(row))
+            remaining.removeOne(i);
+        order.append(row);
+    }
+    return order;
+}
+
+qreal PolitiqueFocus::centredOffset(qreal start, qreal length, qreal viewport, qreal minOffset, qreal maxOffset)
+{
+    const qreal target = start + length / 2 - viewport / 2;
+    if (maxOffset < minOffset)
+        return minOffset;
+    return std::clamp(target, minOffset, maxOffset);
+}
+
+QList<QQuickItem *> PolitiqueFocus::stops(QQuickItem *scope)
+{
+    QList<QQuickItem *> out;
+    if (scope)
+        collectStops(scope, out);
+    return out;
+}
+
+bool PolitiqueFocus::inDirection(QQuickItem *scope, QQuickItem *current, FocusDirection direction) const
+{
+    QList<QQuickItem *> all = stops(scope);
+    QQuickItem *from = stopOf(current, all);
+    if (!from) {
+        QList<QRectF> rects;
+        for (QQuickItem *item : std::as_const(all))
+            rects.append(rectIn(item, scope));
+        const auto first = firstInDirection(rects, direction);
+        if (!first)
+            return false;
+        focusAuCentre(all[*first]);
+        return true;
+    }
+    const QRectF origin = rectIn(from, scope);
+    // Inside a scrolling area that can still scroll that way, the move stays
+    // in it while it holds a stop there.
+    QList<QQuickItem *> pool = all;
+    if (QQuickItem *area = scrollingAreaNotAtEdge(from, scope, direction)) {
+        QList<QQuickItem *> inside;
+        for (QQuickItem *item : std::as_const(all)) {
+            if (area->isAncestorOf(item))
+                inside.append(item);
+        }
+        QList<QRectF> rects;
+        for (QQuickItem *item : std::as_const(inside))
+            rects.append(item == from ? QRectF() : rectIn(item, scope));
+        if (nearestInDirection(origin, rects, direction))
+            pool = inside;
+    }
+    QList<QRectF> rects;
+    for (QQuickItem *item : std::as_const(pool))
+        rects.append(item == from ? QRectF() : rectIn(item, scope));
+    const auto found = nearestInDirection(origin, rects, direction);
+    if (!found)
+        return false;
+    focusAuCentre(pool[*found]);
+    return true;
+}
+
+bool PolitiqueFocus::next(QQuickItem *scope, QQuickItem *current, bool forward) const
+{
+    const QList<QQuickItem *> all = stops(scope);
+    if (all.isEmpty())
+        return false;
+    QList<QRectF> rects;
+    for (QQuickItem *item : all)
+        rects.append(rectIn(item, scope));
+    const QList<qsizetype> order = readingOrder(rects, QGuiApplication::layoutDirection());
+    QQuickItem *from = stopOf(current, all);
+    const qsizetype position = from ? order.indexOf(all.indexOf(from)) : -1;
+    qsizetype target = 0;
+    if (position < 0)
+        target = forward ? 0 : order.size() - 1;
+    else
+        target = (position + (forward ? 1 : order.size() - 1)) % order.size();
+    QQuickItem *chosen = all[order[target]];
+    if (chosen == from)
+        return false;
+    focusAuCentre(chosen);
+    return true;
+}
+
+void PolitiqueFocus::focusAuCentre(QQuickItem *node, int durationMs, std::optional<QEasingCurve> curve) const
+{
+    if (!node)
+        return;
+    node->forceActiveFocus(Qt::OtherFocusReason);
+    if (!node->window())
+        return;
+    const QEasingCurve easing = curve.value_or(easeOut());
+    // How far the areas already handled will move the node: the outer areas
+    // centre it where it will stand, not where it stands now.
+    QPointF shift;
+    for (QQuickItem *area = node->parentItem(); area; area = area->parentItem()) {
+        if (!isFlickable(area))
+            continue;
+        auto *content = area->property("contentItem").value<QQuickItem *>();
+        if (!content || !content->isAncestorOf(node))
+            continue;
+        const QRectF r = rectIn(node, content).translated(-shift);
+        if (scrollsAlong(area, true)) {
+            const qreal min = area->property("originX").toReal() - area->property("leftMargin").toReal();
+            const qreal max = area->property("originX").toReal() + area->property("contentWidth").toReal() +
+                              area->property("rightMargin").toReal() - area->width();
+            const qreal now = area->property("contentX").toReal();
+            const qreal target = centredOffset(r.x(), r.width(), area->width(), min, max);
+            if (!qFuzzyCompare(target + 1, now + 1)) {
+                scrollTo(area, "contentX", target, durationMs, easing);
+                shift.rx() += target - now;
+            }
+        }
+        if (scrollsAlong(area, false)) {
+            const qreal min = area->property("originY").toReal() - area->property("topMargin").toReal();
+            const qreal max = area->property("originY").toReal() + area->property("contentHeight").toReal() +
+                              area->property("bottomMargin").toReal() - area->height();
+            const qreal now = area->property("contentY").toReal();
+            const qreal target = centredOffset(r.y(), r.height(), area->height(), min, max);
+            if (!qFuzzyCompare(target + 1, now + 1)) {
+                scrollTo(area, "contentY", target, durationMs, easing);
+                shift.ry() += target - now;
+            }
+        }
+    }
+}
+
+QEasingCurve PolitiqueFocus::easeOut()
+{
+    // The usual ease-out: cubic Bézier (0, 0, 0.58, 1).
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}

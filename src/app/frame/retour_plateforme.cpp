@@ -1,0 +1,83 @@
+#include "frame/retour_plateforme.h"
+
+#include "frame/focus_policy.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickWindow>
+
+RetourPlateforme::RetourPlateforme(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+}
+
+RetourPlateforme::~RetourPlateforme()
+{
+    watch(nullptr);
+}
+
+void RetourPlateforme::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        watch(value.window);
+}
+
+void RetourPlateforme::watch(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    m_retourEnCours = false;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+void RetourPlateforme::envoyerRetour(QEvent::Type type, Qt::KeyboardModifiers modifiers, bool autoRepeat)
+{
+    if (!m_window)
+        return;
+    QKeyEvent retour(type, Qt::Key_Back, modifiers, QString(), autoRepeat);
+    QCoreApplication::sendEvent(m_window, &retour);
+}
+
+bool RetourPlateforme::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || !isEnabled())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Backspace)
+            return false;
+        const bool press = event->type() == QEvent::KeyPress;
+        if (press && !key->isAutoRepeat())
+            m_retourEnCours = !PolitiqueFocus::estChampTexte(m_window->activeFocusItem());
+        if (!m_retourEnCours)
+            return false;
+        if (!press && !key->isAutoRepeat())
+            m_retourEnCours = false;
+        envoyerRetour(event->type(), key->modifiers(), key->isAutoRepeat());
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::BackButton)
+            return false;
+        // The press raises Back; the release and a double click's second
+        // press go nowhere, so no view hears a button it does not know.
+        if (event->type() == QEvent::MouseButtonPress) {
+            envoyerRetour(QEvent::KeyPress, mouse->modifiers(), false);
+            envoyerRetour(QEvent::KeyRelease, mouse->modifiers(), false);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,80 @@
+#include "frame/tv_router_state.h"
+
+#include "core/errors.h"
+#include "core/preferences.h"
+#include "providers/content_provider.h"
+#include "services/credentials_store.h"
+#include "services/playlist_identity.h"
+#include "services/user_data_records.h"
+#include "utils/run_detached.h"
+
+#include <QDebug>
+
+TVRouterState::TVRouterState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString TVRouterState::nomEcran() const
+{
+    switch (m_etat) {
+    case Etat::Appairage:
+        return QStringLiteral("TVPairingScreen");
+    case Etat::Accueil:
+        return QStringLiteral("TvHomeScreen");
+    case Etat::Chargement:
+        break;
+    }
+    return {};
+}
+
+void TVRouterState::setEtat(Etat etat)
+{
+    if (m_etat == etat)
+        return;
+    m_etat = etat;
+    emit etatChanged();
+}
+
+void TVRouterState::charger()
+{
+    const quint64 generation = ++m_generation;
+    setEtat(Etat::Chargement);
+    runDetached(executer(QPointer<TVRouterState>(this), generation));
+}
+
+QCoro::Task<> TVRouterState::executer(QPointer<TVRouterState> self, quint64 generation)
+{
+    std::optional<XtreamCredentials> identifiants;
+    try {
+        QCoro::Task<std::optional<XtreamCredentials>> lecture = _loadTVXtream(QPointer<QObject>(self.data()));
+        identifiants = co_await std::move(lecture);
+    } catch (const std::exception &e) {
+        // Any failure leads to pairing.
+        qWarning().noquote() << QStringLiteral("TVRouter: connexion enregistrée illisible (") + errorText(e) +
+                                    QStringLiteral(")");
+        identifiants.reset();
+    }
+    if (!self || self->m_generation != generation)
+        co_return;
+    self->setEtat(identifiants ? Etat::Accueil : Etat::Appairage);
+}
+
+QCoro::Task<std::optional<XtreamCredentials>> TVRouterState::_loadTVXtream(QPointer<QObject> contexte)
+{
+    const std::optional<QString> mode = Preferences::instance().getString(QStringLiteral("login_mode"));
+    if (mode != QStringLiteral("xtream"))
+        co_return std::nullopt;
+
+    QCoro::Task<std::optional<XtreamCredentials>> lecture = CredentialsStore::lireXtream();
+    const std::optional<XtreamCredentials> identifiants = co_await std::move(lecture);
+    if (!identifiants)
+        co_return std::nullopt;
+
+    QCoro::Task<bool> identite = PlaylistIdentity::reconcilier(*identifiants);
+    co_await std::move(identite);
+
+    if (contexte)
+        ContentProvider::instance()->setCredentials(*identifiants);
+    co_return std::optional<XtreamCredentials>(*identifiants);
+}

@@ -1,0 +1,87 @@
+#include "frame/route_table.h"
+
+#include "frame/locale_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <memory>
+
+namespace {
+
+// The text a placeholder view shows, found anywhere below it.
+bool montre(QQuickItem *item, const QString &texte)
+{
+    if (item->property("text").toString() == texte)
+        return true;
+    for (QQuickItem *enfant : item->childItems()) {
+        if (montre(enfant, texte))
+            return true;
+    }
+    return false;
+}
+
+TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
+{
+    struct Cas
+    {
+        const char *nom;
+        const char *vue;
+        bool locale;
+        std::optional<int> onglet;
+        std::optional<bool> prefill;
+    };
+    const QList<Cas> cas{
+        {"/credentials", "CredentialsScreen", true, std::nullopt, false},
+        {"/landing", "LandingScreen", true, std::nullopt, std::nullopt},
+        {"/home", "HomeShell", true, 0, std::nullopt},
+        {"/live", "HomeShell", true, 1, std::nullopt},
+        {"/movies", "HomeShell", true, 2, std::nullopt},
+        {"/series", "HomeShell", true, 3, std::nullopt},
+        {"/settings", "HomeShell", true, 4, std::nullopt},
+        {"/favorites", "FavoritesScreen", false, std::nullopt, std::nullopt},
+        {"/search", "SearchScreen", false, 0, std::nullopt},
+        {"/rating", "RatingScreen", false, std::nullopt, std::nullopt},
+        {"/tv-pairing", "TVPairingScreen", true, std::nullopt, std::nullopt},
+        {"/connect-tv", "ConnectTVScreen", false, std::nullopt, std::nullopt},
+    };
+    ASSERT_EQ(RouteTable::noms().size(), cas.size());
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    LocaleProvider locale;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::optional<RouteTable::Route> route = RouteTable::route(QString::fromLatin1(c.nom), &locale);
+        ASSERT_TRUE(route);
+        EXPECT_TRUE(route->vue.fileName() == QLatin1String(c.vue) + QStringLiteral(".qml"));
+        EXPECT_EQ(route->arguments.value(QStringLiteral("localeProvider")).value<QObject *>(),
+                  c.locale ? &locale : nullptr);
+        EXPECT_EQ(route->arguments.contains(QStringLiteral("firstTab")), c.onglet.has_value());
+        EXPECT_EQ(route->arguments.contains(QStringLiteral("prefill")), c.prefill.has_value());
+
+        QQmlComponent component(&engine, route->vue);
+        std::unique_ptr<QObject> vue(component.createWithInitialProperties(route->arguments));
+        ASSERT_TRUE(vue) << component.errorString().toStdString();
+        // A built screen carries its state; a placeholder shows its name.
+        if (vue->metaObject()->indexOfProperty("etat") >= 0)
+            EXPECT_NE(vue->property("etat").value<QObject *>(), nullptr);
+        else
+            EXPECT_TRUE(montre(qobject_cast<QQuickItem *>(vue.get()), QString::fromLatin1(c.vue)));
+        if (c.onglet) {
+            EXPECT_EQ(vue->property("firstTab").toInt(), *c.onglet);
+        }
+        if (c.prefill) {
+            EXPECT_EQ(vue->property("prefill").toBool(), *c.prefill);
+        }
+        if (c.locale) {
+            EXPECT_EQ(vue->property("localeProvider").value<QObject *>(), &locale);
+        }
+    }
+    EXPECT_FALSE(RouteTable::route(QStringLiteral("/nulle-part"), &locale));
+}
+
+} // namespace
