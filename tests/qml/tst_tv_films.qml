@@ -198,7 +198,7 @@ TestCase {
     function test_arrowsMoveThroughCardsAndPosters() {
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
         const films = []
-        for (let i = 1; i <= 14; ++i)
+        for (let i = 1; i <= 24; ++i)
             films.push([i, "Film " + i, "1"])
         ViewTestKit.seedMovieCategories([["1", "Action"], ["2", "Drame"]], films)
         tryVerify(() => ViewTestKit.liveCatalogueSeeded())
@@ -214,7 +214,7 @@ TestCase {
         }
         keyClick(Qt.Key_Return)
         const posters = findChild(page.films, "posterGrid")
-        tryVerify(() => posters.visible && posters.count === 14)
+        tryVerify(() => posters.visible && posters.count === 24)
         tryVerify(() => !isPolishScheduled(posters))
         // Down from the header, then from the search field, onto the
         // nearest poster of the first row.
@@ -231,6 +231,11 @@ TestCase {
             keyClick(key)
             tryCompare(testCase, "focusedObjectNameNow", "poster" + expected, 2000)
         }
+        // Along the second row to its end, and no further: the next row's
+        // first poster does not lie forwards.
+        for (let i = 0; i < 2 * columns; ++i)
+            keyClick(ViewLayout.forwardKey)
+        tryCompare(testCase, "focusedObjectNameNow", "poster" + (2 * columns - 1), 2000)
     }
 
     // A category opened by keys while the pointer rests where its posters

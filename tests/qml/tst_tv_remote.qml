@@ -217,9 +217,19 @@ TestCase {
         compare(t.home.etat.currentTab, 4)
         w.press(w.forwards, "into the favourites")
         w.pressUntil(Qt.Key_Down, "channelGrid")
+        // Along the first row: its two channels and their stars, and no
+        // further (the grid's own arrows ran on into the next row).
         const stops = w.toEdge(w.forwards, 10)
-        verify(stops.length >= 5, "stops along the first row: " + stops.length)
+        const last = stops[stops.length - 1]
+        const secondTile = findChild(t.home, "tile_1")
+        let holder = last
+        while (holder && holder !== secondTile)
+            holder = holder.parent
+        verify(holder === secondTile && last.objectName === "starPart",
+               "the first row ends on the second channel's star: " + stops.map(s => s.objectName))
         w.toEdge(Qt.Key_Down, 5)
+        if (w.focused().objectName === "starPart")
+            w.press(w.backwards, "from the star to its channel")
         w.press(Qt.Key_Return, "OK on a favourite")
         tryVerify(() => TouchViewKit.opened !== "")
         verify(TouchViewKit.opened.startsWith("7/"), TouchViewKit.opened)

@@ -7,12 +7,9 @@
 
 namespace {
 
-std::optional<FocusDirection> direction(const QKeyEvent *event)
+std::optional<FocusDirection> direction(int key)
 {
-    // Plain arrows only (the keypad's count as plain).
-    if (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
-        return std::nullopt;
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Up:
         return FocusDirection::Up;
     case Qt::Key_Down:
@@ -24,6 +21,14 @@ std::optional<FocusDirection> direction(const QKeyEvent *event)
     default:
         return std::nullopt;
     }
+}
+
+std::optional<FocusDirection> direction(const QKeyEvent *event)
+{
+    // Plain arrows only (the keypad's count as plain).
+    if (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+        return std::nullopt;
+    return direction(event->key());
 }
 
 } // namespace
@@ -74,12 +79,16 @@ void FocusTraversalGroup::watch(QQuickWindow *window)
 void FocusTraversalGroup::keyPressEvent(QKeyEvent *event)
 {
     const auto to = direction(event);
-    if (!to || !window()) {
-        event->ignore();
-        return;
-    }
+    event->setAccepted(to && deplacer(event->key()));
+}
+
+bool FocusTraversalGroup::deplacer(int key)
+{
+    const auto to = direction(key);
+    if (!to || !window())
+        return false;
     const bool moved = kPolitiqueFocus.inDirection(this, window()->activeFocusItem(), *to);
-    event->setAccepted(moved || m_stopAtEdges);
+    return moved || m_stopAtEdges;
 }
 
 // Qt's own Tab chain follows item order and acts at the focused item before

@@ -15,4 +15,27 @@ FocusScope {
         if (activeFocus && GridView.view)
             GridView.view.currentIndex = index
     }
+
+    // The grid's own arrows run from a row's end on into the next row's
+    // first cell, and from a row's start back to the row above's last. An
+    // arrow goes to what lies in its direction: at a row's end it is left
+    // to the focus policy, as an arrow no grid used (beside the grid there
+    // is mostly nothing, and the focus stays).
+    Keys.onPressed: (event) => {
+        const view = GridView.view
+        if (!view || view.flow !== GridView.FlowLeftToRight || (event.modifiers & ~Qt.KeypadModifier)
+                || (event.key !== Qt.Key_Left && event.key !== Qt.Key_Right))
+            return
+        // The columns as the grid counts them.
+        const columns = Math.max(1, Math.floor(view.width / view.cellWidth))
+        const column = cell.index % columns
+        const forwards = (event.key === Qt.Key_Right) !== (view.effectiveLayoutDirection === Qt.RightToLeft)
+        if (forwards ? column < columns - 1 && cell.index < view.count - 1 : column > 0)
+            return
+        event.accepted = true
+        for (let group = view.parent; group; group = group.parent) {
+            if (typeof group.deplacer === "function" && group.deplacer(event.key))
+                return
+        }
+    }
 }

@@ -168,43 +168,49 @@ FocusScope {
                     font.pointSize: 16
                 }
 
-                GridView {
-                    id: tvGrid
-                    objectName: "tvGrid"
-                    // Room around the tiles for the focused one's growth and glow.
-                    readonly property real room: 24
-                    readonly property var layout: FicheParts.grilleAffiches(width - 2 * room)
-                    anchors.fill: parent
-                    anchors.leftMargin: -room
-                    anchors.rightMargin: -room
-                    leftMargin: room
-                    rightMargin: room
-                    topMargin: room
+                // The focused poster grows to 1.1 past the grid's edges.
+                FocusRoom {
+                    id: worksRoom
+                    readonly property var layout: FicheParts.grilleAffiches(parent.width)
                     visible: root.tv && etat.phase === "works"
-                    clip: true
-                    cacheBuffer: 1200
-                    cellWidth: (width + layout.spacing) / layout.columns
-                    cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
-                    // The empty space below the last row is a margin, not a footer: Qt 6.4
-                    // builds no footer declared in a file whose components are bound.
-                    bottomMargin: 160
-                    model: root.tv ? etat.works : null
-                    delegate: TvGridCell {
-                        id: tvCell
-                        required property string title
-                        required property string imageUrl
-                        width: tvGrid.cellWidth
-                        height: tvGrid.cellHeight
-                        TvPosterTile {
-                            objectName: "work" + tvCell.index
-                            focus: true
-                            width: tvGrid.layout.tileWidth
-                            height: tvGrid.cellHeight - tvGrid.layout.spacing
-                            title: tvCell.title
-                            imageUrl: tvCell.imageUrl
-                            placeholder: root.series ? "tv" : "movie"
-                            autofocus: tvCell.index === 0
-                            onSelect: root.openWork(tvCell.index)
+                    stopSize: layout.tileWidth / layout.childAspectRatio
+                    focusScale: 1.1
+
+                    GridView {
+                        id: tvGrid
+                        objectName: "tvGrid"
+                        readonly property var layout: worksRoom.layout
+                        // Every cell carries its spacing on its far side, the last
+                        // one's past the edge: without it the grid fits a column fewer.
+                        anchors.fill: parent
+                        anchors.margins: parent.room
+                        anchors.rightMargin: parent.room - layout.spacing
+                        cacheBuffer: 1200
+                        // A hair under the share: the grid counts its columns by dividing
+                        // its width by the cell's, and rounding must not make that a column fewer.
+                        cellWidth: (worksRoom.parent.width + layout.spacing) / layout.columns - 0.01
+                        cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
+                        // The empty space below the last row is a margin, not a footer: Qt 6.4
+                        // builds no footer declared in a file whose components are bound.
+                        bottomMargin: 160
+                        model: root.tv ? etat.works : null
+                        delegate: TvGridCell {
+                            id: tvCell
+                            required property string title
+                            required property string imageUrl
+                            width: tvGrid.cellWidth
+                            height: tvGrid.cellHeight
+                            TvPosterTile {
+                                objectName: "work" + tvCell.index
+                                focus: true
+                                width: tvGrid.layout.tileWidth
+                                height: tvGrid.cellHeight - tvGrid.layout.spacing
+                                title: tvCell.title
+                                imageUrl: tvCell.imageUrl
+                                placeholder: root.series ? "tv" : "movie"
+                                autofocus: tvCell.index === 0
+                                onSelect: root.openWork(tvCell.index)
+                            }
                         }
                     }
                 }

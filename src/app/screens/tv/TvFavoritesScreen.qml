@@ -60,10 +60,15 @@ FocusScope {
 
         GridView {
             id: grid
+            // Every cell carries its spacing on its far side, the last one's
+            // past the edge: without it the grid fits a column fewer.
             anchors.fill: parent
             anchors.margins: frame.room
+            anchors.rightMargin: frame.room - frame.layout.spacing
             cacheBuffer: 1200
-            cellWidth: (width + frame.layout.spacing) / frame.layout.columns
+            // A hair under the share: the grid counts its columns by dividing
+            // its width by the cell's, and rounding must not make that a column fewer.
+            cellWidth: width / frame.layout.columns - 0.01
             cellHeight: frame.layout.tileWidth / frame.layout.childAspectRatio + frame.layout.spacing
             // The empty space below the last row is a margin, not a footer: Qt 6.4
             // builds no footer declared in a file whose components are bound.
@@ -154,10 +159,13 @@ FocusScope {
                 GridView {
                     id: channelGrid
                     objectName: "channelGrid"
+                    // Each cell carries its 16 px of spacing on its far side, the
+                    // last one's past the edge: without it the grid fits one column.
                     anchors.fill: parent
                     anchors.margins: parent.room
+                    anchors.rightMargin: parent.room - 16
                     cacheBuffer: 1200
-                    cellWidth: (width + 16) / 2
+                    cellWidth: width / 2
                     cellHeight: 84 + 10
                     bottomMargin: 160
                     model: etat.channels
