@@ -11,6 +11,7 @@ GrilleAffiches grilleAffiches(double width)
     grille.columns = std::clamp(int(std::round((width + 18) / 198)), 4, 12);
     grille.tileWidth = (width - (grille.columns - 1) * grille.spacing) / grille.columns;
     grille.childAspectRatio = grille.tileWidth / (1.5 * grille.tileWidth + 45);
+    grille.cellWidth = (width + grille.spacing) / grille.columns - 0.01;
     return grille;
 }
 

@@ -15,6 +15,11 @@ struct GrilleAffiches
     double spacing = 18;
     double childAspectRatio = 1; // width / height
     double tileWidth = 0;
+    // The grid's cell: a tile and the spacing after it, so that the grid is
+    // the width plus one spacing (the last one's past the edge). A hair under
+    // that share: the grid counts its columns by dividing its width by the
+    // cell's, and rounding must not make that a column fewer.
+    double cellWidth = 0;
 };
 
 // About one 180 px column plus its gap, between 4 and 12 columns; a tile is

@@ -38,7 +38,8 @@ QVariantMap FicheParts::grilleAffiches(double width)
     return {{QStringLiteral("columns"), grille.columns},
             {QStringLiteral("spacing"), grille.spacing},
             {QStringLiteral("childAspectRatio"), grille.childAspectRatio},
-            {QStringLiteral("tileWidth"), grille.tileWidth}};
+            {QStringLiteral("tileWidth"), grille.tileWidth},
+            {QStringLiteral("cellWidth"), grille.cellWidth}};
 }
 
 double FicheParts::remplissageAvancement(double progress)

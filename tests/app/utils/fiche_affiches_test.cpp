@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(FicheAffiches, GridColumnsFollowTheWidth)
 {
     struct Case
@@ -18,6 +20,16 @@ TEST(FicheAffiches, GridColumnsFollowTheWidth)
     }
     EXPECT_NEAR(grilleAffiches(1034).tileWidth, 192.4, 1e-9);
     EXPECT_NEAR(grilleAffiches(3000).tileWidth, 233.5, 1e-9);
+}
+
+// The grid is the width plus one spacing and counts its columns by dividing
+// that by the cell's width: at no width may rounding make it one fewer.
+TEST(FicheAffiches, TheGridCountsEveryColumnOfItsLayout)
+{
+    for (double width = 400; width <= 4000; width += 0.25) {
+        const GrilleAffiches grille = grilleAffiches(width);
+        ASSERT_EQ(int(std::floor((width + grille.spacing) / grille.cellWidth)), grille.columns) << width;
+    }
 }
 
 TEST(FicheAffiches, SearchResultColumnsFollowTheWindowWidth)

@@ -186,9 +186,7 @@ FocusScope {
                         anchors.margins: parent.room
                         anchors.rightMargin: parent.room - layout.spacing
                         cacheBuffer: 1200
-                        // A hair under the share: the grid counts its columns by dividing
-                        // its width by the cell's, and rounding must not make that a column fewer.
-                        cellWidth: (worksRoom.parent.width + layout.spacing) / layout.columns - 0.01
+                        cellWidth: layout.cellWidth
                         cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
                         // The empty space below the last row is a margin, not a footer: Qt 6.4
                         // builds no footer declared in a file whose components are bound.

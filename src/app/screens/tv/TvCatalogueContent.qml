@@ -204,9 +204,7 @@ FocusScope {
                     visible: root.etat.view !== "categories" && root.etat.posters.count > 0
                     keyNavigationEnabled: true
                     cacheBuffer: 1200
-                    // A hair under the share: the grid counts its columns by dividing
-                    // its width by the cell's, and rounding must not make that a column fewer.
-                    cellWidth: (posterRoom.parent.width + layout.spacing) / layout.columns - 0.01
+                    cellWidth: layout.cellWidth
                     cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
                     bottomMargin: 160
                     model: root.etat.posters

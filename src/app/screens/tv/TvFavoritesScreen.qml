@@ -66,9 +66,7 @@ FocusScope {
             anchors.margins: frame.room
             anchors.rightMargin: frame.room - frame.layout.spacing
             cacheBuffer: 1200
-            // A hair under the share: the grid counts its columns by dividing
-            // its width by the cell's, and rounding must not make that a column fewer.
-            cellWidth: width / frame.layout.columns - 0.01
+            cellWidth: frame.layout.cellWidth
             cellHeight: frame.layout.tileWidth / frame.layout.childAspectRatio + frame.layout.spacing
             // The empty space below the last row is a margin, not a footer: Qt 6.4
             // builds no footer declared in a file whose components are bound.
