@@ -162,7 +162,14 @@ TestCase {
         keyClick(Qt.Key_Down)
         compare(past.opacity, 0.5)
 
-        // OK on a row does nothing: the guide stays, the focus with it.
+        // OK on a row does nothing: the guide stays, the focus with it. The
+        // last arrow's scroll ends first.
+        let seen = NaN
+        tryVerify(() => {
+            const settled = list.contentY === seen
+            seen = list.contentY
+            return settled
+        }, 5000)
         const top = list.contentY
         keyClick(Qt.Key_Return)
         keyClick(Qt.Key_Enter)

@@ -166,11 +166,17 @@ TestCase {
         tryCompare(testCase, "focusedObjectNameNow", "card___favoris__", 3000)
         const sheet = findChild(page.films, "hideSheet")
 
+        // Keys pressed in quick succession: the arrows may come before the
+        // sheet's first frame.
         findChild(page.films, "card_2").forceActiveFocus()
         keyClick(Qt.Key_Menu)
         tryVerify(() => sheet.opened)
         compare(sheet.categoryName, "Drame")
-        tryCompare(testCase, "focusedObjectNameNow", "cancelButton", 2000)
+        compare(focusedObjectName(), "cancelButton")
+        keyClick(ViewLayout.forwardKey)
+        compare(focusedObjectName(), "hideButton")
+        keyClick(ViewLayout.backwardKey)
+        compare(focusedObjectName(), "cancelButton")
         keyClick(Qt.Key_Return)               // cancel keeps the card
         tryCompare(sheet, "visible", false)
         wait(50)

@@ -130,6 +130,11 @@ Popup {
     }
 
     contentItem: FocusTraversalGroup {
+        // A popup's items join the window's tree only while it shows: its
+        // direction is set here, so that nothing is ever laid out left to
+        // right first in Arabic.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         implicitWidth: Math.max(320, Math.min(560, colonne.implicitWidth))
         implicitHeight: colonne.implicitHeight
 

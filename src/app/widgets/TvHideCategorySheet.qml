@@ -44,6 +44,11 @@ Popup {
 
     // The arrows move between the entries, and never leave the dialog.
     contentItem: FocusTraversalGroup {
+        // A popup's items join the window's tree only while it shows: its
+        // direction is set here, so that nothing is ever laid out left to
+        // right first in Arabic.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         implicitHeight: column.implicitHeight
         focus: true
         stopAtEdges: true

@@ -51,6 +51,11 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        // A popup's items join the window's tree only while it shows: its
+        // direction is set here, so that nothing is ever laid out left to
+        // right first in Arabic.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         spacing: 14
 
         Rectangle {

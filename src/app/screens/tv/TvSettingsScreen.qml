@@ -316,6 +316,11 @@ FocusScope {
         }
 
         contentItem: FocusTraversalGroup {
+            // A popup's items join the window's tree only while it shows: its
+            // direction is set here, so that nothing is ever laid out left to
+            // right first in Arabic.
+            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            LayoutMirroring.childrenInherit: true
             implicitWidth: Math.max(340, Math.min(520, dialogColumn.implicitWidth))
             implicitHeight: dialogColumn.implicitHeight
 
