@@ -195,20 +195,26 @@ TestCase {
         verify(text.text !== "")
     }
 
-    // Touch style: poster cards by searchGridColumns; a tap opens the touch
-    // film sheet with the film alone.
+    // Touch style: poster cards by searchGridColumns, every column of them
+    // in a row; a tap opens the touch film sheet with the film alone.
     function test_touchActorGridOpensTheTouchSheet() {
-        FakeService.route("/api/acteur.php", '{"titres":["Troy","Snatch"]}')
-        FakeService.route("/player_api.php",
-            '[{"stream_id":1,"name":"Troy","rating":"7.3","year":"2004"},{"stream_id":2,"name":"Heat"},{"stream_id":3,"name":"Snatch"}]')
-        const pile = openPile(actorScreen, { nom: "Brad Pitt", photo: "", series: false, tv: false })
+        const more = ["Fury", "Ad Astra", "Babel", "Moneyball", "Se7en"]
+        FakeService.route("/api/acteur.php", JSON.stringify({ titres: ["Troy", "Snatch"].concat(more) }))
+        FakeService.route("/player_api.php", JSON.stringify(
+            [{ stream_id: 1, name: "Troy", rating: "7.3", year: "2004" }, { stream_id: 2, name: "Heat" },
+             { stream_id: 3, name: "Snatch" }].concat(more.map((name, i) => ({ stream_id: 10 + i, name: name })))))
+        // A name of its own: the look-up keeps what it found for a name.
+        const pile = openPile(actorScreen, { nom: "Diane Kruger", photo: "", series: false, tv: false })
         const actor = pile.currentItem
         tryCompare(actor.etat, "phase", "works", 10000)
         const grid = findChild(actor, "touchGrid")
         verify(grid.visible)
-        compare(grid.count, 2)
+        compare(grid.count, 7)
         compare(grid.columns, 6)
         settled(grid)
+        const rowOf = i => grid.itemAtIndex(i).y
+        compare(rowOf(5), rowOf(0))
+        verify(rowOf(6) > rowOf(0))
         mouseClick(grid.itemAtIndex(1))
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
         compare(pile.currentItem.etat.name, "Snatch")

@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+double largeurCellule(double width, int columns)
+{
+    return width / std::max(columns, 1) - 0.01;
+}
+
 GrilleAffiches grilleAffiches(double width)
 {
     GrilleAffiches grille;
@@ -11,7 +16,7 @@ GrilleAffiches grilleAffiches(double width)
     grille.columns = std::clamp(int(std::round((width + 18) / 198)), 4, 12);
     grille.tileWidth = (width - (grille.columns - 1) * grille.spacing) / grille.columns;
     grille.childAspectRatio = grille.tileWidth / (1.5 * grille.tileWidth + 45);
-    grille.cellWidth = (width + grille.spacing) / grille.columns - 0.01;
+    grille.cellWidth = largeurCellule(width + grille.spacing, grille.columns);
     return grille;
 }
 

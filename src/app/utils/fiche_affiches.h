@@ -16,11 +16,14 @@ struct GrilleAffiches
     double childAspectRatio = 1; // width / height
     double tileWidth = 0;
     // The grid's cell: a tile and the spacing after it, so that the grid is
-    // the width plus one spacing (the last one's past the edge). A hair under
-    // that share: the grid counts its columns by dividing its width by the
-    // cell's, and rounding must not make that a column fewer.
+    // the width plus one spacing (the last one's past the edge).
     double cellWidth = 0;
 };
+
+// The width of a grid's cell when `columns` of them share `width`: a hair
+// under the share, because the grid counts its columns by dividing its width
+// by the cell's, and rounding must not make that a column fewer.
+double largeurCellule(double width, int columns);
 
 // About one 180 px column plus its gap, between 4 and 12 columns; a tile is
 // 1.5 times as high as it is wide plus 45 px for its title line.

@@ -32,6 +32,11 @@ int FicheParts::searchGridColumns(double windowWidth)
     return ::searchGridColumns(windowWidth);
 }
 
+double FicheParts::largeurCellule(double width, int columns)
+{
+    return ::largeurCellule(width, columns);
+}
+
 QVariantMap FicheParts::grilleAffiches(double width)
 {
     const GrilleAffiches grille = ::grilleAffiches(width);

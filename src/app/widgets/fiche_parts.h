@@ -28,6 +28,7 @@ public:
     // {columns, spacing, childAspectRatio, tileWidth}
     Q_INVOKABLE static QVariantMap grilleAffiches(double width);
     Q_INVOKABLE static int searchGridColumns(double windowWidth);
+    Q_INVOKABLE static double largeurCellule(double width, int columns);
     Q_INVOKABLE static double remplissageAvancement(double progress);
     // [first colour, second colour]
     Q_INVOKABLE static QVariantList paletteFiche(int index);

@@ -29,6 +29,8 @@ TEST(FicheAffiches, TheGridCountsEveryColumnOfItsLayout)
     for (double width = 400; width <= 4000; width += 0.25) {
         const GrilleAffiches grille = grilleAffiches(width);
         ASSERT_EQ(int(std::floor((width + grille.spacing) / grille.cellWidth)), grille.columns) << width;
+        for (int columns = 3; columns <= 12; ++columns)
+            ASSERT_EQ(int(std::floor(width / largeurCellule(width, columns))), columns) << width << " " << columns;
     }
 }
 

@@ -218,10 +218,13 @@ FocusScope {
                     objectName: "touchGrid"
                     readonly property int columns: FicheParts.searchGridColumns(root.Window.width > 0 ? root.Window.width
                                                                                                     : root.width)
+                    // The gap after the last column lies past the edge: a cell
+                    // is a poster and the gap after it.
                     anchors.fill: parent
+                    anchors.rightMargin: -10
                     visible: !root.tv && etat.phase === "works"
                     clip: true
-                    cellWidth: (width + 10) / columns
+                    cellWidth: FicheParts.largeurCellule(width, columns)
                     cellHeight: (cellWidth - 10) / 0.65 + 14
                     model: root.tv ? null : etat.works
                     delegate: Item {

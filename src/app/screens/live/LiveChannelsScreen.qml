@@ -101,7 +101,7 @@ FocusScope {
                     clip: true
                     focus: true
                     model: screenState.channels
-                    cellWidth: width / columns
+                    cellWidth: FicheParts.largeurCellule(width, columns)
                     // Cells 0.85 times as wide as high, 10 px apart.
                     cellHeight: (cellWidth - 10) / 0.85 + 10
                     boundsBehavior: Flickable.StopAtBounds

@@ -28,7 +28,7 @@ FocusScope {
         focus: true
         clip: true
         model: root.etat.results
-        cellWidth: width / root.columns
+        cellWidth: FicheParts.largeurCellule(width, root.columns)
         cellHeight: (cellWidth - root.columnGap) / 0.65 + root.rowGap
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: DesktopScrollBar {}

@@ -153,7 +153,7 @@ FocusScope {
                 // goes on to the focus kit.
                 keyNavigationEnabled: true
                 cacheBuffer: 1200
-                cellWidth: width / 5
+                cellWidth: FicheParts.largeurCellule(width, 5)
                 cellHeight: cellWidth / 1.05
                 // The empty space below the last row is a margin, not a footer: Qt 6.4
                 // builds no footer declared in a file whose components are bound.
