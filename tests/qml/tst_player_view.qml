@@ -164,12 +164,7 @@ TestCase {
 
         // OK on a row does nothing: the guide stays, the focus with it. The
         // last arrow's scroll ends first.
-        let seen = NaN
-        tryVerify(() => {
-            const settled = list.contentY === seen
-            seen = list.contentY
-            return settled
-        }, 5000)
+        tryVerify(() => !ViewTestKit.scrolling(list), 5000)
         const top = list.contentY
         keyClick(Qt.Key_Return)
         keyClick(Qt.Key_Enter)

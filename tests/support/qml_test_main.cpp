@@ -30,10 +30,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
+#include <algorithm>
 #include <memory>
 
 // The maker's service as the views' tests fake it (QML: `FakeService` from
@@ -456,6 +458,17 @@ public:
             guide->setMaintenant([now] { return now; });
     }
     Q_INVOKABLE void releasePlayer() { PlayerOpening::setPousseurPourTests({}); }
+    // Whether the focus kit is still scrolling `flickable` towards the
+    // focused element (its animations are the flickable's children).
+    Q_INVOKABLE bool scrolling(QObject *flickable) const
+    {
+        if (!flickable)
+            return false;
+        const auto animations = flickable->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly);
+        return std::any_of(animations.cbegin(), animations.cend(), [](const QPropertyAnimation *a) {
+            return a->state() == QAbstractAnimation::Running;
+        });
+    }
 
     // A poster list of films (or series) made of {id, name, image}, for
     // the views that open from one; it lives as long as the kit.
