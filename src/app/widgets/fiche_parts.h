@@ -25,7 +25,7 @@ class FicheParts : public QObject
 public:
     static FicheParts *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    // {columns, spacing, childAspectRatio, tileWidth}
+    // {columns, spacing, childAspectRatio, tileWidth, cellWidth}
     Q_INVOKABLE static QVariantMap grilleAffiches(double width);
     Q_INVOKABLE static int searchGridColumns(double windowWidth);
     Q_INVOKABLE static double largeurCellule(double width, int columns);

@@ -163,7 +163,7 @@ FocusScope {
                     anchors.margins: parent.room
                     anchors.rightMargin: parent.room - 16
                     cacheBuffer: 1200
-                    cellWidth: width / 2
+                    cellWidth: FicheParts.largeurCellule(width, 2)
                     cellHeight: 84 + 10
                     bottomMargin: 160
                     model: etat.channels
