@@ -226,7 +226,9 @@ TEST_F(LandingTest, TheNewestLoadWinsOverAnOlderOneThatEndsLater)
     device(false);
     test::HttpTestServer provider;
     test::HttpResponse late = test::HttpResponse::json(LiveChannel::listToJson({channel(1, QStringLiteral("Un"))}));
-    late.delayMs = 400;
+    // Long enough for the favourite's change to start the newer load first,
+    // even on a loaded machine.
+    late.delayMs = 1500;
     provider.route(QStringLiteral("/player_api.php"), late);
     Preferences::instance().setStringList(QStringLiteral("fav_live"), {"1"});
     ContentProvider::instance()->setCredentials(
@@ -236,7 +238,7 @@ TEST_F(LandingTest, TheNewestLoadWinsOverAnOlderOneThatEndsLater)
     state.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.requests().size() == 1; }, 5000));
     test::await(FavoritesService::toggleLive(1));
-    EXPECT_FALSE(QTest::qWaitFor([&] { return state.chaines()->count() > 0; }, 1500));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return state.chaines()->count() > 0; }, 3500));
     EXPECT_TRUE(state.rangees().isEmpty());
 }
 
