@@ -31,7 +31,6 @@ namespace {
 
 [[maybe_unused]] const bool kOpenGl = [] {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
 
