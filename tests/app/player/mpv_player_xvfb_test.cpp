@@ -34,6 +34,7 @@ namespace {
 // the application object exists, and the shared test main makes that object.
 [[maybe_unused]] const bool kOpenGl = [] {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
 
@@ -333,6 +334,49 @@ TEST_F(MpvPlayerXvfbTest, RoundedCornersShowWhatLiesBeneath)
         EXPECT_TRUE(isBeneath(frame.pixel(corner))) << corner.x() << "," << corner.y();
     for (const QPoint edge : {QPoint(20, 1), QPoint(1, 20), QPoint(619, 1), QPoint(638, 20)})
         EXPECT_TRUE(isBright(frame.pixel(edge))) << edge.x() << "," << edge.y();
+}
+
+// The view and its player may go in either order in the middle of a switch
+// of stream: neither waits for the other, and the engine ends, so the
+// view's render thread let go of it.
+TEST_F(MpvPlayerXvfbTest, ViewAndPlayerGoInEitherOrderMidSwitch)
+{
+    for (const bool viewFirst : {true, false}) {
+        SCOPED_TRACE(viewFirst ? "view first" : "player first");
+        MpvPlayer *player = makePlayer(PlaybackKind::live);
+        show();
+        player->open(url(QStringLiteral("/film.ts")));
+        ASSERT_TRUE(waitPlaying(player));
+        const std::weak_ptr<MpvCore> core = player->core();
+        player->open(url(QStringLiteral("/film.ts")));
+        if (viewFirst)
+            m_view.reset();
+        m_player.reset();
+        m_view.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&core] { return core.expired(); }, kWait));
+    }
+}
+
+// A view whose player went shows black, not the last picture, and shows
+// the next player's pictures.
+TEST_F(MpvPlayerXvfbTest, ViewOutlivesItsPlayerAndShowsTheNext)
+{
+    const auto centre = [this] { return m_window.grabWindow().pixel(320, 100); };
+    MpvPlayer *player = makePlayer(PlaybackKind::vod);
+    show();
+    player->open(url(QStringLiteral("/film.ts")));
+    ASSERT_TRUE(waitPlaying(player));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isBright(centre()); }, kWait));
+    const std::weak_ptr<MpvCore> core = player->core();
+
+    m_player.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return core.expired() && isBlack(centre()); }, kWait));
+
+    player = makePlayer(PlaybackKind::vod);
+    m_view->setProperty("controller", QVariant::fromValue(m_output));
+    player->open(url(QStringLiteral("/film.ts")));
+    ASSERT_TRUE(waitPlaying(player));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isBright(centre()); }, kWait));
 }
 
 // One kind per test: libmpv hands the demuxer's log lines only to the first

@@ -31,6 +31,7 @@ namespace {
 
 [[maybe_unused]] const bool kOpenGl = [] {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
 
