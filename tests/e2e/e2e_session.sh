@@ -115,11 +115,19 @@ colour_in() {
 }
 # A focus frame (the theme's gold) drawn in the region.
 focus_in() { [ "$(colour_in "$1" '#D4AF37')" -gt 60 ]; }
-# The player's controls shown: the bottom left corner, black beside a 4:3
-# picture, holds the list button and the elapsed time.
-controls_shown() {
+# The player's controls in the bottom left corner, black beside a 4:3
+# picture, where they draw the list button and the elapsed time: the bright
+# pixels there (900 and more when the controls are fully drawn, none when
+# they are gone).
+controls_light() {
     import -window root "$profile/seen.png"
-    [ "$(convert "$profile/seen.png" -crop 90x100+60+590 +repage -colorspace Gray -threshold 40% \
-        -format '%[fx:int(mean*w*h+0.5)]' info:)" -gt 50 ]
+    convert "$profile/seen.png" -crop 90x100+60+590 +repage -colorspace Gray -threshold 40% \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-controls_hidden() { ! controls_shown; }
+# Shown means drawn at full strength, hidden means gone: a frame half way
+# (the player's opening fade, where the waiting card behind the controls
+# gives way to the picture and the corner can go dark for a moment while the
+# controls are still on) is neither, so that a wait cannot take the fade for
+# the controls hiding.
+controls_shown() { [ "$(controls_light)" -gt 800 ]; }
+controls_hidden() { [ "$(controls_light)" -le 50 ]; }
