@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
 import Zuvex
+import "qrc:/Zuvex/widgets/path_icon_paths.js" as PathIconPaths
+import "qrc:/Zuvex/screens/player/player_icon_paths.js" as PlayerIconPaths
 
 // The three icon kinds draw their outline by name from their shared tables,
 // in their colour, and nothing for a name no table holds.
@@ -34,6 +36,76 @@ TestCase {
             property alias name: icon.name
             width: 48; height: 48; color: "black"
             PlayerIcon { id: icon; anchors.fill: parent; size: 48; color: "#ff0000" }
+        }
+    }
+
+    // An outline drawn by the icon item beside the same outline drawn by a
+    // canvas, which reads SVG path data with Qt's own reader.
+    Component {
+        id: sideBySide
+        Row {
+            property string path
+            property bool painted: false
+            readonly property alias ours: ours
+            readonly property alias reference: reference
+            Rectangle {
+                id: ours
+                width: 48; height: 48; color: "black"
+                IconeTrace { anchors.fill: parent; color: "#ff0000"; path: ours.parent.path }
+            }
+            Rectangle {
+                id: reference
+                width: 48; height: 48; color: "black"
+                Canvas {
+                    anchors.fill: parent
+                    onPaint: {
+                        const ctx = getContext("2d")
+                        ctx.reset()
+                        ctx.scale(width / 24, height / 24)
+                        ctx.fillStyle = "#ff0000"
+                        ctx.path = reference.parent.path
+                        ctx.fill()
+                        reference.parent.painted = true
+                    }
+                }
+            }
+        }
+    }
+
+    function redMask(item) {
+        const shot = grabImage(item)
+        const mask = []
+        for (let y = 0; y < item.height; ++y)
+            for (let x = 0; x < item.width; ++x) {
+                const p = shot.pixel(x, y)
+                mask.push(p.r > 0.5 && p.g < 0.3 && p.b < 0.3)
+            }
+        return mask
+    }
+
+    function test_everyOutlineIsDrawnAsTheCanvasReadsIt() {
+        const tables = [PathIconPaths.paths, PlayerIconPaths.paths]
+        for (const table of tables) {
+            for (const name in table) {
+                const pair = createTemporaryObject(sideBySide, testCase, { path: table[name] })
+                tryVerify(() => pair.painted, 5000, name + ": the canvas did not paint")
+                wait(20)
+                const ours = redMask(pair.ours)
+                const reference = redMask(pair.reference)
+                let filled = 0
+                let differing = 0
+                for (let i = 0; i < ours.length; ++i) {
+                    if (reference[i])
+                        ++filled
+                    if (ours[i] !== reference[i])
+                        ++differing
+                }
+                verify(filled > 20, name + ": the reference drew nothing")
+                // Edges may fall either side of the threshold.
+                verify(differing <= Math.max(12, filled * 0.05),
+                       name + ": " + differing + " of " + filled + " pixels differ")
+                pair.destroy()
+            }
         }
     }
 

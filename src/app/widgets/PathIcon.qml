@@ -5,11 +5,13 @@ import "path_icon_paths.js" as PathIconPaths
 // One of the interface's icons (24 x 24 outlines, scaled to the item),
 // drawn in one colour. The icons that point along the reading order (back,
 // forward) turn round in right-to-left layouts.
-Canvas {
+IconeTrace {
     id: root
 
     property string name
-    property color color: AppTheme.icone
+
+    color: AppTheme.icone
+    path: PathIconPaths.paths[root.name] || ""
 
     transform: Scale {
         origin.x: root.width / 2
@@ -18,21 +20,4 @@ Canvas {
 
     implicitWidth: 24
     implicitHeight: 24
-
-    onNameChanged: requestPaint()
-    onColorChanged: requestPaint()
-    onWidthChanged: requestPaint()
-    onHeightChanged: requestPaint()
-
-    onPaint: {
-        const ctx = getContext("2d")
-        ctx.reset()
-        const path = PathIconPaths.paths[root.name]
-        if (!path)
-            return
-        ctx.scale(width / 24, height / 24)
-        ctx.fillStyle = root.color
-        ctx.path = path
-        ctx.fill()
-    }
 }

@@ -15,26 +15,14 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Canvas {
-        id: canvas
+    IconeTrace {
+        id: trace
         anchors.fill: parent
+        color: root.color
+        path: PlayerIconPaths.paths[root.name] || ""
         transform: Scale {
-            origin.x: canvas.width / 2
+            origin.x: trace.width / 2
             xScale: root.name === "arrow_back" && root.LayoutMirroring.enabled ? -1 : 1
         }
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            const path = PlayerIconPaths.paths[root.name]
-            if (!path)
-                return
-            ctx.scale(width / 24, height / 24)
-            ctx.fillStyle = root.color
-            ctx.path = path
-            ctx.fill()
-        }
     }
-
-    onNameChanged: canvas.requestPaint()
-    onColorChanged: canvas.requestPaint()
 }
