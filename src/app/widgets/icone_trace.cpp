@@ -176,6 +176,9 @@ void IconeTrace::itemChange(ItemChange change, const ItemChangeData &value)
 {
     if (change == ItemSceneChange && value.window)
         suivreFenetre(value.window);
+    // The texture is painted at the screen's pixel size.
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
     QQuickItem::itemChange(change, value);
 }
 
