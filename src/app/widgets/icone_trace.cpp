@@ -102,40 +102,33 @@ private:
     qsizetype m_i = 0;
 };
 
-// The textures of one window's scene graph, by outline, colour and pixel
+// The textures of each window's scene graph, by outline, colour and pixel
 // size. Read and filled on the render thread while the interface thread
 // waits for the frame's synchronisation; emptied when the scene graph goes.
-struct TexturesFenetre
-{
-    QHash<QString, QSGTexture *> textures;
-};
-
 QMutex g_verrou;
-QHash<QQuickWindow *, TexturesFenetre *> g_fenetres;
+QHash<QQuickWindow *, QHash<QString, QSGTexture *>> g_textures;
 
 void suivreFenetre(QQuickWindow *window)
 {
     QMutexLocker lock(&g_verrou);
-    if (g_fenetres.contains(window))
+    if (g_textures.contains(window))
         return;
-    g_fenetres.insert(window, new TexturesFenetre);
+    g_textures.insert(window, {});
     QObject::connect(
         window, &QQuickWindow::sceneGraphInvalidated, window,
         [window] {
             QMutexLocker lock(&g_verrou);
-            if (TexturesFenetre *t = g_fenetres.value(window)) {
-                qDeleteAll(t->textures);
-                t->textures.clear();
-            }
+            const auto textures = g_textures.find(window);
+            if (textures == g_textures.end())
+                return;
+            qDeleteAll(*textures);
+            textures->clear();
         },
         Qt::DirectConnection);
+    // The scene graph went before the window, and its textures with it.
     QObject::connect(window, &QObject::destroyed, [window] {
         QMutexLocker lock(&g_verrou);
-        if (TexturesFenetre *t = g_fenetres.take(window)) {
-            // The scene graph is gone with the window: its textures went
-            // with it or were freed when it was invalidated.
-            delete t;
-        }
+        g_textures.remove(window);
     });
 }
 
@@ -187,10 +180,10 @@ QSGTexture *IconeTrace::texture(const QSize &pixels)
     const QString cle = QString::number(m_color.rgba(), 16) + u'|' + QString::number(pixels.width()) + u'x'
                         + QString::number(pixels.height()) + u'|' + m_path;
     QMutexLocker lock(&g_verrou);
-    TexturesFenetre *fenetre = g_fenetres.value(window());
-    if (!fenetre)
+    const auto fenetre = g_textures.find(window());
+    if (fenetre == g_textures.end())
         return nullptr;
-    if (QSGTexture *deja = fenetre->textures.value(cle))
+    if (QSGTexture *deja = fenetre->value(cle))
         return deja;
 
     QPainterPath chemin = cheminSvg(m_path);
@@ -207,7 +200,7 @@ QSGTexture *IconeTrace::texture(const QSize &pixels)
     }
     QSGTexture *texture = window()->createTextureFromImage(image);
     if (texture)
-        fenetre->textures.insert(cle, texture);
+        fenetre->insert(cle, texture);
     return texture;
 }
 
@@ -244,31 +237,26 @@ QPainterPath IconeTrace::cheminSvg(const QString &data)
         return {};
     for (;;) {
         const bool relatif = commande.isLower();
-        const QChar c = commande.toUpper();
-        const QPointF origine = relatif ? courant : QPointF();
-        QPointF p1;
-        QPointF p2;
-        QPointF p;
-        double v = 0;
+        QChar c = commande.toUpper();
         if (c == u'Z') {
             chemin.closeSubpath();
             courant = depart;
-        } else if (c == u'M') {
-            if (!lecteur.point(&p))
-                return {};
-            courant = depart = origine + p;
-            chemin.moveTo(courant);
-            // Pairs after a move are lines.
-            while (lecteur.nombreSuit()) {
-                if (!lecteur.point(&p))
-                    return {};
-                courant = (relatif ? courant : QPointF()) + p;
-                chemin.lineTo(courant);
-            }
+            precedente = c;
         } else {
             do {
                 const QPointF base = relatif ? courant : QPointF();
-                if (c == u'L') {
+                QPointF p1;
+                QPointF p2;
+                QPointF p;
+                double v = 0;
+                if (c == u'M') {
+                    if (!lecteur.point(&p))
+                        return {};
+                    courant = depart = base + p;
+                    chemin.moveTo(courant);
+                    // Pairs after a move are lines.
+                    c = u'L';
+                } else if (c == u'L') {
                     if (!lecteur.point(&p))
                         return {};
                     courant = base + p;
@@ -315,7 +303,6 @@ QPainterPath IconeTrace::cheminSvg(const QString &data)
                 precedente = c;
             } while (lecteur.nombreSuit());
         }
-        precedente = c;
         if (lecteur.fin())
             break;
         if (!lecteur.commande(&commande))
