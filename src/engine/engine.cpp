@@ -154,9 +154,8 @@ ZxEngine *zx_engine_create(const ZxEngineProject *project)
     engine->argv.push_back(nullptr);
     engine->argc = int(engine->argStorage.size());
 
-    // libmpv renders through OpenGL, on the video view's own thread, into
-    // textures the scene graph draws: both choices must be made before the
-    // application object exists.
+    // libmpv renders through OpenGL into the scene graph; the choice must be
+    // made before the application object exists.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     engine->app = std::make_unique<QGuiApplication>(engine->argc, engine->argv.data());

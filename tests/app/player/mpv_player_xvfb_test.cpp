@@ -338,7 +338,7 @@ TEST_F(MpvPlayerXvfbTest, RoundedCornersShowWhatLiesBeneath)
 
 // The view and its player may go in either order in the middle of a switch
 // of stream: neither waits for the other, and the engine ends, so the
-// view's render thread let go of it.
+// view's renderer let go of it.
 TEST_F(MpvPlayerXvfbTest, ViewAndPlayerGoInEitherOrderMidSwitch)
 {
     for (const bool viewFirst : {true, false}) {
