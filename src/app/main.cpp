@@ -5,6 +5,7 @@
 #include "core/method_channel.h"
 #include "core/veille_blocages.h"
 #include "frame/demarrage.h"
+#include "player/mpv_library.h"
 #include "services/app_database.h"
 
 #include <zuvex/module_host.h>
@@ -19,6 +20,9 @@ extern "C" Q_DECL_EXPORT int zuvex_module_main(zuvex::ModuleHost *host, const QS
     keepFreedMemoryForLargeLists();
     // The minimum splash time counts from here.
     Demarrage::demarrerMinuteurLancement();
+    // The media engine's library loads off the interface thread once the
+    // window's first frame is drawn: only the boot steps need it.
+    MpvLibrary::prechargerEnFond(std::chrono::seconds(2));
 
     QCoreApplication::setOrganizationName(QStringLiteral("ZUVEX"));
     QCoreApplication::setApplicationName(QStringLiteral("IPTV ZUVEX"));

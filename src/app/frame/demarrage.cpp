@@ -8,6 +8,7 @@
 #include "frame/locale_provider.h"
 #include "frame/navigateur.h"
 #include "frame/pointer_motion.h"
+#include "player/mpv_library.h"
 #include "player/player_factory.h"
 #include "services/accounts_service.h"
 #include "services/auth_service.h"
@@ -20,12 +21,14 @@
 #include "utils/run_detached.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -190,6 +193,11 @@ QCoro::Task<> Demarrage::_initializeServicesInBackground()
         delais.locale);
     co_await std::move(langue);
 
+    // libmpv loads on a thread of its own once the first frame is drawn;
+    // the check below then finds it loaded rather than loading it on the
+    // interface thread.
+    QFuture<void> bibliotheque = QtConcurrent::run([] { MpvLibrary::attendre(); });
+    co_await bibliotheque;
     try {
         PlayerFactory::initialiserMoteur();
     } catch (const std::exception &e) {
@@ -232,6 +240,7 @@ void Demarrage::suivrePremiereFrame(QQuickItem *racine)
     apresProchaineFrame(racine->window(), [] {
         qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premiere_frame_ms=") +
                                   QString::number(msDepuisDebutProcessus());
+        MpvLibrary::feuVert();
     });
 }
 

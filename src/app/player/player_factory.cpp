@@ -1,11 +1,11 @@
 #include "player/player_factory.h"
 
+#include "player/mpv_library.h"
 #include "player/video_controller.h"
 #include "services/player_prefs_service.h"
 
 #include <QDebug>
 #include <clocale>
-#include <mpv/client.h>
 #include <vector>
 
 namespace {
@@ -48,9 +48,8 @@ void PlayerFactory::initialiserMoteur()
     // libmpv parses numbers with the C library, which follows LC_NUMERIC:
     // "158.7" must not depend on the user's locale.
     std::setlocale(LC_NUMERIC, "C");
-    const unsigned long version = mpv_client_api_version();
-    if ((version >> 16) != (MPV_CLIENT_API_VERSION >> 16))
-        throw MediaEngineException(QStringLiteral("libmpv %1.%2 incompatible").arg(version >> 16).arg(version & 0xffff));
+    if (!MpvLibrary::charger())
+        throw MediaEngineException(MpvLibrary::erreur());
 }
 
 MpvOptions PlayerFactory::optionsDemarrage(PlaybackKind kind)

@@ -18,8 +18,8 @@ class PlayerFactory
 {
 public:
     // Once per process, before any player: the number format that libmpv
-    // needs, and a check that the library answers. Throws
-    // MediaEngineException when it does not.
+    // needs, and the library loaded (waiting for a load already under way).
+    // Throws MediaEngineException when it cannot be.
     static void initialiserMoteur();
 
     // A player with the start-up options of `kind`; the property writes of

@@ -1,0 +1,292 @@
+#include "player/mpv_library.h"
+
+#include <QLibrary>
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+#define ZUVEX_MPV_FUNCTIONS(X)                                                                                        \
+    X(mpv_client_api_version)                                                                                          \
+    X(mpv_error_string)                                                                                                \
+    X(mpv_free)                                                                                                        \
+    X(mpv_create)                                                                                                      \
+    X(mpv_create_client)                                                                                               \
+    X(mpv_initialize)                                                                                                  \
+    X(mpv_destroy)                                                                                                     \
+    X(mpv_terminate_destroy)                                                                                           \
+    X(mpv_set_option_string)                                                                                           \
+    X(mpv_command)                                                                                                     \
+    X(mpv_command_async)                                                                                               \
+    X(mpv_set_property_async)                                                                                          \
+    X(mpv_get_property_string)                                                                                         \
+    X(mpv_observe_property)                                                                                            \
+    X(mpv_request_log_messages)                                                                                        \
+    X(mpv_wait_event)                                                                                                  \
+    X(mpv_set_wakeup_callback)                                                                                         \
+    X(mpv_hook_add)                                                                                                    \
+    X(mpv_hook_continue)                                                                                               \
+    X(mpv_render_context_create)                                                                                       \
+    X(mpv_render_context_set_update_callback)                                                                          \
+    X(mpv_render_context_update)                                                                                       \
+    X(mpv_render_context_render)                                                                                       \
+    X(mpv_render_context_free)
+
+struct Fonctions
+{
+#define ZUVEX_MPV_POINTER(name) decltype(&::name) name = nullptr;
+    ZUVEX_MPV_FUNCTIONS(ZUVEX_MPV_POINTER)
+#undef ZUVEX_MPV_POINTER
+};
+
+Fonctions g_fonctions;
+std::atomic<bool> g_chargee = false;
+std::once_flag g_uneFois;
+QString g_erreur;
+
+void chargerUneFois()
+{
+    // The file name's number follows the API generation (libmpv.so.2 for
+    // the 2.x API these headers describe). The library is never unloaded:
+    // engines may still be shutting down on other threads at exit.
+    constexpr unsigned long generation = MPV_CLIENT_API_VERSION >> 16;
+    auto *bibliotheque = new QLibrary(QStringLiteral("mpv"), int(generation));
+    if (!bibliotheque->load()) {
+        g_erreur = QStringLiteral("libmpv introuvable (") + bibliotheque->errorString() + QLatin1Char(')');
+        delete bibliotheque;
+        return;
+    }
+    Fonctions fonctions;
+    QString manquante;
+#define ZUVEX_MPV_RESOLVE(name)                                                                                        \
+    fonctions.name = reinterpret_cast<decltype(&::name)>(bibliotheque->resolve(#name));                                \
+    if (!fonctions.name && manquante.isEmpty())                                                                        \
+        manquante = QStringLiteral(#name);
+    ZUVEX_MPV_FUNCTIONS(ZUVEX_MPV_RESOLVE)
+#undef ZUVEX_MPV_RESOLVE
+    if (!manquante.isEmpty()) {
+        g_erreur = QStringLiteral("libmpv sans ") + manquante;
+        return;
+    }
+    const unsigned long version = fonctions.mpv_client_api_version();
+    if ((version >> 16) != generation) {
+        g_erreur = QStringLiteral("libmpv %1.%2 incompatible").arg(version >> 16).arg(version & 0xffff);
+        return;
+    }
+    g_fonctions = fonctions;
+    g_chargee = true;
+}
+
+bool chargee()
+{
+    if (g_chargee.load(std::memory_order_acquire))
+        return true;
+    return MpvLibrary::charger();
+}
+
+mpv_event g_aucunEvenement{};
+
+} // namespace
+
+bool MpvLibrary::charger()
+{
+    std::call_once(g_uneFois, chargerUneFois);
+    return g_chargee.load(std::memory_order_acquire);
+}
+
+namespace {
+
+std::mutex g_prechargement;
+std::condition_variable g_changement;
+bool g_feuVert = false;
+bool g_prechargementLance = false;
+bool g_prechargementFini = false;
+
+} // namespace
+
+void MpvLibrary::prechargerEnFond(std::chrono::milliseconds attenteMax)
+{
+    {
+        std::lock_guard verrou(g_prechargement);
+        if (g_prechargementLance)
+            return;
+        g_prechargementLance = true;
+    }
+    std::thread([attenteMax] {
+        {
+            std::unique_lock verrou(g_prechargement);
+            g_changement.wait_for(verrou, attenteMax, [] { return g_feuVert; });
+        }
+        charger();
+        {
+            std::lock_guard verrou(g_prechargement);
+            g_prechargementFini = true;
+        }
+        g_changement.notify_all();
+    }).detach();
+}
+
+void MpvLibrary::feuVert()
+{
+    {
+        std::lock_guard verrou(g_prechargement);
+        g_feuVert = true;
+    }
+    g_changement.notify_all();
+}
+
+bool MpvLibrary::attendre()
+{
+    {
+        std::unique_lock verrou(g_prechargement);
+        if (g_prechargementLance)
+            g_changement.wait(verrou, [] { return g_prechargementFini; });
+    }
+    return charger();
+}
+
+QString MpvLibrary::erreur()
+{
+    charger();
+    return g_erreur;
+}
+
+// The library's functions, as its headers declare them. Only mpv_create
+// and mpv_render_context_create can make the handles the others take, so
+// without the library those others are never reached with a real handle.
+extern "C" {
+
+unsigned long mpv_client_api_version(void)
+{
+    return chargee() ? g_fonctions.mpv_client_api_version() : 0;
+}
+
+const char *mpv_error_string(int error)
+{
+    return chargee() ? g_fonctions.mpv_error_string(error) : "libmpv unavailable";
+}
+
+void mpv_free(void *data)
+{
+    if (chargee())
+        g_fonctions.mpv_free(data);
+}
+
+mpv_handle *mpv_create(void)
+{
+    return chargee() ? g_fonctions.mpv_create() : nullptr;
+}
+
+mpv_handle *mpv_create_client(mpv_handle *ctx, const char *name)
+{
+    return chargee() ? g_fonctions.mpv_create_client(ctx, name) : nullptr;
+}
+
+int mpv_initialize(mpv_handle *ctx)
+{
+    return chargee() ? g_fonctions.mpv_initialize(ctx) : MPV_ERROR_UNINITIALIZED;
+}
+
+void mpv_destroy(mpv_handle *ctx)
+{
+    if (chargee())
+        g_fonctions.mpv_destroy(ctx);
+}
+
+void mpv_terminate_destroy(mpv_handle *ctx)
+{
+    if (chargee())
+        g_fonctions.mpv_terminate_destroy(ctx);
+}
+
+int mpv_set_option_string(mpv_handle *ctx, const char *name, const char *data)
+{
+    return chargee() ? g_fonctions.mpv_set_option_string(ctx, name, data) : MPV_ERROR_UNINITIALIZED;
+}
+
+int mpv_command(mpv_handle *ctx, const char **args)
+{
+    return chargee() ? g_fonctions.mpv_command(ctx, args) : MPV_ERROR_UNINITIALIZED;
+}
+
+int mpv_command_async(mpv_handle *ctx, uint64_t reply_userdata, const char **args)
+{
+    return chargee() ? g_fonctions.mpv_command_async(ctx, reply_userdata, args) : MPV_ERROR_UNINITIALIZED;
+}
+
+int mpv_set_property_async(mpv_handle *ctx, uint64_t reply_userdata, const char *name, mpv_format format, void *data)
+{
+    return chargee() ? g_fonctions.mpv_set_property_async(ctx, reply_userdata, name, format, data)
+                     : MPV_ERROR_UNINITIALIZED;
+}
+
+char *mpv_get_property_string(mpv_handle *ctx, const char *name)
+{
+    return chargee() ? g_fonctions.mpv_get_property_string(ctx, name) : nullptr;
+}
+
+int mpv_observe_property(mpv_handle *mpv, uint64_t reply_userdata, const char *name, mpv_format format)
+{
+    return chargee() ? g_fonctions.mpv_observe_property(mpv, reply_userdata, name, format) : MPV_ERROR_UNINITIALIZED;
+}
+
+int mpv_request_log_messages(mpv_handle *ctx, const char *min_level)
+{
+    return chargee() ? g_fonctions.mpv_request_log_messages(ctx, min_level) : MPV_ERROR_UNINITIALIZED;
+}
+
+mpv_event *mpv_wait_event(mpv_handle *ctx, double timeout)
+{
+    return chargee() ? g_fonctions.mpv_wait_event(ctx, timeout) : &g_aucunEvenement;
+}
+
+void mpv_set_wakeup_callback(mpv_handle *ctx, void (*cb)(void *d), void *d)
+{
+    if (chargee())
+        g_fonctions.mpv_set_wakeup_callback(ctx, cb, d);
+}
+
+int mpv_hook_add(mpv_handle *ctx, uint64_t reply_userdata, const char *name, int priority)
+{
+    return chargee() ? g_fonctions.mpv_hook_add(ctx, reply_userdata, name, priority) : MPV_ERROR_UNINITIALIZED;
+}
+
+int mpv_hook_continue(mpv_handle *ctx, uint64_t id)
+{
+    return chargee() ? g_fonctions.mpv_hook_continue(ctx, id) : MPV_ERROR_UNINITIALIZED;
+}
+
+int mpv_render_context_create(mpv_render_context **res, mpv_handle *mpv, mpv_render_param *params)
+{
+    return chargee() ? g_fonctions.mpv_render_context_create(res, mpv, params) : MPV_ERROR_UNINITIALIZED;
+}
+
+void mpv_render_context_set_update_callback(mpv_render_context *ctx, mpv_render_update_fn callback,
+                                            void *callback_ctx)
+{
+    if (chargee())
+        g_fonctions.mpv_render_context_set_update_callback(ctx, callback, callback_ctx);
+}
+
+uint64_t mpv_render_context_update(mpv_render_context *ctx)
+{
+    return chargee() ? g_fonctions.mpv_render_context_update(ctx) : 0;
+}
+
+int mpv_render_context_render(mpv_render_context *ctx, mpv_render_param *params)
+{
+    return chargee() ? g_fonctions.mpv_render_context_render(ctx, params) : MPV_ERROR_UNINITIALIZED;
+}
+
+void mpv_render_context_free(mpv_render_context *ctx)
+{
+    if (chargee())
+        g_fonctions.mpv_render_context_free(ctx);
+}
+
+} // extern "C"
