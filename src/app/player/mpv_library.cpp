@@ -1,12 +1,14 @@
 #include "player/mpv_library.h"
 
-#include <QLibrary>
+#include <QString>
+#include <dlfcn.h>
 #include <mpv/client.h>
 #include <mpv/render.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -53,18 +55,23 @@ void chargerUneFois()
 {
     // The file name's number follows the API generation (libmpv.so.2 for
     // the 2.x API these headers describe). The library is never unloaded:
-    // engines may still be shutting down on other threads at exit.
+    // engines may still be shutting down on other threads at exit. It is
+    // opened with the C library rather than QLibrary, as the load may still
+    // run on its own thread while a short-lived process exits and must not
+    // touch Qt's global state then.
     constexpr unsigned long generation = MPV_CLIENT_API_VERSION >> 16;
-    auto *bibliotheque = new QLibrary(QStringLiteral("mpv"), int(generation));
-    if (!bibliotheque->load()) {
-        g_erreur = QStringLiteral("libmpv introuvable (") + bibliotheque->errorString() + QLatin1Char(')');
-        delete bibliotheque;
+    const std::string fichier = "libmpv.so." + std::to_string(generation);
+    void *bibliotheque = dlopen(fichier.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!bibliotheque) {
+        const char *raison = dlerror();
+        g_erreur = QStringLiteral("libmpv introuvable (") + QString::fromLocal8Bit(raison ? raison : "?") +
+                   QLatin1Char(')');
         return;
     }
     Fonctions fonctions;
     QString manquante;
 #define ZUVEX_MPV_RESOLVE(name)                                                                                        \
-    fonctions.name = reinterpret_cast<decltype(&::name)>(bibliotheque->resolve(#name));                                \
+    fonctions.name = reinterpret_cast<decltype(&::name)>(dlsym(bibliotheque, #name));                                  \
     if (!fonctions.name && manquante.isEmpty())                                                                        \
         manquante = QStringLiteral(#name);
     ZUVEX_MPV_FUNCTIONS(ZUVEX_MPV_RESOLVE)
