@@ -13,7 +13,7 @@
 
 namespace {
 
-#define ZUVEX_MPV_FUNCTIONS(X)                                                                                        \
+#define ZUVEX_MPV_FUNCTIONS(X)                                                                                         \
     X(mpv_client_api_version)                                                                                          \
     X(mpv_error_string)                                                                                                \
     X(mpv_free)                                                                                                        \
@@ -64,8 +64,8 @@ void chargerUneFois()
     void *bibliotheque = dlopen(fichier.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!bibliotheque) {
         const char *raison = dlerror();
-        g_erreur = QStringLiteral("libmpv introuvable (") + QString::fromLocal8Bit(raison ? raison : "?") +
-                   QLatin1Char(')');
+        g_erreur
+            = QStringLiteral("libmpv introuvable (") + QString::fromLocal8Bit(raison ? raison : "?") + QLatin1Char(')');
         return;
     }
     Fonctions fonctions;
@@ -89,14 +89,15 @@ void chargerUneFois()
     g_chargee = true;
 }
 
-bool chargee()
-{
-    if (g_chargee.load(std::memory_order_acquire))
-        return true;
-    return MpvLibrary::charger();
-}
+mpv_event g_aucunEvenement {};
 
-mpv_event g_aucunEvenement{};
+// The background load: it waits for the first frame, and the boot step
+// waits for it.
+std::mutex g_prechargement;
+std::condition_variable g_changement;
+bool g_feuVert = false;
+bool g_prechargementLance = false;
+bool g_prechargementFini = false;
 
 } // namespace
 
@@ -105,16 +106,6 @@ bool MpvLibrary::charger()
     std::call_once(g_uneFois, chargerUneFois);
     return g_chargee.load(std::memory_order_acquire);
 }
-
-namespace {
-
-std::mutex g_prechargement;
-std::condition_variable g_changement;
-bool g_feuVert = false;
-bool g_prechargementLance = false;
-bool g_prechargementFini = false;
-
-} // namespace
 
 void MpvLibrary::prechargerEnFond(std::chrono::milliseconds attenteMax)
 {
@@ -168,131 +159,126 @@ QString MpvLibrary::erreur()
 // without the library those others are never reached with a real handle.
 extern "C" {
 
-unsigned long mpv_client_api_version(void)
-{
-    return chargee() ? g_fonctions.mpv_client_api_version() : 0;
-}
+unsigned long mpv_client_api_version(void) { return MpvLibrary::charger() ? g_fonctions.mpv_client_api_version() : 0; }
 
 const char *mpv_error_string(int error)
 {
-    return chargee() ? g_fonctions.mpv_error_string(error) : "libmpv unavailable";
+    return MpvLibrary::charger() ? g_fonctions.mpv_error_string(error) : "libmpv unavailable";
 }
 
 void mpv_free(void *data)
 {
-    if (chargee())
+    if (MpvLibrary::charger())
         g_fonctions.mpv_free(data);
 }
 
-mpv_handle *mpv_create(void)
-{
-    return chargee() ? g_fonctions.mpv_create() : nullptr;
-}
+mpv_handle *mpv_create(void) { return MpvLibrary::charger() ? g_fonctions.mpv_create() : nullptr; }
 
 mpv_handle *mpv_create_client(mpv_handle *ctx, const char *name)
 {
-    return chargee() ? g_fonctions.mpv_create_client(ctx, name) : nullptr;
+    return MpvLibrary::charger() ? g_fonctions.mpv_create_client(ctx, name) : nullptr;
 }
 
 int mpv_initialize(mpv_handle *ctx)
 {
-    return chargee() ? g_fonctions.mpv_initialize(ctx) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_initialize(ctx) : MPV_ERROR_UNINITIALIZED;
 }
 
 void mpv_destroy(mpv_handle *ctx)
 {
-    if (chargee())
+    if (MpvLibrary::charger())
         g_fonctions.mpv_destroy(ctx);
 }
 
 void mpv_terminate_destroy(mpv_handle *ctx)
 {
-    if (chargee())
+    if (MpvLibrary::charger())
         g_fonctions.mpv_terminate_destroy(ctx);
 }
 
 int mpv_set_option_string(mpv_handle *ctx, const char *name, const char *data)
 {
-    return chargee() ? g_fonctions.mpv_set_option_string(ctx, name, data) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_set_option_string(ctx, name, data) : MPV_ERROR_UNINITIALIZED;
 }
 
 int mpv_command(mpv_handle *ctx, const char **args)
 {
-    return chargee() ? g_fonctions.mpv_command(ctx, args) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_command(ctx, args) : MPV_ERROR_UNINITIALIZED;
 }
 
 int mpv_command_async(mpv_handle *ctx, uint64_t reply_userdata, const char **args)
 {
-    return chargee() ? g_fonctions.mpv_command_async(ctx, reply_userdata, args) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_command_async(ctx, reply_userdata, args) : MPV_ERROR_UNINITIALIZED;
 }
 
 int mpv_set_property_async(mpv_handle *ctx, uint64_t reply_userdata, const char *name, mpv_format format, void *data)
 {
-    return chargee() ? g_fonctions.mpv_set_property_async(ctx, reply_userdata, name, format, data)
-                     : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_set_property_async(ctx, reply_userdata, name, format, data)
+                                 : MPV_ERROR_UNINITIALIZED;
 }
 
 char *mpv_get_property_string(mpv_handle *ctx, const char *name)
 {
-    return chargee() ? g_fonctions.mpv_get_property_string(ctx, name) : nullptr;
+    return MpvLibrary::charger() ? g_fonctions.mpv_get_property_string(ctx, name) : nullptr;
 }
 
 int mpv_observe_property(mpv_handle *mpv, uint64_t reply_userdata, const char *name, mpv_format format)
 {
-    return chargee() ? g_fonctions.mpv_observe_property(mpv, reply_userdata, name, format) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_observe_property(mpv, reply_userdata, name, format)
+                                 : MPV_ERROR_UNINITIALIZED;
 }
 
 int mpv_request_log_messages(mpv_handle *ctx, const char *min_level)
 {
-    return chargee() ? g_fonctions.mpv_request_log_messages(ctx, min_level) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_request_log_messages(ctx, min_level) : MPV_ERROR_UNINITIALIZED;
 }
 
 mpv_event *mpv_wait_event(mpv_handle *ctx, double timeout)
 {
-    return chargee() ? g_fonctions.mpv_wait_event(ctx, timeout) : &g_aucunEvenement;
+    return MpvLibrary::charger() ? g_fonctions.mpv_wait_event(ctx, timeout) : &g_aucunEvenement;
 }
 
 void mpv_set_wakeup_callback(mpv_handle *ctx, void (*cb)(void *d), void *d)
 {
-    if (chargee())
+    if (MpvLibrary::charger())
         g_fonctions.mpv_set_wakeup_callback(ctx, cb, d);
 }
 
 int mpv_hook_add(mpv_handle *ctx, uint64_t reply_userdata, const char *name, int priority)
 {
-    return chargee() ? g_fonctions.mpv_hook_add(ctx, reply_userdata, name, priority) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_hook_add(ctx, reply_userdata, name, priority)
+                                 : MPV_ERROR_UNINITIALIZED;
 }
 
 int mpv_hook_continue(mpv_handle *ctx, uint64_t id)
 {
-    return chargee() ? g_fonctions.mpv_hook_continue(ctx, id) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_hook_continue(ctx, id) : MPV_ERROR_UNINITIALIZED;
 }
 
 int mpv_render_context_create(mpv_render_context **res, mpv_handle *mpv, mpv_render_param *params)
 {
-    return chargee() ? g_fonctions.mpv_render_context_create(res, mpv, params) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_render_context_create(res, mpv, params) : MPV_ERROR_UNINITIALIZED;
 }
 
-void mpv_render_context_set_update_callback(mpv_render_context *ctx, mpv_render_update_fn callback,
-                                            void *callback_ctx)
+void mpv_render_context_set_update_callback(mpv_render_context *ctx, mpv_render_update_fn callback, void *callback_ctx)
 {
-    if (chargee())
+    if (MpvLibrary::charger())
         g_fonctions.mpv_render_context_set_update_callback(ctx, callback, callback_ctx);
 }
 
 uint64_t mpv_render_context_update(mpv_render_context *ctx)
 {
-    return chargee() ? g_fonctions.mpv_render_context_update(ctx) : 0;
+    return MpvLibrary::charger() ? g_fonctions.mpv_render_context_update(ctx) : 0;
 }
 
 int mpv_render_context_render(mpv_render_context *ctx, mpv_render_param *params)
 {
-    return chargee() ? g_fonctions.mpv_render_context_render(ctx, params) : MPV_ERROR_UNINITIALIZED;
+    return MpvLibrary::charger() ? g_fonctions.mpv_render_context_render(ctx, params) : MPV_ERROR_UNINITIALIZED;
 }
 
 void mpv_render_context_free(mpv_render_context *ctx)
 {
-    if (chargee())
+    if (MpvLibrary::charger())
         g_fonctions.mpv_render_context_free(ctx);
 }
 
