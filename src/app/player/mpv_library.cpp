@@ -5,7 +5,6 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -47,7 +46,9 @@ struct Fonctions
 };
 
 Fonctions g_fonctions;
-std::atomic<bool> g_chargee = false;
+// Written once, inside the once-only load: every caller reads it after
+// std::call_once, which orders the write before the read.
+bool g_chargee = false;
 std::once_flag g_uneFois;
 QString g_erreur;
 
@@ -104,7 +105,7 @@ bool g_prechargementFini = false;
 bool MpvLibrary::charger()
 {
     std::call_once(g_uneFois, chargerUneFois);
-    return g_chargee.load(std::memory_order_acquire);
+    return g_chargee;
 }
 
 void MpvLibrary::prechargerEnFond(std::chrono::milliseconds attenteMax)
