@@ -21,7 +21,7 @@ extern "C" Q_DECL_EXPORT int zuvex_module_main(zuvex::ModuleHost *host, const QS
     // The minimum splash time counts from here.
     Demarrage::demarrerMinuteurLancement();
     // The media engine's library loads off the interface thread once the
-    // window's first frame is drawn: only the boot steps need it.
+    // interface root's first frame is drawn: only the boot steps need it.
     MpvLibrary::prechargerEnFond(std::chrono::seconds(2));
 
     QCoreApplication::setOrganizationName(QStringLiteral("ZUVEX"));

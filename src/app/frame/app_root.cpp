@@ -1,16 +1,45 @@
 #include "frame/app_root.h"
 
+#include "frame/app_theme.h"
+#include "frame/demarrage.h"
 #include "frame/image_network_factory.h"
 
 #include <zuvex/module_host.h>
 
+#include <QCoroSignal>
 #include <QDebug>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
-QQuickItem *AppRoot::mount(zuvex::ModuleHost *host)
+namespace {
+
+// Keeps `item` the size of the window's content.
+void suivreTaille(QQuickItem *item, QQuickWindow *window)
+{
+    const auto fit = [item, window] { item->setSize(window->contentItem()->size()); };
+    QObject::connect(window->contentItem(), &QQuickItem::widthChanged, item, fit);
+    QObject::connect(window->contentItem(), &QQuickItem::heightChanged, item, fit);
+    fit();
+}
+
+QQuickItem *placer(QObject *object, QQuickWindow *window)
+{
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        delete object;
+        return nullptr;
+    }
+    item->setParent(window->contentItem());
+    item->setParentItem(window->contentItem());
+    suivreTaille(item, window);
+    return item;
+}
+
+} // namespace
+
+AppRoot::AppRoot(zuvex::ModuleHost *host) : m_host(host)
 {
     QQmlEngine *engine = host->qmlEngine();
     QQuickWindow *window = host->window();
@@ -24,20 +53,53 @@ QQuickItem *AppRoot::mount(zuvex::ModuleHost *host)
     // Qt 6.4 cannot load a module by name: the views are reached by their
     // resource URL.
     engine->addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/Main.qml")));
-    QObject *object = component.create();
-    auto *root = qobject_cast<QQuickItem *>(object);
+}
+
+AppRoot::~AppRoot() = default;
+
+QQuickItem *AppRoot::montrerLancement()
+{
+    QQmlEngine *engine = m_host->qmlEngine();
+    QQuickWindow *window = m_host->window();
+    const QSizeF taille = window->contentItem()->size();
+    // The same address as the root's splash asks for, so the picture decoded
+    // here is the one it shows.
+    const QUrl image = QUrl(QStringLiteral("qrc:/Zuvex/"))
+                           .resolved(QUrl(Demarrage::imageLancement(taille.width(), taille.height())));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/frame/LancementProvisoire.qml")));
+    QObject *object = component.createWithInitialProperties(
+        {{QStringLiteral("voulue"), image}, {QStringLiteral("color"), AppTheme::fond()}});
+    if (!object)
+        qWarning().noquote() << "AppRoot: splash stand-in failed to load:" << component.errorString();
+    m_provisoire = placer(object, window);
+    // Only now: the loader's thread reads one file at a time, and the
+    // stand-in's would wait behind the root's.
+    chargerRacine();
+    return m_provisoire;
+}
+
+void AppRoot::chargerRacine()
+{
+    if (m_composant)
+        return;
+    m_composant = std::make_unique<QQmlComponent>(m_host->qmlEngine());
+    m_composant->loadUrl(QUrl(QStringLiteral("qrc:/Zuvex/Main.qml")), QQmlComponent::Asynchronous);
+}
+
+QCoro::Task<QQuickItem *> AppRoot::monter()
+{
+    chargerRacine();
+    if (m_composant->isLoading())
+        co_await qCoro(m_composant.get(), &QQmlComponent::statusChanged);
+    QObject *object = m_composant->isReady() ? m_composant->create() : nullptr;
+    QQuickItem *root = placer(object, m_host->window());
     if (!root) {
-        qWarning().noquote() << "AppRoot: interface root failed to load:" << component.errorString();
-        delete object;
-        return nullptr;
+        qWarning().noquote() << "AppRoot: interface root failed to load:" << m_composant->errorString();
+        co_return nullptr;
     }
-    root->setParent(window->contentItem());
-    root->setParentItem(window->contentItem());
-    const auto fit = [root, window] { root->setSize(window->contentItem()->size()); };
-    QObject::connect(window->contentItem(), &QQuickItem::widthChanged, root, fit);
-    QObject::connect(window->contentItem(), &QQuickItem::heightChanged, root, fit);
-    fit();
+    // The root is opaque and drawn above the stand-in: both changes reach
+    // the screen in the same frame.
+    delete m_provisoire.data();
     root->forceActiveFocus();
-    return root;
+    co_return root;
 }

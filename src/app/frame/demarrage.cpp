@@ -154,15 +154,22 @@ QCoro::Task<> Demarrage::_monter(zuvex::ModuleHost *host)
     DesktopWindow::setBackHandler(std::move(retour));
     PointerMotion::instance();
 
+    // The splash's stand-in is drawn, and the loader's thread reads the
+    // root's views, while the window is set up.
+    AppRoot racineEnCours(host);
+    suivrePremiereFrame(racineEnCours.montrerLancement());
     QCoro::Task<> fenetre = DesktopWindow::ensureInitialized();
     co_await std::move(fenetre);
-
-    QQuickItem *racine = AppRoot::mount(host);
+    QCoro::Task<QQuickItem *> montage = racineEnCours.monter();
+    QQuickItem *racine = co_await std::move(montage);
     if (!racine) {
         QCoreApplication::exit(1);
         co_return;
     }
-    suivrePremiereFrame(racine);
+    // Once the root is drawn, the media engine's library loads in the
+    // background: its loading holds the dynamic loader, which the views'
+    // plug-ins need first.
+    apresProchaineFrame(racine->window(), [] { MpvLibrary::feuVert(); });
     runDetached(_initializeServicesInBackground());
 }
 
@@ -233,14 +240,13 @@ QString Demarrage::imageLancement(qreal largeur, qreal hauteur)
                              : QStringLiteral("assets/splash/splash_tv.jpg");
 }
 
-void Demarrage::suivrePremiereFrame(QQuickItem *racine)
+void Demarrage::suivrePremiereFrame(QQuickItem *lancement)
 {
-    if (!racine || !racine->window())
+    if (!lancement || !lancement->window())
         return;
-    apresProchaineFrame(racine->window(), [] {
+    apresProchaineFrame(lancement->window(), [] {
         qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premiere_frame_ms=") +
                                   QString::number(msDepuisDebutProcessus());
-        MpvLibrary::feuVert();
     });
 }
 

@@ -77,11 +77,11 @@ public:
     // is taller than wide, else the wide one.
     Q_INVOKABLE static QString imageLancement(qreal largeur, qreal hauteur);
 
-    // Developer timing: the first frame drawn with the interface root, and
+    // Developer timing: the first frame drawn with the splash, and
     // the first real screen (each logged once per process, after the frame
     // that shows it).
     Q_INVOKABLE static void premierEcranAffiche(QQuickItem *ecran, const QString &nom);
-    static void suivrePremiereFrame(QQuickItem *racine);
+    static void suivrePremiereFrame(QQuickItem *lancement);
     // Milliseconds since the process started.
     static qint64 msDepuisDebutProcessus();
     // Runs `action` once the next frame of `fenetre` is on the screen
