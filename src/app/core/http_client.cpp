@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -83,10 +84,15 @@ bool endsShort(const QNetworkReply &reply, const QByteArray &body)
 // announced length (believed up to kRoomAnnounced: the length comes from
 // the server); beyond it, or without one, it doubles.
 constexpr qlonglong kRoomAnnounced = 512LL << 20;
+// Qt's network thread can hand over tens of megabytes at once on a fast
+// link; copied in one go (into memory touched for the first time) that
+// holds the interface thread for a frame or more. At most this much is
+// moved per turn of the event loop.
+constexpr qint64 kSlice = 2 << 20;
 
 void lireArrive(QNetworkReply &reply, QByteArray &body)
 {
-    const qint64 available = reply.bytesAvailable();
+    const qint64 available = std::min(reply.bytesAvailable(), kSlice);
     if (available <= 0)
         return;
     const qsizetype padding = JsonDocument::readablePadding();
@@ -103,6 +109,35 @@ void lireArrive(QNetworkReply &reply, QByteArray &body)
     const qint64 got = reply.read(body.data() + before, available);
     body.resize(before + qsizetype(std::max<qint64>(got, 0)));
 }
+
+// Reads the body slice by slice while it arrives: each arrival moves one
+// slice, and while more waits a next one is queued behind the events
+// already pending. Queued reads die with the reader.
+class Lecteur final : public QObject
+{
+public:
+    Lecteur(QNetworkReply &reply, QByteArray &body) : m_reply(reply), m_body(body) {}
+
+    void lire()
+    {
+        lireArrive(m_reply, m_body);
+        if (m_reply.bytesAvailable() <= 0 || m_suitePrevue)
+            return;
+        m_suitePrevue = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_suitePrevue = false;
+                lire();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QNetworkReply &m_reply;
+    QByteArray &m_body;
+    bool m_suitePrevue = false;
+};
 
 void checkUrl(const QUrl &url)
 {
@@ -126,8 +161,9 @@ QCoro::Task<HttpResponse> run(QNetworkReply *raw, std::chrono::milliseconds time
     });
     timer.start(timeout);
     QByteArray body;
-    const QMetaObject::Connection reading = QObject::connect(
-        reply.get(), &QIODevice::readyRead, reply.get(), [&body, r = reply.get()] { lireArrive(*r, body); });
+    Lecteur lecteur(*reply, body);
+    const QMetaObject::Connection reading =
+        QObject::connect(reply.get(), &QIODevice::readyRead, &lecteur, [&lecteur] { lecteur.lire(); });
     const auto stopReading = qScopeGuard([&reading] { QObject::disconnect(reading); });
 
     if (!reply->isFinished())
@@ -142,7 +178,12 @@ QCoro::Task<HttpResponse> run(QNetworkReply *raw, std::chrono::milliseconds time
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
         throw NetworkException(describe(reply->error()));
-    lireArrive(*reply, body);
+    // What is still waiting after the last arrival, a slice a turn too.
+    while (reply->bytesAvailable() > 0) {
+        lireArrive(*reply, body);
+        if (reply->bytesAvailable() > 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
     if (endsShort(*reply, body))
         throw NetworkException(describe(QNetworkReply::RemoteHostClosedError));
 

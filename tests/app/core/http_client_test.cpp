@@ -9,8 +9,16 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
+#include <arpa/inet.h>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -168,5 +176,85 @@ TEST(HttpClient, BodyComesWholeWithRoomForTheParserAfterIt)
         HttpResponse response = test::await(HttpClient::get(server.url(path), 20s));
         EXPECT_EQ(response.body, QLatin1String(path) == QLatin1String("/small") ? QByteArray("[]") : big) << path;
         EXPECT_GE(response.body.data_ptr().freeSpaceAtEnd(), JsonDocument::readablePadding()) << path;
+    }
+}
+
+namespace {
+
+// Serves one answer from a thread of its own, so that the whole answer
+// reaches the client's network thread even while the interface thread is
+// held up.
+class ServeurAParte
+{
+public:
+    explicit ServeurAParte(QByteArray reponse)
+    {
+        m_ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t taille = sizeof adresse;
+        if (::bind(m_ecoute, reinterpret_cast<sockaddr *>(&adresse), taille) != 0 || ::listen(m_ecoute, 1) != 0
+            || ::getsockname(m_ecoute, reinterpret_cast<sockaddr *>(&adresse), &taille) != 0)
+            return;
+        m_port = ntohs(adresse.sin_port);
+        m_fil = std::thread([this, reponse = std::move(reponse)] {
+            pollfd attente{m_ecoute, POLLIN, 0};
+            if (::poll(&attente, 1, 20000) != 1)
+                return;
+            const int client = ::accept(m_ecoute, nullptr, nullptr);
+            QByteArray demande;
+            char morceau[4096];
+            while (!demande.contains("\r\n\r\n")) {
+                const ssize_t lu = ::read(client, morceau, sizeof morceau);
+                if (lu <= 0)
+                    break;
+                demande.append(morceau, lu);
+            }
+            for (qsizetype envoye = 0; envoye < reponse.size();) {
+                const ssize_t ecrit = ::write(client, reponse.constData() + envoye, size_t(reponse.size() - envoye));
+                if (ecrit <= 0)
+                    break;
+                envoye += ecrit;
+            }
+            ::close(client);
+        });
+    }
+    ~ServeurAParte()
+    {
+        if (m_fil.joinable())
+            m_fil.join();
+        ::close(m_ecoute);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/films").arg(m_port)); }
+
+private:
+    int m_ecoute = -1;
+    quint16 m_port = 0;
+    std::thread m_fil;
+};
+
+} // namespace
+
+// An interface thread held up while a large answer arrives finds it all
+// waiting at once: it is moved over several turns of the event loop, and
+// still comes back whole, with and without an announced length.
+TEST(HttpClient, AnAnswerThatArrivedAllAtOnceComesBackWhole)
+{
+    QByteArray big;
+    for (int i = 0; big.size() < (12 << 20); ++i)
+        big += "{\"stream_id\":" + QByteArray::number(i) + ",\"name\":\"Film " + QByteArray::number(i) + "\"},";
+    for (const bool annonce : {true, false}) {
+        QByteArray reponse = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+        if (annonce)
+            reponse += "Content-Length: " + QByteArray::number(big.size()) + "\r\n";
+        reponse += "\r\n" + big;
+        ServeurAParte serveur(reponse);
+        QTimer::singleShot(20ms, [] { QThread::msleep(700); });
+        HttpResponse response = test::await(HttpClient::get(serveur.url(), 20s));
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body.size(), big.size()) << annonce;
+        EXPECT_TRUE(response.body == big) << annonce;
+        EXPECT_GE(response.body.data_ptr().freeSpaceAtEnd(), JsonDocument::readablePadding()) << annonce;
     }
 }
