@@ -60,8 +60,9 @@ public:
     static void demarrerMinuteurLancement();
 
     // What the entry point leaves to the event loop (plug-ins answer only
-    // once the entry point has returned): window set-up, the interface root,
-    // then the background boot sequence, started and not waited for.
+    // once the entry point has returned): window set-up (the splash's
+    // stand-in drawn meanwhile), the interface root, then the background
+    // boot sequence, started and not waited for.
     // Ends the program with code 1 when the root cannot be mounted.
     static void poursuivre(zuvex::ModuleHost *host);
     static QCoro::Task<> _monter(zuvex::ModuleHost *host);
