@@ -12,7 +12,7 @@ if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
     mkdir -p "$artefacts"
     export ZUVEX_E2E_INNER=1
     unset DBUS_SESSION_BUS_ADDRESS
-    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
+    exec "$(dirname "$0")/../support/own_display.sh" 1920x1080x24 "$0" "$@"
 fi
 command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed: skipped"; exit 0; }
 

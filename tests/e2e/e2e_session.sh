@@ -15,7 +15,7 @@ e2e_session() {
         mkdir -p "$artefacts"
         export ZUVEX_E2E_INNER=1
         unset DBUS_SESSION_BUS_ADDRESS
-        exec xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+        exec "$(dirname "$0")/../support/own_display.sh" "${screen}x24" dbus-run-session -- "$0" "$@"
     fi
     profile=$(mktemp -d)
     peers_pid=""

@@ -17,7 +17,7 @@ if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
     mkdir -p "$artefacts"
     export ZUVEX_E2E_INNER=1
     unset DBUS_SESSION_BUS_ADDRESS
-    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+    exec "$(dirname "$0")/../support/own_display.sh" 1920x1080x24 dbus-run-session -- "$0" "$@"
 fi
 
 case $mode in

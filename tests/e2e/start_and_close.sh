@@ -10,7 +10,7 @@ program=$1 closer=$2 artefacts=$3
 if [ -z "${ZUVEX_E2E_INNER:-}" ]; then
     mkdir -p "$artefacts"
     export ZUVEX_E2E_INNER=1
-    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
+    exec "$(dirname "$0")/../support/own_display.sh" 1920x1080x24 "$0" "$@"
 fi
 
 profile=$(mktemp -d)

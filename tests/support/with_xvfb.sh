@@ -3,4 +3,4 @@
 # through Mesa; the offscreen platform renders nothing).
 . "$(dirname "$0")/test_env.sh"
 unset QT_QPA_PLATFORM QT_QUICK_BACKEND
-exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
+exec "$support_dir/own_display.sh" 1920x1080x24 "$@"

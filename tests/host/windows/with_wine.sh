@@ -7,7 +7,7 @@
 set -eu
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 2560x1600x24 -nolisten tcp" "$0" "$@"
+    exec "$(dirname "$0")/../../support/own_display.sh" 2560x1600x24 "$0" "$@"
 fi
 if [ -z "${WINEPREFIX:-}" ]; then
     WINEPREFIX=$(mktemp -d)
