@@ -223,12 +223,32 @@ QByteArray HttpResponse::header(const QByteArray &name) const
     return {};
 }
 
-QNetworkAccessManager *HttpClient::network()
+namespace {
+
+QPointer<QNetworkAccessManager> &networkSlot()
 {
     static QPointer<QNetworkAccessManager> nam;
+    return nam;
+}
+
+// The manager's HTTP thread may still deliver an event while the manager
+// goes. Deleted among the application object's children, that raced with
+// the application object clearing itself, and the thread crashed the
+// process at exit; the application object's post routines run before that.
+void deleteNetwork()
+{
+    delete networkSlot().data();
+}
+
+} // namespace
+
+QNetworkAccessManager *HttpClient::network()
+{
+    QPointer<QNetworkAccessManager> &nam = networkSlot();
     if (!nam) {
         nam = new QNetworkAccessManager(QCoreApplication::instance());
         configure(nam);
+        qAddPostRoutine(deleteNetwork);
     }
     Q_ASSERT(nam->thread() == QThread::currentThread());
     return nam;
