@@ -12,8 +12,9 @@ dir=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 </dev/null &
 server=$!
 number=""
-# Xvfb writes the number, and a line's end, once it takes connections.
-for _ in $(seq 1 200); do
+# Xvfb writes the number, and a line's end, once it takes connections (30 s
+# at most: a loaded two-core machine starts it slowly).
+for _ in $(seq 1 600); do
     if grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null; then
         number=$(head -n 1 "$dir/display")
         break
