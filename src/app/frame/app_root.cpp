@@ -15,15 +15,8 @@
 
 namespace {
 
-// Keeps `item` the size of the window's content.
-void suivreTaille(QQuickItem *item, QQuickWindow *window)
-{
-    const auto fit = [item, window] { item->setSize(window->contentItem()->size()); };
-    QObject::connect(window->contentItem(), &QQuickItem::widthChanged, item, fit);
-    QObject::connect(window->contentItem(), &QQuickItem::heightChanged, item, fit);
-    fit();
-}
-
+// Puts `object` into the window, the size of its content; null (and the
+// object deleted) when it is no item.
 QQuickItem *placer(QObject *object, QQuickWindow *window)
 {
     auto *item = qobject_cast<QQuickItem *>(object);
@@ -33,7 +26,10 @@ QQuickItem *placer(QObject *object, QQuickWindow *window)
     }
     item->setParent(window->contentItem());
     item->setParentItem(window->contentItem());
-    suivreTaille(item, window);
+    const auto fit = [item, window] { item->setSize(window->contentItem()->size()); };
+    QObject::connect(window->contentItem(), &QQuickItem::widthChanged, item, fit);
+    QObject::connect(window->contentItem(), &QQuickItem::heightChanged, item, fit);
+    fit();
     return item;
 }
 

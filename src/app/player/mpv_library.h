@@ -20,13 +20,14 @@ public:
     static bool charger();
     // Starts charger() on a thread of its own and returns at once; the
     // thread waits for feuVert() first, or `attenteMax` at most. Loading
-    // holds the dynamic loader's lock, which the window's own set-up needs
-    // until its first frame is drawn.
+    // holds the dynamic loader's lock, which the window's set-up and the
+    // interface root's plug-ins need until the root's first frame is drawn.
     static void prechargerEnFond(std::chrono::milliseconds attenteMax);
-    // The window's first frame is drawn: the background load may start.
+    // The interface root's first frame is drawn: the background load may
+    // start.
     static void feuVert();
     // charger(), but after a background load if one was started, rather
-    // than loading at once beside the window's set-up.
+    // than loading at once beside the interface's start.
     static bool attendre();
     // Why charger() failed; empty when it did not.
     static QString erreur();
