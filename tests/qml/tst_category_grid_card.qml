@@ -65,6 +65,49 @@ TestCase {
         }
     }
 
+    // A card on a black ground, for what is drawn around it.
+    Component {
+        id: onBlack
+
+        Rectangle {
+            property alias card: card
+            width: 400
+            height: 300
+            color: "black"
+
+            CategoryGridCard {
+                id: card
+                x: 90
+                y: 80
+                width: 220
+                height: 140
+                name: "Sport"
+                icon: "live_tv"
+            }
+        }
+    }
+
+    // Focused, the card glows in its colour around its edge, strongest
+    // there and gone by the blur's reach.
+    function test_theGlowCirclesTheCardAndFadesOut() {
+        const ground = createTemporaryObject(onBlack, testCase)
+        const card = ground.card
+        card.forceActiveFocus()
+        tryCompare(card, "scale", 1.08)
+        // Grown about its centre: the right edge and the glow's reach.
+        const edge = Math.ceil(90 + 110 + 110 * 1.08)
+        const reach = 16 * 1.08
+        const y = 80 + 70
+        const image = grabImage(ground)
+        const level = (x) => {
+            const c = image.pixel(x, y)
+            return c.r + c.g + c.b
+        }
+        verify(level(edge + 2) > level(edge + 12), "fades outwards")
+        verify(level(edge + 12) > 0, "reaches past the edge")
+        compare(level(edge + Math.ceil(reach) + 4), 0)
+    }
+
     function test_favouritesFolderIsGoldWithAStarAndNoMenu() {
         const view = createTemporaryObject(gridView, testCase)
         const folder = view.folder

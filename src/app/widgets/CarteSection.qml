@@ -59,6 +59,7 @@ FocusScope {
         blur: 22
         spread: 2
         strength: root.focused ? 0.7 : 0.4
+        hollow: true
     }
 
     RoundedClip {

@@ -30,6 +30,7 @@ CategoryGridCardState {
         blur: 16
         spread: 0
         strength: root.active ? 0.75 : 0.18
+        hollow: true
         Behavior on strength { NumberAnimation { duration: 180 } }
     }
 
