@@ -65,22 +65,27 @@ TestCase {
         }
     }
 
-    // A card on a black ground, for what is drawn around it.
+    // A card alone in the middle of a black ground, where the focus starts.
     Component {
         id: onBlack
 
-        Rectangle {
+        FocusScope {
             property alias card: card
             width: 400
             height: 300
-            color: "black"
+            focus: true
+
+            Rectangle {
+                anchors.fill: parent
+                color: "black"
+            }
 
             CategoryGridCard {
                 id: card
-                x: 90
-                y: 80
+                anchors.centerIn: parent
                 width: 220
                 height: 140
+                focus: true
                 name: "Sport"
                 icon: "live_tv"
             }
@@ -92,7 +97,7 @@ TestCase {
     function test_theGlowCirclesTheCardAndFadesOut() {
         const ground = createTemporaryObject(onBlack, testCase)
         const card = ground.card
-        card.forceActiveFocus()
+        tryVerify(() => card.activeFocus)
         tryCompare(card, "scale", 1.08)
         // Grown about its centre: the right edge and the glow's reach.
         const edge = Math.ceil(90 + 110 + 110 * 1.08)
