@@ -1,6 +1,7 @@
 // Test main for the module's tests: a Qt application around GoogleTest, in a
 // fresh per-process data folder so no test sees another's preferences,
 // databases or caches.
+#include "core/preferences.h"
 #include "test_application.h"
 
 #include <gmock/gmock.h>
@@ -21,6 +22,8 @@ int main(int argc, char **argv)
         qputenv(var, dir);
     }
     qputenv("ZUVEX_TEST_TMP", root);
+    // The tests' own temporary folders land in it too, and go with it.
+    qputenv("TMPDIR", root);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -29,5 +32,9 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("IPTV ZUVEX"));
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // Written now, while the folder is there: a write pending at exit would
+    // make the folder again once it has gone.
+    Preferences::reloadForTests(QString());
+    return failed;
 }
