@@ -71,7 +71,6 @@ TestCase {
 
         FocusScope {
             property alias card: card
-            property bool cardFocus: true
             width: 400
             height: 300
             focus: true
@@ -86,7 +85,7 @@ TestCase {
                 anchors.centerIn: parent
                 width: 220
                 height: 140
-                focus: parent.cardFocus
+                focus: true
                 name: "Sport"
                 icon: "live_tv"
             }
@@ -112,26 +111,6 @@ TestCase {
         verify(level(edge + 2) > level(edge + 12), "fades outwards")
         verify(level(edge + 12) > 0, "reaches past the edge")
         compare(level(edge + Math.ceil(reach) + 4), 0)
-    }
-
-    // At rest, the card's face, its sheen and the large folder icon that
-    // reaches past its corner all keep to its rounded corners.
-    function test_theCardKeepsToItsRoundedCorners() {
-        const ground = createTemporaryObject(onBlack, testCase, { cardFocus: false })
-        const card = ground.card
-        tryVerify(() => ground.activeFocus && !card.activeFocus)
-        compare(card.scale, 1)
-        const image = grabImage(ground)
-        const level = (x, y) => {
-            const c = image.pixel(90 + x, 80 + y)
-            return c.r + c.g + c.b
-        }
-        const corners = [[0, 0], [219, 0], [0, 139], [219, 139]]
-        for (const [x, y] of corners) {
-            // The face along the edges, a corner's radius in.
-            const face = Math.max(level(x === 0 ? 18 : 201, y), level(x, y === 0 ? 18 : 121))
-            verify(level(x, y) < face / 3, `corner ${x}, ${y}: ${level(x, y)} against the face's ${face}`)
-        }
     }
 
     function test_favouritesFolderIsGoldWithAStarAndNoMenu() {

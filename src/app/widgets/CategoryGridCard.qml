@@ -39,19 +39,28 @@ CategoryGridCardState {
         anchors.fill: parent
         radius: root.radius
         scaleHint: 1.08
-        // Only the posters of a mosaic reach into the corners; everything
-        // else on the card keeps to its rounded face by itself, and the
-        // card needs no layer, which is dear to draw on every frame.
-        clips: root.mosaic && !root.logos
 
         // From the top-left corner to the bottom-right one.
-        RoundedGradient {
-            anchors.fill: parent
-            radius: root.radius
-            startColor: root.gradientStart
-            endColor: root.gradientEnd
-            Behavior on startColor { ColorAnimation { duration: 180 } }
-            Behavior on endColor { ColorAnimation { duration: 180 } }
+        Rectangle {
+            readonly property real span: Math.sqrt(root.width * root.width + root.height * root.height)
+            width: span
+            height: span
+            x: (root.width - width) / 2
+            y: (root.height - height) / 2
+            rotation: Math.atan2(root.height, root.width) * 180 / Math.PI
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop {
+                    position: 0
+                    color: root.gradientStart
+                    Behavior on color { ColorAnimation { duration: 180 } }
+                }
+                GradientStop {
+                    position: 1
+                    color: root.gradientEnd
+                    Behavior on color { ColorAnimation { duration: 180 } }
+                }
+            }
         }
 
         Loader {
@@ -61,32 +70,24 @@ CategoryGridCardState {
 
         // The sweep: a soft diagonal band of light that crosses the card
         // from beyond its left edge to beyond its right one on each pass.
-        // It crosses the corners: it has a clip of its own, there only
-        // while the card is active.
-        RoundedClip {
+        Item {
+            objectName: "sweep"
             anchors.fill: parent
-            radius: root.radius
-            scaleHint: 1.08
             visible: root.active
+            readonly property real v: 4 * root.reflet - 2
+            readonly property real span: Math.sqrt(root.width * root.width / 4 + root.height * root.height)
 
-            Item {
-                objectName: "sweep"
-                anchors.fill: parent
-                readonly property real v: 4 * root.reflet - 2
-                readonly property real span: Math.sqrt(root.width * root.width / 4 + root.height * root.height)
-
-                Rectangle {
-                    width: parent.span
-                    height: 3 * (root.width + root.height)
-                    x: (parent.v + 1) / 2 * root.width - width / 2
-                    y: root.height / 2 - height / 2
-                    rotation: Math.atan2(root.height, root.width / 2) * 180 / Math.PI
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0.3; color: Qt.alpha(AppTheme.texte, 0) }
-                        GradientStop { position: 0.5; color: Qt.alpha(AppTheme.texte, 0.38) }
-                        GradientStop { position: 0.7; color: Qt.alpha(AppTheme.texte, 0) }
-                    }
+            Rectangle {
+                width: parent.span
+                height: 3 * (root.width + root.height)
+                x: (parent.v + 1) / 2 * root.width - width / 2
+                y: root.height / 2 - height / 2
+                rotation: Math.atan2(root.height, root.width / 2) * 180 / Math.PI
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0.3; color: Qt.alpha(AppTheme.texte, 0) }
+                    GradientStop { position: 0.5; color: Qt.alpha(AppTheme.texte, 0.38) }
+                    GradientStop { position: 0.7; color: Qt.alpha(AppTheme.texte, 0) }
                 }
             }
         }
@@ -125,27 +126,18 @@ CategoryGridCardState {
                 height: size
                 x: root.width - size * 0.72
                 y: root.height - size * 0.72
-                // It reaches past the card's corner: only its part on the
-                // card is drawn.
-                clipRect: Qt.rect(-x, -y, root.width, root.height)
-                clipRadius: root.radius
                 name: root.isFavorites ? "star" : "folder"
                 color: AppTheme.texte
                 opacity: root.active ? 0.16 : 0.08
                 Behavior on opacity { NumberAnimation { duration: 180 } }
             }
 
-            // The top's sheen, rounded as the card: it runs a radius further
-            // down, clear there, so that its lower corners show nothing.
             Rectangle {
-                id: sheen
-                readonly property real band: parent.height * 0.35
                 width: parent.width
-                height: band + root.radius
-                radius: root.radius
+                height: parent.height * 0.35
                 gradient: Gradient {
                     GradientStop { position: 0; color: Qt.alpha(AppTheme.texte, 0.14) }
-                    GradientStop { position: sheen.band / sheen.height; color: Qt.alpha(AppTheme.texte, 0) }
+                    GradientStop { position: 1; color: Qt.alpha(AppTheme.texte, 0) }
                 }
             }
         }
@@ -235,7 +227,6 @@ CategoryGridCardState {
 
             Rectangle {
                 anchors.fill: parent
-                radius: root.radius
                 gradient: Gradient {
                     GradientStop { position: 0; color: Qt.alpha(root.firstColor, root.active ? 0.10 : 0.30) }
                     GradientStop { position: 0.5; color: Qt.alpha(root.secondColor, root.active ? 0.25 : 0.45) }

@@ -8,8 +8,6 @@
 #include <QSGSimpleTextureNode>
 #include <QSGTexture>
 
-#include <cmath>
-
 namespace {
 
 // Reads SVG path data: command letters and numbers, separated by spaces,
@@ -160,24 +158,6 @@ void IconeTrace::setColor(const QColor &color)
     update();
 }
 
-void IconeTrace::setClipRect(const QRectF &rect)
-{
-    if (m_clipRect == rect)
-        return;
-    m_clipRect = rect;
-    emit clipChanged();
-    update();
-}
-
-void IconeTrace::setClipRadius(qreal radius)
-{
-    if (qFuzzyCompare(m_clipRadius, radius))
-        return;
-    m_clipRadius = radius;
-    emit clipChanged();
-    update();
-}
-
 void IconeTrace::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -195,13 +175,10 @@ void IconeTrace::itemChange(ItemChange change, const ItemChangeData &value)
     QQuickItem::itemChange(change, value);
 }
 
-QSGTexture *IconeTrace::texture(const QSize &pixels, const QRect &clip, int clipRadius)
+QSGTexture *IconeTrace::texture(const QSize &pixels)
 {
-    QString cle = QString::number(m_color.rgba(), 16) + u'|' + QString::number(pixels.width()) + u'x'
-                  + QString::number(pixels.height()) + u'|' + m_path;
-    if (!clip.isNull())
-        cle += u'|' + QString::number(clip.x()) + u',' + QString::number(clip.y()) + u',' + QString::number(clip.width())
-               + u',' + QString::number(clip.height()) + u',' + QString::number(clipRadius);
+    const QString cle = QString::number(m_color.rgba(), 16) + u'|' + QString::number(pixels.width()) + u'x'
+                        + QString::number(pixels.height()) + u'|' + m_path;
     QMutexLocker lock(&g_verrou);
     const auto fenetre = g_textures.find(window());
     if (fenetre == g_textures.end())
@@ -218,11 +195,6 @@ QSGTexture *IconeTrace::texture(const QSize &pixels, const QRect &clip, int clip
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (!clip.isNull()) {
-            QPainterPath forme;
-            forme.addRoundedRect(clip, clipRadius, clipRadius);
-            painter.setClipPath(forme);
-        }
         painter.scale(pixels.width() / 24.0, pixels.height() / 24.0);
         painter.fillPath(chemin, m_color);
     }
@@ -234,19 +206,8 @@ QSGTexture *IconeTrace::texture(const QSize &pixels, const QRect &clip, int clip
 
 QSGNode *IconeTrace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    const qreal dpr = window()->effectiveDevicePixelRatio();
-    const QSize pixels = (size() * dpr).toSize();
-    // The part drawn, and the clip in the texture's pixels (whole ones, so
-    // that icons clipped alike share a texture).
-    QRectF shown = boundingRect();
-    QRect clip;
-    if (!m_clipRect.isEmpty()) {
-        shown &= m_clipRect;
-        clip = QRectF(m_clipRect.topLeft() * dpr, m_clipRect.size() * dpr).toRect();
-    }
-    QSGTexture *t = m_path.isEmpty() || pixels.isEmpty() || shown.isEmpty()
-                        ? nullptr
-                        : texture(pixels, clip, int(std::lround(m_clipRadius * dpr)));
+    const QSize pixels = (size() * window()->effectiveDevicePixelRatio()).toSize();
+    QSGTexture *t = m_path.isEmpty() || pixels.isEmpty() ? nullptr : texture(pixels);
     if (!t) {
         delete old;
         return nullptr;
@@ -258,8 +219,7 @@ QSGNode *IconeTrace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->setFiltering(QSGTexture::Linear);
     }
     node->setTexture(t);
-    node->setRect(shown);
-    node->setSourceRect(QRectF(shown.topLeft() * dpr, shown.size() * dpr));
+    node->setRect(boundingRect());
     return node;
 }
 

@@ -19,11 +19,6 @@ class IconeTrace : public QQuickItem
     QML_ELEMENT
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    // Draws only what lies inside this rounded rectangle, in the item's own
-    // coordinates: an icon that reaches past a rounded card keeps to the
-    // card without a layer to clip it. Empty: the whole icon.
-    Q_PROPERTY(QRectF clipRect READ clipRect WRITE setClipRect NOTIFY clipChanged)
-    Q_PROPERTY(qreal clipRadius READ clipRadius WRITE setClipRadius NOTIFY clipChanged)
 
 public:
     explicit IconeTrace(QQuickItem *parent = nullptr);
@@ -32,10 +27,6 @@ public:
     void setPath(const QString &path);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
-    QRectF clipRect() const { return m_clipRect; }
-    void setClipRect(const QRectF &rect);
-    qreal clipRadius() const { return m_clipRadius; }
-    void setClipRadius(qreal radius);
 
     // The outline of SVG path data (moves, lines, horizontal and vertical
     // lines, cubic and quadratic curves and their smooth forms, close; each
@@ -46,7 +37,6 @@ public:
 signals:
     void pathChanged();
     void colorChanged();
-    void clipChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -54,10 +44,8 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    QSGTexture *texture(const QSize &pixels, const QRect &clip, int clipRadius);
+    QSGTexture *texture(const QSize &pixels);
 
     QString m_path;
     QColor m_color = Qt::black;
-    QRectF m_clipRect;
-    qreal m_clipRadius = 0;
 };
