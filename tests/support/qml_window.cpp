@@ -12,6 +12,11 @@ QmlWindow::QmlWindow(const QByteArray &body, const QVariantMap &initialPropertie
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&m_engine);
     component.setData("import QtQuick\nimport Zuvex\n" + body, QUrl(QStringLiteral("qrc:/Zuvex/test.qml")));
+    // Qt 6.4 crashes creating a component that did not build.
+    if (!component.isReady()) {
+        m_error = component.errorString();
+        return;
+    }
     m_root.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(initialProperties)));
     if (!m_root) {
         m_error = component.errorString();
