@@ -138,6 +138,7 @@ TestCase {
         const fallback = findChild(background, "fallback")
         tryCompare(picture, "status", Image.Ready)
         verify(picture.visible)
+        verify(!fallback.visible)
 
         // The picture cannot be loaded: the plain dark blue shows instead.
         picture.source = Qt.resolvedUrl("missing-background.png")

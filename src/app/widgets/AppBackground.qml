@@ -19,10 +19,13 @@ Item {
         }
     }
 
+    // Under the picture it would only cost a software rasteriser a pass
+    // over the whole window on every frame.
     Rectangle {
         objectName: "fallback"
         anchors.fill: parent
         color: AppTheme.fond
+        visible: picture.status !== Image.Ready
     }
 
     Image {
