@@ -10,7 +10,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 # its default collection is unlocked: a program that asked earlier had the
 # bus start a second service, whose collection is locked ("Cannot create an
 # item in a locked collection"). Asking for the name's owner starts nothing.
-exec dbus-run-session -- sh -c '
+dbus-run-session -- sh -c '
 echo -n test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
 for _ in $(seq 1 100); do
     if gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
@@ -23,3 +23,6 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 exec "$@"' keyring "$@"
+status=$?
+rm -rf "$HOME"
+exit $status
