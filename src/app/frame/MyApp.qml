@@ -49,8 +49,15 @@ Pane {
     palette.highlightedText: AppTheme.surAccent
     palette.brightText: AppTheme.texte
 
-    background: Rectangle {
-        color: AppTheme.fond
+    // The window's own ground, which it clears to before every frame, is the
+    // theme's: a rectangle of that colour under the pages would cost a
+    // software rasteriser a pass over the whole window each frame, mostly
+    // under pages that draw their own ground.
+    background: null
+    Binding {
+        target: app.Window.window
+        property: "color"
+        value: AppTheme.fond
     }
 
     RaccourcisFenetre {

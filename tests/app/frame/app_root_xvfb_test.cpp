@@ -75,6 +75,8 @@ TEST_P(AppRootXvfbTest, TheSplashIsDrawnBeforeTheRootWhichShowsItsPictureFromIts
     EXPECT_EQ(enfants(fenetre).first(), vue);
     EXPECT_EQ(enfants(fenetre).size(), 2);
     EXPECT_EQ(vue->size(), QSizeF(1280, 720));
+    // Where no page draws, the window's ground is the theme's.
+    EXPECT_EQ(fenetre->color(), AppTheme::fond());
     // The root's own splash found the picture decoded: it shows it at once,
     // so the hand-over draws no empty splash in between.
     auto *splash = vue->findChild<QQuickItem *>(QStringLiteral("image"));
