@@ -35,6 +35,6 @@ int main(int argc, char **argv)
     const int failed = RUN_ALL_TESTS();
     // Written now, while the folder is there: a write pending at exit would
     // make the folder again once it has gone.
-    Preferences::reloadForTests(QString());
+    Preferences::instance().flushNow();
     return failed;
 }
