@@ -25,7 +25,7 @@ Item {
         objectName: "fallback"
         anchors.fill: parent
         color: AppTheme.fond
-        visible: picture.status !== Image.Ready
+        visible: !picture.visible
     }
 
     Image {
