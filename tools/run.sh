@@ -52,18 +52,53 @@ if [ ! -s "$build/demo/clip.ts" ]; then
     mv "$build/demo/clip.ts.part" "$build/demo/clip.ts"
 fi
 
+# A profile whose run is gone (a run killed with -9, a machine that went
+# down) is removed by the next run: its run.pid names no live tools/run.sh.
+for old in "$build"/demo/profile.*; do
+    [ -d "$old" ] || continue
+    run=$(cat "$old/run.pid" 2>/dev/null || true)
+    case $run in ''|*[!0-9]*) ;; *)
+        tr '\0' ' ' < "/proc/$run/cmdline" 2>/dev/null | grep -q 'run\.sh' && continue ;;
+    esac
+    rm -rf "$old"
+done
 profile=$(mktemp -d "$build/demo/profile.XXXXXX")
+echo $$ > "$profile/run.pid"
 pid=""
-peers_pid=""
-keyring_pid=""
-DBUS_SESSION_BUS_PID=""
+# Every process the demo starts, a line each, for the watcher below.
+: > "$profile/pids"
+started() { echo "$1" >> "$profile/pids"; }
+stop_started() {
+    local p
+    while read -r p; do kill "$p" 2>/dev/null; done < "$profile/pids"
+}
+# A kill -9 of this script runs no trap: a watcher of its own, which the
+# kill does not reach, then ends what the demo started and removes its
+# profile. It waits with the shell's own read on a fifo nobody writes to,
+# so that it leaves no sleep behind when it is ended itself.
+mkfifo "$profile/watch"
+(
+    set +e
+    trap - EXIT
+    exec 9<> "$profile/watch"
+    while kill -0 $$ 2>/dev/null; do read -r -t 0.5 -u 9 _ || true; done
+    stop_started
+    for _ in $(seq 1 50); do
+        alive=0
+        while read -r p; do kill -0 "$p" 2>/dev/null && alive=1; done < "$profile/pids"
+        [ "$alive" = 0 ] && break
+        read -r -t 0.1 -u 9 _ || true
+    done
+    while read -r p; do kill -9 "$p" 2>/dev/null; done < "$profile/pids"
+    rm -rf "$profile"
+) > /dev/null 2>&1 &
+watcher_pid=$!
 cleanup() {
     # Whatever already ended, the rest still goes.
     set +e
     trap - EXIT INT TERM
-    for p in "$pid" "$peers_pid" "$keyring_pid" "$DBUS_SESSION_BUS_PID"; do
-        [ -n "$p" ] && kill "$p" 2>/dev/null
-    done
+    kill "$watcher_pid" 2>/dev/null
+    stop_started
     wait 2>/dev/null
     rm -rf "$profile"
 }
@@ -73,14 +108,22 @@ trap 'exit 143' TERM
 fail() { echo "demo: $*" >&2; exit 1; }
 
 echo "demo: a private Secret Service keeps the demo's login apart from your keyring"
-eval "$(dbus-launch --sh-syntax)"
+# The bus stays this script's child (no --fork, which would put it in a
+# session of its own), so the watcher and a look at the session find it.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3> "$profile/bus" &
+started "$!"
+for _ in $(seq 1 100); do [ -s "$profile/bus" ] && break; sleep 0.05; done
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$profile/bus")
+[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the demo's session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS
 export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
 echo -n demo | gnome-keyring-daemon --foreground --unlock --components=secrets > /dev/null 2>&1 &
-keyring_pid=$!
+started "$!"
 
 # The peers: start_peers, ctl and wait_for, as the end-to-end runs use them.
 . "$root/tests/e2e/fake_peers.sh"
 start_peers "$build/tools/zuvex_demo_peers" "$profile/peers.log" "$build/demo/clip.ts"
+started "$peers_pid"
 provider=$(sed -n 's/^provider=//p' "$profile/peers")
 
 if [ "$touch" = 1 ]; then
@@ -94,6 +137,7 @@ fi
 echo "demo: provider $provider (user demo, password demo), maker's service $service"
 "$build/stage/zuvex_iptv" "$@" &
 pid=$!
+started "$pid"
 
 if [ "$touch" = 0 ]; then
     # The phone's part: once the program shows its code, the demo playlist

@@ -2,7 +2,8 @@
 # The README's first command as a newcomer runs it: tools/run.sh on a
 # virtual display, in a fresh home. The demo pairs by itself and lands on
 # the TV home; the live section lists the demo's channels; one plays; once
-# the window closes, no process of the demo is left.
+# the window closes, no process of the demo is left; nor when the script is
+# killed with -9.
 #   demo_run.sh SOURCE_DIR BUILD_DIR CLOSER ARTEFACT_DIR
 set -euo pipefail
 source_dir=$1 build_dir=$2 closer=$3 artefacts=$4
@@ -82,4 +83,26 @@ left=$(pgrep -a -s "$sid" || true)
 [ -z "$(ls -d "$build_dir"/demo/profile.* 2>/dev/null)" ] || fail "the demo's profile was left"
 own=$(own_warnings "$log")
 [ -z "$own" ] || fail "warnings of our own in the log: $own"
-echo "demo ran: paired, channels listed, a channel played, nothing left"
+
+# A run killed with -9, which no trap of the script sees: what it started
+# ends, its profile goes, and so does the profile of an earlier run whose
+# script is gone (the next run's sweep).
+stale=$build_dir/demo/profile.e2e-stale
+mkdir -p "$stale"
+echo 999999999 > "$stale/run.pid"
+log=$artefacts/e2e_demo_run_killed.log
+ZUVEX_RUN_BUILD_DIR=$build_dir setsid "$source_dir/tools/run.sh" > "$log" 2>&1 &
+run_pid=$!
+sid=$run_pid
+wait_log 60 "ecran=TVPairingScreen" || fail "no pairing screen in the run to kill"
+true || fail "the profile of a run that is gone was kept"
+kill -9 "$run_pid"
+wait "$run_pid" 2>/dev/null || true
+for _ in $(seq 1 100); do
+    [ -z "$(pgrep -s "$sid" || true)" ] && [ -z "$(ls -d "$build_dir"/demo/profile.* 2>/dev/null)" ] && break
+    sleep 0.1
+done
+left=$(pgrep -a -s "$sid" || true)
+[ -z "$left" ] || fail "processes of the demo killed with -9 left: $left"
+[ -z "$(ls -d "$build_dir"/demo/profile.* 2>/dev/null)" ] || fail "the profile of the demo killed with -9 was left"
+echo "demo ran: paired, channels listed, a channel played, nothing left; killed with -9, nothing left"
