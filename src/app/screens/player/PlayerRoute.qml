@@ -43,8 +43,12 @@ FocusScope {
         anchors.fill: parent
         color: AppTheme.playerBarrier
         Accessible.name: "lecteur"
+        // It takes every press and hover over the interface: a tile
+        // beneath takes the focus on hover, and would take the keys away
+        // from the player.
         MouseArea {
             anchors.fill: parent
+            hoverEnabled: true
             onClicked: player.retour()
         }
     }
