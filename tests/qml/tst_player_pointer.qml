@@ -215,4 +215,17 @@ TestCase {
         verify(!opened.state.listOpen, "a tap on the picture closes the panel")
         compare(opened.beneath.taps, 0)
     }
+
+    // A player that closes while its guide is above it (its stream failed,
+    // the window's close) leaves the stack with the guide: no route stays
+    // behind, and no player stays counted open.
+    function test_a_player_closing_under_its_guide_leaves_with_it() {
+        const opened = openRoute(true, 1)
+        clickGuideButton(opened)
+        opened.state._close()
+        tryCompare(opened.pile, "depth", 1)
+        compare(opened.pile.currentItem, opened.beneath)
+        verify(opened.beneath.enabled, "the interface takes the pointer again")
+        tryVerify(() => ViewTestKit.openPlayers() === 0)
+    }
 }
