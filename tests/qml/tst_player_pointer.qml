@@ -228,4 +228,30 @@ TestCase {
         verify(opened.beneath.enabled, "the interface takes the pointer again")
         tryVerify(() => ViewTestKit.openPlayers() === 0)
     }
+
+    // The star, its message and the stored favourites agree after every
+    // click: each click toggles once.
+    function test_the_stars_clicks_and_message_agree_data() {
+        return [{ tag: "tv", tv: true }, { tag: "touch", tv: false }]
+    }
+
+    function test_the_stars_clicks_and_message_agree(data) {
+        const opened = openRoute(data.tv, 2)
+        opened.state._showAndKeep()
+        const favorite = findChild(opened.player, "favoriteButton").parent
+        const snackText = findChild(findChild(favorite, "favoriteSnack").contentItem, "snackText")
+        tryVerify(() => favorite.visible && opened.state.controlsVisible)
+        waitForRendering(opened.route)
+        for (let click = 0; click < 4; ++click) {
+            const before = favorite.isFavorite
+            const revision = FavoritesService.revision
+            opened.state._showAndKeep()
+            clickOn(findChild(favorite, "favoriteButton"))
+            tryVerify(() => FavoritesService.revision > revision && favorite.isFavorite !== before,
+                      2000, "click " + click + " turns the star")
+            compare(FavoritesService.revision, revision + 1, "one toggle per click")
+            compare(favorite.isFavorite, !before)
+            tryCompare(snackText, "text", before ? L10n.removedFromFavorites : L10n.addedToFavorites)
+        }
+    }
 }
