@@ -1,6 +1,7 @@
 #include "core/method_channel.h"
 #include "core/preferences.h"
 #include "frame/image_network_factory.h"
+#include "frame/lecteurs_ouverts.h"
 #include "frame/pointer_motion.h"
 #include "http_test_server.h"
 #include "memory_secure_store.h"
@@ -256,6 +257,8 @@ class ViewTestKit : public QObject
 {
     Q_OBJECT
 public:
+    // How many player views the window's close handling counts open.
+    Q_INVOKABLE int openPlayers() const { return LecteursOuverts::nombre(); }
     // Feeds `choices` (a TrackChoices) as the engine would: track lists of
     // {id, title, language} and the current audio and subtitle ids; its
     // choices are recorded in `trackCalls`.

@@ -37,13 +37,28 @@ StackView {
 
     // A page that animates itself over the interface (the player) comes and
     // goes without the slide.
-    // The page beneath stays painted under it.
+    // The page beneath stays painted under it, out of the pointer's reach
+    // until it is the top page again: pointer handlers under a page that
+    // takes a press still hear it, so a tile beneath the player would
+    // play its channel, or take the focus on hover.
+    property var coveredPages: []
     function pushImmediate(page, props) {
         const beneath = currentItem
         const pushed = push(page, props, StackView.Immediate)
-        if (pushed && beneath)
+        if (pushed && beneath) {
             beneath.visible = true
+            if (beneath.enabled) {
+                beneath.enabled = false
+                coveredPages = coveredPages.concat([beneath])
+            }
+        }
         return pushed
+    }
+    onCurrentItemChanged: {
+        if (coveredPages.indexOf(currentItem) < 0)
+            return
+        currentItem.enabled = true
+        coveredPages = coveredPages.filter(page => page !== currentItem)
     }
     // One page only: a null first argument would pop down to the first page.
     function popImmediate() { return pop(StackView.Immediate) }

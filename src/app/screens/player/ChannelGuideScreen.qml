@@ -24,6 +24,18 @@ AppBackgroundScaffold {
 
         ChannelGuideState { id: guide }
 
+        // The guide covers the player and the interface as a full page: a
+        // click, the wheel or the pointer moving anywhere on it reaches
+        // nothing beneath (neither the player nor the interface's tiles,
+        // which would take the focus or play a channel).
+        MouseArea {
+            objectName: "guideCover"
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: (wheel) => { wheel.accepted = true }
+        }
+
         Connections {
             target: L10n
             function onCatalogueChanged() { guide.reconstruire() }

@@ -28,6 +28,16 @@ FocusScope {
     // Keys from the rows re-arm the idle time and go on unhandled.
     Keys.onPressed: (event) => { panelState._rearmer(); event.accepted = false }
 
+    // The panel takes the pointer over its whole area: a click between its
+    // rows or on its title never reaches the picture beneath (a tap there
+    // closes the panel).
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: (wheel) => { wheel.accepted = true }
+    }
+
     // The panel lies along the player's outer edge: its outer corners follow
     // the player's rounded corners. The rounding of its inner side runs
     // past the clip, so that side stays straight.

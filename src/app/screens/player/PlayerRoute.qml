@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Zuvex
 
 // The player's page on the root navigator: a dark barrier over the
@@ -22,10 +23,22 @@ FocusScope {
         property: "shown"
         to: 0
         duration: 140
+        // The route takes itself off the stack, with whatever lies above it
+        // (the guide): the top page is not always this route, and a route
+        // left behind would keep the player counted open, which turns every
+        // later window close into a back action.
         onFinished: {
-            const nav = route.Navigateur.navigateur
-            if (nav)
-                nav.popOverlay()
+            const view = route.StackView.view
+            const index = route.StackView.index
+            if (!view || index < 0)
+                return
+            if (index === view.depth - 1) {
+                const nav = route.Navigateur.navigateur
+                if (nav)
+                    nav.popOverlay()
+            } else if (index > 0) {
+                view.pop(view.get(index - 1), StackView.Immediate)
+            }
         }
     }
 
@@ -43,8 +56,12 @@ FocusScope {
         anchors.fill: parent
         color: AppTheme.playerBarrier
         Accessible.name: "lecteur"
+        // It takes every press and hover over the interface: a tile
+        // beneath takes the focus on hover, and would take the keys away
+        // from the player.
         MouseArea {
             anchors.fill: parent
+            hoverEnabled: true
             onClicked: player.retour()
         }
     }

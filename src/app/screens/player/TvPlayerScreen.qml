@@ -57,7 +57,8 @@ FocusScope {
         }
         const result = nav.pushSlide(Qt.resolvedUrl("ChannelGuideScreen.qml"),
                                      { streamId: streamId, name: name, icon: icon })
-        result.popped.connect(() => screenState.guideFerme())
+        // The player may have gone with the guide above it.
+        result.popped.connect(() => { if (screenState) screenState.guideFerme() })
     }
 
     FocusNode { id: listNode; debugLabel: "tvList"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
