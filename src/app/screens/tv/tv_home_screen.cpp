@@ -38,7 +38,7 @@ struct Section
     const char *labelKey;
     const char *icon;
     QColor (*colour)(); // the entry's colour in the theme, or none
-    // The section's page; replacing a placeholder means replacing this file.
+    // The section's page.
     const char *page;
     bool ownStack;
     Given given;
