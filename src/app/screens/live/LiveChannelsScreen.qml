@@ -208,5 +208,6 @@ FocusScope {
         id: messageBar
         objectName: "messageBar"
         anchors.fill: parent
+        compact: true
     }
 }

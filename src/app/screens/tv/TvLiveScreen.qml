@@ -316,6 +316,7 @@ TabBackGuard {
         id: messageBar
         objectName: "messageBar"
         anchors.fill: parent
+        compact: true
     }
 
     TvMenuRangement {
