@@ -53,5 +53,24 @@ TestCase {
         compare(actions.count, 1)
     }
 
+    // The compact bar hugs its text in the middle of the page, and a long
+    // text wraps inside the page's margins.
+    function test_compactBarHugsItsText() {
+        const page = createTemporaryObject(pageView, testCase)
+        page.bar.compact = true
+        page.bar.remplacer("Rangement non enregistré")
+        waitForRendering(page)
+        const barre = findChild(page.bar, "barreMessage")
+        verify(barre.visible)
+        verify(barre.width < 400, barre.width)
+        compare(barre.x + barre.width / 2, page.width / 2)
+        verify(Qt.colorEqual(barre.color, AppTheme.surface))
+
+        page.bar.remplacer("Rangement non enregistré, vérifie ta connexion ".repeat(6))
+        waitForRendering(page)
+        compare(barre.width, page.width - 64)
+        verify(barre.height > 60, barre.height)
+    }
+
     property Component signalSpyComponent: Component { SignalSpy {} }
 }

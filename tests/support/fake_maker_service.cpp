@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace test {
 namespace {
 
@@ -52,6 +54,7 @@ HttpResponse FakeMakerService::answer(const HttpRequest &request)
     HttpResponse response = answerNormally(request);
     if (m_mode == Mode::Slow)
         response.delayMs = m_slowMs;
+    response.delayMs = std::max(response.delayMs, m_delays.value(request.path));
     return response;
 }
 

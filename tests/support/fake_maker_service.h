@@ -46,6 +46,8 @@ public:
     // web page with status 200.
     void setMode(Mode mode);
     void setSlowMs(int ms) { m_slowMs = ms; }
+    // Requests to `path` are answered `ms` milliseconds after they arrive.
+    void setDelayMs(const QString &path, int ms) { m_delays.insert(path, ms); }
 
     // The favourite items stored for an account, as "favorites-set.php" sent them.
     QJsonArray favorites(qint64 account) const { return m_favorites.value(account); }
@@ -66,6 +68,7 @@ private:
     Account m_account;
     Mode m_mode = Mode::Normal;
     int m_slowMs = 13000;
+    QHash<QString, int> m_delays;
     QHash<qint64, QJsonArray> m_favorites;
 };
 

@@ -138,15 +138,11 @@ void EpgService::augmenterRevision()
 
 void EpgService::resetForTests()
 {
+    vider();
     EpgService *self = instance();
-    self->m_minuterie.stop();
-    self->m_cache.clear();
-    self->m_datees.clear();
-    self->m_enCours.clear();
-    self->m_file.clear();
-    self->m_api.reset();
+    // Unlike `vider`, requests still in flight stop counting and their
+    // answers are dropped whatever they carry: a test starts from nothing.
     self->m_nbEnCours = 0;
-    ++self->m_generation;
     ++self->m_epoque;
     self->m_revision = 0;
     self->m_chargeur = nullptr;

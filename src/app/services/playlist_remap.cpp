@@ -1,33 +1,35 @@
 #include "services/playlist_remap.h"
 
+#include "utils/espaces.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
 namespace {
 
-// The white space of the name patterns: every Unicode space separator, not
-// only the ASCII ones, so that a no-break space around a tag counts too.
-#define WS "[\\t\\n\\x{0B}\\f\\r \\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]"
+// A pattern whose "%1" stands for one white-space character.
+QRegularExpression withSpaces(const QString &pattern)
+{
+    return QRegularExpression(pattern.arg(QStringLiteral("[") + kClasseEspaces + QStringLiteral("]")));
+}
 
 const QRegularExpression &leadingBracketTag()
 {
-    static const QRegularExpression re(QStringLiteral("^" WS "*[|\\[]" WS "*[a-z]{2,4}" WS "*[|\\]]" WS "*"));
+    static const QRegularExpression re = withSpaces(QStringLiteral("^%1*[|\\[]%1*[a-z]{2,4}%1*[|\\]]%1*"));
     return re;
 }
 
 const QRegularExpression &leadingColonTag()
 {
-    static const QRegularExpression re(QStringLiteral("^" WS "*[a-z]{2,4}" WS "*[:|]" WS "*"));
+    static const QRegularExpression re = withSpaces(QStringLiteral("^%1*[a-z]{2,4}%1*[:|]%1*"));
     return re;
 }
 
 const QRegularExpression &leadingDashTag()
 {
-    static const QRegularExpression re(QStringLiteral("^" WS "*[a-z]{2,3}" WS "+-" WS "+"));
+    static const QRegularExpression re = withSpaces(QStringLiteral("^%1*[a-z]{2,3}%1+-%1+"));
     return re;
 }
-
-#undef WS
 
 const QRegularExpression &bracketedPart()
 {

@@ -19,9 +19,10 @@ struct State
     std::optional<qint64> tvAccountId;
 };
 
-// Never goes back, not even for tests: a pass of an earlier test that is
-// still waiting must see a change too.
+// These never go back, not even for tests: a pass of an earlier test that
+// is still waiting must see a change too.
 quint64 g_generation = 0;
+quint64 g_signOutEpoch = 0;
 
 State &state()
 {
@@ -112,6 +113,17 @@ quint64 SyncIdentity::generation()
 void SyncIdentity::advanceGeneration()
 {
     ++g_generation;
+}
+
+quint64 SyncIdentity::signOutEpoch()
+{
+    return g_signOutEpoch;
+}
+
+void SyncIdentity::beginSignOut()
+{
+    ++g_signOutEpoch;
+    advanceGeneration();
 }
 
 void SyncIdentity::resetForTests()

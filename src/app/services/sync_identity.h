@@ -36,5 +36,14 @@ public:
     static quint64 generation();
     static void advanceGeneration();
 
+    // Moves on once when the user begins to sign out, before anything is
+    // cleared. Work started for the signed-in user that waits on something
+    // (the TV home's device synchronisation) notes it when it starts and
+    // writes nothing once it moved, whether or not its screen still shows:
+    // otherwise an answer arriving late would store the old account again.
+    static quint64 signOutEpoch();
+    // Moves the sign-out epoch and the generation on.
+    static void beginSignOut();
+
     static void resetForTests();
 };

@@ -3,14 +3,17 @@
 #include <QString>
 #include <QStringView>
 
-// White space as the catalogue's text rules see it: the Unicode spaces,
-// line breaks and the byte-order mark, the same set in every helper so
-// that trimming, collapsing and the patterns agree.
+// White space as the text rules see it, the one set of the program: every
+// character of the Unicode White_Space property (tab to carriage return,
+// the space, next line U+0085, the no-break spaces, the space separators,
+// the line and paragraph separators) and the byte-order mark. Trimming,
+// collapsing and the patterns' "\s" all use it, so they agree.
 inline bool estEspace(char16_t c)
 {
     if (c < 0x80)
         return c == u' ' || (c >= u'\t' && c <= u'\r');
     switch (c) {
+    case 0x0085:
     case 0x00A0:
     case 0x1680:
     case 0x2028:
@@ -37,5 +40,5 @@ inline QStringView trimEspaces(QStringView text)
 // The same set inside a regular-expression character class, so that a
 // pattern's "\s" is written "[" + kClasseEspaces + "]".
 inline const QString kClasseEspaces
-    = QStringLiteral("\\t\\n\\x{0B}\\f\\r \\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}"
+    = QStringLiteral("\\t\\n\\x{0B}\\f\\r \\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}"
                      "\\x{3000}\\x{FEFF}");

@@ -1,5 +1,7 @@
 #include "utils/texte_reseau.h"
 
+#include "utils/espaces.h"
+
 #include <simdjson.h>
 
 namespace {
@@ -113,32 +115,13 @@ QByteArray texteReseauUtf8(const QByteArray &bytes)
 
 bool isTrimSpace(char32_t c)
 {
-    if (c <= 0x20)
-        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-    switch (c) {
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-    case 0xFEFF: return true;
-    default: return c >= 0x2000 && c <= 0x200A;
-    }
+    // Every white-space character lies in the basic plane.
+    return c <= 0xFFFF && estEspace(char16_t(c));
 }
 
 QStringView trimSpaces(QStringView text)
 {
-    // None of these characters lies outside the basic plane.
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimSpace(text[begin].unicode()))
-        ++begin;
-    while (end > begin && isTrimSpace(text[end - 1].unicode()))
-        --end;
-    return text.sliced(begin, end - begin);
+    return trimEspaces(text);
 }
 
 std::string_view trimSpacesUtf8(std::string_view text)

@@ -24,9 +24,8 @@ bool isValidUtf8(QByteArrayView bytes);
 // (the WHATWG Encoding Standard's replacement practice).
 QString decodeUtf8Lenient(QByteArrayView bytes);
 
-// The white space that text trimming removes at both ends: ASCII tab to
-// carriage return and space, NEL, no-break spaces, the Unicode space
-// separators, line and paragraph separators and the byte order mark.
+// The white space of utils/espaces.h (`estEspace`), for code points and
+// UTF-8 bytes.
 bool isTrimSpace(char32_t c);
 QStringView trimSpaces(QStringView text);
 // The same on valid UTF-8. Damaged bytes are read as some code point, never

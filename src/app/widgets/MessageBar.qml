@@ -9,6 +9,10 @@ Item {
     readonly property alias texteAffiche: etat.texteAffiche
     readonly property alias actionAffichee: etat.actionAffichee
     readonly property alias enAttente: etat.enAttente
+    // A lighter bar only as wide as its text, its text centred: on the dark
+    // ground of the TV and live-channel screens the wide dark strip would
+    // hardly show.
+    property bool compact: false
 
     signal actionDeclenchee(int id)
 
@@ -29,12 +33,15 @@ Item {
 
         visible: etat.affiche
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
+        anchors.bottomMargin: root.compact ? 24 : 16
         x: (root.width - width) / 2
-        width: Math.min(root.width - 32, 640)
-        height: Math.max(48, contenu.implicitHeight + 24)
-        radius: 8
-        color: erreur ? AppTheme.erreur : AppTheme.darkCard
+        width: root.compact ? Math.min(root.width - 64, message.implicitWidth + contenu.anchors.leftMargin
+                                       + contenu.anchors.rightMargin
+                                       + (bouton.visible ? bouton.implicitWidth + contenu.spacing : 0))
+                            : Math.min(root.width - 32, 640)
+        height: root.compact ? contenu.implicitHeight + 24 : Math.max(48, contenu.implicitHeight + 24)
+        radius: root.compact ? 10 : 8
+        color: erreur ? AppTheme.erreur : root.compact ? AppTheme.surface : AppTheme.darkCard
 
         // A sideways swipe puts the bar away.
         DragHandler {
@@ -55,19 +62,20 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: 16
-            anchors.rightMargin: 8
+            anchors.leftMargin: root.compact ? 20 : 16
+            anchors.rightMargin: root.compact && !bouton.visible ? 20 : 8
             spacing: 8
 
             Text {
+                id: message
                 width: contenu.width - (bouton.visible ? bouton.width + contenu.spacing : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 text: etat.texteAffiche
-                horizontalAlignment: Text.AlignLeft
+                horizontalAlignment: root.compact ? Text.AlignHCenter : Text.AlignLeft
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 color: AppTheme.texte
-                font.pixelSize: 14
+                font.pixelSize: root.compact ? 15 : 14
             }
 
             Text {
@@ -77,7 +85,7 @@ Item {
                 text: etat.actionAffichee
                 textFormat: Text.PlainText
                 color: barre.erreur ? AppTheme.texte : AppTheme.accent
-                font.pixelSize: 14
+                font.pixelSize: root.compact ? 15 : 14
                 font.bold: true
                 padding: 8
 

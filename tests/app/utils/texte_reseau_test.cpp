@@ -1,6 +1,12 @@
 #include "utils/texte_reseau.h"
 
+#include "core/nom_chaine.h"
+#include "utils/espaces.h"
+#include "utils/search_utils.h"
+
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -74,3 +80,26 @@ TEST(TexteReseau, TrimsUnicodeSpacesAndTheByteOrderMark)
     EXPECT_EQ(trimSpacesUtf8("\xC2\x85\r\n"), "");
     EXPECT_EQ(trimSpacesUtf8("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9");
 }
+
+// Trimming here, trimming and collapsing in the catalogue helpers and the
+// patterns' white-space class are one set; U+0085 (next line, what a
+// Latin-1 reading makes of byte 0x85) belongs to it everywhere.
+TEST(TexteReseau, OneWhiteSpaceSetForTrimmingCollapsingAndPatterns)
+{
+    const QRegularExpression pattern(QStringLiteral("^[") + kClasseEspaces + QStringLiteral("]$"));
+    ASSERT_TRUE(pattern.isValid());
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const bool space = estEspace(char16_t(c));
+        ASSERT_EQ(isTrimSpace(c), space) << std::hex << quint32(c);
+        ASSERT_EQ(pattern.match(QString(QChar(char16_t(c)))).hasMatch(), space) << std::hex << quint32(c);
+    }
+    EXPECT_TRUE(estEspace(0x0085));
+    EXPECT_FALSE(isTrimSpace(0x10000));
+
+    EXPECT_EQ(trimEspaces(u"\u0085Titre\u0085"), u"Titre");
+    EXPECT_EQ(titreSuggestion(u"Un\u0085film\u0085 (2019)"), QStringLiteral("Un film"));
+    EXPECT_EQ(nomChaine(QStringLiteral("|FR|\u0085TF1")), QStringLiteral("TF1"));
+}
+

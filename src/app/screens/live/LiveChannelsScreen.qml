@@ -19,7 +19,7 @@ FocusScope {
         id: screenState
         categoryId: root.categoryId
         categoryName: root.categoryName
-        onMessageRequested: (text) => messageBar.show(text)
+        onMessageRequested: (text) => messageBar.remplacer(text)
     }
     Component.onCompleted: screenState.start()
 
@@ -203,37 +203,11 @@ FocusScope {
         }
     }
 
-    Rectangle {
+    // Laid over the whole screen: only its strip at the bottom takes input.
+    MessageBar {
         id: messageBar
         objectName: "messageBar"
-        property alias text: messageText.text
-
-        function show(message) {
-            text = message
-            visible = true
-            messageTimer.restart()
-        }
-
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        width: Math.min(parent.width - 64, messageText.implicitWidth + 40)
-        height: messageText.implicitHeight + 24
-        radius: 10
-        color: AppTheme.surface
-        visible: false
-
-        Text {
-            id: messageText
-            anchors.centerIn: parent
-            textFormat: Text.PlainText
-            color: AppTheme.texte
-            font.pixelSize: 15
-        }
-        Timer {
-            id: messageTimer
-            interval: 4000
-            onTriggered: messageBar.visible = false
-        }
+        anchors.fill: parent
+        compact: true
     }
 }

@@ -38,7 +38,7 @@ struct Section
     const char *labelKey;
     const char *icon;
     QColor (*colour)(); // the entry's colour in the theme, or none
-    // The section's page; replacing a placeholder means replacing this file.
+    // The section's page.
     const char *page;
     bool ownStack;
     Given given;
@@ -81,6 +81,7 @@ quint64 nextKeySerial()
 
 TvHomeScreenState::TvHomeScreenState(QObject *parent)
     : QObject(parent)
+    , m_signOutEpoch(SyncIdentity::signOutEpoch())
 {
     _nouvellesCles();
     connect(ContentProvider::instance(), &ContentProvider::changed, this, &TvHomeScreenState::playlistNameChanged);
@@ -218,11 +219,19 @@ QCoro::Task<> TvHomeScreenState::_synchroniser()
     co_await std::move(running);
 }
 
+bool TvHomeScreenState::PassGuard::holds() const
+{
+    return home && signOutEpoch == SyncIdentity::signOutEpoch();
+}
+
 QCoro::Task<> TvHomeScreenState::pass(QPointer<TvHomeScreenState> self)
 {
+    if (!self)
+        co_return;
+    const PassGuard guard{self, self->m_signOutEpoch};
     // A failed step ends the pass; the next tick tries again.
     try {
-        QCoro::Task<> body = passBody(self);
+        QCoro::Task<> body = passBody(guard);
         co_await std::move(body);
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("tv-sync: passe interrompue (") + errorTypeName(e) + QStringLiteral(")");
@@ -231,28 +240,31 @@ QCoro::Task<> TvHomeScreenState::pass(QPointer<TvHomeScreenState> self)
     }
 }
 
-QCoro::Task<> TvHomeScreenState::passBody(QPointer<TvHomeScreenState> self)
+// The guard is asked after every wait and before every write: a sign-out
+// clears the stored account, so an answer that arrives after it began would
+// otherwise look like a new account and store the old one again.
+QCoro::Task<> TvHomeScreenState::passBody(PassGuard guard)
 {
     QCoro::Task<std::optional<TvSyncResult>> device = TvDeviceService::synchroniser();
     const std::optional<TvSyncResult> answer = co_await std::move(device);
-    if (!self || !answer)
+    if (!guard.holds() || !answer)
         co_return;
 
     QCoro::Task<> identity = SyncIdentity::poserTv(answer->accountId, answer->firebaseUid);
     co_await std::move(identity);
-    if (!self)
+    if (!guard.holds())
         co_return;
 
     QCoro::Task<std::optional<qint64>> reading = TvDeviceService::compteLocal();
     const std::optional<qint64> stored = co_await std::move(reading);
-    if (!self)
+    if (!guard.holds())
         co_return;
 
     bool playlistChanged = false;
     if (answer->credentials) {
         QCoro::Task<bool> check = PlaylistIdentity::aChange(*answer->credentials);
         playlistChanged = co_await std::move(check);
-        if (!self)
+        if (!guard.holds())
             co_return;
     }
 
@@ -267,17 +279,22 @@ QCoro::Task<> TvHomeScreenState::passBody(QPointer<TvHomeScreenState> self)
     }
     if (!answer->credentials)
         co_return;
-    QCoro::Task<> applying = apply(self, answer->accountId, *answer->credentials);
+    QCoro::Task<> applying = apply(guard, answer->accountId, *answer->credentials);
     co_await std::move(applying);
 }
 
 // The new login and account are stored before the playlist signature moves,
-// so that a pass cut short is applied again by the next one.
-QCoro::Task<> TvHomeScreenState::apply(QPointer<TvHomeScreenState> self, qint64 accountId,
-                                       XtreamCredentials credentials)
+// so that a pass cut short is applied again by the next one. A write that
+// was already under way when a sign-out began lands before the sign-out's
+// own removal of it: the credential store and the databases serve their
+// callers in turn.
+QCoro::Task<> TvHomeScreenState::apply(PassGuard guard, qint64 accountId, XtreamCredentials credentials)
 {
     QCoro::Task<bool> writing = CredentialsStore::ecrireXtream(credentials);
-    if (!co_await std::move(writing)) {
+    const bool written = co_await std::move(writing);
+    if (!guard.holds())
+        co_return;
+    if (!written) {
         qWarning().noquote() << QStringLiteral("tv-sync: identifiants non enregistrés, compte ") +
                                     QString::number(accountId) + QStringLiteral(" non appliqué");
         co_return;
@@ -285,21 +302,23 @@ QCoro::Task<> TvHomeScreenState::apply(QPointer<TvHomeScreenState> self, qint64 
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
     QCoro::Task<> remember = TvDeviceService::memoriserCompte(accountId);
     co_await std::move(remember);
+    if (!guard.holds())
+        co_return;
 
     QCoro::Task<bool> identity = PlaylistIdentity::reconcilier(credentials);
     co_await std::move(identity);
-    if (!self)
+    if (!guard.holds())
         co_return;
 
     ContentProvider *catalogue = ContentProvider::instance();
     QCoro::Task<> emptying = catalogue->viderCacheDisque();
     co_await std::move(emptying);
-    if (!self)
+    if (!guard.holds())
         co_return;
 
     catalogue->setCompteActif(accountId);
     catalogue->setCredentials(credentials);
-    self->rebuildSections();
+    guard.home->rebuildSections();
     qInfo().noquote() << QStringLiteral("tv-sync: compte ") + QString::number(accountId) +
                              QStringLiteral(" appliqué, listes rechargées");
 

@@ -98,9 +98,18 @@ signals:
     void exitRequested();
 
 private:
+    // Whether a pass may go on to its next step: the home still lives and
+    // nobody began to sign out since it was made.
+    struct PassGuard
+    {
+        QPointer<TvHomeScreenState> home;
+        quint64 signOutEpoch = 0;
+        bool holds() const;
+    };
+
     static QCoro::Task<> pass(QPointer<TvHomeScreenState> self);
-    static QCoro::Task<> passBody(QPointer<TvHomeScreenState> self);
-    static QCoro::Task<> apply(QPointer<TvHomeScreenState> self, qint64 accountId, XtreamCredentials credentials);
+    static QCoro::Task<> passBody(PassGuard guard);
+    static QCoro::Task<> apply(PassGuard guard, qint64 accountId, XtreamCredentials credentials);
     void _nouvellesCles();
 
     int m_currentTab = 0;
@@ -108,6 +117,9 @@ private:
     std::array<QString, 4> m_tabKeys; // tabs 1, 2 and 3
     bool m_sectionsReady = false;
     bool m_started = false;
+    // The sign-out epoch when this home was made: it serves the user who was
+    // signed in then, and none of its passes writes after a sign-out began.
+    const quint64 m_signOutEpoch;
     QTimer m_syncTimer;
     std::array<QPointer<QObject>, kTabCount> m_sectionItems;
     std::array<QPointer<Navigateur>, kTabCount> m_navigators;

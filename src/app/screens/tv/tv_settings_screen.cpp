@@ -151,6 +151,9 @@ QCoro::Task<bool> TvSettingsScreenState::seDeconnecter(QPointer<TvSettingsScreen
     // Each step is awaited before the next; a failing step (other than the
     // purge and the identity, which absorb their own errors) ends the run
     // there, leaving the screen as it is.
+    // Before anything is cleared: synchronisations still waiting on the
+    // service belong to the user leaving and must not store them again.
+    SyncIdentity::beginSignOut();
     try {
         Preferences &preferences = Preferences::instance();
         co_await CredentialsStore::oublierXtream();
