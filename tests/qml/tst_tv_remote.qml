@@ -161,7 +161,11 @@ TestCase {
         w.check("the channel list")
         w.verifyOn("backChip", "a category opens on its back chip")
         w.pressUntil(Qt.Key_Down, "channelGrid")
-        w.verifyOn("tile_0", "the first channel under the header")
+        // A channel of the first row, on its play half: under the wide
+        // filter box, the nearest to its middle of the halves sharing most
+        // of its width.
+        compare(w.focused().objectName, "channelPart", "Down from the header lands on a channel, not a star")
+        verify(["tile_0", "tile_1"].includes(w.focused().parent.objectName), w.nameOf(w.focused()))
         w.allDirections(12)
         w.press(Qt.Key_Back, "Back from the channels")
         compare(t.home.etat.currentTab, 1)

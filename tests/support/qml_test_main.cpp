@@ -33,7 +33,10 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QtQuickTest>
 
 #include <algorithm>
@@ -670,6 +673,18 @@ public:
     {
         Preferences::instance().setStringList(QStringLiteral("fav_live"), ids);
         FavoritesService::incrementerRevision();
+    }
+    // One key event into the window of `item` as the window system hands it
+    // over, with its auto-repeat flag and its moment (ms): a held key arrives
+    // as a press, then release and press pairs of one moment (marked as
+    // repeats, or not when the toolkit missed them), then a plain release.
+    Q_INVOKABLE void sendKey(QQuickItem *item, bool press, int key, bool autoRepeat, double timestamp)
+    {
+        if (!item || !item->window())
+            return;
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
+        event.setTimestamp(quint64(timestamp));
+        QCoreApplication::sendEvent(item->window(), &event);
     }
     // On: a player that would open is only written down in `opened`.
     Q_INVOKABLE void capturePlayers(bool on)

@@ -1,5 +1,8 @@
 #include "frame/focus_key_machine.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 FocusKeyMachine::FocusKeyMachine(QObject *parent)
     : QObject(parent)
 {
@@ -9,7 +12,7 @@ FocusKeyMachine::FocusKeyMachine(QObject *parent)
     // is gone, it cannot fire.
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_pressed)
-            emit longPress();
+            runLongPress();
     });
 }
 
@@ -45,6 +48,7 @@ bool FocusKeyMachine::keyPress(int key, bool autoRepeat)
         return true;
     }
     if (!autoRepeat) {
+        m_key = key;
         setPressed(true);
         m_timer.start();
         return true;
@@ -53,7 +57,7 @@ bool FocusKeyMachine::keyPress(int key, bool autoRepeat)
         return false;
     if (m_timer.isActive()) {
         m_timer.stop();
-        emit longPress();
+        runLongPress();
     }
     return true;
 }
@@ -80,10 +84,63 @@ void FocusKeyMachine::focusLost()
     setPressed(false);
 }
 
+void FocusKeyMachine::runLongPress()
+{
+    // The rest of the key is the guard's: its repeats and its release reach
+    // no one, here or wherever the long press moved the focus.
+    HeldKeyGuard::instance().hold(m_key, this);
+    emit longPress();
+}
+
 void FocusKeyMachine::setPressed(bool pressed)
 {
     if (m_pressed == pressed)
         return;
     m_pressed = pressed;
     emit pressedChanged();
+}
+
+HeldKeyGuard &HeldKeyGuard::instance()
+{
+    // Lives as long as the application; filters only while a key is held.
+    static HeldKeyGuard *guard = new HeldKeyGuard;
+    return *guard;
+}
+
+void HeldKeyGuard::hold(int key, FocusKeyMachine *machine)
+{
+    m_machine = machine;
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (m_key == 0)
+        app->installEventFilter(this);
+    m_key = key;
+    m_releasedAt.reset();
+}
+
+bool HeldKeyGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!watched->isWindowType() || (!press && event->type() != QEvent::KeyRelease))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != m_key)
+        return false;
+    if (press && !key->isAutoRepeat() && !(m_releasedAt && *m_releasedAt == key->timestamp())) {
+        // A new press: the key was let go (its release may have gone to
+        // another application).
+        m_key = 0;
+        m_releasedAt.reset();
+        QCoreApplication::instance()->removeEventFilter(this);
+        return false;
+    }
+    if (!press && !key->isAutoRepeat()) {
+        m_releasedAt = key->timestamp();
+        // The element that long-pressed, if it still listens, ends its press
+        // without acting.
+        if (m_machine)
+            m_machine->keyRelease(m_key, false);
+    }
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QPropertyAnimation>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -49,6 +51,14 @@ bool inBand(const QRectF &from, const QRectF &candidate, FocusDirection directio
     return candidate.left() < from.right() && candidate.right() > from.left();
 }
 
+// How much of `from`'s extent across the move `candidate` shares.
+qreal overlap(const QRectF &from, const QRectF &candidate, FocusDirection direction)
+{
+    if (horizontal(direction))
+        return std::max(0.0, std::min(from.bottom(), candidate.bottom()) - std::max(from.top(), candidate.top()));
+    return std::max(0.0, std::min(from.right(), candidate.right()) - std::max(from.left(), candidate.left()));
+}
+
 bool isFlickable(const QQuickItem *item)
 {
     return item->inherits("QQuickFlickable");
@@ -89,6 +99,18 @@ QQuickItem *stopOf(QQuickItem *item, const QList<QQuickItem *> &stops)
             return p;
     }
     return nullptr;
+}
+
+// The direction `item` is laid out in: its own mirroring, else the
+// application's.
+Qt::LayoutDirection layoutOf(QQuickItem *item)
+{
+    if (QQmlContext *context = qmlContext(item)) {
+        const QVariant mirrored = QQmlProperty(item, QStringLiteral("LayoutMirroring.enabled"), context).read();
+        if (mirrored.isValid())
+            return mirrored.toBool() ? Qt::RightToLeft : Qt::LeftToRight;
+    }
+    return QGuiApplication::layoutDirection();
 }
 
 QRectF rectIn(QQuickItem *item, QQuickItem *space)
@@ -135,6 +157,32 @@ void scrollTo(QQuickItem *flickable, const char *property, qreal target, int dur
     animation->start();
 }
 
+// A row of cards (a horizontal list) entered from above or below starts at
+// the first of the cards on that line in front of the stop left, in reading
+// order, rather than at the one nearest that stop's middle.
+QQuickItem *rowEntry(QQuickItem *from, const QRectF &origin, const QList<QQuickItem *> &pool, const QList<QRectF> &rects,
+                     qsizetype found, FocusDirection direction, Qt::LayoutDirection layout)
+{
+    if (horizontal(direction))
+        return pool[found];
+    QQuickItem *row = pool[found]->parentItem();
+    while (row && !(row->inherits("QQuickListView") && row->property("orientation").toInt() == Qt::Horizontal))
+        row = row->parentItem();
+    if (!row || row->isAncestorOf(from))
+        return pool[found];
+    qsizetype chosen = found;
+    for (qsizetype i = 0; i < pool.size(); ++i) {
+        const QRectF &r = rects[i];
+        if (r.isEmpty() || !row->isAncestorOf(pool[i]) || !inBand(origin, r, direction) ||
+            std::abs(r.center().y() - rects[found].center().y()) > 1.0)
+            continue;
+        const QRectF &best = rects[chosen];
+        if (layout == Qt::RightToLeft ? r.right() > best.right() : r.left() < best.left())
+            chosen = i;
+    }
+    return pool[chosen];
+}
+
 } // namespace
 
 bool PolitiqueFocus::estChampTexte(const QQuickItem *item)
@@ -145,11 +193,15 @@ bool PolitiqueFocus::estChampTexte(const QQuickItem *item)
 std::optional<qsizetype> PolitiqueFocus::nearestInDirection(const QRectF &from, const QList<QRectF> &candidates,
                                                             FocusDirection direction)
 {
+    // Stops of one line (a row under a move down, a column beside a move
+    // sideways) stand within a pixel of each other along the move.
+    constexpr qreal kSameLine = 1.0;
     const QPointF origin = from.center();
     std::optional<qsizetype> best;
     bool bestInBand = false;
     qreal bestAlong = 0;
     qreal bestAcross = 0;
+    qreal bestOverlap = 0;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const QRectF &c = candidates[i];
         if (c.isEmpty() || c == from || !beyond(from, c, direction))
@@ -157,20 +209,36 @@ std::optional<qsizetype> PolitiqueFocus::nearestInDirection(const QRectF &from, 
         const bool band = inBand(from, c, direction);
         const qreal d = std::abs(along(c.center(), direction) - along(origin, direction));
         const qreal x = std::abs(across(c.center(), direction) - across(origin, direction));
+        const qreal shared = overlap(from, c, direction);
         bool better = false;
         if (!best)
             better = true;
         else if (band != bestInBand)
             better = band;
-        else if (band)
-            better = d < bestAlong || (d == bestAlong && x < bestAcross);
-        else
+        else if (!band)
             better = x < bestAcross || (x == bestAcross && d < bestAlong);
+        else if (std::abs(d - bestAlong) > kSameLine)
+            better = d < bestAlong;
+        else if (std::abs(shared - bestOverlap) > kSameLine)
+            // On the nearest line, the stop most in front of this one.
+            better = shared > bestOverlap;
+        else
+            better = x < bestAcross;
         if (better) {
             best = i;
             bestInBand = band;
             bestAlong = d;
             bestAcross = x;
+            bestOverlap = shared;
+        }
+    }
+    // A sideways move along a row ends at the row's end, rather than
+    // jumping to a stop above or below it.
+    if (best && !bestInBand && horizontal(direction)) {
+        const FocusDirection back = direction == FocusDirection::Left ? FocusDirection::Right : FocusDirection::Left;
+        for (const QRectF &c : candidates) {
+            if (!c.isEmpty() && c != from && inBand(from, c, direction) && beyond(from, c, back))
+                return std::nullopt;
         }
     }
     return best;
@@ -258,6 +326,7 @@ bool PolitiqueFocus::inDirection(QQuickItem *scope, QQuickItem *current, FocusDi
         return true;
     }
     const QRectF origin = rectIn(from, scope);
+    const Qt::LayoutDirection layout = layoutOf(from);
     // Inside a scrolling area that can still scroll that way, the move stays
     // in it while it holds a stop there.
     QList<QQuickItem *> pool = all;
@@ -279,7 +348,7 @@ bool PolitiqueFocus::inDirection(QQuickItem *scope, QQuickItem *current, FocusDi
     const auto found = nearestInDirection(origin, rects, direction);
     if (!found)
         return false;
-    focusAuCentre(pool[*found]);
+    focusAuCentre(rowEntry(from, origin, pool, rects, *found, direction, layout));
     return true;
 }
 

@@ -27,8 +27,11 @@ public:
 
     // The nearest rectangle in `direction` from `from`: among those whose
     // centre lies beyond `from`'s edge on that side, the nearest along the
-    // axis of those that overlap `from`'s band across it; when none
-    // overlaps, the one whose centre is closest across the axis.
+    // axis of those that overlap `from`'s band across it (on one line, the
+    // one sharing most of that band, then the one closest across); when none
+    // overlaps, the one whose centre is closest across the axis, except that
+    // a sideways move from a stop with a neighbour in its band on the other
+    // side (a row) ends there.
     static std::optional<qsizetype> nearestInDirection(const QRectF &from, const QList<QRectF> &candidates,
                                                        FocusDirection direction);
     // Where a move in `direction` starts when nothing has the focus: the

@@ -43,6 +43,35 @@ void RetourPlateforme::envoyerRetour(QEvent::Type type, Qt::KeyboardModifiers mo
     QCoreApplication::sendEvent(m_window, &retour);
 }
 
+// The dialog, sheet or menu that holds the focus, if any: the popup whose
+// item the focus lies in.
+QObject *RetourPlateforme::popupOuvert() const
+{
+    for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem")) {
+            QObject *popup = item->parent();
+            return popup && popup->inherits("QQuickPopup") ? popup : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool RetourPlateforme::fermerPopup(bool autoRepeat)
+{
+    QObject *popup = popupOuvert();
+    if (!popup)
+        return false;
+    // A held Back closes one popup, not one per repeat.
+    if (autoRepeat)
+        return true;
+    // As Escape does there: a dialog rejects, another popup closes; one that
+    // Escape leaves open stays open.
+    constexpr int kCloseOnEscape = 0x10;
+    if (popup->property("closePolicy").toInt() & kCloseOnEscape)
+        QMetaObject::invokeMethod(popup, popup->inherits("QQuickDialog") ? "reject" : "close");
+    return true;
+}
+
 bool RetourPlateforme::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || !isEnabled())
@@ -51,6 +80,10 @@ bool RetourPlateforme::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
+        // Back over a dialog, a sheet or a menu closes it before anything
+        // else hears the key.
+        if (key->key() == Qt::Key_Back)
+            return event->type() == QEvent::KeyPress && fermerPopup(key->isAutoRepeat());
         if (key->key() != Qt::Key_Backspace)
             return false;
         const bool press = event->type() == QEvent::KeyPress;

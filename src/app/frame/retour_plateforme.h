@@ -13,6 +13,8 @@ class QQuickWindow;
 // Back itself (the player, the guide, the search field) therefore sees one
 // key whatever the user pressed, and what no view uses reaches the root,
 // which asks its navigator to pop. In a text field Backspace still deletes.
+// With a dialog, a sheet or a menu holding the focus, Back closes it first,
+// as Escape does there, and goes no further.
 class RetourPlateforme : public QQuickItem
 {
     Q_OBJECT
@@ -29,6 +31,10 @@ protected:
 private:
     void watch(QQuickWindow *window);
     void envoyerRetour(QEvent::Type type, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+    QObject *popupOuvert() const;
+    // Closes the popup that holds the focus as Escape would; false when
+    // there is none.
+    bool fermerPopup(bool autoRepeat);
 
     QPointer<QQuickWindow> m_window;
     // A Backspace press turned into Back: its release is turned too, even if

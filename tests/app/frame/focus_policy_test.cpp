@@ -68,6 +68,28 @@ TEST(FocusPolicy, ANeighbourInTheSameRowIsNotAboveOrBelow)
     EXPECT_EQ(PolitiqueFocus::nearestInDirection(focused, row, FocusDirection::Right), 1);
 }
 
+TEST(FocusPolicy, OnTheNearestLineTheStopSharingMostOfTheBandWins)
+{
+    // A full-width box above a row of a channel and its star, twice: a
+    // channel, which shares most of the box's width, before the star near
+    // the middle.
+    const QRectF box(0, 0, 1000, 40);
+    const QList<QRectF> tiles{QRectF(0, 60, 420, 84), QRectF(420, 60, 64, 84), QRectF(500, 60, 420, 84),
+                              QRectF(920, 60, 64, 84)};
+    const auto found = PolitiqueFocus::nearestInDirection(box, tiles, FocusDirection::Down);
+    EXPECT_TRUE(found == 0 || found == 2) << found.value_or(-1);
+}
+
+TEST(FocusPolicy, ASidewaysMoveEndsAtTheEndOfItsRow)
+{
+    // The last card of a row with a card above and beyond it: Right stays;
+    // a stop alone in its row still goes to the nearest one across.
+    const QList<QRectF> row{QRectF(0, 300, 100, 150), QRectF(112, 300, 100, 150)};
+    const QList<QRectF> others{row[0], QRectF(400, 0, 300, 200)};
+    EXPECT_EQ(PolitiqueFocus::nearestInDirection(row[1], others, FocusDirection::Right), std::nullopt);
+    EXPECT_EQ(PolitiqueFocus::nearestInDirection(row[1], {QRectF(400, 0, 300, 200)}, FocusDirection::Right), 0);
+}
+
 TEST(FocusPolicy, WithNothingFocusedAMoveStartsAtTheFarSide)
 {
     const QList<QRectF> rects = grid();

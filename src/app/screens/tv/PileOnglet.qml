@@ -5,7 +5,9 @@ import Zuvex
 // A section's own page stack: its first page shows the section's content
 // (rebuilt when the section's key changes), pages that the section opens go
 // on top of it, inside the section. Arrow keys stop at the edges of its
-// pages.
+// pages, except on the welcome section's own page: Back there asks to leave
+// the application, so the arrows are the remote's only way from its cards
+// to the sidebar.
 FocusTraversalGroup {
     id: root
 
@@ -16,7 +18,7 @@ FocusTraversalGroup {
     readonly property Navigateur navigateur: nav
     readonly property alias pile: pile
 
-    stopAtEdges: true
+    stopAtEdges: tab !== 0 || pile.depth > 1
 
     Navigateur {
         id: nav

@@ -40,8 +40,9 @@ TabBackGuard {
     }
 
     function focusCategory() {
-        // A category opened again meanwhile keeps the focus where it is.
-        if (liveState.view !== "categories")
+        // A category opened again meanwhile keeps the focus where it is, and
+        // so does the search box emptied by the user typing in it.
+        if (liveState.view !== "categories" || liveSearch.activeFocus)
             return
         categoryGrid.currentIndex = liveState.focusCategoryRow
         categoryGrid.positionViewAtIndex(categoryGrid.currentIndex, GridView.Contain)

@@ -1,0 +1,347 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zuvex
+import ZuvexTest
+import "remote"
+
+// The TV home with a remote only, where the keys themselves are the point:
+// the arrows out of the welcome cards and along its rows, a held OK, Back
+// over the dialogs and menus, the search box emptied. Every walk starts from
+// the focus the screen gives itself, in both reading directions.
+TestCase {
+    id: testCase
+    name: "TvRemoteKeys"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    // The home as the interface root holds it: the window's shortcuts (with
+    // the Back request) around the focus policy around the root navigator.
+    Component {
+        id: rootView
+        RaccourcisFenetre {
+            width: 1280
+            height: 720
+            focus: true
+            navigateur: pile.navigateur
+            fenetre: QtObject {
+                function basculerPleinEcran() {}
+                function quitterPleinEcran() {}
+            }
+            property bool mirrored: false
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            property alias pile: pile
+
+            FocusScope {
+                FocusTraversalGroup {
+                    anchors.fill: parent
+                    NavigateurPile {
+                        id: pile
+                        anchors.fill: parent
+                        focus: true
+                        initialItem: homePage
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: homePage
+        TvHomeScreen {
+            localeProvider: LocaleProvider
+        }
+    }
+
+    Component {
+        id: walkerComponent
+        RemoteWalk {}
+    }
+
+    function categories(prefix, first) {
+        const list = []
+        for (let i = 0; i < 4; ++i)
+            list.push([String(first + i), prefix + " " + (i + 1)])
+        return list
+    }
+
+    function items(prefix, firstId, firstCategory, perCategory) {
+        const list = []
+        for (let c = 0; c < 4; ++c) {
+            for (let i = 0; i < perCategory; ++i)
+                list.push([firstId + c * 100 + i, prefix + " " + (c + 1) + "." + (i + 1), String(firstCategory + c), ""])
+        }
+        return list
+    }
+
+    function initTestCase() {
+        TouchViewKit.seedKind("live", categories("Bouquet", 1), items("Chaine", 1000, 1, 8))
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.seedKind("movie", categories("Genre", 100), items("Film", 50000, 100, 6))
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.seedKind("series", categories("Rayon", 200), items("Serie", 90000, 200, 4))
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.capturePlayers(true)
+    }
+
+    function cleanupTestCase() {
+        TouchViewKit.capturePlayers(false)
+        ViewTestKit.forgetCatalogue()
+    }
+
+    function init_data() {
+        return [{ tag: "ltr", direction: Qt.LeftToRight, code: "fr" },
+                { tag: "rtl", direction: Qt.RightToLeft, code: "ar" }]
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+    }
+
+    function cleanup() {
+        if (LocaleProvider.code !== "fr")
+            LocaleProvider.choisir("fr")
+        TouchViewKit.setLiveFavourites([])
+        TouchViewKit.capturePlayers(true)
+    }
+
+    function open(data) {
+        if (LocaleProvider.code !== data.code)
+            LocaleProvider.choisir(data.code)
+        const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
+        const home = root.pile.currentItem
+        tryVerify(() => home.etat.sectionsReady)
+        const walker = createTemporaryObject(walkerComponent, testCase,
+                                             { testCase: testCase, layoutDirection: data.direction })
+        walker.start("the home's first focus")
+        return { root: root, home: home, walk: walker }
+    }
+
+    // The first page of a section (its view with its state).
+    function sectionPage(home, tab) {
+        return findChild(home, "section" + tab).item.pile.currentItem.popGuard
+    }
+
+    function onSidebar(w) {
+        for (let i = w.focused(); i; i = i.parent) {
+            if (i.objectName.startsWith("sidebarTile"))
+                return true
+        }
+        return false
+    }
+
+    function exitDialogShown() {
+        const f = testCase.Window.activeFocusItem
+        return f !== null && f.objectName === "exitCancel"
+    }
+
+    // Left and Up out of the welcome cards reach the sidebar; Back there
+    // still asks to leave.
+    function test_welcomeCardsLeadToTheSidebar(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(w.forwards, "carteLive")
+        w.press(w.backwards, "Left from the live card")
+        verify(onSidebar(w), "Left from the live card: on " + w.nameOf(w.focused()))
+        w.pressUntil(w.forwards, "carteLive")
+        w.press(Qt.Key_Up, "Up from the live card")
+        verify(onSidebar(w), "Up from the live card: on " + w.nameOf(w.focused()))
+        // Back along the whole row of cards to the sidebar.
+        w.pressUntil(w.forwards, "carteSeries")
+        const stops = w.toEdge(w.backwards, 6)
+        verify(onSidebar(w), "backwards from the series card: " + stops.map(s => w.nameOf(s)))
+        compare(t.home.etat.currentTab, 0)
+
+        w.pressUntil(w.forwards, "carteLive")
+        keyClick(Qt.Key_Back)
+        tryVerify(exitDialogShown)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !exitDialogShown())
+        w.check("after the exit question")
+        compare(t.home.etat.currentTab, 0)
+    }
+
+    // The favourites row under the cards: Down lands on its first card, and
+    // the arrows along it stay in it.
+    function test_welcomeRowOfTwoFavourites(data) {
+        TouchViewKit.setLiveFavourites(["1000", "1001"])
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(w.forwards, "carteLive")
+        tryVerify(() => findChild(t.home, "channel1") !== null && findChild(t.home, "channel1").visible)
+        w.press(Qt.Key_Down, "Down from the live card")
+        w.verifyOn("channel0", "Down from the live card")
+        w.press(w.forwards)
+        w.verifyOn("channel1", "along the row")
+        w.press(w.forwards, "past the row's end")
+        w.verifyOn("channel1", "the row's end")
+        w.press(w.backwards)
+        w.verifyOn("channel0", "back along the row")
+        w.press(Qt.Key_Up, "Up from the row")
+        w.verifyOn("carteLive", "Up from the first favourite")
+    }
+
+    // Back, Backspace standing for it, closes the exit question first.
+    function test_backClosesTheExitQuestion(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(w.forwards, "carteLive")
+        for (const key of [Qt.Key_Back, Qt.Key_Backspace]) {
+            keyClick(Qt.Key_Back)
+            tryVerify(exitDialogShown, 2000, "Back on the welcome section asks to leave")
+            keyClick(key)
+            tryVerify(() => !exitDialogShown(), 2000, "key " + key + " closes the exit question")
+            w.check("after closing the exit question with key " + key)
+            w.verifyOn("carteLive", "the focus comes back where it was")
+            compare(t.home.etat.currentTab, 0)
+        }
+    }
+
+    // Into the live section's favourites folder, on the channel `tile`'s
+    // play half.
+    function openFavouritesFolder(t, tile) {
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile1")
+        w.press(Qt.Key_Return)
+        compare(t.home.etat.currentTab, 1)
+        w.press(w.forwards, "into the live section")
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        const live = sectionPage(t.home, 1)
+        compare(live.categoryGrid.currentIndex, 0, "the favourites folder comes first")
+        w.press(Qt.Key_Return, "OK on the favourites folder")
+        tryVerify(() => live.etat.favoritesOpen && live.channelGrid.visible && live.channelGrid.count === 3)
+        w.pressUntil(Qt.Key_Down, "channelGrid")
+        w.pressUntil(w.forwards, tile)
+        if (w.focused().objectName === "starPart")
+            w.press(w.backwards, "from the star to its channel")
+        compare(w.focused().objectName, "channelPart")
+        return live
+    }
+
+    // OK held as X sends it: one press, then release and press pairs of one
+    // moment, then a plain release. The toolkit marks the pairs as repeats
+    // when it sees both halves together; when it does not, they come as
+    // plain presses and releases.
+    property real keyMoment: 1e9
+    function holdOk(t, opened, repeats, marked) {
+        keyMoment += 100000
+        TouchViewKit.sendKey(t.root, true, Qt.Key_Return, false, keyMoment)
+        tryVerify(opened, 3000, "a long OK opens its menu")
+        for (let i = 1; i <= repeats; ++i) {
+            TouchViewKit.sendKey(t.root, false, Qt.Key_Return, marked, keyMoment + 660 + 40 * i)
+            TouchViewKit.sendKey(t.root, true, Qt.Key_Return, marked, keyMoment + 660 + 40 * i)
+        }
+        TouchViewKit.sendKey(t.root, false, Qt.Key_Return, false, keyMoment + 700 + 40 * repeats)
+    }
+
+    function holdOk_data() {
+        return [{ tag: "ltr, marked repeats", direction: Qt.LeftToRight, code: "fr", marked: true },
+                { tag: "ltr, unmarked repeats", direction: Qt.LeftToRight, code: "fr", marked: false },
+                { tag: "rtl, marked repeats", direction: Qt.RightToLeft, code: "ar", marked: true },
+                { tag: "rtl, unmarked repeats", direction: Qt.RightToLeft, code: "ar", marked: false }]
+    }
+
+    // A held OK on a favourite opens its arrange menu once: the key's
+    // repeats and its release choose nothing there and play nothing.
+    function test_aHeldOkOpensTheArrangeMenuOnly_data() {
+        return holdOk_data()
+    }
+
+    function test_aHeldOkOpensTheArrangeMenuOnly(data) {
+        TouchViewKit.setLiveFavourites(["1000", "1001", "1002"])
+        const t = open(data)
+        const w = t.walk
+        const live = openFavouritesFolder(t, "tile_1")
+        const menu = live.menuRangement
+        holdOk(t, () => menu.opened, 12, data.marked)
+        verify(menu.opened, "the menu stays open")
+        w.check("the menu after the held OK")
+        w.verifyOn("monter", "the menu's first entry has the focus")
+        compare(ViewTestKit.storedList("fav_live"), ["1000", "1001", "1002"])
+        compare(TouchViewKit.opened, "", "nothing plays")
+        // A fresh OK chooses.
+        keyClick(Qt.Key_Return)
+        tryCompare(menu, "visible", false)
+        tryVerify(() => ViewTestKit.storedList("fav_live").join() === "1001,1000,1002", 3000)
+        compare(TouchViewKit.opened, "", "moving plays nothing")
+    }
+
+    // Back, and Backspace standing for it, closes the arrange menu as Escape
+    // does: the channel has the focus again and the category stays open.
+    function test_backClosesTheArrangeMenu(data) {
+        TouchViewKit.setLiveFavourites(["1000", "1001", "1002"])
+        const t = open(data)
+        const w = t.walk
+        const live = openFavouritesFolder(t, "tile_1")
+        const menu = live.menuRangement
+        for (const key of [Qt.Key_Back, Qt.Key_Backspace, Qt.Key_Escape]) {
+            holdOk(t, () => menu.opened, 0, true)
+            w.verifyOn("monter", "the menu is open")
+            keyClick(key)
+            tryCompare(menu, "visible", false, 2000, "key " + key + " closes the menu")
+            w.check("after closing the menu with key " + key)
+            w.verifyOn("tile_1", "key " + key + " gives the channel its focus back")
+            verify(live.etat.favoritesOpen, "key " + key + " leaves the category open")
+            compare(ViewTestKit.storedList("fav_live"), ["1000", "1001", "1002"])
+        }
+    }
+
+    // Emptying the search box keeps the focus in it; Backspace in the empty
+    // box does nothing more.
+    function test_anEmptiedSearchBoxKeepsItsFocus(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile1")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards, "into the live section")
+        w.pressUntil(Qt.Key_Up, "searchField")
+        const live = sectionPage(t.home, 1)
+        const box = w.focused()
+        verify(w.isTextField(box))
+        keyClick(Qt.Key_F)
+        keyClick(Qt.Key_R)
+        tryCompare(live.etat, "view", "results", 2000)
+        keyClick(Qt.Key_Backspace)
+        keyClick(Qt.Key_Backspace)
+        compare(box.text, "")
+        tryCompare(live.etat, "view", "categories", 2000)
+        // The categories are back and drawn: whatever they do at their
+        // return has been done.
+        tryVerify(() => live.categoryGrid.visible && !isPolishScheduled(live.categoryGrid))
+        waitForRendering(live.categoryGrid)
+        w.check("the emptied box")
+        verify(box.activeFocus, "the emptied box keeps the focus, not " + w.nameOf(w.focused()))
+        keyClick(Qt.Key_A)
+        compare(box.text, "a")
+        keyClick(Qt.Key_Backspace)
+        keyClick(Qt.Key_Backspace)
+        compare(box.text, "")
+        verify(box.activeFocus)
+        compare(t.home.etat.currentTab, 1)
+    }
+
+    // Down from a search box lands on a channel's play half, not its star.
+    function test_downFromASearchBoxLandsOnAChannel(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile1")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards, "into the live section")
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        w.press(w.forwards)
+        w.press(Qt.Key_Return, "OK on a category")
+        const live = sectionPage(t.home, 1)
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count > 2)
+        w.pressUntil(Qt.Key_Down, "filterField")
+        w.press(Qt.Key_Down, "Down from the category's filter")
+        compare(w.focused().objectName, "channelPart")
+        const tile = w.focused().parent
+        verify(tile.objectName === "tile_0" || tile.objectName === "tile_1", w.nameOf(tile))
+        w.press(Qt.Key_Return, "OK on the channel")
+        tryVerify(() => TouchViewKit.opened !== "")
+        verify(TouchViewKit.opened.startsWith("8/" + tile.objectName.slice(5) + "/"), TouchViewKit.opened)
+    }
+}
