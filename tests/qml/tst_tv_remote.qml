@@ -165,7 +165,7 @@ TestCase {
         // filter box, the nearest to its middle of the halves sharing most
         // of its width.
         compare(w.focused().objectName, "channelPart", "Down from the header lands on a channel, not a star")
-        verify(["tile_0", "tile_1"].includes(w.focused().parent.objectName), w.nameOf(w.focused()))
+        compare(w.focused().parent.objectName, "tile_1", w.nameOf(w.focused()))
         w.allDirections(12)
         w.press(Qt.Key_Back, "Back from the channels")
         compare(t.home.etat.currentTab, 1)
