@@ -328,7 +328,7 @@ TestCase {
     }
 
     function test_secondary_line_parts_keep_their_direction(data) {
-        if (LocaleProvider.code !== data.code)
+        if (LocaleProvider.code !== data.code || L10n.localeName !== data.code)
             LocaleProvider.choisir(data.code)
         tryCompare(L10n, "localeName", data.code)
         PlayerViewKit.setProgramme(data.programme)

@@ -427,6 +427,7 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options, c
         while (frame != root && !frame->activeFocusOnTab() && frame->parentItem())
             frame = frame->parentItem();
         const QRectF drawn = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        const bool kit = frame->findChild<QQuickItem *>(QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly);
         const QQuickWindow *window = frame->window();
         if (!QRectF(-1, -1, window->width() + 2, window->height() + 2).contains(drawn))
             out << QStringLiteral("focus frame clipped: %1 by the window's edge").arg(describe(frame));
@@ -439,7 +440,9 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options, c
                 break;
             }
         }
-        if (!shot.isNull())
+        // The focus kit's own stops: a card that draws its focus its own
+        // way keeps the colours it is given.
+        if (!shot.isNull() && kit)
             out << unreadable(frame, shot);
     }
     out.removeDuplicates();

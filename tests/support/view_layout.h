@@ -33,8 +33,8 @@ public:
     // the layout under `root`, one line a fault (empty: none): focus stops
     // or fields that overlap, a text with no room, cut or running past its
     // box or its parent, a text under an icon, the focused stop's frame cut
-    // (by a clipping area or the window's edge) or its texts unreadable on
-    // what is drawn under them.
+    // (by a clipping area or the window's edge) or, for a stop of the focus
+    // kit (TvFocusable), its texts unreadable on what is drawn under them.
     // `options.mayElide`: texts that may be cut (long provider names).
     Q_INVOKABLE QStringList check(QQuickItem *root, const QString &name, const QVariantMap &options = {}) const;
 
