@@ -131,6 +131,10 @@ TestCase {
         t.walk.press(Qt.Key_Back, "back to the categories")
         t.walk.pressUntil(t.walk.forwards, "card_1")
         t.walk.press(Qt.Key_Return, "OK on a category")
+        // The category opens on its back chip once its channels are shown.
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count > 0 && !isPolishScheduled(live.channelGrid))
+        t.walk.check("the channel list")
+        t.walk.verifyOn("backChip", "a category opens on its back chip")
         t.walk.pressUntil(Qt.Key_Down, "channelGrid")
         if (t.walk.focused().objectName === "starPart")
             t.walk.press(t.walk.backwards, "from the star to its channel")
