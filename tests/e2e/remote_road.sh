@@ -3,8 +3,9 @@
 # (Return) and Back (XF86Back), no Tab, no pointer, no restart, on a virtual
 # display against the project's fake peers (generated streams):
 #   1. pairing; the welcome section;
-#   2. the welcome's live card, a category, a channel plays; Back closes the
-#      player, Back the category, Back leads to the sidebar;
+#   2. the welcome's live card, a category, a channel plays; its guide
+#      opens on the programme on air, focused; Back closes the guide, Back
+#      the player, Back the category, Back leads to the sidebar;
 #   3. films: a category, a film's page, its cast, the cast member's page;
 #      Back, Back, Back, Back to the sidebar;
 #   4. series: a category, a series' page, the second season's episode
@@ -43,6 +44,22 @@ shot() {
     import -window root "$artefacts/e2e_remote_$(printf %02d "$step")_$1.png"
 }
 back() { press XF86Back; sleep 0.6; }
+# The guide's programme on air, its red badge, with the focus frame along
+# the top of its card, in the upper part of the screen (where the guide
+# places it when it opens).
+on_air_focused() {
+    import -window root "$profile/seen.png"
+    local box y
+    box=$(convert "$profile/seen.png" -fill black -fuzz 8% +opaque '#FF3B30' -fill white -opaque '#FF3B30' \
+        -format '%@' info:)
+    y=${box##*+}
+    [ "${box%%x*}" -gt 0 ] && [ "$y" -gt 90 ] && [ "$y" -lt 360 ] || return 1
+    [ "$(colour_in "1280x40+0+$((y - 30))" '#D4AF37')" -gt 200 ]
+}
+# The program's day is in its evening whatever the hour of the run: the
+# programme on air lies far down the guide's day.
+TZ=ZVX-$(( (20 - 10#$(date -u +%H) + 24) % 24 ))
+export TZ
 (cd / && exec "$program") > "$log" 2>&1 &
 pid=$!
 wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
@@ -76,6 +93,14 @@ wait_for 20 at_least 1 pictures || fail "no channel picture"
 sleep 2
 shot channel_playing
 screen_dark && fail "no channel picture on the screen"
+# The guide: OK shows the controls on the play button, the guide button
+# is the one before the last of the row. Its day comes after the page.
+wait_for 10 controls_hidden || fail "the controls did not hide"
+press Return Right Right Right Right Right Right Right Left Return
+wait_for 15 on_air_focused || fail "the guide did not open on the programme on air, focused"
+shot guide
+back
+wait_for 10 screen_lit || fail "Back did not return from the guide to the picture"
 back
 wait_for 15 screen_dark || fail "Back did not close the player"
 shot after_player

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Zuvex
 import ZuvexTest
+import "remote"
 
 // The player view driven by the remote on a stand-in engine: zapping, the
 // list panel, Back, the resume question, seeking and the save on closing.
@@ -28,6 +29,16 @@ TestCase {
             anchors.fill: parent
             initialItem: Rectangle { color: AppTheme.accent }
         }
+    }
+
+    Component {
+        id: walkerComponent
+        RemoteWalk {}
+    }
+
+    function cleanup() {
+        if (LocaleProvider.code !== "fr")
+            LocaleProvider.choisir("fr")
     }
 
     function init() {
@@ -264,6 +275,76 @@ TestCase {
         // The position reached before the engine stopped, then a push.
         tryVerify(() => PlayerViewKit.syncs() === 1)
         compare(PlayerViewKit.saves(), ["movie 500 130"])
+    }
+
+    // The window's pixels under `item`, every other one, as a text.
+    function lookOf(item) {
+        const shot = grabImage(testCase)
+        const at = item.mapToItem(testCase, 0, 0)
+        const pixels = []
+        for (let y = Math.ceil(at.y); y < at.y + item.height; y += 2) {
+            for (let x = Math.ceil(at.x); x < at.x + item.width; x += 2)
+                pixels.push(shot.pixel(x, y))
+        }
+        return pixels.join(" ")
+    }
+
+    // The question opens with "resume" focused and drawn so before any key,
+    // as the first arrow would draw it; the arrows move between the two
+    // answers and OK answers the focused one.
+    function test_resume_question_opens_with_its_focus_shown() {
+        PlayerViewKit.setStored(120, 600)
+        const player = openPlayer(PlayerViewKit.movieQueue(1), 0)
+        const dialog = findChild(player, "resumeDialog")
+        tryVerify(() => dialog.opened)
+        const w = createTemporaryObject(walkerComponent, testCase, {
+            testCase: testCase, layoutDirection: ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight })
+        w.start("the resume question")
+        w.verifyOn("resumeButton", "the question opens on resume")
+        const resume = w.focused()
+        waitForRendering(resume)
+        const opened = lookOf(resume)
+        w.press(w.backwards, "onto restart")
+        w.verifyOn("restartButton")
+        waitForRendering(resume)
+        verify(lookOf(resume) !== opened, "resume looks the same focused and not")
+        w.press(w.forwards, "back onto resume")
+        w.verifyOn("resumeButton")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !dialog.visible)
+        verify(PlayerViewKit.calls().indexOf("seek 120") >= 0)
+    }
+
+    // The line under a channel's name joins the live badge, the programme
+    // and the position in the list: each part keeps its own direction
+    // whatever the others', the position reads "6 / 34" in every language.
+    function test_secondary_line_parts_keep_their_direction_data() {
+        return [
+            { tag: "latin programme, arabic interface", code: "ar", programme: "…programme n°295." },
+            { tag: "latin name ending in a number, arabic interface", code: "ar", programme: "BBC One 2 +1" },
+            { tag: "arabic programme, arabic interface", code: "ar", programme: "نشرة الأخبار" },
+            { tag: "arabic programme, french interface", code: "fr", programme: "نشرة الأخبار" },
+        ]
+    }
+
+    function test_secondary_line_parts_keep_their_direction(data) {
+        if (LocaleProvider.code !== data.code || L10n.localeName !== data.code)
+            LocaleProvider.choisir(data.code)
+        tryCompare(L10n, "localeName", data.code)
+        PlayerViewKit.setProgramme(data.programme)
+        const player = openPlayer(PlayerViewKit.liveQueue(34), 5)
+        const line = findChild(player, "ligneSecondaire")
+        tryVerify(() => line.text.indexOf(data.programme) >= 0)
+        const drawn = ViewLayout.drawnText(line)
+        verify(drawn.indexOf("6 / 34") >= 0, "the position is drawn as: " + drawn)
+        if (!/[\u0600-\u06ff]/.test(data.programme))
+            verify(drawn.indexOf(data.programme) >= 0, "the programme is drawn as: " + drawn)
+        // The live badge, in the interface's language, starts the line on
+        // the interface's side: the position ends it on the other.
+        const badge = drawn.indexOf(data.code === "ar" ? L10n.liveBadge.split("").reverse().join("") : L10n.liveBadge)
+        verify(badge >= 0, drawn)
+        verify(data.code === "ar" ? badge > drawn.indexOf("6 / 34") : badge < drawn.indexOf("6 / 34"), drawn)
+        compare(ViewLayout.check(line.parent, ""), [])
     }
 
     function test_back_on_the_question_starts_over() {

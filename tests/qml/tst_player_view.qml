@@ -40,6 +40,29 @@ TestCase {
         }
     }
 
+    // The player beneath the guide, its guide button holding the focus.
+    Component {
+        id: stackFromButton
+        FocusTraversalGroup {
+            anchors.fill: parent
+            property alias pile: pile
+            NavigateurPile {
+                id: pile
+                anchors.fill: parent
+                focus: true
+                initialItem: FocusScope {
+                    TvFocusable {
+                        objectName: "guideButton"
+                        width: 120
+                        height: 40
+                        focus: true
+                        onSelect: {}
+                    }
+                }
+            }
+        }
+    }
+
     function cleanup() {
         ViewTestKit.forgetCatalogue()
         FakeService.restore()
@@ -172,5 +195,47 @@ TestCase {
         compare(pile.currentItem, guide)
         compare(focusedRow(rows), onAir)
         compare(list.contentY, top)
+    }
+
+    // As on the real program: the guide's answer comes after the page has
+    // slid in, and the renderer, drawing on its own thread, reports frames
+    // it drew before the rows came. The row on air is still placed, with
+    // the focus, once the rows are laid out; the arrows go on from it.
+    function test_rows_that_come_late_are_placed_on_the_one_on_air() {
+        tvBefore = DeviceType.isTv
+        ViewTestKit.setTvDevice(true)
+        tryVerify(() => DeviceType.isTv)
+        const midnight = new Date()
+        midnight.setHours(0, 0, 0, 0)
+        FakeService.route("/player_api.php", dayOfProgrammes(midnight, 50), 200, 800)
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        const pile = createTemporaryObject(stackFromButton, testCase).pile
+        tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "guideButton")
+        pile.navigateur.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
+                                  { streamId: 7, name: "Arte", icon: "" })
+        const guide = pile.currentItem
+        ViewTestKit.stopGuideClock(guide.guideState, new Date(midnight.getTime() + (20 * 60 + 10) * 60000))
+        const window = testCase.Window.window
+        const staleFrames = () => {
+            if (!guide.guideState.loading) {
+                window.frameSwapped()
+                window.frameSwapped()
+            }
+        }
+        guide.guideState.statusChanged.connect(staleFrames)
+        tryCompare(pile, "busy", false)
+        verify(guide.guideState.loading, "the rows came before the page was in")
+        tryCompare(guide.guideState, "loading", false, 5000)
+        guide.guideState.statusChanged.disconnect(staleFrames)
+
+        const list = findChild(guide, "guideList")
+        const rows = findChild(guide, "guideRows")
+        const onAir = 41
+        tryVerify(() => focusedRow(rows) === onAir, 5000, "focus on row " + focusedRow(rows))
+        const current = rows.itemAt(onAir)
+        tryVerify(() => Math.abs(current.y - list.contentY - list.height * 0.18) < 2,
+                  5000, "row at " + (current.y - list.contentY) + " of " + list.height)
+        keyClick(Qt.Key_Down)
+        compare(focusedRow(rows), onAir + 1)
     }
 }

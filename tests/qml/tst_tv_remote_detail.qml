@@ -146,13 +146,29 @@ TestCase {
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const pile = root.pile
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
-        const series = ViewTestKit.posterList([{ id: 7, name: "Dark" }], true)
+        const series = ViewTestKit.posterList([{ id: 7, name: "Dark", image: "qrc:/Zuvex/assets/icon/icon.png" }], true)
         pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
         const sheet = pile.currentItem
         tryCompare(sheet.etat, "seasonsState", "ready", 10000)
         w.start("the series' page")
         w.verifyOn("season0", "the series' page starts on its first season")
+        // Its poster above, drawn whole, glow and all: the page's clip cut
+        // it flat along its top.
+        const poster = findChild(sheet, "poster")
+        verify(poster.visible)
+        let glow = null
+        for (let i = 0; i < poster.children.length; ++i)
+            glow = poster.children[i].blur !== undefined ? poster.children[i] : glow
+        const grow = glow.spread + glow.blur
+        let clip = poster.parent
+        while (!clip.clip)
+            clip = clip.parent
+        const at = poster.mapToItem(clip, -grow, -grow)
+        verify(at.x >= 0 && at.y >= 0 && at.x + poster.width + 2 * grow <= clip.width
+               && at.y + poster.height + 2 * grow <= clip.height,
+               "the poster's glow is cut: " + at.x + "," + at.y + " in " + clip.width + "x" + clip.height)
+        compare(ViewLayout.check(sheet, "tv_series_page_" + data.code), [])
         w.press(Qt.Key_Return, "OK on the first season")
         w.press(w.forwards, "onto the episodes")
         w.verifyOn("episode0")

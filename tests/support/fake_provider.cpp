@@ -1,5 +1,6 @@
 #include "fake_provider.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,6 +63,24 @@ QJsonObject seriesInfo(const FakeProvider::Playlist &p, const QString &seriesId)
     return QJsonObject{{"seasons", QJsonArray{QJsonObject{{"season_number", 1}, {"name", "Saison 1"}}}},
                        {"info", QJsonObject{{"name", QStringLiteral("Série %1").arg(seriesId)}}},
                        {"episodes", episodes}};
+}
+
+// A channel's full guide: a day of half-hour programmes, from twelve hours
+// before now to twelve after, titles in base64 as panels send them; the
+// one on air is "Programme 24".
+QJsonObject dayOfProgrammes()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 first = now - now % 1800 - 12 * 3600;
+    QJsonArray listings;
+    for (int i = 0; i < 48; ++i) {
+        const qint64 start = first + i * 1800;
+        listings.append(QJsonObject{{"title", QString::fromLatin1(QStringLiteral("Programme %1").arg(i).toUtf8().toBase64())},
+                                    {"description", ""},
+                                    {"start_timestamp", QString::number(start)},
+                                    {"stop_timestamp", QString::number(start + 1800)}});
+    }
+    return QJsonObject{{"epg_listings", listings}};
 }
 
 } // namespace
@@ -127,6 +146,12 @@ HttpResponse FakeProvider::answer(const HttpRequest &request)
             {"movie_data", QJsonObject{{"stream_id", request.query.queryItemValue(QStringLiteral("vod_id")).toInt()}}}}));
     if (action == QLatin1String("get_series_info"))
         return HttpResponse::json(json(seriesInfo(*it, request.query.queryItemValue(QStringLiteral("series_id")))));
+    if (action == QLatin1String("get_simple_data_table")) {
+        // As a panel's guide comes: well after the page that asked for it.
+        HttpResponse guide = HttpResponse::json(json(dayOfProgrammes()));
+        guide.delayMs = 1500;
+        return guide;
+    }
     return HttpResponse::json("[]");
 }
 

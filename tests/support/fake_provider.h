@@ -13,7 +13,9 @@ namespace test {
 
 // An Xtream Codes provider on a loopback port: "player_api.php" answers the
 // account information, the category and stream lists of small playlists, a
-// film's details and a series' two seasons,
+// film's details, a series' two seasons and every channel's full guide (a
+// day of half-hour programmes around now, "Programme 24" on air, answered
+// after a second and a half),
 // one per user name, whose names and ids tell the playlists apart. Every
 // request is kept as (action, user name); an unknown user or a wrong
 // password gets "auth" 0 and empty lists.

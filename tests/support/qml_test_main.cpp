@@ -18,6 +18,7 @@
 #include "services/accounts_service.h"
 #include "services/app_database.h"
 #include "services/catalog_cache.h"
+#include "services/epg_service.h"
 #include "services/credentials_store.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
@@ -206,6 +207,8 @@ public:
         m_stored = positionSec;
         m_storedDuration = durationSec;
     }
+    // The programme on air of every live entry (empty: none).
+    Q_INVOKABLE void setProgramme(const QString &title) { m_programme = title; }
     // "<type> <id> <position>" per save.
     Q_INVOKABLE QStringList saves() const { return m_saves; }
     Q_INVOKABLE int syncs() const { return m_syncs; }
@@ -214,6 +217,7 @@ public:
         m_saves.clear();
         m_syncs = 0;
         m_stored = -1;
+        m_programme.clear();
         resetCalls();
     }
 
@@ -244,6 +248,12 @@ private:
         s.basculerPleinEcran = []() -> QCoro::Task<bool> { co_return false; };
         s.quitterPleinEcran = []() -> QCoro::Task<bool> { co_return false; };
         s.maintenant = [] { return QDateTime::currentDateTime(); };
+        s.shortEpg = [this](qint64) -> QCoro::Task<QList<EpgEntry>> {
+            if (m_programme.isEmpty())
+                co_return QList<EpgEntry>{};
+            const QDateTime now = QDateTime::currentDateTime();
+            co_return QList<EpgEntry>{{m_programme, {}, now.addSecs(-600), now.addSecs(1200)}};
+        };
         return s;
     }
 
@@ -252,6 +262,7 @@ private:
     int m_syncs = 0;
     int m_stored = -1;
     int m_storedDuration = 0;
+    QString m_programme;
 };
 
 // What the view tests need beyond the module: tracks for the track views,
@@ -666,6 +677,20 @@ public:
             runDetached(seedWhole(CatalogKind::movieCategories, CatalogKind::movies, cats, movies));
         else
             runDetached(seedWhole(CatalogKind::seriesCategories, CatalogKind::series, cats, shows));
+    }
+    // Every channel's programme on air is `title` (empty: the provider's
+    // own guide again, nothing remembered).
+    Q_INVOKABLE void serveProgrammes(const QString &title)
+    {
+        EpgService::resetForTests();
+        if (title.isEmpty()) {
+            EpgService::setLoaderForTests({});
+            return;
+        }
+        EpgService::setLoaderForTests([title](const XtreamApi &, qint64) -> QCoro::Task<QList<EpgEntry>> {
+            const QDateTime now = QDateTime::currentDateTime();
+            co_return QList<EpgEntry>{{title, {}, now.addSecs(-600), now.addSecs(1200)}};
+        });
     }
     // Every hidden category of every kind shown again; `seeded` tells when done.
     Q_INVOKABLE void showAllCategories() { runDetached(unhideAll()); }

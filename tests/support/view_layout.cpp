@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -182,7 +183,76 @@ void collect(QQuickItem *item, QList<QQuickItem *> &out)
         collect(child, out);
 }
 
+// The focused item under `root`, if any.
+QQuickItem *focusedIn(QQuickItem *root)
+{
+    QQuickItem *focus = root->window() ? root->window()->activeFocusItem() : nullptr;
+    return focus && (focus == root || root->isAncestorOf(focus)) ? focus : nullptr;
+}
+
+// The relative luminance of a colour, and the contrast ratio of two.
+qreal luminance(const QColor &c)
+{
+    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What lies under a text's letters in `shot`: the commonest colour of its
+// painted box (letters cover the lesser part of it).
+QColor groundUnder(const QQuickItem *text, const QImage &shot)
+{
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect box = QRectF(text->mapRectToScene(paintedRect(text)).topLeft() * ratio,
+                             text->mapRectToScene(paintedRect(text)).size() * ratio)
+                          .toAlignedRect()
+                          .intersected(shot.rect());
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            ++counts[shot.pixel(x, y) & 0xF0F0F0];
+    QRgb commonest = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), commonest = it.key();
+    return QColor::fromRgb(commonest | 0x080808);
+}
+
 } // namespace
+
+// The texts of a focused stop, each on what the window draws under it: a
+// contrast below 3 to 1 (grey on the focus's gold) reads badly from a sofa.
+QStringList ViewLayout::unreadable(QQuickItem *frame, const QImage &shot) const
+{
+    QStringList out;
+    QList<QQuickItem *> items;
+    collect(frame, items);
+    for (const QQuickItem *item : std::as_const(items)) {
+        if (!item->inherits("QQuickText") || item->property("text").toString().trimmed().isEmpty())
+            continue;
+        const qreal opacity = sceneOpacity(item);
+        if (opacity <= 0.01 || shownRect(item, paintedRect(item)).isEmpty())
+            continue;
+        const QColor ground = groundUnder(item, shot);
+        QColor ink = item->property("color").value<QColor>();
+        const qreal alpha = ink.alphaF() * opacity;
+        ink = QColor::fromRgbF(ink.redF() * alpha + ground.redF() * (1 - alpha),
+                               ink.greenF() * alpha + ground.greenF() * (1 - alpha),
+                               ink.blueF() * alpha + ground.blueF() * (1 - alpha));
+        if (const qreal ratio = contrast(ink, ground); ratio < 3)
+            out << QStringLiteral("unreadable when focused (contrast %1 to 1, %2 on %3): %4")
+                       .arg(ratio, 0, 'f', 1)
+                       .arg(ink.name(), ground.name(), describe(item));
+    }
+    return out;
+}
 
 ViewLayout::ViewLayout(bool rightToLeft)
     : m_rightToLeft(rightToLeft)
@@ -234,7 +304,7 @@ void ViewLayout::mirror(QObject *object)
     binder->setParent(window);
 }
 
-QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) const
+QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options, const QImage &shot) const
 {
     QStringList out;
     if (!root)
@@ -350,13 +420,17 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
                 out << QStringLiteral("under an icon: %1 under %2").arg(describe(item), describe(icon));
         }
     }
-    // The focused stop's frame, grown by its focus scale, drawn whole.
-    if (QQuickItem *focus = root->window() ? root->window()->activeFocusItem() : nullptr;
-        focus && (focus == root || root->isAncestorOf(focus))) {
+    // The focused stop's frame, grown by its focus scale, drawn whole, its
+    // texts readable on what lies under them.
+    if (QQuickItem *focus = focusedIn(root)) {
         QQuickItem *frame = focus;
         while (frame != root && !frame->activeFocusOnTab() && frame->parentItem())
             frame = frame->parentItem();
         const QRectF drawn = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        const bool kit = frame->findChild<QQuickItem *>(QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly);
+        const QQuickWindow *window = frame->window();
+        if (!QRectF(-1, -1, window->width() + 2, window->height() + 2).contains(drawn))
+            out << QStringLiteral("focus frame clipped: %1 by the window's edge").arg(describe(frame));
         for (const QQuickItem *i = frame->parentItem(); i; i = i->parentItem()) {
             if (!i->clip())
                 continue;
@@ -366,6 +440,10 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options) c
                 break;
             }
         }
+        // The focus kit's own stops: a card that draws its focus its own
+        // way keeps the colours it is given.
+        if (!shot.isNull() && kit)
+            out << unreadable(frame, shot);
     }
     out.removeDuplicates();
     return out;
@@ -375,17 +453,45 @@ QStringList ViewLayout::check(QQuickItem *root, const QString &name, const QVari
 {
     // Focus growth and fades run for up to 200 ms: the screen as it rests.
     QTest::qWait(250);
-    capture(root, name);
-    return problems(root, options);
+    const QImage shot = capture(root, name);
+    return problems(root, options, shot);
 }
 
-void ViewLayout::capture(QQuickItem *item, const QString &name) const
+QString ViewLayout::drawnText(QQuickItem *text) const
 {
-    if (!item || !item->window() || name.isEmpty())
-        return;
+    if (!text)
+        return {};
+    const QString content = text->property("text").toString();
+    QTextLayout layout(content, text->property("font").value<QFont>());
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1e6);
+    layout.endLayout();
+    QList<QPair<qreal, QChar>> placed;
+    for (int i = 0; i < content.size(); ++i) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+        // Direction marks and isolates draw nothing.
+        if (content.at(i).category() == QChar::Other_Format)
+            continue;
+        if (!runs.isEmpty() && !runs.first().positions().isEmpty())
+            placed.append({runs.first().positions().first().x(), content.at(i)});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QString out;
+    for (const auto &[x, c] : std::as_const(placed))
+        out += c;
+    return out;
+}
+
+QImage ViewLayout::capture(QQuickItem *item, const QString &name) const
+{
+    if (!item || !item->window())
+        return {};
+    const QImage shot = item->window()->grabWindow();
+    if (name.isEmpty())
+        return shot;
     const QString dir = qEnvironmentVariable("ZUVEX_ARTEFACT_DIR", QDir::tempPath()) + QStringLiteral("/views-")
                         + (m_rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"));
     QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    item->window()->grabWindow().save(path);
+    shot.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    return shot;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -31,9 +32,15 @@ public:
     // "<artefacts>/views-<ltr|rtl>/<name>.png", and says what is wrong with
     // the layout under `root`, one line a fault (empty: none): focus stops
     // or fields that overlap, a text with no room, cut or running past its
-    // box or its parent, a text under an icon.
+    // box or its parent, a text under an icon, the focused stop's frame cut
+    // (by a clipping area or the window's edge) or, for a stop of the focus
+    // kit (TvFocusable), its texts unreadable on what is drawn under them.
     // `options.mayElide`: texts that may be cut (long provider names).
     Q_INVOKABLE QStringList check(QQuickItem *root, const QString &name, const QVariantMap &options = {}) const;
+
+    // The letters of a Text as they are drawn, left to right on one line:
+    // "34 / 6" where "6 / 34" was written and laid out in the wrong direction.
+    Q_INVOKABLE QString drawnText(QQuickItem *text) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,8 +48,10 @@ protected:
 private:
     explicit ViewLayout(bool rightToLeft);
     void mirror(QObject *window);
-    QStringList problems(QQuickItem *root, const QVariantMap &options) const;
-    void capture(QQuickItem *item, const QString &name) const;
+    QStringList problems(QQuickItem *root, const QVariantMap &options, const QImage &shot) const;
+    QStringList unreadable(QQuickItem *frame, const QImage &shot) const;
+    // The window's picture, kept under `name` when it has one.
+    QImage capture(QQuickItem *item, const QString &name) const;
 
     bool m_rightToLeft = false;
     QQmlEngine *m_engine = nullptr;

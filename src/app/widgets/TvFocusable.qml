@@ -40,7 +40,9 @@ TvFocusableState {
     Behavior on scale { NumberAnimation { duration: 150 } }
 
     // The glow is built only while it shows: a grid of focus stops pays for
-    // one glow rather than one per stop.
+    // one glow rather than one per stop. It lies around the stop, never
+    // under it: a stop whose content lets what is beneath show through (a
+    // label on the sidebar, a channel's row) would read grey on gold.
     Loader {
         anchors.fill: parent
         z: -1
@@ -53,6 +55,7 @@ TvFocusableState {
             blur: 18
             spread: 1
             strength: 0.55
+            hollow: true
         }
     }
 

@@ -22,8 +22,10 @@ Popup {
     modal: true
     focus: true
     parent: Overlay.overlay
+    // Clear of the window's bottom edge: the sheet's corners and the
+    // focused button's frame and glow show whole.
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
+    y: parent ? parent.height - height - 24 : 0
     width: Math.min(640, parent ? parent.width : 640)
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -68,6 +70,7 @@ Popup {
             Text {
                 Layout.fillWidth: true
                 text: L10n.tvHideCategoryTitle
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.texte
                 font.pixelSize: 22
@@ -78,6 +81,8 @@ Popup {
                 objectName: "sheetCategory"
                 Layout.fillWidth: true
                 text: "« " + sheet.categoryName + " »"
+                // Along the reading side, whatever the name's script.
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.gold
                 font.pixelSize: 18
@@ -86,6 +91,7 @@ Popup {
             Text {
                 Layout.fillWidth: true
                 text: L10n.tvHideCategoryConfirmBody
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.muted
                 font.pixelSize: 14

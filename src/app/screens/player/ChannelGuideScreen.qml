@@ -139,7 +139,9 @@ AppBackgroundScaffold {
                 if (!row)
                     return
                 const target = row.y - height * 0.18
-                contentY = Math.max(0, Math.min(target, contentHeight - height))
+                // The column's own height: the content height follows it by a
+                // binding that may not have run yet.
+                contentY = Math.max(0, Math.min(target, column.height + 24 - height))
             }
 
             Column {
@@ -335,19 +337,37 @@ AppBackgroundScaffold {
                 if (placed || guide.currentRow < 0)
                     return
                 placed = true
-                placing.framesLeft = 2
+                placing.pending = true
+                placing.tryPlace()
             }
         }
 
-        // The rows are laid out once a frame has been drawn: the row on air
-        // is placed after the next frame, and once more after the one that
-        // follows, in case its layout was not over.
+        // The row on air is placed once the rows are laid out: they come
+        // with the guide's answer, often well after the page, and are laid
+        // out before a later frame; the frames a threaded renderer reports
+        // just after they come may have been drawn before them. Once placed,
+        // it is placed again after the next frame, and when the column's
+        // layout changes in between.
         Connections {
             id: placing
+            property bool pending: false
             property int framesLeft: 0
             target: root.Window.window
-            enabled: framesLeft > 0
+            enabled: pending || framesLeft > 0
+
+            function tryPlace() {
+                const row = rows.itemAt(guide.currentRow)
+                if (!pending || !row || row.height <= 0 || column.height < row.y + row.height)
+                    return
+                pending = false
+                framesLeft = 2
+                scroller.placerSurCourant()
+            }
             function onFrameSwapped() {
+                if (pending) {
+                    tryPlace()
+                    return
+                }
                 framesLeft--
                 scroller.placerSurCourant()
             }
@@ -361,9 +381,22 @@ AppBackgroundScaffold {
                 while (item && item !== onAir)
                     item = item.parent
                 const focused = onAir !== null && item !== null
-                if (airRowFocused && !focused)
+                if (airRowFocused && !focused) {
+                    pending = false
                     framesLeft = 0
+                }
                 airRowFocused = focused
+            }
+        }
+
+        Connections {
+            target: column
+            enabled: placing.enabled
+            function onHeightChanged() {
+                if (placing.pending)
+                    placing.tryPlace()
+                else
+                    scroller.placerSurCourant()
             }
         }
     }

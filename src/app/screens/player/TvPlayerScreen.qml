@@ -430,77 +430,12 @@ FocusScope {
         }
     }
 
-    Dialog {
+    ResumeQuestion {
         id: resumeDialog
-        objectName: "resumeDialog"
-        property string position
-        property bool answered: false
-        function ask(text) {
-            position = text
-            answered = false
-            open()
-        }
         parent: root
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.CloseOnEscape
-        title: L10n.resumeTitle
-        background: Rectangle { color: AppTheme.dialogBackground; radius: 12 }
-        header: Text {
-            text: L10n.resumeTitle
-            textFormat: Text.PlainText
-            color: AppTheme.texte
-            font.pixelSize: 20
-            font.bold: true
-            padding: 16
-        }
-        contentItem: Text {
-            text: L10n.resumeBody(resumeDialog.position)
-            textFormat: Text.PlainText
-            color: AppTheme.muted
-        }
-        // The remote answers with OK and moves between the two answers with
-        // the arrows; Back leaves the question unanswered.
-        function answer(resume) {
-            answered = true
-            screenState.repondreReprise(resume)
-            close()
-        }
-        footer: Row {
-            spacing: 8
-            padding: 12
-            layoutDirection: Qt.RightToLeft
-            Button {
-                id: resumeButton
-                objectName: "resumeButton"
-                text: L10n.resumeAction
-                focus: true
-                palette.buttonText: AppTheme.accent
-                flat: true
-                KeyNavigation.left: restartButton
-                Keys.onReturnPressed: resumeDialog.answer(true)
-                Keys.onEnterPressed: resumeDialog.answer(true)
-                Keys.onSelectPressed: resumeDialog.answer(true)
-                onClicked: resumeDialog.answer(true)
-            }
-            Button {
-                id: restartButton
-                objectName: "restartButton"
-                text: L10n.restartAction
-                flat: true
-                palette.buttonText: AppTheme.muted
-                KeyNavigation.right: resumeButton
-                Keys.onReturnPressed: resumeDialog.answer(false)
-                Keys.onEnterPressed: resumeDialog.answer(false)
-                Keys.onSelectPressed: resumeDialog.answer(false)
-                onClicked: resumeDialog.answer(false)
-            }
-        }
-        onOpened: resumeButton.forceActiveFocus()
         // The keys go back to the player once the question is gone.
-        onClosed: {
-            if (!answered)
-                screenState.repondreReprise(false)
+        onAnswered: (resume) => {
+            screenState.repondreReprise(resume)
             root.focusNode("lecteur")
         }
     }

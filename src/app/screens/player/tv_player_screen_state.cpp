@@ -286,14 +286,18 @@ QString TvPlayerScreenState::_fmt(double milliseconds)
 
 QString TvPlayerScreenState::ligneSecondaire(const QString &liveTag) const
 {
+    // The badge, in the interface's language, sets the line's direction;
+    // the programme keeps its own (a Latin title in an Arabic line), and the
+    // position always reads left to right ("6 / 34", not "34 / 6").
+    static const QChar firstStrong(0x2068), leftToRight(0x2066), popIsolate(0x2069);
     QStringList parts;
     if (isLive()) {
         parts << liveTag;
         if (const auto programme = epgEnCours())
-            parts << *programme;
+            parts << firstStrong + *programme + popIsolate;
     }
     if (plusieurs())
-        parts << QStringLiteral("%1 / %2").arg(m_index + 1).arg(m_queue.size());
+        parts << leftToRight + QStringLiteral("%1 / %2").arg(m_index + 1).arg(m_queue.size()) + popIsolate;
     return parts.join(QStringLiteral("  ·  "));
 }
 

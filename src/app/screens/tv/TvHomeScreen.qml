@@ -167,6 +167,8 @@ FocusScope {
                         Layout.fillWidth: true
                         Layout.bottomMargin: 14
                         text: etat.playlistName
+                        // Along the reading side, whatever the name's script.
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: AppTheme.textePetit
                         font.pixelSize: 12

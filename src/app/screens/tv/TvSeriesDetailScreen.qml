@@ -23,16 +23,24 @@ FocusScope {
                 imageUrl: etat.backdropUrl
             }
 
+            // The page's margins lie inside the clip: the poster's glow and
+            // the growth of a focused stop at the page's edges show whole.
             Flickable {
                 id: scroller
+                readonly property real margin: 32
                 anchors.fill: parent
-                anchors.margins: 32
+                topMargin: margin
+                bottomMargin: margin
+                leftMargin: margin
+                rightMargin: margin
+                flickableDirection: Flickable.VerticalFlick
+                contentWidth: page.width
                 contentHeight: page.implicitHeight
                 clip: true
 
                 Column {
                     id: page
-                    width: scroller.width
+                    width: scroller.width - 2 * scroller.margin
                     spacing: 24
 
                     RowLayout {
@@ -139,7 +147,7 @@ FocusScope {
                     Item {
                         objectName: "seasonsArea"
                         width: parent.width
-                        height: Math.max(300, scroller.height - 165 - 24)
+                        height: Math.max(300, scroller.height - 2 * scroller.margin - 165 - 24)
 
                         IndicateurChargement {
                             anchors.centerIn: parent
@@ -174,6 +182,11 @@ FocusScope {
                                 anchors.margins: 8
                                 spacing: 4
                                 clip: true
+                                // Room inside the clip for the focused season's
+                                // growth to 1.05, as for the episodes.
+                                readonly property real room: Math.ceil((width * 0.025 + 1) / 1.05)
+                                topMargin: 3
+                                bottomMargin: 3
                                 model: etat.seasons
                                 delegate: TvFocusable {
                                     id: seasonRow
@@ -182,7 +195,8 @@ FocusScope {
                                     required property color first
                                     required property color second
                                     objectName: "season" + index
-                                    width: ListView.view.width
+                                    x: ListView.view.room
+                                    width: ListView.view.width - 2 * ListView.view.room
                                     focusScale: 1.05
                                     borderRadius: 8
                                     autofocus: index === 0

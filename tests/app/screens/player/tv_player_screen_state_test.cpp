@@ -372,7 +372,8 @@ TEST(TvPlayerScreenState, ALateProgrammeOfAChannelLeftIsDropped)
     emit first.opened();
     QCoreApplication::processEvents();
     EXPECT_EQ(h.state->epgEnCours(), QStringLiteral("Prog 101"));
-    EXPECT_EQ(h.state->ligneSecondaire(QStringLiteral("Live")), QStringLiteral("Live  ·  Prog 101  ·  2 / 2"));
+    EXPECT_EQ(h.state->ligneSecondaire(QStringLiteral("Live")),
+              QStringLiteral("Live  ·  \u2068Prog 101\u2069  ·  \u20662 / 2\u2069"));
 }
 
 TEST(TvPlayerScreenState, EpisodesChainThroughTheCountdown)
@@ -533,7 +534,7 @@ TEST(TvPlayerScreenState, Formats)
     Harness channel(liveQueue(1));
     channel.setUp();
     QCoreApplication::processEvents();
-    EXPECT_EQ(channel.state->ligneSecondaire("Live"), "Live  ·  Prog 100");
+    EXPECT_EQ(channel.state->ligneSecondaire("Live"), QStringLiteral("Live  ·  \u2068Prog 100\u2069"));
 }
 
 // The stored track languages are applied once per entry, when the engine
