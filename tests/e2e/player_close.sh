@@ -3,7 +3,7 @@
 # display with the project's fake peers serving generated streams, after
 # pairing, each road is taken ROUNDS times (3 unless given):
 #   - a live channel opened and left by Back;
-#   - a channel zapped to the next one, then Back;
+#   - a channel zapped to the next one and back, then Back;
 #   - the guide opened by a click on its button and left by a click on its
 #     back arrow, then a click on the star (the stored favourites and the
 #     star agree), then a click on the dark barrier around the player;
