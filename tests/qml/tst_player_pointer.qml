@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Zuvex
 import ZuvexTest
@@ -17,6 +18,8 @@ TestCase {
     height: 650
 
     property bool tvBefore: false
+    // The tooltip the buttons share (one for the whole interface).
+    readonly property ToolTip sharedToolTip: ToolTip.toolTip
 
     // The interface beneath the player: it counts the clicks and the hovers
     // that reach it.
@@ -227,6 +230,34 @@ TestCase {
         compare(opened.pile.currentItem, opened.beneath)
         verify(opened.beneath.enabled, "the interface takes the pointer again")
         tryVerify(() => ViewTestKit.openPlayers() === 0)
+    }
+
+    // A button's tooltip says what a click on it does now: a click that
+    // changes it (pause to play, add to remove) shows the new text, also
+    // when the tooltip was still waiting to show.
+    function test_a_tooltip_follows_its_buttons_state_data() {
+        return [{ tag: "tv", tv: true }, { tag: "touch", tv: false }]
+    }
+
+    function test_a_tooltip_follows_its_buttons_state(data) {
+        const opened = openRoute(data.tv, 2)
+        for (const name of ["playButton", "favoriteButton"]) {
+            const button = findChild(opened.player, name)
+            const stop = findChild(button, "roundButton")
+            for (let click = 0; click < 2; ++click) {
+                opened.state._showAndKeep()
+                tryVerify(() => stop.visible && opened.state.controlsVisible)
+                waitForRendering(opened.route)
+                const before = button.tooltip
+                clickOn(stop)
+                tryVerify(() => button.tooltip !== before, 2000, name + " click " + click + " changes its text")
+                // The tooltip shown over the button: the shared one, or its own.
+                const shown = () => [sharedToolTip, findChild(button, "toolTip")].find(
+                                  t => t && t.visible && t.opacity === 1 && t.parent === stop)
+                tryVerify(() => shown() !== undefined, 3000, name + " click " + click + " shows a tooltip")
+                compare(shown().text, button.tooltip, name + " click " + click)
+            }
+        }
     }
 
     // The star, its message and the stored favourites agree after every

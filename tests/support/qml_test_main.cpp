@@ -105,18 +105,24 @@ QList<MediaTrack> tracksFrom(const QVariantList &list)
 }
 
 // Stands in for the media engine under the player view: records what the
-// view asks of it; a stop reports position 0, as the engine does.
+// view asks of it; a stop reports position 0, and play/pause the new
+// playing state, as the engine does.
 class FakeViewEngine final : public PlayerEngine
 {
 public:
     using PlayerEngine::PlayerEngine;
 
     void openUrl(const QString &url) override { calls << QStringLiteral("open ") + url; }
-    bool isPlaying() const override { return true; }
+    bool isPlaying() const override { return playing; }
     double position() const override { return pos; }
     double duration() const override { return dur; }
     MediaTracks tracks() const override { return {}; }
-    void togglePlay() override { calls << QStringLiteral("toggle"); }
+    void togglePlay() override
+    {
+        calls << QStringLiteral("toggle");
+        playing = !playing;
+        emit playingReported(playing);
+    }
     void seek(double seconds) override { calls << QStringLiteral("seek %1").arg(seconds); }
     void setVolume(double) override {}
     QCoro::Task<> stop() override
@@ -129,6 +135,7 @@ public:
     TrackSwitcher *trackSwitcher() override { return nullptr; }
 
     QStringList calls;
+    bool playing = true;
     double pos = 0;
     double dur = 0;
 };

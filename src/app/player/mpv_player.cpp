@@ -239,7 +239,23 @@ QCoro::Task<> MpvPlayer::setSubtitleTrack(MediaTrack track)
 
 QCoro::Task<> MpvPlayer::stop()
 {
-    return enqueue(true, {"stop"});
+    if (m_core && !m_outputAttached) {
+        // Nothing reached the engine yet, and the output comes only with a
+        // first frame, which a player closed before it never draws: the
+        // stop is done at once. The commands still waiting (opens, seeks)
+        // would be undone by it and go; settings stay for a later output.
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            if (!it->isCommand) {
+                ++it;
+                continue;
+            }
+            complete(it->completion, {});
+            it = m_queue.erase(it);
+        }
+        co_return;
+    }
+    auto stopping = enqueue(true, {"stop"});
+    co_await std::move(stopping);
 }
 
 QCoro::Task<> MpvPlayer::setPropertyText(QString name, QString value)

@@ -97,6 +97,8 @@ public:
     // disposed or the engine did not start. What the engine answers about
     // the value itself is not examined. `open` plays http and https
     // addresses only (see streamAddress) and refuses anything else at once.
+    // A `stop` before the video output is attached completes at once and
+    // drops the commands still waiting.
     QCoro::Task<> open(QString url);
     QCoro::Task<> playOrPause();
     QCoro::Task<> pause();

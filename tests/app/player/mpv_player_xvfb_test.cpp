@@ -379,6 +379,30 @@ TEST_F(MpvPlayerXvfbTest, ViewOutlivesItsPlayerAndShowsTheNext)
     EXPECT_TRUE(QTest::qWaitFor([&] { return isBright(centre()); }, kWait));
 }
 
+// A player closed before its view drew a first frame (the view never shown
+// here) stops at once: nothing went to the engine yet, and a stop that
+// waited for the video output would keep its player view from closing. What
+// was asked before the stop does not play once the output comes; what is
+// asked after it does.
+TEST_F(MpvPlayerXvfbTest, StopBeforeTheFirstFrameEndsAtOnceAndKeepsTheOrder)
+{
+    MpvPlayer *player = makePlayer(PlaybackKind::live);
+    bool stopped = false;
+    auto stopping = [](MpvPlayer *p, bool &done) -> QCoro::Task<> {
+        auto early = p->open(QStringLiteral("http://127.0.0.1:9/early.ts"));
+        co_await p->stop();
+        done = true;
+    }(player, stopped);
+    ASSERT_TRUE(QTest::qWaitFor([&stopped] { return stopped; }, kWait));
+    EXPECT_FALSE(player->isOutputAttached());
+
+    QSignalSpy errors(player, &MpvPlayer::errorOccurred);
+    show();
+    player->open(url(QStringLiteral("/film.ts")));
+    ASSERT_TRUE(waitPlaying(player));
+    EXPECT_FALSE(allErrors(errors).contains(QStringLiteral("127.0.0.1:9"))) << allErrors(errors).toStdString();
+}
+
 // One kind per test: libmpv hands the demuxer's log lines only to the first
 // engine of a process, and a second player of the same test would not hear
 // of the refusal.

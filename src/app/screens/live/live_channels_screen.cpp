@@ -168,9 +168,13 @@ QCoro::Task<> LiveChannelsScreenState::_chargerFavoris()
 
 QCoro::Task<> LiveChannelsScreenState::_surFavoris()
 {
-    // Elsewhere the stars change only through this screen's own presses.
-    if (!favoritesFolder())
+    // Elsewhere the cards stay and their stars follow the store: a channel
+    // starred in the player over this grid shows its star on return.
+    if (!favoritesFolder()) {
+        QCoro::Task<> reading = _chargerFavoris();
+        co_await std::move(reading);
         co_return;
+    }
     QPointer<LiveChannelsScreenState> self(this);
     SharedList<LiveChannel> list;
     try {

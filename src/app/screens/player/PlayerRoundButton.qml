@@ -52,9 +52,6 @@ FocusScope {
         Accessible.role: Accessible.Button
         Accessible.name: root.tooltip.length > 0 ? root.tooltip : root.label
 
-        ToolTip.visible: root.tooltip.length > 0 && stop.focused
-        ToolTip.delay: 600
-        ToolTip.text: root.tooltip
 
         Rectangle {
             radius: width / 2
@@ -71,6 +68,17 @@ FocusScope {
                 color: root.iconColor
             }
         }
+    }
+
+    // Its own tooltip, bound to the text: the shared one keeps the text it
+    // was given when asked to show, and a click that changes the button
+    // (pause to play) during its delay left the old one.
+    ToolTip {
+        objectName: "toolTip"
+        parent: stop
+        text: root.tooltip
+        visible: root.tooltip.length > 0 && stop.focused
+        delay: 600
     }
 
     Text {

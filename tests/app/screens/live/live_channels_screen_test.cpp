@@ -159,6 +159,26 @@ TEST_F(LiveChannelsScreenTest, AnOrdinaryCategoryFiltersSortsAndStars)
     EXPECT_EQ(state.model().rowCount(), 4);
 }
 
+// A channel starred or unstarred elsewhere (the player over this grid) shows
+// its stored state on its card here, without the category opened again; the
+// cards stay.
+TEST_F(LiveChannelsScreenTest, AnOrdinaryCategoryFollowsStarsChangedElsewhere)
+{
+    seed({channel(11, "Sport 1"), channel(12, "Info Sport")});
+    LiveChannelsScreenState state;
+    start(state, QStringLiteral("1"));
+    const auto starred = [&state](qint64 id) {
+        return state.model().data(state.model().index(state.model().rowOf(id)), LiveChannelsModel::FavoriteRole).toBool();
+    };
+    ASSERT_FALSE(starred(12));
+    for (const bool expected : {true, false}) {
+        test::await(FavoritesService::toggleLive(12, QStringLiteral("Info Sport")));
+        EXPECT_TRUE(waitFor([&] { return starred(12) == expected; })) << "starred elsewhere: " << expected;
+        EXPECT_FALSE(starred(11));
+        EXPECT_EQ(state.model().rowCount(), 2);
+    }
+}
+
 TEST_F(LiveChannelsScreenTest, TheFavouritesFolderArrangesOnlyInTheProvidersOrderWithoutAQuery)
 {
     seed(abcd());
