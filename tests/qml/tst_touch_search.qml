@@ -218,4 +218,25 @@ TestCase {
         mouseClick(row)
         tryCompare(TouchViewKit, "opened", data.count + "/0/")
     }
+
+    // The pages lie under their tabs in either direction: a swipe against
+    // the reading direction brings the films page, which then fills the
+    // pager under the films tab.
+    function test_6_aSwipeBringsThePageOfTheNextTab() {
+        const screen = createTemporaryObject(searchScreen, testCase)
+        const pages = findNamed(screen, "pages")
+        waitForRendering(screen)
+        const y = pages.height / 2
+        const from = ViewLayout.rightToLeft ? 0.2 : 0.8
+        const to = ViewLayout.rightToLeft ? 0.9 : 0.1
+        const step = ViewLayout.rightToLeft ? 30 : -30
+        mousePress(pages, pages.width * from, y)
+        for (let x = pages.width * from; Math.abs(x - pages.width * to) >= 30; x += step)
+            mouseMove(pages, x, y, 5, Qt.LeftButton)
+        mouseRelease(pages, pages.width * to, y)
+        tryCompare(screen.etat, "currentTab", 1)
+        const page = findNamed(screen, "page_1")
+        tryVerify(() => !pages.contentItem.moving && Math.abs(page.mapToItem(pages, 0, 0).x) < 1)
+        verify(findNamed(screen, "tab_1").selected)
+    }
 }
