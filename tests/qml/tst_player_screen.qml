@@ -247,6 +247,35 @@ TestCase {
         }
     }
 
+    // The bottom row starts at the start edge of its bar in either reading
+    // direction: at the right in Arabic, its first button (the list) the
+    // nearest to that edge; a click where it stands opens the list.
+    function test_the_button_row_stands_at_the_start_edge_of_its_bar() {
+        const player = openPlayer(PlayerViewKit.liveQueue(3), 0)
+        const state = player.playerState
+        const bar = findChild(player, "bottomBar")
+        const list = findChild(player, "listButton")
+        const star = findChild(player, "favoriteButton")
+        tryVerify(() => list.visible && list.width > 0 && star.width > 0)
+        waitForRendering(player)
+        compare(ViewLayout.check(player, "player-live-row"), [])
+
+        const barLeft = bar.mapToItem(player, 0, 0).x
+        const barRight = barLeft + bar.width
+        const listLeft = list.mapToItem(player, 0, 0).x
+        const listRight = listLeft + list.width
+        const starLeft = star.mapToItem(player, 0, 0).x
+        const gap = ViewLayout.rightToLeft ? barRight - listRight : listLeft - barLeft
+        verify(gap >= 0 && gap <= 15, "the list button stands " + gap + " px from the bar's start edge")
+        verify(ViewLayout.rightToLeft ? starLeft < listLeft : starLeft > listLeft)
+
+        const x = ViewLayout.rightToLeft ? barRight - gap - list.width / 2 : barLeft + gap + list.width / 2
+        const y = list.mapToItem(player, 0, list.height / 2).y
+        mouseMove(player, x, y)
+        mouseClick(player, x, y)
+        verify(state.listOpen, "the click at the row's start opened the list")
+    }
+
     function test_film_resume_seek_and_save_on_close() {
         PlayerViewKit.setStored(120, 600)
         const player = openPlayer(PlayerViewKit.movieQueue(2), 0)

@@ -65,6 +65,13 @@ TestCase {
         }
     }
 
+    Component {
+        id: liveList
+        LiveChannelsScreen {
+            anchors.fill: parent
+        }
+    }
+
     SignalSpy {
         id: refreshSpy
         signalName: "refreshingChanged"
@@ -93,6 +100,9 @@ TestCase {
     }
 
     function cleanup() {
+        if (LocaleProvider.code !== "fr")
+            LocaleProvider.choisir("fr")
+        tryCompare(L10n, "localeName", "fr")
         TouchViewKit.showAllCategories()
         tryVerify(() => TouchViewKit.seeded, 10000)
     }
@@ -307,5 +317,44 @@ TestCase {
         tryVerify(() => findNamed(screen, "noFavorites").visible)
         verify(!findNamed(screen, "searchBar").visible)
         screen.destroy()
+    }
+
+    // The title a touch top bar shows.
+    function shownTitle(screen) {
+        return findNamed(screen, "topBarTitle").text
+    }
+
+    // The favourites card and the favourites folders' titles come from the
+    // message catalogue: a language chosen while they are on screen (the
+    // touch interface keeps its tab pages) renames them at once, and the
+    // card, tapped afterwards, opens a folder named in that language.
+    function test_9_theFavouritesCardAndFoldersFollowTheLanguage() {
+        const view = openScreen(moviesScreen)
+        const card = () => findNamed(view.grid, "card___favoris__")
+        compare(card().name, "Favoris")
+        const films = moviesList.createObject(view.stack, { category: { categoryId: "__favoris__", categoryName: "Favoris" } })
+        const channels = liveList.createObject(view.stack, { categoryId: "__favoris__", categoryName: "Favoris" })
+        compare(shownTitle(films), "Favoris")
+        compare(shownTitle(channels), "Favoris")
+
+        LocaleProvider.choisir("ar")
+        tryCompare(L10n, "localeName", "ar")
+        const arabic = L10n.favoritesFolder
+        verify(arabic !== "Favoris" && arabic.length > 0)
+        tryVerify(() => card() !== null && !isPolishScheduled(view.grid))
+        compare(card().name, arabic)
+        compare(shownTitle(films), arabic)
+        compare(shownTitle(channels), arabic)
+        mouseClick(card())
+        compare(view.stack.pushed.length, 1)
+        compare(view.stack.pushed[0][1].category.categoryName, arabic)
+
+        LocaleProvider.choisir("fr")
+        tryCompare(L10n, "localeName", "fr")
+        tryVerify(() => card() !== null && !isPolishScheduled(view.grid))
+        compare(card().name, "Favoris")
+        compare(shownTitle(films), "Favoris")
+        films.destroy()
+        channels.destroy()
     }
 }

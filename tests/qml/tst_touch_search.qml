@@ -72,6 +72,13 @@ TestCase {
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
     }
 
+    function cleanup() {
+        TouchViewKit.capturePlayers(false)
+        if (LocaleProvider.code !== "fr")
+            LocaleProvider.choisir("fr")
+        tryCompare(L10n, "localeName", "fr")
+    }
+
     function findNamed(item, name) {
         if (!item)
             return null
@@ -157,5 +164,79 @@ TestCase {
         compare(stack.pushed[0][0], "qrc:/Zuvex/screens/touch/MovieDetailScreen.qml")
         verify(stack.pushed[0][1].movie !== undefined)
         compare(stack.pushed[0][1].listTitle, "")
+    }
+
+    // Typed into the live page's field of a screen whose list is not loaded
+    // yet, as the user meets it: the matching channels stand in rows under
+    // the live tab, on screen, in every language and both directions; a tap
+    // on the first row plays the matches from it.
+    function test_5_aTypedQueryListsItsChannelsUnderTheLiveTab_data() {
+        return [{ tag: "fr, bbc", code: "fr", typed: "bbc", first: "BBC One", count: 2 },
+                { tag: "ar, bbc", code: "ar", typed: "bbc", first: "BBC One", count: 2 },
+                { tag: "ar, arabic query", code: "ar", typed: "الجزيرة", first: "الجزيرة", count: 2 },
+                { tag: "fr, arabic query", code: "fr", typed: "الجزيرة", first: "الجزيرة", count: 2 }]
+    }
+
+    function test_5_aTypedQueryListsItsChannelsUnderTheLiveTab(data) {
+        if (LocaleProvider.code !== data.code)
+            LocaleProvider.choisir(data.code)
+        tryCompare(L10n, "localeName", data.code)
+        TouchViewKit.seedKind("live", [["1", "News"]],
+                              [[1, "BBC One", "1", ""], [2, "UK| BBC One", "1", ""], [3, "الجزيرة", "1", ""],
+                               [4, "الجزيرة الوثائقية", "1", ""], [5, "France 24", "1", ""]])
+        tryVerify(() => TouchViewKit.seeded, 10000)
+        TouchViewKit.capturePlayers(true)
+        const screen = createTemporaryObject(searchScreen, testCase)
+        tryVerify(() => !isPolishScheduled(screen))
+        compare(screen.etat.ready, false)
+        const field = findNamed(screen, "searchField")
+        mouseClick(field)
+        tryVerify(() => screen.etat.ready, 10000)
+        mouseClick(field)
+        tryVerify(() => field.activeFocus)
+        TouchViewKit.typeText(field, data.typed)
+        tryCompare(screen.etat, "query", data.typed)
+
+        const pages = findNamed(screen, "pages")
+        const page = findNamed(screen, "page_0")
+        tryVerify(() => findNamed(page, "result_0") !== null)
+        const row = findNamed(page, "result_0")
+        compare(row.title, data.first)
+        compare(findNamed(page, "liveResults").count, data.count)
+        // The live tab stays chosen and its page, with the row, fills the
+        // pager's box.
+        const onScreen = () => {
+            const at = row.mapToItem(pages, 0, 0)
+            return !pages.contentItem.moving && at.x >= 0 && at.x + row.width <= pages.width + 0.5
+                && at.y >= 0 && at.y + row.height <= pages.height + 0.5
+        }
+        tryVerify(onScreen)
+        compare(screen.etat.currentTab, 0)
+        verify(findNamed(screen, "tab_0").selected)
+        compare(ViewLayout.check(screen, "touch_search_live_" + data.code), [])
+
+        mouseClick(row)
+        tryCompare(TouchViewKit, "opened", data.count + "/0/")
+    }
+
+    // The pages lie under their tabs in either direction: a swipe against
+    // the reading direction brings the films page, which then fills the
+    // pager under the films tab.
+    function test_6_aSwipeBringsThePageOfTheNextTab() {
+        const screen = createTemporaryObject(searchScreen, testCase)
+        const pages = findNamed(screen, "pages")
+        waitForRendering(screen)
+        const y = pages.height / 2
+        const from = ViewLayout.rightToLeft ? 0.2 : 0.8
+        const to = ViewLayout.rightToLeft ? 0.9 : 0.1
+        const step = ViewLayout.rightToLeft ? 30 : -30
+        mousePress(pages, pages.width * from, y)
+        for (let x = pages.width * from; Math.abs(x - pages.width * to) >= 30; x += step)
+            mouseMove(pages, x, y, 5, Qt.LeftButton)
+        mouseRelease(pages, pages.width * to, y)
+        tryCompare(screen.etat, "currentTab", 1)
+        const page = findNamed(screen, "page_1")
+        tryVerify(() => !pages.contentItem.moving && Math.abs(page.mapToItem(pages, 0, 0).x) < 1)
+        verify(findNamed(screen, "tab_1").selected)
     }
 }

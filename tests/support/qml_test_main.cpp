@@ -718,6 +718,20 @@ public:
         event.setTimestamp(quint64(timestamp));
         QCoreApplication::sendEvent(item->window(), &event);
     }
+    // `text` typed into the window of `item` a character at a time, as a
+    // keyboard of any script hands it over: a press carrying the character,
+    // then a release (the test's own key clicks carry Latin-1 only).
+    Q_INVOKABLE void typeText(QQuickItem *item, const QString &text)
+    {
+        if (!item || !item->window())
+            return;
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(item->window(), &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(item->window(), &release);
+        }
+    }
     // On: a player that would open is only written down in `opened`.
     Q_INVOKABLE void capturePlayers(bool on)
     {

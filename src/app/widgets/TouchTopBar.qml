@@ -61,6 +61,7 @@ RowLayout {
     }
 
     Text {
+        objectName: "topBarTitle"
         Layout.fillWidth: true
         text: root.title
         horizontalAlignment: Text.AlignLeft

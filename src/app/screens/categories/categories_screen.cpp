@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "frame/navigateur.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
 #include "screens/tv/catalogue_lists.h"
@@ -30,7 +31,12 @@ QStringList suggestionsOf(const SharedList<T> &items, const QString &text, NameO
 
 } // namespace
 
-CategoriesScreenState::CategoriesScreenState(Kind kind, QObject *parent) : QObject(parent), m_kind(kind) {}
+CategoriesScreenState::CategoriesScreenState(Kind kind, QObject *parent) : QObject(parent), m_kind(kind)
+{
+    // The favourites card is named in the interface's language, which can
+    // change while the page is kept.
+    connect(L10n::instance(), &L10n::catalogueChanged, this, &CategoriesScreenState::rebuild);
+}
 
 CategoriesScreenState::~CategoriesScreenState() = default;
 

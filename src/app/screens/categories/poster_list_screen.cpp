@@ -2,6 +2,7 @@
 
 #include "frame/navigateur.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "providers/content_provider.h"
 #include "screens/tv/catalogue_lists.h"
 #include "services/accounts_service.h"
@@ -20,6 +21,10 @@ PosterListScreenState::PosterListScreenState(bool series, QObject *parent) : QOb
 {
     if (m_series)
         m_posters.setSeries({});
+    connect(this, &PosterListScreenState::categoryChanged, this, &PosterListScreenState::titleChanged);
+    // The favourites folder is named in the interface's language, which can
+    // change while the page is open.
+    connect(L10n::instance(), &L10n::catalogueChanged, this, &PosterListScreenState::titleChanged);
 }
 
 PosterListScreenState::~PosterListScreenState() = default;
@@ -34,6 +39,11 @@ void PosterListScreenState::setCategoryValue(const QVariantMap &value)
 {
     setCategory({value.value(QStringLiteral("categoryId")).toString(),
                  value.value(QStringLiteral("categoryName")).toString(), 0});
+}
+
+QString PosterListScreenState::title() const
+{
+    return isFavoritesCategory(m_category) ? AppLocalizations::of(this)->favoritesFolder() : m_category.categoryName;
 }
 
 void PosterListScreenState::setCategory(const XtCategory &category)
@@ -132,9 +142,9 @@ void PosterListScreenState::rebuild()
         if (m_posters.count() > 0)
             m_posters.clear();
     } else if (m_series) {
-        m_posters.setSeries(shownPosters(m_shows, m_query, true), m_category.categoryName);
+        m_posters.setSeries(shownPosters(m_shows, m_query, true), title());
     } else {
-        m_posters.setMovies(shownPosters(m_movies, m_query, true), m_category.categoryName);
+        m_posters.setMovies(shownPosters(m_movies, m_query, true), title());
     }
     emit stateChanged();
 }
@@ -156,7 +166,7 @@ QVariantMap PosterListScreenState::detailRequest(int row) const
     return {{QStringLiteral("page"), QStringLiteral("qrc:/Zuvex/screens/touch/MovieDetailScreen.qml")},
             {QStringLiteral("props"), QVariantMap{{QStringLiteral("movie"), QVariant::fromValue(*movie)},
                                                   {QStringLiteral("movieList"), QVariant::fromValue(shown)},
-                                                  {QStringLiteral("listTitle"), m_category.categoryName}}}};
+                                                  {QStringLiteral("listTitle"), title()}}}};
 }
 
 void PosterListScreenState::open(int row, QQuickItem *from)

@@ -28,8 +28,8 @@ class PosterListScreenState : public QObject
     QML_UNCREATABLE("use MoviesListScreenState or SeriesListScreenState")
     // {categoryId, categoryName}, as the category screens push it.
     Q_PROPERTY(QVariantMap category READ categoryValue WRITE setCategoryValue NOTIFY categoryChanged)
-    // The page title: the category's name.
-    Q_PROPERTY(QString title READ title NOTIFY categoryChanged)
+    // The page title: the category's name, or the favourites folder's label.
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     // The failed load's text, else empty.
@@ -46,7 +46,7 @@ public:
     void setCategoryValue(const QVariantMap &value);
     void setCategory(const XtCategory &category);
     const XtCategory &category() const { return m_category; }
-    QString title() const { return m_category.categoryName; }
+    QString title() const;
     QString query() const { return m_query; }
     void setQuery(const QString &query);
     bool loading() const { return m_loading; }
@@ -76,6 +76,7 @@ public:
 
 signals:
     void categoryChanged();
+    void titleChanged();
     void queryChanged();
     void stateChanged();
 

@@ -1,6 +1,7 @@
 #include "screens/live/live_channels_screen.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "providers/content_provider.h"
 #include "screens/player/player_opening.h"
 #include "services/catalog_sort.h"
@@ -40,6 +41,13 @@ std::optional<QList<LiveChannel>> listeApresDepot(const QList<LiveChannel> &show
 LiveChannelsScreenState::LiveChannelsScreenState(QObject *parent) : QObject(parent)
 {
     m_model.followGuide();
+    connect(this, &LiveChannelsScreenState::categoryChanged, this, &LiveChannelsScreenState::titleChanged);
+    // The favourites folder's title and hint are in the interface's
+    // language, which can change while the page is open.
+    connect(L10n::instance(), &L10n::catalogueChanged, this, [this] {
+        emit titleChanged();
+        emit stateChanged();
+    });
 }
 
 LiveChannelsScreenState::~LiveChannelsScreenState() = default;

@@ -29,7 +29,7 @@ class LiveChannelsScreenState : public QObject
     Q_PROPERTY(QString categoryId READ categoryId WRITE setCategoryId NOTIFY categoryChanged)
     Q_PROPERTY(QString categoryName READ categoryName WRITE setCategoryName NOTIFY categoryChanged)
     // The top bar's title: the category name, or the favourites folder's label.
-    Q_PROPERTY(QString title READ title NOTIFY categoryChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(bool favoritesFolder READ favoritesFolder NOTIFY categoryChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
@@ -85,6 +85,7 @@ public:
 
 signals:
     void categoryChanged();
+    void titleChanged();
     void queryChanged();
     void stateChanged();
     // A transient message for the screen's message bar.

@@ -248,6 +248,7 @@ FocusScope {
 
         PlayerGlassPanel {
             id: bottomBar
+            objectName: "bottomBar"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16; rightMargin: 16; bottomMargin: 8 }
             radius: 28
             leftPadding: 14; topPadding: 5; rightPadding: 14; bottomPadding: 4
@@ -264,8 +265,11 @@ FocusScope {
                 FocusTraversalGroup {
                     width: parent.width
                     implicitHeight: buttonRow.implicitHeight
+                    // At the start edge: a mirrored screen puts the row at
+                    // the right, as the left-to-right one stands at the left.
                     Row {
                         id: buttonRow
+                        anchors.left: parent.left
                         spacing: 18
                         PlayerRoundButton {
                             objectName: "listButton"

@@ -92,24 +92,44 @@ FocusScope {
             }
         }
 
+        // A mirrored SwipeView of this toolkit loses its place when its
+        // pages settle (it showed no page, or another tab's, in Arabic): the
+        // pager keeps a left-to-right layout of its own and, in a mirrored
+        // screen, holds the pages in reverse order, so that each page still
+        // lies under its tab and a swipe brings the tab beside it.
         SwipeView {
             id: pages
             objectName: "pages"
+            readonly property bool reversed: root.LayoutMirroring.enabled
+            readonly property int pageCount: 3
+            // The tab of a place in the pager, and the place of a tab.
+            function tabAt(place) {
+                return reversed ? pageCount - 1 - place : place
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             clip: true
-            currentIndex: screenState.currentTab
-            onCurrentIndexChanged: screenState.currentTab = currentIndex
+            currentIndex: tabAt(screenState.currentTab)
+            onCurrentIndexChanged: screenState.currentTab = tabAt(currentIndex)
 
             Repeater {
-                model: 3
+                model: pages.pageCount
 
                 Loader {
                     id: page
                     required property int index
-                    objectName: "page_" + index
-                    readonly property bool results: screenState.revision >= 0 && screenState.showResults(index)
-                    sourceComponent: !results ? typeHint : index === 0 ? liveResults : index === 1 ? movieResults : seriesResults
+                    readonly property int tab: pages.tabAt(index)
+                    objectName: "page_" + tab
+                    // Sized by hand: a size the pager gives follows the
+                    // implicit size of each view loaded, and moves the pages.
+                    width: pages.availableWidth
+                    height: pages.availableHeight
+                    LayoutMirroring.enabled: pages.reversed
+                    LayoutMirroring.childrenInherit: true
+                    readonly property bool results: screenState.revision >= 0 && screenState.showResults(tab)
+                    sourceComponent: !results ? typeHint : tab === 0 ? liveResults : tab === 1 ? movieResults : seriesResults
                 }
             }
         }
