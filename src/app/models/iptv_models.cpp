@@ -1,7 +1,9 @@
 #include "models/iptv_models.h"
 
 #include "models/json_fields.h"
+#include "models/record_texts.h"
 #include "utils/guide_text.h"
+#include "utils/json_writer.h"
 #include "utils/texte_reseau.h"
 
 #include <QThread>

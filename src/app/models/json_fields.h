@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "models/json_document.h"
+#include "models/json_value.h"
 
 #include <simdjson.h>
 
