@@ -14,12 +14,12 @@
 
 using namespace jsonfields;
 
-OwnJsonParser::OwnJsonParser()
+CacheJsonParser::CacheJsonParser()
     : d(std::make_unique<Impl>())
 {
 }
 
-OwnJsonParser::~OwnJsonParser() = default;
+CacheJsonParser::~CacheJsonParser() = default;
 
 namespace {
 
@@ -83,9 +83,10 @@ std::vector<Result> inPieces(int count, Piece piece)
 
 // How each kind of list record is read: the members it reads (`keys`) and
 // how a record is filled in place from them (no copy of a finished one into
-// the list), given as tree elements (collect) or as on-demand values
-// (collectOwn): `f[i]` is the member named by keys[i], or nullptr. The
-// writer reserves `bytesPerItem` for each record of a list.
+// the list), given as tree elements (collect) or as the cache reader's
+// on-demand values (collectCacheFields): `f[i]` is the member named by
+// keys[i], or nullptr. The writer reserves `bytesPerItem` for each record of
+// a list.
 template<typename Record>
 struct ListRecord;
 
@@ -268,41 +269,43 @@ QByteArray writeOne(const T &item)
     return writer.take();
 }
 
-// A list back from the text listToJson wrote, read on demand: absent as soon
-// as the text is not such a list (see collectOwn); the list read so far is
-// then dropped and the tree reader decides. Opened and counted first (one
+// A list back from the text listToJson wrote (the catalogue cache's form),
+// read on demand: absent as soon as the text is not such a list (see
+// collectCacheFields); the list read so far is then dropped and the tree
+// reader decides. Opened and counted first (one
 // quick pass over the structure found by the parser's first stage), so that
 // the records are made in place in a list of their final size.
-bool openOwnList(OwnJsonParser::Impl &own, std::string_view text)
+bool openCacheList(CacheJsonParser::Impl &reader, std::string_view text)
 {
-    return !own.parser.iterate(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING).get(own.document)
-        && !own.document.get_array().get(own.items) && !own.items.count_elements().get(own.count);
+    return !reader.parser.iterate(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING)
+                .get(reader.document)
+        && !reader.document.get_array().get(reader.items) && !reader.items.count_elements().get(reader.count);
 }
 
 template<typename Record>
-bool fillOwnList(OwnJsonParser::Impl &own, Record *out)
+bool fillCacheList(CacheJsonParser::Impl &reader, Record *out)
 {
     using Format = ListRecord<Record>;
     Interner interner;
     size_t read = 0;
-    for (auto item : own.items) {
-        OwnFields<Format::keys.size()> fields;
-        if (read == own.count || !collectOwn(item, Format::keys, fields))
+    for (auto item : reader.items) {
+        CacheFields<Format::keys.size()> fields;
+        if (read == reader.count || !collectCacheFields(item, Format::keys, fields))
             return false;
         Format::fill(fields, interner, out[read++]);
     }
     // Nothing may follow the list (the parser says "out of bounds" past the end).
-    return read == own.count && own.document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+    return read == reader.count && reader.document.current_location().error() == simdjson::OUT_OF_BOUNDS;
 }
 
 template<typename Record>
-std::optional<QList<Record>> readOwnList(OwnJsonParser &parser, const char *text, size_t size)
+std::optional<QList<Record>> readCacheList(CacheJsonParser &parser, const char *text, size_t size)
 {
-    OwnJsonParser::Impl &own = parser.impl();
-    if (!openOwnList(own, std::string_view(text, size)))
+    CacheJsonParser::Impl &reader = parser.impl();
+    if (!openCacheList(reader, std::string_view(text, size)))
         return std::nullopt;
-    QList<Record> list(qsizetype(own.count));
-    if (!fillOwnList(own, list.data()))
+    QList<Record> list(qsizetype(reader.count));
+    if (!fillCacheList(reader, list.data()))
         return std::nullopt;
     return list;
 }
@@ -312,12 +315,12 @@ std::optional<QList<Record>> readOwnList(OwnJsonParser &parser, const char *text
 // the final size. Moving the records of separate lists into one after
 // cost more than a tenth of the read.
 template<typename Record>
-std::optional<QList<Record>> readOwnPieces(std::span<const OwnJsonPiece> pieces)
+std::optional<QList<Record>> readCachePieces(std::span<const CacheJsonPiece> pieces)
 {
     const int count = int(pieces.size());
     const std::vector<char> opened = inPieces<char>(count, [&](int k) {
-        const OwnJsonPiece &piece = pieces[size_t(k)];
-        return char(openOwnList(piece.parser->impl(), piece.text));
+        const CacheJsonPiece &piece = pieces[size_t(k)];
+        return char(openCacheList(piece.parser->impl(), piece.text));
     });
     std::vector<qsizetype> starts;
     qsizetype total = 0;
@@ -330,7 +333,7 @@ std::optional<QList<Record>> readOwnPieces(std::span<const OwnJsonPiece> pieces)
     QList<Record> list(total);
     Record *const out = list.data();
     const std::vector<char> filled = inPieces<char>(count, [&](int k) {
-        return char(fillOwnList(pieces[size_t(k)].parser->impl(), out + starts[size_t(k)]));
+        return char(fillCacheList(pieces[size_t(k)].parser->impl(), out + starts[size_t(k)]));
     });
     if (std::find(filled.begin(), filled.end(), char(0)) != filled.end())
         return std::nullopt;
@@ -363,13 +366,13 @@ QDateTime localTime(const element *value)
     {                                                                                                                  \
         return readList<Record>(JsonDocument::parse(json).root());                                                     \
     }                                                                                                                  \
-    std::optional<QList<Record>> Record::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)         \
+    std::optional<QList<Record>> Record::listFromCacheJson(CacheJsonParser &parser, const char *text, size_t size)     \
     {                                                                                                                  \
-        return readOwnList<Record>(parser, text, size);                                                                \
+        return readCacheList<Record>(parser, text, size);                                                              \
     }                                                                                                                  \
-    std::optional<QList<Record>> Record::listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces)                   \
+    std::optional<QList<Record>> Record::listFromCacheJsonPieces(std::span<const CacheJsonPiece> pieces)               \
     {                                                                                                                  \
-        return readOwnPieces<Record>(pieces);                                                                          \
+        return readCachePieces<Record>(pieces);                                                                        \
     }                                                                                                                  \
     QByteArray Record::toJson() const                                                                                  \
     {                                                                                                                  \

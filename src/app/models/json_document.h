@@ -35,16 +35,16 @@ private:
     std::shared_ptr<const Data> d;
 };
 
-// simdjson's on-demand parser for the lists this program wrote itself (the
-// records' listFromOwnJson). Like a tree parser, it keeps its buffers from
-// one text to the next.
-class OwnJsonParser
+// simdjson's on-demand parser for the lists the catalogue cache stores, as
+// the records' listToJson wrote them (their listFromCacheJson). Like a tree
+// parser, it keeps its buffers from one text to the next.
+class CacheJsonParser
 {
 public:
-    OwnJsonParser();
-    ~OwnJsonParser();
-    OwnJsonParser(const OwnJsonParser &) = delete;
-    OwnJsonParser &operator=(const OwnJsonParser &) = delete;
+    CacheJsonParser();
+    ~CacheJsonParser();
+    CacheJsonParser(const CacheJsonParser &) = delete;
+    CacheJsonParser &operator=(const CacheJsonParser &) = delete;
 
     struct Impl;
     Impl &impl() { return *d; }
