@@ -237,11 +237,11 @@ template<typename Record>
 double decodeOnlySeconds(const QByteArray &bytes)
 {
     const simdjson::padded_string text(bytes.constData(), size_t(bytes.size()));
-    OwnJsonParser parser;
+    CacheJsonParser parser;
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < 7; ++i) {
         const auto start = Clock::now();
-        const std::optional<QList<Record>> list = Record::listFromOwnJson(parser, text.data(), text.size());
+        const std::optional<QList<Record>> list = Record::listFromCacheJson(parser, text.data(), text.size());
         best = std::min(best, seconds(Clock::now() - start));
         if (!list)
             return 0;

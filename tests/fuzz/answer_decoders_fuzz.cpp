@@ -6,6 +6,7 @@
 #include "models/account.h"
 #include "models/iptv_models.h"
 #include "models/json_document.h"
+#include "models/json_value.h"
 #include "utils/guide_text.h"
 #include "utils/texte_reseau.h"
 

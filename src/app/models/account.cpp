@@ -1,6 +1,7 @@
 #include "models/account.h"
 
 #include "models/json_fields.h"
+#include "utils/json_writer.h"
 
 using namespace jsonfields;
 

@@ -1,7 +1,9 @@
 #include "models/iptv_models.h"
 
 #include "models/json_fields.h"
+#include "models/record_texts.h"
 #include "utils/guide_text.h"
+#include "utils/json_writer.h"
 #include "utils/texte_reseau.h"
 
 #include <QThread>
@@ -12,12 +14,12 @@
 
 using namespace jsonfields;
 
-OwnJsonParser::OwnJsonParser()
+CacheJsonParser::CacheJsonParser()
     : d(std::make_unique<Impl>())
 {
 }
 
-OwnJsonParser::~OwnJsonParser() = default;
+CacheJsonParser::~CacheJsonParser() = default;
 
 namespace {
 
@@ -79,10 +81,122 @@ std::vector<Result> inPieces(int count, Piece piece)
     return results;
 }
 
-// `makeRead()` gives the reader of one piece (each piece has its own
-// interner: those are not shared between threads).
-template<typename T, typename MakeRead>
-QList<T> readList(const element &array, MakeRead makeRead)
+// How each kind of list record is read: the members it reads (`keys`) and
+// how a record is filled in place from them (no copy of a finished one into
+// the list), given as tree elements (collect) or as the cache reader's
+// on-demand values (collectCacheFields): `f[i]` is the member named by
+// keys[i], or nullptr. The writer reserves `bytesPerItem` for each record of
+// a list.
+template<typename Record>
+struct ListRecord;
+
+template<>
+struct ListRecord<LiveChannel>
+{
+    static constexpr std::array<std::string_view, 7> keys = {
+        "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "tv_archive", "tv_archive_duration"};
+    static constexpr size_t bytesPerItem = 200;
+
+    template<typename Fields>
+    static void fill(const Fields &f, Interner &interner, LiveChannel &c)
+    {
+        RecordTexts texts;
+        c.streamId = integer(f[0]).value_or(0);
+        texts.add(f[1], c.name, sansNom());
+        texts.add(f[2], c.streamIcon);
+        c.categoryId = interner.text(f[3], QString());
+        c.epgChannelId = integer(f[4]);
+        c.tvArchive = interner.optionalText(f[5]);
+        c.tvArchiveDuration = integer(f[6]);
+        texts.build();
+    }
+};
+
+template<>
+struct ListRecord<Movie>
+{
+    static constexpr std::array<std::string_view, 7> keys = {
+        "stream_id", "name", "stream_icon", "container_extension", "category_id", "rating", "year"};
+    static constexpr size_t bytesPerItem = 220;
+
+    template<typename Fields>
+    static void fill(const Fields &f, Interner &interner, Movie &m)
+    {
+        RecordTexts texts;
+        m.streamId = integer(f[0]).value_or(0);
+        texts.add(f[1], m.name, sansNom());
+        m.streamIcon = utf8Text(f[2]);
+        m.containerExtension = interner.text(f[3], mp4());
+        m.categoryId = interner.text(f[4], QString());
+        m.rating = real(f[5]);
+        m.year = integer(f[6]);
+        texts.build();
+    }
+};
+
+template<>
+struct ListRecord<Series>
+{
+    static constexpr std::array<std::string_view, 13> keys = {
+        "series_id", "name",        "cover",  "category_id", "plot",         "cast",   "director",
+        "genre",     "releaseDate", "rating", "tmdb",        "release_date", "tmdb_id"};
+    static constexpr size_t bytesPerItem = 500;
+
+    template<typename Fields>
+    static void fill(const Fields &f, Interner &interner, Series &s)
+    {
+        RecordTexts texts;
+        s.seriesId = integer(f[0]).value_or(0);
+        texts.add(f[1], s.name, sansNom());
+        texts.add(f[2], s.cover);
+        s.categoryId = interner.text(f[3], QString());
+        texts.add(f[4], s.plot);
+        texts.add(f[5], s.cast);
+        texts.add(f[6], s.director);
+        s.genre = interner.optionalText(f[7]);
+        texts.add(f[8] ? f[8] : f[11], s.releaseDate);
+        s.rating = real(f[9]);
+        texts.add(f[10] ? f[10] : f[12], s.tmdb);
+        texts.build();
+    }
+};
+
+template<>
+struct ListRecord<XtCategory>
+{
+    static constexpr std::array<std::string_view, 3> keys = {"category_id", "category_name", "parent_id"};
+    static constexpr size_t bytesPerItem = 80;
+
+    template<typename Fields>
+    static void fill(const Fields &f, Interner &interner, XtCategory &c)
+    {
+        RecordTexts texts;
+        c.categoryId = interner.text(f[0], QString());
+        texts.add(f[1], c.categoryName, sansNom());
+        c.parentId = integer(f[2]).value_or(0);
+        texts.build();
+    }
+};
+
+template<typename Record>
+void readRecord(const element &json, Interner &interner, Record &out)
+{
+    ListRecord<Record>::fill(collect(json, ListRecord<Record>::keys), interner, out);
+}
+
+template<typename Record>
+Record recordFromJson(const element &json)
+{
+    Interner interner;
+    Record record;
+    readRecord(json, interner, record);
+    return record;
+}
+
+// A tree's array read in pieces, each into its place in the final list and
+// with an interner of its own (interners are not shared between threads).
+template<typename Record>
+QList<Record> readList(const element &array)
 {
     if (array.type() != element_type::ARRAY)
         throw TypeException(QStringLiteral("Type JSON inattendu (tableau attendu)"));
@@ -106,27 +220,26 @@ QList<T> readList(const element &array, MakeRead makeRead)
     }
     while (qsizetype(starts.size()) <= pieces)
         starts.push_back(elements.end());
-    // Each piece reads its records into their places in the final list.
-    QList<T> list(count);
-    T *const out = list.data();
+    QList<Record> list(count);
+    Record *const out = list.data();
     inPieces<char>(pieces, [&](int k) {
-        auto read = makeRead();
+        Interner interner;
         qsizetype at = count * k / pieces;
         for (auto it = starts[size_t(k)]; it != starts[size_t(k) + 1]; ++it)
-            read(*it, out[at++]);
+            readRecord(*it, interner, out[at++]);
         return char(1);
     });
     return list;
 }
 
-template<typename T>
-QByteArray writeList(const QList<T> &list, size_t bytesPerItem)
+template<typename Record>
+QByteArray writeList(const QList<Record> &list)
 {
     const int pieces = piecesFor(list.size());
     const std::vector<QByteArray> parts = inPieces<QByteArray>(pieces, [&](int k) {
         const qsizetype begin = list.size() * k / pieces;
         const qsizetype end = list.size() * (k + 1) / pieces;
-        JsonWriter writer(size_t(end - begin) * bytesPerItem);
+        JsonWriter writer(size_t(end - begin) * ListRecord<Record>::bytesPerItem);
         for (qsizetype i = begin; i < end; ++i)
             list.at(i).toJson(writer);
         return writer.take();
@@ -156,133 +269,43 @@ QByteArray writeOne(const T &item)
     return writer.take();
 }
 
-// The members each list record reads. A record is filled in place (no copy
-// of a finished one into the list) from its members, given as tree elements
-// (collect) or as on-demand values (collectOwn): `f[i]` is the member named
-// by keys[i], or nullptr.
-constexpr std::array<std::string_view, 7> kLiveChannelKeys = {
-    "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "tv_archive", "tv_archive_duration"};
-
-template<typename Fields>
-void fillLiveChannel(const Fields &f, Interner &interner, LiveChannel &c)
-{
-    RecordTexts texts;
-    c.streamId = integer(f[0]).value_or(0);
-    texts.add(f[1], c.name, sansNom());
-    texts.add(f[2], c.streamIcon);
-    c.categoryId = interner.text(f[3], QString());
-    c.epgChannelId = integer(f[4]);
-    c.tvArchive = interner.optionalText(f[5]);
-    c.tvArchiveDuration = integer(f[6]);
-    texts.build();
-}
-
-constexpr std::array<std::string_view, 7> kMovieKeys = {
-    "stream_id", "name", "stream_icon", "container_extension", "category_id", "rating", "year"};
-
-template<typename Fields>
-void fillMovie(const Fields &f, Interner &interner, Movie &m)
-{
-    RecordTexts texts;
-    m.streamId = integer(f[0]).value_or(0);
-    texts.add(f[1], m.name, sansNom());
-    m.streamIcon = utf8Text(f[2]);
-    m.containerExtension = interner.text(f[3], mp4());
-    m.categoryId = interner.text(f[4], QString());
-    m.rating = real(f[5]);
-    m.year = integer(f[6]);
-    texts.build();
-}
-
-constexpr std::array<std::string_view, 13> kSeriesKeys = {
-    "series_id", "name",        "cover",  "category_id", "plot", "cast",   "director",
-    "genre",     "releaseDate", "rating", "tmdb",        "release_date", "tmdb_id"};
-
-template<typename Fields>
-void fillSeries(const Fields &f, Interner &interner, Series &s)
-{
-    RecordTexts texts;
-    s.seriesId = integer(f[0]).value_or(0);
-    texts.add(f[1], s.name, sansNom());
-    texts.add(f[2], s.cover);
-    s.categoryId = interner.text(f[3], QString());
-    texts.add(f[4], s.plot);
-    texts.add(f[5], s.cast);
-    texts.add(f[6], s.director);
-    s.genre = interner.optionalText(f[7]);
-    texts.add(f[8] ? f[8] : f[11], s.releaseDate);
-    s.rating = real(f[9]);
-    texts.add(f[10] ? f[10] : f[12], s.tmdb);
-    texts.build();
-}
-
-constexpr std::array<std::string_view, 3> kCategoryKeys = {"category_id", "category_name", "parent_id"};
-
-template<typename Fields>
-void fillCategory(const Fields &f, Interner &interner, XtCategory &c)
-{
-    RecordTexts texts;
-    c.categoryId = interner.text(f[0], QString());
-    texts.add(f[1], c.categoryName, sansNom());
-    c.parentId = integer(f[2]).value_or(0);
-    texts.build();
-}
-
-void readLiveChannel(const element &json, Interner &interner, LiveChannel &c)
-{
-    fillLiveChannel(collect(json, kLiveChannelKeys), interner, c);
-}
-
-void readMovie(const element &json, Interner &interner, Movie &m)
-{
-    fillMovie(collect(json, kMovieKeys), interner, m);
-}
-
-void readSeries(const element &json, Interner &interner, Series &s)
-{
-    fillSeries(collect(json, kSeriesKeys), interner, s);
-}
-
-void readCategory(const element &json, Interner &interner, XtCategory &c)
-{
-    fillCategory(collect(json, kCategoryKeys), interner, c);
-}
-
-// A list back from the text listToJson wrote, read on demand: absent as soon
-// as the text is not such a list (see collectOwn); the list read so far is
-// then dropped and the tree reader decides. Opened and counted first (one
+// A list back from the text listToJson wrote (the catalogue cache's form),
+// read on demand: absent as soon as the text is not such a list (see
+// collectCacheFields); the list read so far is then dropped and the tree
+// reader decides. Opened and counted first (one
 // quick pass over the structure found by the parser's first stage), so that
 // the records are made in place in a list of their final size.
-bool openOwnList(OwnJsonParser::Impl &own, std::string_view text)
+bool openCacheList(CacheJsonParser::Impl &reader, std::string_view text)
 {
-    return !own.parser.iterate(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING).get(own.document)
-        && !own.document.get_array().get(own.items) && !own.items.count_elements().get(own.count);
+    return !reader.parser.iterate(text.data(), text.size(), text.size() + simdjson::SIMDJSON_PADDING)
+                .get(reader.document)
+        && !reader.document.get_array().get(reader.items) && !reader.items.count_elements().get(reader.count);
 }
 
-template<typename T, size_t N, typename Fill>
-bool fillOwnList(OwnJsonParser::Impl &own, const std::array<std::string_view, N> &keys, Fill fill, T *out)
+template<typename Record>
+bool fillCacheList(CacheJsonParser::Impl &reader, Record *out)
 {
+    using Format = ListRecord<Record>;
     Interner interner;
     size_t read = 0;
-    for (auto item : own.items) {
-        OwnFields<N> fields;
-        if (read == own.count || !collectOwn(item, keys, fields))
+    for (auto item : reader.items) {
+        CacheFields<Format::keys.size()> fields;
+        if (read == reader.count || !collectCacheFields(item, Format::keys, fields))
             return false;
-        fill(fields, interner, out[read++]);
+        Format::fill(fields, interner, out[read++]);
     }
     // Nothing may follow the list (the parser says "out of bounds" past the end).
-    return read == own.count && own.document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+    return read == reader.count && reader.document.current_location().error() == simdjson::OUT_OF_BOUNDS;
 }
 
-template<typename T, size_t N, typename Fill>
-std::optional<QList<T>> readOwnList(OwnJsonParser &parser, const char *text, size_t size,
-                                    const std::array<std::string_view, N> &keys, Fill fill)
+template<typename Record>
+std::optional<QList<Record>> readCacheList(CacheJsonParser &parser, const char *text, size_t size)
 {
-    OwnJsonParser::Impl &own = parser.impl();
-    if (!openOwnList(own, std::string_view(text, size)))
+    CacheJsonParser::Impl &reader = parser.impl();
+    if (!openCacheList(reader, std::string_view(text, size)))
         return std::nullopt;
-    QList<T> list(qsizetype(own.count));
-    if (!fillOwnList(own, keys, fill, list.data()))
+    QList<Record> list(qsizetype(reader.count));
+    if (!fillCacheList(reader, list.data()))
         return std::nullopt;
     return list;
 }
@@ -291,14 +314,13 @@ std::optional<QList<T>> readOwnList(OwnJsonParser &parser, const char *text, siz
 // twice: opened and counted, then read into their places in one list of
 // the final size. Moving the records of separate lists into one after
 // cost more than a tenth of the read.
-template<typename T, size_t N, typename Fill>
-std::optional<QList<T>> readOwnPieces(std::span<const OwnJsonPiece> pieces, const std::array<std::string_view, N> &keys,
-                                      Fill fill)
+template<typename Record>
+std::optional<QList<Record>> readCachePieces(std::span<const CacheJsonPiece> pieces)
 {
     const int count = int(pieces.size());
     const std::vector<char> opened = inPieces<char>(count, [&](int k) {
-        const OwnJsonPiece &piece = pieces[size_t(k)];
-        return char(openOwnList(piece.parser->impl(), piece.text));
+        const CacheJsonPiece &piece = pieces[size_t(k)];
+        return char(openCacheList(piece.parser->impl(), piece.text));
     });
     std::vector<qsizetype> starts;
     qsizetype total = 0;
@@ -308,10 +330,10 @@ std::optional<QList<T>> readOwnPieces(std::span<const OwnJsonPiece> pieces, cons
         starts.push_back(total);
         total += qsizetype(pieces[size_t(k)].parser->impl().count);
     }
-    QList<T> list(total);
-    T *const out = list.data();
+    QList<Record> list(total);
+    Record *const out = list.data();
     const std::vector<char> filled = inPieces<char>(count, [&](int k) {
-        return char(fillOwnList(pieces[size_t(k)].parser->impl(), keys, fill, out + starts[size_t(k)]));
+        return char(fillCacheList(pieces[size_t(k)].parser->impl(), out + starts[size_t(k)]));
     });
     if (std::find(filled.begin(), filled.end(), char(0)) != filled.end())
         return std::nullopt;
@@ -328,6 +350,45 @@ QDateTime localTime(const element *value)
 }
 
 } // namespace
+
+// The members every kind of list record declares, defined once for all of
+// them (the records stay plain aggregates, so they share no base class).
+#define ZUVEX_LIST_RECORD_MEMBERS(Record)                                                                              \
+    Record Record::fromJson(const element &json)                                                                       \
+    {                                                                                                                  \
+        return recordFromJson<Record>(json);                                                                           \
+    }                                                                                                                  \
+    QList<Record> Record::listFromJson(const element &array)                                                           \
+    {                                                                                                                  \
+        return readList<Record>(array);                                                                                \
+    }                                                                                                                  \
+    QList<Record> Record::listFromJson(QByteArrayView json)                                                            \
+    {                                                                                                                  \
+        return readList<Record>(JsonDocument::parse(json).root());                                                     \
+    }                                                                                                                  \
+    std::optional<QList<Record>> Record::listFromCacheJson(CacheJsonParser &parser, const char *text, size_t size)     \
+    {                                                                                                                  \
+        return readCacheList<Record>(parser, text, size);                                                              \
+    }                                                                                                                  \
+    std::optional<QList<Record>> Record::listFromCacheJsonPieces(std::span<const CacheJsonPiece> pieces)               \
+    {                                                                                                                  \
+        return readCachePieces<Record>(pieces);                                                                        \
+    }                                                                                                                  \
+    QByteArray Record::toJson() const                                                                                  \
+    {                                                                                                                  \
+        return writeOne(*this);                                                                                        \
+    }                                                                                                                  \
+    QByteArray Record::listToJson(const QList<Record> &list)                                                           \
+    {                                                                                                                  \
+        return writeList(list);                                                                                        \
+    }
+
+ZUVEX_LIST_RECORD_MEMBERS(LiveChannel)
+ZUVEX_LIST_RECORD_MEMBERS(Movie)
+ZUVEX_LIST_RECORD_MEMBERS(Series)
+ZUVEX_LIST_RECORD_MEMBERS(XtCategory)
+
+#undef ZUVEX_LIST_RECORD_MEMBERS
 
 QString XtreamCredentials::baseUrl() const
 {
@@ -375,36 +436,6 @@ QByteArray XtreamCredentials::toJson() const
     return writer.take();
 }
 
-LiveChannel LiveChannel::fromJson(const element &json)
-{
-    Interner interner;
-    LiveChannel record;
-    readLiveChannel(json, interner, record);
-    return record;
-}
-
-QList<LiveChannel> LiveChannel::listFromJson(const element &array)
-{
-    return readList<LiveChannel>(array, [] {
-        return [interner = Interner()](const element &item, LiveChannel &out) mutable { readLiveChannel(item, interner, out); };
-    });
-}
-
-QList<LiveChannel> LiveChannel::listFromJson(QByteArrayView json)
-{
-    return listFromJson(JsonDocument::parse(json).root());
-}
-
-std::optional<QList<LiveChannel>> LiveChannel::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
-{
-    return readOwnList<LiveChannel>(parser, text, size, kLiveChannelKeys, fillLiveChannel<OwnFields<kLiveChannelKeys.size()>>);
-}
-
-std::optional<QList<LiveChannel>> LiveChannel::listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces)
-{
-    return readOwnPieces<LiveChannel>(pieces, kLiveChannelKeys, fillLiveChannel<OwnFields<kLiveChannelKeys.size()>>);
-}
-
 void LiveChannel::toJson(JsonWriter &writer) const
 {
     writer.beginObject();
@@ -425,51 +456,11 @@ void LiveChannel::toJson(JsonWriter &writer) const
     writer.endObject();
 }
 
-QByteArray LiveChannel::toJson() const
-{
-    return writeOne(*this);
-}
-
-QByteArray LiveChannel::listToJson(const QList<LiveChannel> &list)
-{
-    return writeList(list, 200);
-}
-
 std::optional<QString> Movie::streamIconText() const
 {
     if (!streamIcon)
         return std::nullopt;
     return QString::fromUtf8(*streamIcon);
-}
-
-Movie Movie::fromJson(const element &json)
-{
-    Interner interner;
-    Movie record;
-    readMovie(json, interner, record);
-    return record;
-}
-
-QList<Movie> Movie::listFromJson(const element &array)
-{
-    return readList<Movie>(array, [] {
-        return [interner = Interner()](const element &item, Movie &out) mutable { readMovie(item, interner, out); };
-    });
-}
-
-QList<Movie> Movie::listFromJson(QByteArrayView json)
-{
-    return listFromJson(JsonDocument::parse(json).root());
-}
-
-std::optional<QList<Movie>> Movie::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
-{
-    return readOwnList<Movie>(parser, text, size, kMovieKeys, fillMovie<OwnFields<kMovieKeys.size()>>);
-}
-
-std::optional<QList<Movie>> Movie::listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces)
-{
-    return readOwnPieces<Movie>(pieces, kMovieKeys, fillMovie<OwnFields<kMovieKeys.size()>>);
 }
 
 void Movie::toJson(JsonWriter &writer) const
@@ -490,46 +481,6 @@ void Movie::toJson(JsonWriter &writer) const
     writer.key("year");
     writer.integer(year);
     writer.endObject();
-}
-
-QByteArray Movie::toJson() const
-{
-    return writeOne(*this);
-}
-
-QByteArray Movie::listToJson(const QList<Movie> &list)
-{
-    return writeList(list, 220);
-}
-
-Series Series::fromJson(const element &json)
-{
-    Interner interner;
-    Series record;
-    readSeries(json, interner, record);
-    return record;
-}
-
-QList<Series> Series::listFromJson(const element &array)
-{
-    return readList<Series>(array, [] {
-        return [interner = Interner()](const element &item, Series &out) mutable { readSeries(item, interner, out); };
-    });
-}
-
-QList<Series> Series::listFromJson(QByteArrayView json)
-{
-    return listFromJson(JsonDocument::parse(json).root());
-}
-
-std::optional<QList<Series>> Series::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
-{
-    return readOwnList<Series>(parser, text, size, kSeriesKeys, fillSeries<OwnFields<kSeriesKeys.size()>>);
-}
-
-std::optional<QList<Series>> Series::listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces)
-{
-    return readOwnPieces<Series>(pieces, kSeriesKeys, fillSeries<OwnFields<kSeriesKeys.size()>>);
 }
 
 void Series::toJson(JsonWriter &writer) const
@@ -560,16 +511,6 @@ void Series::toJson(JsonWriter &writer) const
     writer.endObject();
 }
 
-QByteArray Series::toJson() const
-{
-    return writeOne(*this);
-}
-
-QByteArray Series::listToJson(const QList<Series> &list)
-{
-    return writeList(list, 500);
-}
-
 Episode Episode::fromJson(const element &json, qint64 season)
 {
     static constexpr std::array<std::string_view, 5> keys = {"id", "episode_num", "title", "container_extension",
@@ -591,36 +532,6 @@ Episode Episode::fromJson(const element &json, qint64 season)
     return e;
 }
 
-XtCategory XtCategory::fromJson(const element &json)
-{
-    Interner interner;
-    XtCategory record;
-    readCategory(json, interner, record);
-    return record;
-}
-
-QList<XtCategory> XtCategory::listFromJson(const element &array)
-{
-    return readList<XtCategory>(array, [] {
-        return [interner = Interner()](const element &item, XtCategory &out) mutable { readCategory(item, interner, out); };
-    });
-}
-
-QList<XtCategory> XtCategory::listFromJson(QByteArrayView json)
-{
-    return listFromJson(JsonDocument::parse(json).root());
-}
-
-std::optional<QList<XtCategory>> XtCategory::listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size)
-{
-    return readOwnList<XtCategory>(parser, text, size, kCategoryKeys, fillCategory<OwnFields<kCategoryKeys.size()>>);
-}
-
-std::optional<QList<XtCategory>> XtCategory::listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces)
-{
-    return readOwnPieces<XtCategory>(pieces, kCategoryKeys, fillCategory<OwnFields<kCategoryKeys.size()>>);
-}
-
 void XtCategory::toJson(JsonWriter &writer) const
 {
     writer.beginObject();
@@ -631,16 +542,6 @@ void XtCategory::toJson(JsonWriter &writer) const
     writer.key("parent_id");
     writer.integer(parentId);
     writer.endObject();
-}
-
-QByteArray XtCategory::toJson() const
-{
-    return writeOne(*this);
-}
-
-QByteArray XtCategory::listToJson(const QList<XtCategory> &list)
-{
-    return writeList(list, 80);
 }
 
 QString EpgEntry::decoderChamp(const QString &field)

@@ -13,7 +13,7 @@ namespace simdjson::dom {
 class element;
 }
 class JsonWriter;
-class OwnJsonParser;
+class CacheJsonParser;
 
 // The catalogue records: plain values, set once when read and shared freely
 // afterwards (their texts are implicitly shared, so copies are cheap).
@@ -29,23 +29,23 @@ class OwnJsonParser;
 // Writing: `toJson` writes the keys that `fromJson` reads back unchanged;
 // `listToJson` writes a JSON array of them (the catalogue cache's form).
 //
-// Reading back that form: `listFromOwnJson(parser, text, size)` reads the
+// Reading back that form: `listFromCacheJson(parser, text, size)` reads the
 // list without building a tree, from `text` followed by at least
 // SIMDJSON_PADDING readable bytes. It gives the same list as
 // `listFromJson`, or nothing when the text is not a JSON array of objects
 // holding only the record's own keys with plain values (then ask
 // `listFromJson`, which also tells what is wrong with a bad text).
-// `listFromOwnJsonPieces` reads the pieces of one such list at once (see
-// OwnJsonPiece) straight into one list; nothing when a piece is not such a
+// `listFromCacheJsonPieces` reads the pieces of one such list at once (see
+// CacheJsonPiece) straight into one list; nothing when a piece is not such a
 // text.
 
 // One piece of a long list that listToJson wrote, read at the same time as
 // the others: a JSON array of some of the list's elements, in order,
 // followed by at least SIMDJSON_PADDING readable bytes, with a parser of
 // its own.
-struct OwnJsonPiece
+struct CacheJsonPiece
 {
-    OwnJsonParser *parser = nullptr;
+    CacheJsonParser *parser = nullptr;
     std::string_view text;
 };
 
@@ -86,8 +86,8 @@ struct LiveChannel
     static LiveChannel fromJson(const simdjson::dom::element &json);
     static QList<LiveChannel> listFromJson(const simdjson::dom::element &array);
     static QList<LiveChannel> listFromJson(QByteArrayView json);
-    static std::optional<QList<LiveChannel>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
-    static std::optional<QList<LiveChannel>> listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces);
+    static std::optional<QList<LiveChannel>> listFromCacheJson(CacheJsonParser &parser, const char *text, size_t size);
+    static std::optional<QList<LiveChannel>> listFromCacheJsonPieces(std::span<const CacheJsonPiece> pieces);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<LiveChannel> &list);
@@ -113,8 +113,8 @@ struct Movie
     static Movie fromJson(const simdjson::dom::element &json);
     static QList<Movie> listFromJson(const simdjson::dom::element &array);
     static QList<Movie> listFromJson(QByteArrayView json);
-    static std::optional<QList<Movie>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
-    static std::optional<QList<Movie>> listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces);
+    static std::optional<QList<Movie>> listFromCacheJson(CacheJsonParser &parser, const char *text, size_t size);
+    static std::optional<QList<Movie>> listFromCacheJsonPieces(std::span<const CacheJsonPiece> pieces);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<Movie> &list);
@@ -140,8 +140,8 @@ struct Series
     static Series fromJson(const simdjson::dom::element &json);
     static QList<Series> listFromJson(const simdjson::dom::element &array);
     static QList<Series> listFromJson(QByteArrayView json);
-    static std::optional<QList<Series>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
-    static std::optional<QList<Series>> listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces);
+    static std::optional<QList<Series>> listFromCacheJson(CacheJsonParser &parser, const char *text, size_t size);
+    static std::optional<QList<Series>> listFromCacheJsonPieces(std::span<const CacheJsonPiece> pieces);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<Series> &list);
@@ -187,8 +187,8 @@ struct XtCategory
     static XtCategory fromJson(const simdjson::dom::element &json);
     static QList<XtCategory> listFromJson(const simdjson::dom::element &array);
     static QList<XtCategory> listFromJson(QByteArrayView json);
-    static std::optional<QList<XtCategory>> listFromOwnJson(OwnJsonParser &parser, const char *text, size_t size);
-    static std::optional<QList<XtCategory>> listFromOwnJsonPieces(std::span<const OwnJsonPiece> pieces);
+    static std::optional<QList<XtCategory>> listFromCacheJson(CacheJsonParser &parser, const char *text, size_t size);
+    static std::optional<QList<XtCategory>> listFromCacheJsonPieces(std::span<const CacheJsonPiece> pieces);
     void toJson(JsonWriter &writer) const;
     QByteArray toJson() const;
     static QByteArray listToJson(const QList<XtCategory> &list);

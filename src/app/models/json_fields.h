@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "models/json_document.h"
+#include "models/json_value.h"
 
 #include <simdjson.h>
 
@@ -183,14 +184,14 @@ private:
     std::vector<Slot> m_slots;
 };
 
-// Reading back the lists this program wrote itself (JsonWriter), without
-// building a tree: simdjson's on-demand parser hands each value over as it
+// Reading back the lists the catalogue cache stores, as the records'
+// listToJson wrote them (JsonWriter), without building a tree: simdjson's on-demand parser hands each value over as it
 // passes it. It only takes the members the records read, each a plain value,
 // so every byte of the text is looked at (a skipped member would be checked
 // less than the tree parser checks it); anything else makes the caller fall
 // back to the tree reader, which has the last word on every text.
 template<size_t N>
-struct OwnFields
+struct CacheFields
 {
     std::array<jsonvalue::Scalar, N> values {};
     std::array<bool, N> present {};
@@ -266,8 +267,8 @@ inline bool readScalar(simdjson::ondemand::value value, jsonvalue::Scalar &out)
 // plain values under those names. A null member is absent; with repeated
 // names the last one wins (as collect).
 template<size_t N>
-bool collectOwn(simdjson::simdjson_result<simdjson::ondemand::value> item,
-                const std::array<std::string_view, N> &keys, OwnFields<N> &fields)
+bool collectCacheFields(simdjson::simdjson_result<simdjson::ondemand::value> item,
+                        const std::array<std::string_view, N> &keys, CacheFields<N> &fields)
 {
     simdjson::ondemand::object members;
     if (std::move(item).get_object().get(members))
@@ -303,7 +304,7 @@ bool collectOwn(simdjson::simdjson_result<simdjson::ondemand::value> item,
 
 } // namespace jsonfields
 
-struct OwnJsonParser::Impl
+struct CacheJsonParser::Impl
 {
     simdjson::ondemand::parser parser;
     // The list being read: opened and counted first, read after.

@@ -131,9 +131,9 @@ struct Scratch
     std::vector<char> text; // the text (spread at the cuts), then SIMDJSON_PADDING zero bytes
     size_t size = 0; // of the stored text
     std::vector<size_t> cuts; // where the commas at the cuts stand in the stored text
-    OwnJsonParser ownParser;
-    std::vector<std::unique_ptr<OwnJsonParser>> pieceParsers; // of the further pieces
-    std::unique_ptr<simdjson::dom::parser> treeParser; // only for a text the own reader does not take
+    CacheJsonParser cacheParser;
+    std::vector<std::unique_ptr<CacheJsonParser>> pieceParsers; // of the further pieces
+    std::unique_ptr<simdjson::dom::parser> treeParser; // only for a text the cache reader does not take
 
     // Where the stored text's byte at `offset` lies in `text`.
     size_t at(size_t offset) const
@@ -324,19 +324,19 @@ std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch)
 {
     const std::vector<size_t> &cuts = scratch.cuts;
     while (scratch.pieceParsers.size() < cuts.size())
-        scratch.pieceParsers.push_back(std::make_unique<OwnJsonParser>());
-    std::vector<OwnJsonPiece> pieces;
+        scratch.pieceParsers.push_back(std::make_unique<CacheJsonParser>());
+    std::vector<CacheJsonPiece> pieces;
     pieces.reserve(cuts.size() + 1);
     const char *text = scratch.text.data();
     size_t begin = 0;
     for (size_t j = 0; j <= cuts.size(); ++j) {
         // Up to the "]" at the cut; the last piece keeps the list's own "]".
         const size_t end = j < cuts.size() ? cuts[j] + j + 1 : scratch.size + cuts.size();
-        pieces.push_back({j == 0 ? &scratch.ownParser : scratch.pieceParsers[j - 1].get(),
+        pieces.push_back({j == 0 ? &scratch.cacheParser : scratch.pieceParsers[j - 1].get(),
                           std::string_view(text + begin, end - begin)});
         begin = end;
     }
-    return Record::listFromOwnJsonPieces(pieces);
+    return Record::listFromCacheJsonPieces(pieces);
 }
 
 template<typename Record>
@@ -351,7 +351,7 @@ Decodage<Record> decoder(Scratch &scratch)
                 return out;
             scratch.rassembler();
         }
-        if ((out.liste = Record::listFromOwnJson(scratch.ownParser, scratch.text.data(), scratch.size)))
+        if ((out.liste = Record::listFromCacheJson(scratch.cacheParser, scratch.text.data(), scratch.size)))
             return out;
         if (!scratch.treeParser)
             scratch.treeParser = std::make_unique<simdjson::dom::parser>();

@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "core/errors.h"
 #include "models/json_document.h"
+#include "models/json_value.h"
 #include "services/accounts_service.h"
 #include "services/favorites_merge.h"
 #include "services/favorites_service.h"

@@ -5,6 +5,7 @@
 #include "core/http_client.h"
 #include "core/sql_statement.h"
 #include "models/json_document.h"
+#include "models/json_value.h"
 #include "services/app_database.h"
 #include "services/service_answer.h"
 #include "services/sync_identity.h"

@@ -3,8 +3,10 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "models/json_document.h"
+#include "models/json_value.h"
 #include "services/accounts_service.h"
 #include "services/user_data_records.h"
+#include "utils/json_writer.h"
 
 #include <simdjson.h>
 

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "models/json_document.h"
+#include "models/json_value.h"
 
 #include <simdjson.h>
 

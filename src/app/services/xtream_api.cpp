@@ -1,5 +1,6 @@
 #include "services/xtream_api.h"
 
+#include "models/json_value.h"
 #include "utils/texte_reseau.h"
 
 #include <simdjson.h>

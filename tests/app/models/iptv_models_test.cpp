@@ -26,11 +26,11 @@ QByteArray base64(const QString &text)
 
 // The list read back without a tree, from a padded copy of the text.
 template<typename T>
-std::optional<QList<T>> ownList(const QByteArray &json)
+std::optional<QList<T>> cacheList(const QByteArray &json)
 {
-    static OwnJsonParser parser; // kept between texts, as the cache does
+    static CacheJsonParser parser; // kept between texts, as the cache does
     const simdjson::padded_string text(json.constData(), size_t(json.size()));
-    return T::listFromOwnJson(parser, text.data(), text.size());
+    return T::listFromCacheJson(parser, text.data(), text.size());
 }
 
 } // namespace
@@ -104,7 +104,7 @@ TEST(IptvModels, FilmDefaultsAndRatings)
         const Movie film = Movie::listFromJson(json).value(0);
         EXPECT_EQ(film.streamIconText(), c.expected) << c.icon.constData();
         EXPECT_EQ(film.streamIcon, c.expected ? std::optional(c.expected->toUtf8()) : std::nullopt);
-        EXPECT_EQ(ownList<Movie>(json), QList<Movie>{film}) << c.icon.constData();
+        EXPECT_EQ(cacheList<Movie>(json), QList<Movie>{film}) << c.icon.constData();
     }
 }
 
@@ -260,7 +260,7 @@ TEST(IptvModels, ListsSurviveTheCacheRoundTrip)
     };
     const QByteArray moviesJson = Movie::listToJson(movies);
     EXPECT_EQ(Movie::listFromJson(moviesJson), movies);
-    EXPECT_EQ(ownList<Movie>(moviesJson), movies);
+    EXPECT_EQ(cacheList<Movie>(moviesJson), movies);
     EXPECT_EQ(movies[0].toJson(),
               R"({"stream_id":200001,"name":"FR| Amélie \"4K\"","stream_icon":"https://i/p.jpg",)"
               R"("container_extension":"mkv","category_id":"12","rating":7.5,"year":2001})");
@@ -274,16 +274,16 @@ TEST(IptvModels, ListsSurviveTheCacheRoundTrip)
     const QList<LiveChannel> channels = {{1, "TF1", "i.png", "3", 42, "1", 7},
                                          {2, "M6", std::nullopt, "", std::nullopt, std::nullopt, std::nullopt}};
     EXPECT_EQ(LiveChannel::listFromJson(LiveChannel::listToJson(channels)), channels);
-    EXPECT_EQ(ownList<LiveChannel>(LiveChannel::listToJson(channels)), channels);
+    EXPECT_EQ(cacheList<LiveChannel>(LiveChannel::listToJson(channels)), channels);
 
     const QList<Series> series = {{5, "Dark", "c.jpg", "7", "p", "c", "d", "g", "2017-12-01", 8.7, "70523"},
                                   {6, "X", {}, "", {}, {}, {}, {}, {}, {}, {}}};
     EXPECT_EQ(Series::listFromJson(Series::listToJson(series)), series);
-    EXPECT_EQ(ownList<Series>(Series::listToJson(series)), series);
+    EXPECT_EQ(cacheList<Series>(Series::listToJson(series)), series);
 
     const QList<XtCategory> categories = {{"1", "Catégorie", 0}, {"__favoris__", "Favoris", 3}};
     EXPECT_EQ(XtCategory::listFromJson(XtCategory::listToJson(categories)), categories);
-    EXPECT_EQ(ownList<XtCategory>(XtCategory::listToJson(categories)), categories);
+    EXPECT_EQ(cacheList<XtCategory>(XtCategory::listToJson(categories)), categories);
     EXPECT_EQ(XtCategory::listToJson({}), "[]");
 }
 
@@ -324,10 +324,10 @@ TEST(IptvModels, SeriesTextsReadAsQtDecodesTheirUtf8)
         for (const std::optional<QString> *text : {&s.cover, &s.cast, &s.releaseDate, &s.tmdb})
             EXPECT_EQ(*text, c.expected) << c.json.constData();
         EXPECT_EQ(s.plot, QStringLiteral("p"));
-        EXPECT_EQ(ownList<Series>(json), tree) << c.json.constData();
+        EXPECT_EQ(cacheList<Series>(json), tree) << c.json.constData();
     }
 
-    std::optional<QList<Series>> read = ownList<Series>(Series::listToJson(
+    std::optional<QList<Series>> read = cacheList<Series>(Series::listToJson(
         {{5, "Dark", "c.jpg", "7", "A plot long enough to pass sixteen bytes", "cast", "d", "g", "2017", 8.7, "70523"}}));
     ASSERT_TRUE(read && read->size() == 1);
     Series kept = read->at(0);
@@ -384,26 +384,26 @@ TEST(IptvModels, ProviderCapturesRoundTripThroughTheCacheForm)
     const QList<Movie> movies = Movie::listFromJson(read("tnt", "get_vod_streams.json"));
     ASSERT_FALSE(movies.isEmpty());
     EXPECT_EQ(Movie::listFromJson(Movie::listToJson(movies)), movies);
-    EXPECT_EQ(ownList<Movie>(Movie::listToJson(movies)), movies);
+    EXPECT_EQ(cacheList<Movie>(Movie::listToJson(movies)), movies);
     const QList<LiveChannel> channels = LiveChannel::listFromJson(read("hellraiser", "get_live_streams.json"));
     ASSERT_FALSE(channels.isEmpty());
     EXPECT_EQ(LiveChannel::listFromJson(LiveChannel::listToJson(channels)), channels);
-    EXPECT_EQ(ownList<LiveChannel>(LiveChannel::listToJson(channels)), channels);
+    EXPECT_EQ(cacheList<LiveChannel>(LiveChannel::listToJson(channels)), channels);
     const QList<Series> series = Series::listFromJson(read("hellraiser", "get_series.json"));
     ASSERT_FALSE(series.isEmpty());
     EXPECT_EQ(Series::listFromJson(Series::listToJson(series)), series);
-    EXPECT_EQ(ownList<Series>(Series::listToJson(series)), series);
+    EXPECT_EQ(cacheList<Series>(Series::listToJson(series)), series);
     // A provider's own answer has members the records do not keep: the tree
     // reader takes it.
-    EXPECT_EQ(ownList<Series>(read("hellraiser", "get_series.json")), std::nullopt);
+    EXPECT_EQ(cacheList<Series>(read("hellraiser", "get_series.json")), std::nullopt);
     EXPECT_EQ(series[0].name, QStringLiteral("Criminal Minds"));
     EXPECT_EQ(series[0].releaseDate, QStringLiteral("2005-09-22"));
     EXPECT_EQ(series[0].rating, 7.0);
 }
 
-TEST(IptvModels, OwnListReaderGivesTheTreeReadersListOrNothing)
+TEST(IptvModels, CacheListReaderGivesTheTreeReadersListOrNothing)
 {
-    // Texts the own reader takes: the tree reader's list, value for value.
+    // Texts the cache reader takes: the tree reader's list, value for value.
     const char *const same[] = {
         R"([])",
         R"([{}, {"name":null}])",
@@ -426,7 +426,7 @@ TEST(IptvModels, OwnListReaderGivesTheTreeReadersListOrNothing)
             ADD_FAILURE() << text << ": " << e.what();
             continue;
         }
-        EXPECT_EQ(ownList<Movie>(json), tree) << text;
+        EXPECT_EQ(cacheList<Movie>(json), tree) << text;
     }
 
     // Anything else is left to the tree reader, whether it reads it or not.
@@ -453,12 +453,12 @@ TEST(IptvModels, OwnListReaderGivesTheTreeReadersListOrNothing)
         "",
     };
     for (const char *text : others)
-        EXPECT_EQ(ownList<Movie>(QByteArray(text)), std::nullopt) << text;
+        EXPECT_EQ(cacheList<Movie>(QByteArray(text)), std::nullopt) << text;
     EXPECT_EQ(Movie::listFromJson(QByteArray(R"([{"n\u0061me":"a","num":1}])")),
               (QList<Movie>{{0, "a", std::nullopt, "mp4", "", std::nullopt, std::nullopt}}));
 }
 
-TEST(IptvModels, OwnAndTreeReadersAgreeOnEveryWrittenReal)
+TEST(IptvModels, CacheAndTreeReadersAgreeOnEveryWrittenReal)
 {
     // Reals of every magnitude the writer may write, in its fixed form (up
     // to 1e21, digits past the 17th written as zeros) and in its exponent
@@ -491,18 +491,18 @@ TEST(IptvModels, OwnAndTreeReadersAgreeOnEveryWrittenReal)
     }
     const QByteArray moviesJson = Movie::listToJson(movies);
     const QList<Movie> moviesFromTree = Movie::listFromJson(moviesJson);
-    const std::optional<QList<Movie>> moviesOwn = ownList<Movie>(moviesJson);
-    ASSERT_TRUE(moviesOwn);
+    const std::optional<QList<Movie>> moviesCached = cacheList<Movie>(moviesJson);
+    ASSERT_TRUE(moviesCached);
     const QByteArray seriesJson = Series::listToJson(series);
     const QList<Series> seriesFromTree = Series::listFromJson(seriesJson);
-    const std::optional<QList<Series>> seriesOwn = ownList<Series>(seriesJson);
-    ASSERT_TRUE(seriesOwn);
+    const std::optional<QList<Series>> seriesCached = cacheList<Series>(seriesJson);
+    ASSERT_TRUE(seriesCached);
     for (qsizetype i = 0; i < movies.size(); ++i) {
         const double rating = *movies[i].rating;
         const std::string written = movies[i].toJson().toStdString();
         EXPECT_EQ(moviesFromTree[i].rating, rating) << written;
-        EXPECT_EQ((*moviesOwn)[i].rating, rating) << written;
+        EXPECT_EQ((*moviesCached)[i].rating, rating) << written;
         EXPECT_EQ(seriesFromTree[i].rating, rating) << written;
-        EXPECT_EQ((*seriesOwn)[i].rating, rating) << written;
+        EXPECT_EQ((*seriesCached)[i].rating, rating) << written;
     }
 }

@@ -1,5 +1,7 @@
 #include "core/errors.h"
 #include "models/json_document.h"
+#include "models/json_value.h"
+#include "utils/json_writer.h"
 
 #include <gtest/gtest.h>
 #include <simdjson.h>

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "http_test_server.h"
 #include "models/json_document.h"
+#include "models/json_value.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
