@@ -104,20 +104,22 @@ shot home
 
 # The sidebar's live entry; its OK shows the section and leaves the focus on
 # the entry; right of it the favourites folder, then the first category.
-press_seen Down Return
+press_focus Down
+press_shown Return
 screen_waits_poll 20 vivid_now 1100x300+140+110 60000 || fail "the live section shows no categories"
-press_seen Right Right Return
+press_focus Right Right
+press_shown Return
 screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
 shot channels
 # Down through the filter onto the first row, on the channel itself rather
 # than its star.
 press_until Down 3 first_row_focused || fail "the first row did not take the focus"
-first_star_focused && press_seen Left
+first_star_focused && press_focus Left
 first_channel_focused || fail "the first channel did not take the focus"
-press_seen Return
+press_shown Return
 screen_waits_poll 20 played 1 || fail "no channel played"
 shot playing
-press_seen Escape
+press_shown Escape
 screen_waits_poll 10 first_channel_focused || fail "Back did not return to the channel"
 close_run
 

@@ -42,7 +42,7 @@ pixels_changed() {
     compare -metric AE -fuzz 6% "$seen_dir/$1.png" "$seen_dir/$2.png" null: 2>&1 | awk '{ printf "%d", $1 }'
 }
 # A key's effect is taken as shown when the screen changed in more than a
-# few hundred pixels (a focus frame that moves, a page that opens): a text
+# few hundred pixels (a page that opens, a picture that starts): a text
 # cursor blinking is less.
 screen_moved_from() {
     grab now
@@ -56,14 +56,46 @@ screen_still() {
     grab still_b
     [ "$(pixels_changed still_a still_b)" -le 300 ]
 }
-# press_until KEY TRIES CHECK...: KEY (waiting as press_seen does) until
+# The focus frames alone (the theme's gold) of the screenshot NAME, as
+# NAME_focus: what a key that moves the focus changes, whatever else moves
+# on the screen (the welcome cards' shine never stops).
+focus_mask() {
+    convert "$seen_dir/$1.png" -fill black -fuzz 4% +opaque '#D4AF37' -fill white -opaque '#D4AF37' \
+        "$seen_dir/$1_focus.png"
+}
+focus_moved_from() {
+    grab now
+    focus_mask now
+    [ "$(pixels_changed "$1_focus" now_focus)" -gt 100 ]
+}
+focus_still() {
+    grab still_a
+    grab still_b
+    focus_mask still_a
+    focus_mask still_b
+    [ "$(pixels_changed still_a_focus still_b_focus)" -le 100 ]
+}
+# press_focus KEY...: each key on $window, then a wait for the focus frame to
+# move and settle before the next one.
+press_focus() {
+    local k
+    for k in "$@"; do
+        grab focus_before
+        focus_mask focus_before
+        xdotool windowfocus --sync "$window" 2>/dev/null || true
+        xdotool key "$k"
+        screen_waits_poll 10 focus_moved_from focus_before || echo "press_focus: $k did not move the focus"
+        screen_waits_poll 10 focus_still || echo "press_focus: the focus did not settle after $k"
+    done
+}
+# press_until KEY TRIES CHECK...: KEY (waiting as press_focus does) until
 # CHECK succeeds, at most TRIES times; fails when it never does.
 press_until() {
     local key=$1 tries=$2 _
     shift 2
     for _ in $(seq 1 "$tries"); do
         "$@" && return 0
-        press_seen "$key"
+        press_focus "$key"
     done
     "$@"
 }
@@ -74,12 +106,17 @@ press_until() {
 press_seen() {
     local k
     for k in "$@"; do
-        grab before
-        xdotool windowfocus --sync "$window" 2>/dev/null || true
-        xdotool key "$k"
-        screen_waits_poll 10 screen_moved_from before || true
-        screen_waits_poll 10 screen_still || true
+        press_shown "$k"
+        screen_waits_poll 10 screen_still || echo "press_seen: the screen did not hold still after $k"
     done
+}
+# press_shown KEY: KEY, then a wait for the screen to show its effect only
+# (a key that starts a picture playing: the screen never holds still).
+press_shown() {
+    grab before
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key "$1"
+    screen_waits_poll 10 screen_moved_from before || echo "press_seen: $1 changed nothing on the screen"
 }
 # screen_waits_poll SECONDS COMMAND...: COMMAND until it succeeds, for at
 # most SECONDS.
