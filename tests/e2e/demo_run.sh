@@ -103,11 +103,13 @@ screen_waits_poll 10 screen_still || true
 shot home
 
 # The sidebar's live entry; its OK shows the section and leaves the focus on
-# the entry; right of it the favourites folder, then the first category.
+# the entry; right of it the favourites folder, then the first category
+# (whose focus is not gold: the screen shows the move).
 press_focus Down
 press_shown Return
 screen_waits_poll 20 vivid_now 1100x300+140+110 60000 || fail "the live section shows no categories"
-press_focus Right Right
+press_focus Right
+press_shown Right
 press_shown Return
 screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
 shot channels

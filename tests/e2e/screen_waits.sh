@@ -116,7 +116,7 @@ press_shown() {
     grab before
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key "$1"
-    screen_waits_poll 10 screen_moved_from before || echo "press_seen: $1 changed nothing on the screen"
+    screen_waits_poll 10 screen_moved_from before || echo "press_shown: $1 changed nothing on the screen"
 }
 # screen_waits_poll SECONDS COMMAND...: COMMAND until it succeeds, for at
 # most SECONDS.
