@@ -2,7 +2,8 @@
 # Installs what is missing, builds the program and starts it.
 #   tools/run.sh                      the demo: the program against a local demo
 #                                     provider and maker's service, paired by itself
-#   tools/run.sh --touch              the same demo on the touch interface
+#   tools/run.sh --touch              the same demo on the touch interface,
+#                                     opened on its playlist form
 #   tools/run.sh --service URL [ARG]  the program against the maker's service at
 #                                     URL, in your own profile
 # The demo runs in a profile of its own under build/dev/demo, with a private
@@ -41,7 +42,7 @@ if [ -n "$service_url" ]; then
 fi
 
 # ---- the demo ----
-cmake --build "$build" --target zuvex_iptv app zuvex_demo_peers e2e_seed_login
+cmake --build "$build" --target zuvex_iptv app zuvex_demo_peers
 mkdir -p "$build/demo"
 # One short clip with sound, made once, served for every channel, film and
 # episode.
@@ -127,11 +128,11 @@ started "$peers_pid"
 provider=$(sed -n 's/^provider=//p' "$profile/peers")
 
 if [ "$touch" = 1 ]; then
-    # The demo's playlist is stored as the touch interface's playlist form
-    # stores it, and the touch home opens on it (the landing page's cards
-    # lead to a cloud sign-in this build does not have).
-    "$build/tests/e2e_seed_login" "$provider" demo demo || fail "the demo playlist could not be stored"
-    export ZUVEX_TEST_TOUCH=1 ZUVEX_TEST_ROUTE=/home
+    # The touch interface takes a playlist only from its form (the landing
+    # page's cards lead to a cloud sign-in this build does not have): the
+    # demo opens on the form, and the user types the demo's login into it.
+    export ZUVEX_TEST_TOUCH=1 ZUVEX_TEST_ROUTE=/credentials
+    echo "demo: on the playlist form, type the server address $provider, the user demo and the password demo, then Valider"
 fi
 
 echo "demo: provider $provider (user demo, password demo), maker's service $service"

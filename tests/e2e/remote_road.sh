@@ -3,15 +3,18 @@
 # (Return) and Back (XF86Back), no Tab, no pointer, no restart, on a virtual
 # display against the project's fake peers (generated streams):
 #   1. pairing; the welcome section;
-#   2. the welcome's live card, a category, a channel plays; its guide
-#      opens on the programme on air, focused; Back closes the guide, Back
-#      the player, Back the category, Back leads to the sidebar;
+#   2. the welcome's live card, Left from it back to the sidebar and Right
+#      again; the live card, a category, a channel plays; its guide opens on
+#      the programme on air, focused; Back closes the guide, Back the
+#      player, Back the category, Back leads to the sidebar;
 #   3. films: a category, a film's page, its cast, the cast member's page;
 #      Back, Back, Back, Back to the sidebar;
 #   4. series: a category, a series' page, the second season's episode
 #      plays; Back to the sidebar;
 #   5. favourites; settings: the hidden categories page and Back, the
 #      language page and Back; sign-out to the pairing screen.
+# Each key waits for what the screen shows (screen_waits.sh): where the
+# focus frame stands, a page's colours, a picture, the peers' requests.
 # Screenshots and logs are kept in ARTEFACT_DIR.
 #   remote_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
 set -euo pipefail
@@ -28,22 +31,46 @@ make_streams
 start_peers "$peers" "$artefacts/e2e_remote_peers.log" "$profile/live.ts" "$live_rate" "$profile/film.ts"
 
 log=$artefacts/e2e_remote.log
-streams() { ctl /stream-requests; }
+seen_dir=$profile
+. "$(dirname "$0")/screen_waits.sh"
 step=0
 # Only the remote's keys: the arrows, OK and Back.
+remote_key() {
+    case $1 in Up|Down|Left|Right|Return|XF86Back) ;; *) fail "not a remote's key: $1" ;; esac
+}
+# press KEY...: keys that move the focus, each waiting for the focus frame to
+# move and settle (press_focus).
 press() {
     local k
+    for k in "$@"; do remote_key "$k"; done
+    press_focus "$@"
+}
+# move KEY...: keys that move a focus drawn in another colour (category
+# cards, season chips, a dialog's buttons), each waiting for the screen to
+# show the change (press_shown; a focused card's glow never holds still).
+move() {
+    local k
     for k in "$@"; do
-        case $k in Up|Down|Left|Right|Return|XF86Back) ;; *) fail "not a remote's key: $k" ;; esac
+        remote_key "$k"
+        press_shown "$k"
     done
-    key "$@"
+}
+# act KEY: a key that opens or closes a page, or starts a picture: it waits
+# for the screen to change; what it should show is checked after it.
+act() {
+    remote_key "$1"
+    press_shown "$1"
+}
+# press_to KEY TRIES CHECK...: KEY until CHECK shows, at most TRIES times.
+press_to() {
+    remote_key "$1"
+    press_until "$@"
 }
 # A screenshot, numbered in the order of the road.
 shot() {
     step=$((step + 1))
     import -window root "$artefacts/e2e_remote_$(printf %02d "$step")_$1.png"
 }
-back() { press XF86Back; sleep 0.6; }
 # The guide's programme on air, its red badge, with the focus frame along
 # the top of its card, in the upper part of the screen (where the guide
 # places it when it opens).
@@ -60,130 +87,195 @@ on_air_focused() {
 # programme on air lies far down the guide's day.
 TZ=ZVX-$(( (20 - 10#$(date -u +%H) + 24) % 24 ))
 export TZ
+# Where the focus frame (the theme's gold) stands, in the 1280 x 720 window.
+#   sidebar_on N: on the sidebar's Nth entry (0 Home, 1 Live, 2 Films,
+#   3 Series, 4 Favourites, 5 Settings); in_sidebar: on any of them.
+sidebar_on() { gold_now "140x50+5+$((82 + 50 * $1))"; }
+in_sidebar() { gold_now 140x320+5+82; }
+out_of_sidebar() { ! in_sidebar; }
+#   on the back chip of an open category or page.
+back_chip_focused() { gold_now 180x70+120+5; }
+#   on a channel of the first row (the tile's play part, left, or its star).
+first_channel_focused() { gold_now 100x110+160+125 300; }
+first_star_focused() { gold_now 60x110+660+125 150; }
+first_row_focused() { first_channel_focused || first_star_focused; }
+#   anywhere in a category's poster rows; on a film's Play button.
+poster_focused() { gold_now 1100x400+160+130; }
+play_button_focused() { gold_now 160x80+450+180; }
+# A series' second season shown, its chip lit.
+second_season_shown() { [ "$(colour_in 150x30+200+280 '#EB387B')" -ge 1000 ]; }
+#   on the settings' sign-out tile, their first.
+sign_out_tile_focused() { gold_now 820x90+150+165 500; }
+# A film or series section's categories, the favourites folder first in its
+# amber.
+catalogue_categories_shown() { [ "$(colour_in 1100x560+170+140 '#FFBA47')" -ge 4000 ]; }
+# Down from a category's back chip onto its first row of channels, on the
+# channel rather than its star.
+onto_first_channel() {
+    press_to Down 3 first_row_focused || fail "the first row of channels did not take the focus"
+    if first_star_focused; then press Left; fi
+    first_channel_focused || fail "the first channel did not take the focus"
+}
+# Back until the sidebar's Home entry has the focus, checking the walk gets
+# there within TRIES presses (each section's Back policy decides how many).
+back_to_sidebar() {
+    press_to XF86Back "$1" sidebar_on 0 || fail "Back did not lead to the sidebar"
+}
+
 (cd / && exec "$program") > "$log" 2>&1 &
 pid=$!
 wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=TVPairingScreen" || fail "no pairing screen"
-window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' 2>/dev/null | head -n1 || true)
-[ -n "$window" ] || fail "window not visible"
+await_window || fail "window not visible"
 # The pointer out of the way: hovering takes the focus.
 xdotool mousemove 4 716
 
 echo "== 1. pairing"
+wait_for 20 pairing_qr_shown || fail "the pairing screen did not show its code"
 shot pairing
 ctl /pair > /dev/null
 wait_for 20 at_least 1 service_calls tv-sync.php || fail "the TV home did not open"
-sleep 3
+wait_for 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
+screen_waits_poll 10 screen_still || true
 shot welcome
 
 echo "== 2. live from the welcome's card"
-# The sidebar's Home entry has the focus; right of it the live card, whose
-# OK opens the live section with the focus on its favourites folder; the
-# first category is right of it.
-press Right Return
-sleep 3
+# Right of the sidebar's Home entry the welcome's cards, the live card
+# first; Left from it comes back to the sidebar; OK on the live card opens
+# the live section with the focus in its categories.
+press Right
+out_of_sidebar || fail "Right from the sidebar did not reach the welcome's cards"
+press Left
+sidebar_on 0 || fail "Left from the welcome's cards did not reach the sidebar"
+press Right
+act Return
+wait_for 20 eval 'grab now; [ "$(vivid_seen now 1100x300+140+110)" -ge 60000 ]' \
+    || fail "the live section shows no categories"
+out_of_sidebar || fail "the live card's OK left the focus in the sidebar"
 shot live_categories
-press Right Return
-sleep 1.5
-# The back chip has the focus: down through the filter onto the first row
-# (the first channel's star, nearest under the middle), left onto the channel.
-press Down Down Left
+# Right of the favourites folder, the first category: it opens on its back
+# chip.
+move Right
+act Return
+wait_for 20 back_chip_focused || fail "the category did not open on its back chip"
+onto_first_channel
 shot live_channels
-press Return
+# OK plays: the screen shows the picture, which never holds still.
+act Return
 wait_for 20 at_least 1 pictures || fail "no channel picture"
-sleep 2
+wait_for 10 screen_lit || fail "no channel picture on the screen"
 shot channel_playing
-screen_dark && fail "no channel picture on the screen"
-# The guide: OK shows the controls on the play button, the guide button
-# is the one before the last of the row. Its day comes after the page.
+# The guide: OK shows the controls on the play button, the guide button is
+# the one before the last of the row (the keys are paced, not waited for:
+# the controls' buttons draw their focus in the picture's light). Its day
+# comes after the page.
 wait_for 10 controls_hidden || fail "the controls did not hide"
-press Return Right Right Right Right Right Right Right Left Return
+for k in Return Right Right Right Right Right Right Right Left Return; do remote_key "$k"; done
+key Return Right Right Right Right Right Right Right Left Return
 wait_for 15 on_air_focused || fail "the guide did not open on the programme on air, focused"
 shot guide
-back
+act XF86Back
 wait_for 10 screen_lit || fail "Back did not return from the guide to the picture"
-back
+act XF86Back
 wait_for 15 screen_dark || fail "Back did not close the player"
+wait_for 10 first_channel_focused || fail "Back from the player did not return to the channel"
 shot after_player
-back
+act XF86Back
+wait_for 10 eval '! back_chip_focused && out_of_sidebar' || fail "Back did not close the category"
 shot live_categories_again
-back
+back_to_sidebar 2
 shot sidebar_after_live
 
 echo "== 3. films, a film, its cast, the cast member"
-press Down Down Return
-sleep 4
-press Right Right Return
-sleep 1.5
+press_to Down 4 sidebar_on 2 || fail "the sidebar's films entry did not take the focus"
+act Return
+wait_for 20 catalogue_categories_shown || fail "no film categories"
+# OK leaves the focus on the entry, or hands it to the favourites folder.
+if in_sidebar; then press Right; fi
+move Right
+act Return
+wait_for 20 back_chip_focused || fail "the film category did not open on its back chip"
 shot films_category
-press Down Down Return
-sleep 2
+press_to Down 3 poster_focused || fail "the film posters did not take the focus"
+act Return
+wait_for 20 play_button_focused || fail "the film's page did not open on Play"
 shot film_page
 # Down from the play button onto the cast row's first entry.
-press Down Return
+press Down
+act Return
 wait_for 10 at_least 1 service_calls acteur.php || fail "the cast member's page asked for no titles"
-sleep 2
+screen_waits_poll 10 screen_still || true
 shot actor
-back
-sleep 1
+act XF86Back
+wait_for 10 eval '! back_chip_focused' || true
 shot film_page_again
-back
-sleep 1
+act XF86Back
+wait_for 10 poster_focused || fail "Back from the film's page did not return to its poster"
 shot films_category_again
-back
+act XF86Back
+wait_for 10 eval '! poster_focused && ! back_chip_focused' || fail "Back did not close the film category"
 shot films_categories_again
-back
+back_to_sidebar 2
 shot sidebar_after_films
 
 echo "== 4. series, an episode"
-press Down Down Down Return
-sleep 4
-press Right Right Return
-sleep 1.5
-press Down Down Return
-sleep 2
+press_to Down 5 sidebar_on 3 || fail "the sidebar's series entry did not take the focus"
+act Return
+wait_for 20 catalogue_categories_shown || fail "no series categories"
+if in_sidebar; then press Right; fi
+move Right
+act Return
+wait_for 20 back_chip_focused || fail "the series category did not open on its back chip"
+press_to Down 3 poster_focused || fail "the series posters did not take the focus"
+act Return
+screen_waits_poll 20 screen_still || true
 shot series_page
 # Down from the favourite button onto the first season, then the second;
 # OK shows its episodes, right onto the first of them, OK plays it.
-press Down Down Return
-sleep 1
+move Down Down
+act Return
+wait_for 10 second_season_shown || fail "the second season is not shown"
 shot series_season
-press Right Return
+press Right
+act Return
 wait_for 20 at_least 2 pictures || fail "no episode picture"
-sleep 2
+wait_for 10 screen_lit || fail "no episode picture on the screen"
 shot episode_playing
-back
+act XF86Back
 wait_for 15 screen_dark || fail "Back did not close the episode's player"
+screen_waits_poll 10 screen_still || true
 shot series_page_again
-back
-back
-back
+back_to_sidebar 4
 shot sidebar_after_series
 
 echo "== 5. favourites, settings, sign-out"
-press Down Down Down Down Return
-sleep 1
+press_to Down 6 sidebar_on 4 || fail "the sidebar's favourites entry did not take the focus"
+act Return
 shot favourites
-press Down Return Right
-sleep 1
+press_to Down 2 sidebar_on 5 || fail "the sidebar's settings entry did not take the focus"
+act Return
+# OK on the entry leaves the focus there or hands it to the first tile.
+press_to Right 1 sign_out_tile_focused || fail "the settings' sign-out tile did not take the focus"
 shot settings
-press Down Return
-sleep 1.5
+press Down
+act Return
 shot hidden_categories
-back
-sleep 1
+act XF86Back
+screen_waits_poll 10 screen_still || true
 shot settings_after_hidden
-press Down Down Return
-sleep 1.5
+press Down Down
+act Return
 shot languages
-back
-sleep 1
+act XF86Back
+screen_waits_poll 10 screen_still || true
 shot settings_after_languages
 codes=$(service_calls generate-code.php)
 # Up from the language tile to the sign-out tile; OK asks, right from
 # Cancel onto the confirmation.
-press Up Up Up Return Right
+press_to Up 4 sign_out_tile_focused || fail "the sign-out tile did not take the focus"
+act Return
+move Right
 shot sign_out_dialog
-press Return
+act Return
 wait_for 20 at_least $((codes + 1)) service_calls generate-code.php || fail "no new pairing code asked"
 wait_for 20 pairing_qr_shown || fail "the pairing screen did not show its code"
 shot signed_out

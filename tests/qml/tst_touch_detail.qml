@@ -164,10 +164,18 @@ TestCase {
         verify(findChild(findChild(sheet, "episode0"), "minutes").visible)
         verify(!findChild(findChild(sheet, "episode1"), "minutes").visible)
         compare(ViewLayout.check(sheet, "touch-series-sheet"), [])
-        // The back arrow leaves the page and never stars the series.
+        // The back arrow leaves the page and never stars the series: the
+        // star's own click, timed after it, shows the wait was long enough.
+        const quietMs = 1000
         mouseClick(findChild(sheet, "backButton"))
-        wait(200)
+        wait(quietMs)
         verify(!sheet.etat.favorite)
+        const starredFrom = Date.now()
+        mouseClick(findChild(sheet, "star"))
+        tryCompare(sheet.etat, "favorite", true, 10000)
+        verify(Date.now() - starredFrom <= quietMs, "the quiet wait was too short to tell")
+        mouseClick(findChild(sheet, "star"))
+        tryCompare(sheet.etat, "favorite", false, 10000)
 
         mouseClick(seasons.itemAtIndex(2))
         tryCompare(sheet.etat, "shownSeason", 2)

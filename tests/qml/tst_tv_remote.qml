@@ -245,6 +245,18 @@ TestCase {
             keyClick(c)
     }
 
+    // The live section has taken `text` (the box reports it a moment after
+    // the last letter) into its `property` and laid its channels out again:
+    // a focus that the typing moved would have moved by then.
+    function resultsFollow(t, property, text) {
+        const grid = findChild(t.home, "channelGrid")
+        let live = grid
+        while (live && !(live.etat && live.etat[property] !== undefined))
+            live = live.parent
+        tryCompare(live.etat, property, text, 5000)
+        tryVerify(() => !isPolishScheduled(grid), 5000)
+    }
+
     // Typing in a box keeps the focus there while the results follow each
     // letter, in a category's filter and in the live search over every channel.
     function test_typingKeepsTheFocusInTheBox(data) {
@@ -259,7 +271,7 @@ TestCase {
         w.pressUntil(Qt.Key_Down, "filterField")
         verify(w.isTextField(w.focused()))
         type("chaine 2.1")
-        wait(400)
+        resultsFollow(t, "filterText", "chaine 2.1")
         w.check("after typing the filter")
         w.verifyOn("filterField", "typing the filter")
         compare(w.focused().text, "chaine 2.1")
@@ -270,7 +282,7 @@ TestCase {
         w.pressUntil(Qt.Key_Up, "searchField")
         verify(w.isTextField(w.focused()))
         type("chaine 1.1")
-        wait(400)
+        resultsFollow(t, "searchText", "chaine 1.1")
         w.check("after typing the search")
         w.verifyOn("searchField", "typing the search")
         compare(w.focused().text, "chaine 1.1")

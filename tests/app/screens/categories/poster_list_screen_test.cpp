@@ -211,14 +211,20 @@ TEST_F(PosterListScreenTest, AFailedLoadShowsItsText)
     EXPECT_FALSE(state.noFavorites());
 }
 
+// The pending load and progress read of a closed screen end into nothing. A
+// screen left open, started just after it on the same category, shows when
+// they have ended.
 TEST_F(PosterListScreenTest, AResultAfterTheScreenClosedIsDropped)
 {
     auto state = std::make_unique<MoviesListScreenState>();
+    MoviesListScreenState kept;
     state->setCategory(kAction);
+    kept.setCategory(kAction);
     state->start();
+    kept.start();
     state.reset();
-    QTest::qWait(200); // the pending load and progress read end into nothing
-    SUCCEED();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !kept.loading(); }));
+    EXPECT_EQ(kept.posters()->count(), 5);
 }
 
 // The three panels' real film and series lists fill the list screens.

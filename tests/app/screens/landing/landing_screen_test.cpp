@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,11 +212,21 @@ TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListI
     EXPECT_EQ(state.chaines()->index(0).data(RailListModel::TitleRole).toString(), QStringLiteral("Trois"));
     EXPECT_FALSE(state.donnees().complet);
 
+    // Long enough for the reload that the new list starts to end: a change
+    // of the favourites, whose reload of the same rails always shows, is
+    // timed against it below.
+    constexpr qint64 kQuietMs = 1000;
     QSignalSpy rebuilt(&state, &LandingScreenState::railsChanged);
     ASSERT_EQ(test::await(ContentProvider::instance()->loadLiveCategories())->size(), 1);
-    QTest::qWait(300);
+    QTest::qWait(int(kQuietMs));
     EXPECT_EQ(rebuilt.count(), 0);
     EXPECT_EQ(state.chaines()->count(), 3);
+
+    QElapsedTimer clock;
+    clock.start();
+    test::await(FavoritesService::toggleLive(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt.count() == 1; }, 5000));
+    EXPECT_LE(clock.elapsed(), kQuietMs) << "the quiet wait was too short to tell";
 }
 
 // A channel unstarred while the previous load still waits for the channel
