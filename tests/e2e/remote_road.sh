@@ -144,9 +144,12 @@ echo "== 2. live from the welcome's card"
 # the live section with the focus in its categories.
 press Right
 out_of_sidebar || fail "Right from the sidebar did not reach the welcome's cards"
+# Left goes to the sidebar's entry nearest the card (the arrows take the
+# nearest stop that way), and Right from there back to the live card.
 press Left
-sidebar_on 0 || fail "Left from the welcome's cards did not reach the sidebar"
+in_sidebar || fail "Left from the welcome's cards did not reach the sidebar"
 press Right
+out_of_sidebar || fail "Right from the sidebar did not return to the welcome's cards"
 act Return
 wait_for 20 eval 'grab now; [ "$(vivid_seen now 1100x300+140+110)" -ge 60000 ]' \
     || fail "the live section shows no categories"
