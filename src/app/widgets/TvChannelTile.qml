@@ -31,8 +31,8 @@ FocusScope {
         color: AppTheme.darkCard
     }
 
-    // Anchors rather than layouts: a grid makes a row of these at every
-    // step, and three layouts per tile were a good part of that.
+    // Anchors rather than layouts: the grid makes a row of these at every
+    // step of the focus, and layouts would cost each tile their passes.
     TvFocusable {
         id: channelPart
         objectName: "channelPart"
