@@ -131,3 +131,20 @@ controls_light() {
 # the controls hiding.
 controls_shown() { [ "$(controls_light)" -gt 800 ]; }
 controls_hidden() { [ "$(controls_light)" -le 50 ]; }
+# From a films section's categories (the favourites folder focused): the
+# first category, which opens on its back chip; down through the search field
+# onto the first row, left poster by poster to its first; its page, on Play.
+first_film_page() {
+    key Right Return
+    wait_for 20 focus_in 180x80+170+10 || fail "the category did not open on its back chip"
+    key Down Down
+    wait_for 20 focus_in 1100x400+160+130 || fail "the first row did not take the focus"
+    for _ in 1 2 3 4 5 6; do
+        focus_in 200x380+165+130 && break
+        key Left
+        wait_for 3 focus_in 200x380+165+130 || true
+    done
+    focus_in 200x380+165+130 || fail "the first poster did not take the focus"
+    key Return
+    wait_for 20 focus_in 160x80+450+180 || fail "the film's page did not open on Play"
+}

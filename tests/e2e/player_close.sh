@@ -178,20 +178,7 @@ wait_for 10 focus_in 140x50+0+182 || fail "the sidebar's films entry did not tak
 xdotool mousemove 4 716
 key Return
 wait_for 20 at_least 4000 colour_in 1100x560+170+140 '#FFBA47' || fail "no film categories"
-# The first category, which opens on its back chip; down to its first row,
-# left poster by poster to the first one, its page on Play.
-key Right Return
-wait_for 20 focus_in 180x80+170+10 || fail "the category did not open on its back chip"
-key Down Down
-wait_for 20 focus_in 1100x400+160+130 || fail "the first row did not take the focus"
-for _ in 1 2 3 4 5 6; do
-    focus_in 200x380+165+130 && break
-    key Left
-    wait_for 3 focus_in 200x380+165+130 || true
-done
-focus_in 200x380+165+130 || fail "the first poster did not take the focus"
-key Return
-wait_for 20 focus_in 160x80+450+180 || fail "the film's page did not open on Play"
+first_film_page
 for round in $(seq 1 "$rounds"); do
     n=$(pictures)
     key Return

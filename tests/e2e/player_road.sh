@@ -137,20 +137,7 @@ wait_for 15 at_least 1 service_calls favorites-set.php || fail "the TV home did 
 # its back chip.
 key Down Down Return
 wait_for 20 at_least 4000 colour_in 1100x560+170+140 '#FFBA47' || fail "no film categories"
-key Right Return
-wait_for 20 focus_in 180x80+170+10 || fail "the category did not open on its back chip"
-# From the back chip down through the search field onto the first row, then
-# left poster by poster to its first, and its page, on Play.
-key Down Down
-wait_for 20 focus_in 1100x400+160+130 || fail "the first row did not take the focus"
-for _ in 1 2 3 4 5 6; do
-    focus_in 200x380+165+130 && break
-    key Left
-    wait_for 3 focus_in 200x380+165+130 || true
-done
-focus_in 200x380+165+130 || fail "the first poster did not take the focus"
-key Return
-wait_for 20 focus_in 160x80+450+180 || fail "the film's page did not open on Play"
+first_film_page
 shot film_page
 key Return
 wait_for 20 at_least 1 pictures || fail "no film picture"
