@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/platform_info.h"
 #include "frame/app_root.h"
+#include "frame/bench_marks.h"
 #include "frame/desktop_window.h"
 #include "frame/locale_provider.h"
 #include "frame/navigateur.h"
@@ -248,6 +249,7 @@ void Demarrage::suivrePremiereFrame(QQuickItem *lancement)
         qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premiere_frame_ms=") +
                                   QString::number(msDepuisDebutProcessus());
     });
+    BenchMarks::watchSplashPicture(lancement);
 }
 
 void Demarrage::premierEcranAffiche(QQuickItem *ecran, const QString &nom)

@@ -1,6 +1,7 @@
 #include "player/stream_watchdog.h"
 
 #include "core/errors.h"
+#include "frame/bench_marks.h"
 #include "player/mpv_player.h"
 #include "player/player_engine.h"
 #include "utils/message_erreur.h"
@@ -137,6 +138,7 @@ void StreamWatchdog::_logPremiereImage()
                               .arg(m_attempt + 1);
     if (m_requestedAt) {
         qDebug().noquote() << QStringLiteral("ZUVEX_PERF: zap_touche_image_ms=%1").arg(m_clock.nowMs() - *m_requestedAt);
+        BenchMarks::armZapPicture(m_clock.nowMs() - *m_requestedAt);
         m_requestedAt.reset();
     }
 }

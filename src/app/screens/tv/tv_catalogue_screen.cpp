@@ -3,6 +3,7 @@
 #include "widgets/catalog_search_field_state.h"
 
 #include "core/errors.h"
+#include "frame/bench_marks.h"
 #include "frame/demarrage.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
@@ -409,6 +410,7 @@ QCoro::Task<> TvCatalogueScreenState::_chargerElements()
                                       .arg(ouverture.elapsed())
                                       .arg(count);
         });
+        BenchMarks::watchPosterPictures(window(), ouverture);
     }
 }
 
