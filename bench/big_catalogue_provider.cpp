@@ -7,7 +7,9 @@
 // and each is answered with a real picture (a drawn poster, JPEG, one of 48
 // by the address), so that a tile pays for its picture as with a real
 // provider.
-//   big_catalogue_provider FILE FILMS LIVE SERIES
+//   big_catalogue_provider FILE FILMS LIVE SERIES [unreachable-covers]
+// With "unreachable-covers" the series' covers keep the generator's hosts,
+// which do not resolve: a provider whose picture host is gone, as many are.
 // writes "provider=URL" and "bare_parse_ms=BEST" (the best of 7 bare
 // simdjson parses of the films' answer, warm parser, padded buffer, taken
 // before the server listens) to FILE. Every list request is written on
@@ -76,8 +78,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: big_catalogue_provider FILE FILMS LIVE SERIES\n");
+    if (argc != 5 && !(argc == 6 && qstrcmp(argv[5], "unreachable-covers") == 0)) {
+        std::fprintf(stderr, "usage: big_catalogue_provider FILE FILMS LIVE SERIES [unreachable-covers]\n");
         return 2;
     }
     test::HttpTestServer server;
@@ -86,7 +88,8 @@ int main(int argc, char **argv)
     const QByteArray filmCategories = bytes(generator.categories(5, 1));
     const QByteArray live = pointedAt(bytes(generator.liveStreams(std::atoi(argv[3]), 40)), server.baseUrl());
     const QByteArray liveCategories = bytes(generator.categories(40, 1));
-    const QByteArray series = pointedAt(bytes(generator.series(std::atoi(argv[4]), 60)), server.baseUrl());
+    const QByteArray allSeries = bytes(generator.series(std::atoi(argv[4]), 60));
+    const QByteArray series = argc == 6 ? allSeries : pointedAt(allSeries, server.baseUrl());
     const QByteArray seriesCategories = bytes(generator.categories(60, 100));
     const double bare = bestBareParseMs(films);
     std::array<QByteArray, 48> posters;

@@ -6,6 +6,8 @@
 # every poster as a real picture on loopback, as a provider's image host
 # does.
 #   open_category_bench.sh PROGRAM PROVIDER SEEDER CLOSER [RUNS] [FILMS] [ARTEFACT_DIR]
+# With UNREACHABLE_COVERS=1 in the environment, the series' covers point at
+# hosts that do not resolve (a provider whose picture host is gone).
 # PROGRAM is the installed zuvex_iptv (cmake --install of the release
 # build), PROVIDER this folder's big_catalogue_provider, SEEDER its
 # seed_tv_profile, CLOSER the tests' x11_close_window.
@@ -60,7 +62,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$provider_bin" "$work/provider" "$films" 50000 20000 > "$work/requests.log" 2>&1 &
+"$provider_bin" "$work/provider" "$films" 50000 20000 ${UNREACHABLE_COVERS:+unreachable-covers} \
+    > "$work/requests.log" 2>&1 &
 provider_pid=$!
 for _ in $(seq 1 600); do
     [ -f "$work/provider" ] && [ "$(wc -l < "$work/provider")" -ge 3 ] && break
