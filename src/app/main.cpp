@@ -3,8 +3,8 @@
 #include "core/heap_tuning.h"
 #include "core/log_format.h"
 #include "core/method_channel.h"
-#include "core/veille_blocages.h"
-#include "frame/demarrage.h"
+#include "core/ui_stall_watch.h"
+#include "frame/startup.h"
 #include "player/mpv_library.h"
 #include "services/app_database.h"
 

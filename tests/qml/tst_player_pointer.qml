@@ -25,7 +25,7 @@ TestCase {
     // that reach it.
     Component {
         id: stackComponent
-        NavigateurPile {
+        NavigatorStack {
             anchors.fill: parent
             initialItem: Rectangle {
                 property int taps: 0

@@ -25,7 +25,7 @@ TestCase {
 
     Component {
         id: stackComponent
-        NavigateurPile {
+        NavigatorStack {
             anchors.fill: parent
             initialItem: Rectangle { color: AppTheme.accent }
         }

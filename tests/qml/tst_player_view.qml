@@ -31,7 +31,7 @@ TestCase {
         FocusTraversalGroup {
             anchors.fill: parent
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -46,7 +46,7 @@ TestCase {
         FocusTraversalGroup {
             anchors.fill: parent
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true

@@ -15,7 +15,7 @@ TestCase {
 
     Component {
         id: pileView
-        NavigateurPile { width: 1280; height: 720 }
+        NavigatorStack { width: 1280; height: 720 }
     }
 
     readonly property string filmSheet: "qrc:/Zuvex/screens/touch/MovieDetailScreen.qml"

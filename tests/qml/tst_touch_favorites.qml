@@ -18,7 +18,7 @@ TestCase {
             width: 1000
             height: 700
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true

@@ -19,7 +19,7 @@ TestCase {
             width: 900
             height: 700
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true

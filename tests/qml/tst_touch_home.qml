@@ -16,7 +16,7 @@ TestCase {
 
     Component {
         id: pileView
-        NavigateurPile { width: testCase.width; height: testCase.height }
+        NavigatorStack { width: testCase.width; height: testCase.height }
     }
 
     function init() {

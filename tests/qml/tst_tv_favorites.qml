@@ -19,7 +19,7 @@ TestCase {
             width: 1130
             height: 720
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true

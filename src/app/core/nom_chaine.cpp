@@ -1,6 +1,6 @@
 #include "core/nom_chaine.h"
 
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <QRegularExpression>
 

@@ -70,7 +70,7 @@ Pane {
             FocusTraversalGroup {
                 anchors.fill: parent
 
-                NavigateurPile {
+                NavigatorStack {
                     id: pile
                     objectName: "navigateurRacine"
                     anchors.fill: parent
@@ -89,7 +89,7 @@ Pane {
         }
     }
 
-    DialogueMiseAJour {
+    UpdateDialog {
         id: miseAJour
         objectName: "dialogueMiseAJour"
     }

@@ -1,7 +1,7 @@
 #include "frame/app_root.h"
 
 #include "frame/app_theme.h"
-#include "frame/demarrage.h"
+#include "frame/startup.h"
 #include "frame/image_network_factory.h"
 
 #include <zuvex/module_host.h>
@@ -62,7 +62,7 @@ QQuickItem *AppRoot::montrerLancement()
     // here is the one it shows.
     const QUrl image = QUrl(QStringLiteral("qrc:/Zuvex/"))
                            .resolved(QUrl(Demarrage::imageLancement(taille.width(), taille.height())));
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/frame/LancementProvisoire.qml")));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/frame/SplashStandIn.qml")));
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("voulue"), image}, {QStringLiteral("color"), AppTheme::fond()}});
     if (!object)

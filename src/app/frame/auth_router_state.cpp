@@ -1,6 +1,6 @@
 #include "frame/auth_router_state.h"
 
-#include "frame/demarrage.h"
+#include "frame/startup.h"
 #include "utils/device_type.h"
 
 AuthRouterState::AuthRouterState(QObject *parent)

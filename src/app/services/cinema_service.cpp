@@ -6,7 +6,7 @@
 #include "models/json_document.h"
 #include "services/service_answer.h"
 #include "services/xtream_api.h"
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 #include "utils/json_writer.h"
 #include "utils/run_detached.h"
 #include "utils/search_utils.h"

@@ -1,6 +1,6 @@
 #include "services/playlist_remap.h"
 
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "utils/apercus_dossiers.h"
 
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <algorithm>
 #include <vector>

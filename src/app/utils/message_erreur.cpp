@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "l10n/app_localizations.h"
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "utils/search_utils.h"
 
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <QCoreApplication>
 #include <QMutex>

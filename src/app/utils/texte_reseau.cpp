@@ -1,6 +1,6 @@
 #include "utils/texte_reseau.h"
 
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <simdjson.h>
 

@@ -1,8 +1,8 @@
 #include "widgets/fiche_parts.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 #include "utils/image_legere.h"
 #include "utils/run_detached.h"
 

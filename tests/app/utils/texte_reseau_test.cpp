@@ -1,7 +1,7 @@
 #include "utils/texte_reseau.h"
 
 #include "core/nom_chaine.h"
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 #include "utils/search_utils.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // own page stack, then the home's decision once the event has been handled.
 #include "widgets/tv_onglet_retour.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "screens/tv/tv_home_screen.h"
 
 #include "qml_window.h"
@@ -51,7 +51,7 @@ class TabBackProtocolTest : public testing::Test
 protected:
     void SetUp() override
     {
-        view = std::make_unique<test::QmlWindow>("NavigateurPile {\n"
+        view = std::make_unique<test::QmlWindow>("NavigatorStack {\n"
                                                  "  id: pile\n"
                                                  "  required property QtObject section\n"
                                                  "  property bool active: true\n"

@@ -1,7 +1,7 @@
 #include "screens/categories/categories_screen.h"
 
 #include "core/errors.h"
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "providers/categories_with_favorites.h"

@@ -1,6 +1,6 @@
 #include "screens/favorites/favorites_screen.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "screens/search/search_results_state.h"
 #include "services/favorites_service.h"
 #include "utils/run_detached.h"

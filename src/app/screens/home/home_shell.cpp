@@ -1,6 +1,6 @@
 #include "screens/home/home_shell.h"
 
-#include "core/attente_bornee.h"
+#include "core/bounded_wait.h"
 #include "core/errors.h"
 #include "frame/notification_router.h"
 #include "frame/tv_router_state.h"

@@ -1,6 +1,6 @@
 #include "screens/player/channel_guide_state.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "utils/run_detached.h"

@@ -1,7 +1,7 @@
 #include "screens/player/player_opening.h"
 
-#include "frame/demarrage.h"
-#include "frame/navigateur.h"
+#include "frame/startup.h"
+#include "frame/navigator.h"
 #include "providers/content_provider.h"
 #include "screens/player/tv_player_screen_state.h"
 

@@ -1,6 +1,6 @@
 #include "screens/search/search_results_state.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "providers/content_provider.h"
 #include "screens/player/player_opening.h"
 #include "services/cinema_service.h"

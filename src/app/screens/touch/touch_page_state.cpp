@@ -1,6 +1,6 @@
 #include "screens/touch/touch_page_state.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
 TouchPageState::TouchPageState(QObject *parent)
     : QObject(parent)

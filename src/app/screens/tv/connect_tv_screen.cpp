@@ -1,6 +1,6 @@
 #include "screens/tv/connect_tv_screen.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "l10n/app_localizations.h"
 #include "utils/run_detached.h"
 

@@ -3,7 +3,7 @@
 #include "widgets/catalog_search_field_state.h"
 
 #include "core/errors.h"
-#include "frame/demarrage.h"
+#include "frame/startup.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"

@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "frame/app_theme.h"
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"
 #include "services/favorites_service.h"

@@ -4,7 +4,7 @@
 #include "screens/player/player_opening.h"
 #include "screens/tv/poster_list_model.h"
 #include "services/favorites_service.h"
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 #include "utils/image_legere.h"
 #include "utils/run_detached.h"
 #include "widgets/fiche_parts.h"

@@ -4,7 +4,7 @@
 
 #include "core/preferences.h"
 #include "fake_provider.h"
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "fresh_services.h"
 #include "http_test_server.h"
 #include "l10n/app_localizations.h"

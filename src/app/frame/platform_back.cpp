@@ -1,4 +1,4 @@
-#include "frame/retour_plateforme.h"
+#include "frame/platform_back.h"
 
 #include "frame/focus_policy.h"
 

@@ -1,4 +1,4 @@
-#include "core/attente_bornee.h"
+#include "core/bounded_wait.h"
 
 #include <QObject>
 #include <QTimer>
@@ -72,4 +72,4 @@ QCoro::Task<> attendreAuPlus(std::function<QCoro::Task<>()> operation, std::chro
         std::rethrow_exception(course->m_erreur);
 }
 
-#include "attente_bornee.moc"
+#include "bounded_wait.moc"

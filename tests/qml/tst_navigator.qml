@@ -13,7 +13,7 @@ TestCase {
 
     Component {
         id: pileView
-        NavigateurPile {
+        NavigatorStack {
             width: 800
             height: 600
         }

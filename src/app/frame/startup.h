@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
 #include <QObject>
 #include <QPointer>

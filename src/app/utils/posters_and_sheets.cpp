@@ -1,4 +1,4 @@
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
 #include "frame/locale_provider.h"
 #include "frame/route_table.h"

@@ -42,7 +42,7 @@ private:
 
 // One navigator: a StackView (`vue`) driven from C++ (named routes, slide
 // routes, pops with a value, back actions). The route table lives in
-// RouteTable; the transitions live on the stack (NavigateurPile.qml).
+// RouteTable; the transitions live on the stack (NavigatorStack.qml).
 //
 // Back actions ask the top page first. A page takes part by exposing
 // `canPop` (bool) and `popInvoked(didPop)`, as ConfirmationSortie does; a

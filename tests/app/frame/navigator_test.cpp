@@ -1,4 +1,4 @@
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
 #include "qml_window.h"
 #include "test_support.h"
@@ -30,7 +30,7 @@ TEST(RouteResult, EveryWaiterGetsThePoppedValue)
 // its result is settled.
 TEST(Navigateur, PopOverlayRemovesOnlyTheTopPage)
 {
-    test::QmlWindow view("NavigateurPile {\n"
+    test::QmlWindow view("NavigatorStack {\n"
                          "  width: 400; height: 300\n"
                          "  property Component page: Component { Item {} }\n"
                          "  initialItem: Item {}\n"

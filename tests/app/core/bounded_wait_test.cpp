@@ -1,4 +1,4 @@
-#include "core/attente_bornee.h"
+#include "core/bounded_wait.h"
 
 #include "test_support.h"
 

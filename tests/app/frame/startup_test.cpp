@@ -1,4 +1,4 @@
-#include "frame/demarrage.h"
+#include "frame/startup.h"
 
 #include "core/preferences.h"
 #include "frame/auth_router_state.h"
@@ -211,4 +211,4 @@ TEST_F(DemarrageTest, TheFirstScreenIsLoggedOnce)
 
 } // namespace
 
-#include "demarrage_test.moc"
+#include "startup_test.moc"

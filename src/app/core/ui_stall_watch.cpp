@@ -1,4 +1,4 @@
-#include "core/veille_blocages.h"
+#include "core/ui_stall_watch.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "frame/offre_mise_a_jour.h"
+#include "frame/update_download.h"
 
 #include <gtest/gtest.h>
 
