@@ -85,7 +85,7 @@ TestCase {
         const group = createTemporaryObject(pileView, testCase, { initialItem: below ? pageBelow : credentialsPage })
         group.pile.forceActiveFocus()
         if (below)
-            group.pile.currentItem.Navigateur.navigateur.pushSlide(credentialsPage, properties || {})
+            group.pile.currentItem.Navigator.navigator.pushSlide(credentialsPage, properties || {})
         tryVerify(() => group.pile.currentItem && group.pile.currentItem.etat instanceof CredentialsScreenState
                   && !group.pile.busy)
         const page = group.pile.currentItem

@@ -49,8 +49,8 @@ TestCase {
 
     function test_theGateShowsTheSplashFirst() {
         const app = createTemporaryObject(appView, testCase)
-        compare(app.navigateur, Demarrage.navigatorKey)
-        compare(app.navigateur.depth, 1)
+        compare(app.navigator, Startup.navigatorKey)
+        compare(app.navigator.depth, 1)
         verify(findChild(app, "image") !== null)
         compare(app.title, "ZUVEX IPTV")
     }
@@ -74,8 +74,8 @@ TestCase {
         compare(app.leaves, 1)
 
         // Also from a page pushed on the root navigator.
-        app.navigateur.pushNamed("/favorites")
-        tryCompare(app.navigateur.vue, "busy", false)
+        app.navigator.pushNamed("/favorites")
+        tryCompare(app.navigator.view, "busy", false)
         keyClick(Qt.Key_F11)
         compare(app.toggles, 3)
     }

@@ -20,15 +20,15 @@ TestCase {
             height: 700
             property int depth: 1
             property var pushed: []
-            property alias navigateur: nav
+            property alias navigator: nav
             signal currentItemChanged()
             function push(page, props) {
                 pushed = pushed.concat([[String(page), props]])
                 return null
             }
-            Navigateur {
+            Navigator {
                 id: nav
-                vue: stack
+                view: stack
             }
         }
     }

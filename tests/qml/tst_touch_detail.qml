@@ -39,7 +39,7 @@ TestCase {
 
     function openPile(page, props) {
         const pile = createTemporaryObject(pileView, testCase)
-        pile.navigateur.pushSlide(page, props)
+        pile.navigator.pushSlide(page, props)
         tryVerify(() => pile.currentItem !== null && !pile.busy, 10000)
         return pile
     }

@@ -138,7 +138,7 @@ TestCase {
         ViewTestKit.toggleFilm(1)
         tryCompare(page.etat, "filmCount", 1, 10000)
         compare(loadingSpy.count, 0)
-        view.pile.navigateur.pop()
+        view.pile.navigator.pop()
         tryCompare(view.pile, "depth", 1)
         tryVerify(() => loadingSpy.count >= 2, 10000)
         tryCompare(page.etat, "loading", false)

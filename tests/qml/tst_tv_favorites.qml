@@ -89,7 +89,7 @@ TestCase {
         tryCompare(view.pile, "busy", false)
         compare(view.pile.currentItem.etat.name, "Beta")
         compare(view.pile.currentItem.source, tab.etat.films)
-        view.pile.navigateur.pop()
+        view.pile.navigator.pop()
         tryCompare(view.pile, "depth", 1)
         // The section survived the visit.
         compare(tab.etat.section, 1)

@@ -94,7 +94,7 @@ TestCase {
 
     // The platform's back action, as the root navigator passes it on.
     function back(home) {
-        verify(home.StackView.view.navigateur.maybePop())
+        verify(home.StackView.view.navigator.maybePop())
     }
 
     function test_sidebarSwitchesSectionsWithTheRemote() {

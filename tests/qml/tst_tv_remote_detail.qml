@@ -21,7 +21,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigateur: pile.navigateur
+            navigateur: pile.navigator
             fenetre: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -88,7 +88,7 @@ TestCase {
         const pile = root.pile
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
         const films = ViewTestKit.posterList([{ id: 1, name: "Troy" }], false, "Action")
-        pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
+        pile.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
         tryCompare(pile.currentItem.etat, "loading", false, 10000)
         w.start("the film's page")
@@ -147,7 +147,7 @@ TestCase {
         const pile = root.pile
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
         const series = ViewTestKit.posterList([{ id: 7, name: "Dark", image: "qrc:/Zuvex/assets/icon/icon.png" }], true)
-        pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
+        pile.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
         const sheet = pile.currentItem
         tryCompare(sheet.etat, "seasonsState", "ready", 10000)

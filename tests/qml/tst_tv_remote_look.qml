@@ -24,7 +24,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigateur: pile.navigateur
+            navigateur: pile.navigator
             fenetre: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}

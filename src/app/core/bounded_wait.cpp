@@ -11,65 +11,65 @@ namespace {
 
 // The meeting point of an operation and its waiter: the first of the end of
 // the operation and the end of the delay counts.
-class Course : public QObject
+class Race : public QObject
 {
     Q_OBJECT
 
 public:
-    void finir(bool expire)
+    void settle(bool expire)
     {
-        if (m_fini)
+        if (m_settled)
             return;
-        m_fini = true;
-        m_expire = expire;
-        emit fini();
+        m_settled = true;
+        m_expired = expire;
+        emit settled();
     }
 
-    bool m_fini = false;
-    bool m_expire = false;
-    std::exception_ptr m_erreur;
+    bool m_settled = false;
+    bool m_expired = false;
+    std::exception_ptr m_error;
 
 signals:
-    void fini();
+    void settled();
 };
 
 // Parameters by value: they must outlive every suspension, and this
 // coroutine may outlive its waiter.
-QCoro::Task<> courir(std::shared_ptr<Course> course, std::function<QCoro::Task<>()> operation)
+QCoro::Task<> run(std::shared_ptr<Race> course, std::function<QCoro::Task<>()> operation)
 {
     try {
-        QCoro::Task<> tache = operation();
-        co_await std::move(tache);
+        QCoro::Task<> task = operation();
+        co_await std::move(task);
     } catch (...) {
-        if (!course->m_fini)
-            course->m_erreur = std::current_exception();
+        if (!course->m_settled)
+            course->m_error = std::current_exception();
     }
-    course->finir(false);
+    course->settle(false);
 }
 
 } // namespace
 
-QCoro::Task<> attendreAuPlus(std::function<QCoro::Task<>()> operation, std::chrono::milliseconds delai)
+QCoro::Task<> waitAtMost(std::function<QCoro::Task<>()> operation, std::chrono::milliseconds timeout)
 {
     // Deleted later: the last owner may let go from inside its own signal.
-    const std::shared_ptr<Course> course(new Course, [](Course *c) { c->deleteLater(); });
+    const std::shared_ptr<Race> course(new Race, [](Race *c) { c->deleteLater(); });
     // Left to run when the delay ends first: a task dropped unfinished goes
     // on by itself.
-    QCoro::Task<> enCours = courir(course, std::move(operation));
-    if (!course->m_fini) {
-        QTimer minuteur;
-        minuteur.setSingleShot(true);
+    QCoro::Task<> running = run(course, std::move(operation));
+    if (!course->m_settled) {
+        QTimer timer;
+        timer.setSingleShot(true);
         // The delay is a minimum: a coarse timer may end it 5 % early.
-        minuteur.setTimerType(Qt::PreciseTimer);
-        Course *c = course.get();
-        QObject::connect(&minuteur, &QTimer::timeout, c, [c] { c->finir(true); });
-        minuteur.start(delai);
-        co_await qCoro(c, &Course::fini);
+        timer.setTimerType(Qt::PreciseTimer);
+        Race *c = course.get();
+        QObject::connect(&timer, &QTimer::timeout, c, [c] { c->settle(true); });
+        timer.start(timeout);
+        co_await qCoro(c, &Race::settled);
     }
-    if (course->m_expire)
-        throw TimeoutException(QStringLiteral("TimeoutException après %1 ms").arg(delai.count()));
-    if (course->m_erreur)
-        std::rethrow_exception(course->m_erreur);
+    if (course->m_expired)
+        throw TimeoutException(QStringLiteral("TimeoutException après %1 ms").arg(timeout.count()));
+    if (course->m_error)
+        std::rethrow_exception(course->m_error);
 }
 
 #include "bounded_wait.moc"

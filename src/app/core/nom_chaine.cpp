@@ -6,7 +6,7 @@
 
 QString nomChaine(QStringView name)
 {
-    static const QString s = QStringLiteral("[") + kClasseEspaces + QStringLiteral("]");
+    static const QString s = QStringLiteral("[") + kWhitespaceClass + QStringLiteral("]");
     static const QRegularExpression entreBarres(
         QStringLiteral("^%1*[|\\[]%1*([A-Za-z0-9+]{1,6})%1*[|\\]]%1*").arg(s));
     static const QRegularExpression avantDeuxPoints(
@@ -17,6 +17,6 @@ QString nomChaine(QStringView name)
         m = avantDeuxPoints.match(name);
     if (!m.hasMatch())
         return name.toString();
-    const QStringView reste = trimEspaces(name.sliced(m.capturedEnd()));
+    const QStringView reste = trimWhitespace(name.sliced(m.capturedEnd()));
     return reste.isEmpty() ? name.toString() : reste.toString();
 }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-void VeilleBlocages::demarrerSiDemande()
+void UiStallWatch::startIfRequested()
 {
     if (qEnvironmentVariableIsEmpty("ZUVEX_PERF_BLOCAGES"))
         return;

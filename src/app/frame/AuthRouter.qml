@@ -30,10 +30,10 @@ FocusScope {
         onLoaded: {
             if (etat.vue !== AuthRouterState.Landing)
                 return
-            Demarrage.premierEcranAffiche(item, "LandingScreen")
+            Startup.firstScreenShown(item, "LandingScreen")
             const route = DeviceType.takeTestRoute()
             if (route !== "")
-                root.Navigateur.navigateur.pushNamed(route)
+                root.Navigator.navigator.pushNamed(route)
         }
     }
 

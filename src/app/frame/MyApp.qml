@@ -15,7 +15,7 @@ Pane {
     required property QtObject localeProvider
     // What the window shortcuts act on: the desktop window, or a stand-in in tests.
     property alias fenetre: raccourcis.fenetre
-    readonly property Navigateur navigateur: pile.navigateur
+    readonly property Navigator navigator: pile.navigator
     readonly property string title: "ZUVEX IPTV"
 
     focus: true
@@ -64,7 +64,7 @@ Pane {
         id: raccourcis
         anchors.fill: parent
         focus: true
-        navigateur: pile.navigateur
+        navigateur: pile.navigator
 
         FocusScope {
             FocusTraversalGroup {
@@ -75,7 +75,7 @@ Pane {
                     objectName: "navigateurRacine"
                     anchors.fill: parent
                     focus: true
-                    navigateur: Demarrage.navigatorKey
+                    navigator: Startup.navigatorKey
                     initialItem: premiereVue
                 }
             }

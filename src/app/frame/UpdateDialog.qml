@@ -12,13 +12,13 @@ Popup {
     property string version
     property url lien
     // What Download does with the link; tests put their own.
-    property var ouvrir: lienAOuvrir => OffreMiseAJour.telecharger(lienAOuvrir)
+    property var ouvrir: lienAOuvrir => UpdateDownload.download(lienAOuvrir)
 
     function offrir(nouvelleVersion, nouveauLien) {
         version = nouvelleVersion
         lien = nouveauLien
         open()
-        telecharger.forceActiveFocus(Qt.PopupFocusReason)
+        download.forceActiveFocus(Qt.PopupFocusReason)
     }
 
     modal: true
@@ -187,7 +187,7 @@ Popup {
                 }
 
                 Bouton {
-                    id: telecharger
+                    id: download
                     objectName: "updateDownload"
                     rempli: true
                     forme: "telechargement"

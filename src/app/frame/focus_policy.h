@@ -15,13 +15,13 @@ enum class FocusDirection { Up, Down, Left, Right };
 // makes centres the newly focused stop in each scrolling area around it.
 // A stop is a visible, enabled item that takes part in focus traversal
 // (activeFocusOnTab).
-class PolitiqueFocus
+class FocusPolicy
 {
 public:
     static constexpr int kDureeCentrage = 180;
 
     // A text field: the user types there, and Backspace deletes.
-    static bool estChampTexte(const QQuickItem *item);
+    static bool isTextField(const QQuickItem *item);
 
     // --- Geometry, in one coordinate space ---
 
@@ -63,4 +63,4 @@ public:
     static QEasingCurve easeOut();
 };
 
-inline const PolitiqueFocus kPolitiqueFocus;
+inline const FocusPolicy kPolitiqueFocus;

@@ -15,36 +15,36 @@
 namespace {
 
 // Stacks and their navigators, for pages that look for theirs.
-QHash<const QQuickItem *, Navigateur *> &registre()
+QHash<const QQuickItem *, Navigator *> &registry()
 {
-    static QHash<const QQuickItem *, Navigateur *> r;
+    static QHash<const QQuickItem *, Navigator *> r;
     return r;
 }
 
-bool aPropriete(const QObject *objet, const char *nom)
+bool hasProperty(const QObject *object, const char *nom)
 {
-    return objet->metaObject()->indexOfProperty(nom) >= 0;
+    return object->metaObject()->indexOfProperty(nom) >= 0;
 }
 
 // The page's own back guard: the page itself when it has `canPop`, else the
 // view it shows (through `popGuard`), and so on down.
-QQuickItem *gardeDe(QQuickItem *page)
+QQuickItem *guardOf(QQuickItem *page)
 {
     QQuickItem *item = page;
-    for (int profondeur = 0; item && profondeur < 32; ++profondeur) {
-        if (aPropriete(item, "canPop"))
+    for (int stackDepth = 0; item && stackDepth < 32; ++stackDepth) {
+        if (hasProperty(item, "canPop"))
             return item;
-        if (!aPropriete(item, "popGuard"))
+        if (!hasProperty(item, "popGuard"))
             return nullptr;
         item = item->property("popGuard").value<QQuickItem *>();
     }
     return nullptr;
 }
 
-void prevenir(QQuickItem *garde, bool depile)
+void notifyGuard(QQuickItem *guard, bool popped)
 {
-    if (garde && garde->metaObject()->indexOfMethod("popInvoked(QVariant)") >= 0)
-        QMetaObject::invokeMethod(garde, "popInvoked", Q_ARG(QVariant, depile));
+    if (guard && guard->metaObject()->indexOfMethod("popInvoked(QVariant)") >= 0)
+        QMetaObject::invokeMethod(guard, "popInvoked", Q_ARG(QVariant, popped));
 }
 
 } // namespace
@@ -54,7 +54,7 @@ RouteResult::RouteResult(QObject *parent)
 {
 }
 
-void RouteResult::terminer(const QVariant &value)
+void RouteResult::finish(const QVariant &value)
 {
     if (m_done)
         return;
@@ -64,7 +64,7 @@ void RouteResult::terminer(const QVariant &value)
     deleteLater();
 }
 
-QCoro::Task<QVariant> RouteResult::valeur()
+QCoro::Task<QVariant> RouteResult::awaitValue()
 {
     if (m_done) {
         // A copy: QCoro 0.8 moves out of a member given to co_return, which
@@ -76,70 +76,70 @@ QCoro::Task<QVariant> RouteResult::valeur()
     co_return QVariant(value);
 }
 
-Navigateur::Navigateur(QObject *parent)
+Navigator::Navigator(QObject *parent)
     : QObject(parent)
 {
 }
 
-Navigateur::~Navigateur()
+Navigator::~Navigator()
 {
-    setVue(nullptr);
+    setView(nullptr);
 }
 
-void Navigateur::setVue(QQuickItem *vue)
+void Navigator::setView(QQuickItem *view)
 {
-    // m_vue reads null once the stack is being destroyed; the raw address
+    // m_view reads null once the stack is being destroyed; the raw address
     // still names its entry in the registry.
-    if (m_vue == vue && m_cle == vue)
+    if (m_view == view && m_key == view)
         return;
-    for (const QMetaObject::Connection &c : std::as_const(m_connexions))
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
         disconnect(c);
-    m_connexions.clear();
+    m_connections.clear();
     // A stale key would hand this navigator to whatever item is next made
     // at that address.
-    if (m_cle)
-        registre().remove(m_cle);
+    if (m_key)
+        registry().remove(m_key);
     // Pages of the stack left behind are gone for this navigator.
-    const QList<Entree> restes = std::exchange(m_entrees, {});
-    for (const Entree &e : restes) {
-        if (e.resultat)
-            e.resultat->terminer(QVariant());
+    const QList<Entry> leftovers = std::exchange(m_entries, {});
+    for (const Entry &e : leftovers) {
+        if (e.result)
+            e.result->finish(QVariant());
     }
-    m_vue = vue;
-    m_cle = vue;
-    if (vue) {
-        registre().insert(vue, this);
-        m_connexions << connect(vue, SIGNAL(depthChanged()), this, SIGNAL(depthChanged()));
-        m_connexions << connect(this, &Navigateur::depthChanged, this, &Navigateur::suivreProfondeur);
-        m_connexions << connect(vue, SIGNAL(currentItemChanged()), this, SLOT(donnerFocus()));
-        m_connexions << connect(vue, &QObject::destroyed, this, [this] { setVue(nullptr); });
-        donnerFocus();
+    m_view = view;
+    m_key = view;
+    if (view) {
+        registry().insert(view, this);
+        m_connections << connect(view, SIGNAL(depthChanged()), this, SIGNAL(depthChanged()));
+        m_connections << connect(this, &Navigator::depthChanged, this, &Navigator::trackDepth);
+        m_connections << connect(view, SIGNAL(currentItemChanged()), this, SLOT(giveFocus()));
+        m_connections << connect(view, &QObject::destroyed, this, [this] { setView(nullptr); });
+        giveFocus();
     }
-    emit vueChanged();
+    emit viewChanged();
     emit depthChanged();
 }
 
-int Navigateur::depth() const
+int Navigator::depth() const
 {
-    return m_vue ? m_vue->property("depth").toInt() : 0;
+    return m_view ? m_view->property("depth").toInt() : 0;
 }
 
-QQuickItem *Navigateur::pageCourante() const
+QQuickItem *Navigator::currentPage() const
 {
-    return m_vue ? m_vue->property("currentItem").value<QQuickItem *>() : nullptr;
+    return m_view ? m_view->property("currentItem").value<QQuickItem *>() : nullptr;
 }
 
 // The page shown takes the focus inside its stack, also when a pop uncovers
 // it again.
-void Navigateur::donnerFocus()
+void Navigator::giveFocus()
 {
-    if (QQuickItem *page = pageCourante())
+    if (QQuickItem *page = currentPage())
         page->setFocus(true);
 }
 
-QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props, const char *methode, bool toutes)
+QQuickItem *Navigator::push(const QVariant &page, const QVariantMap &props, const char *method, bool all)
 {
-    QQmlEngine *engine = m_vue ? qmlEngine(m_vue) : nullptr;
+    QQmlEngine *engine = m_view ? qmlEngine(m_view) : nullptr;
     if (!engine) {
         qWarning().noquote() << QStringLiteral("Navigateur: aucune pile où pousser la page");
         return nullptr;
@@ -150,180 +150,180 @@ QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props, 
         source = QJSValue(page.toUrl().toString());
     else
         source = engine->toScriptValue(page);
-    const QJSValue pile = engine->toScriptValue(static_cast<QObject *>(m_vue.data()));
-    QJSValue operation = pile.property(QString::fromLatin1(methode));
+    const QJSValue stack = engine->toScriptValue(static_cast<QObject *>(m_view.data()));
+    QJSValue operation = stack.property(QString::fromLatin1(method));
     // A bare StackView (in tests) has only its own push and pop.
     if (!operation.isCallable())
-        operation = pile.property(QStringLiteral("push"));
+        operation = stack.property(QStringLiteral("push"));
     // StackView's replace with a null target replaces every page.
     QJSValueList arguments{source, engine->toScriptValue(props)};
-    if (toutes)
+    if (all)
         arguments.prepend(QJSValue(QJSValue::NullValue));
-    const QJSValue pousse = operation.callWithInstance(pile, arguments);
-    if (pousse.isError()) {
-        qWarning().noquote() << QStringLiteral("Navigateur: page non poussée (") + pousse.toString() +
+    const QJSValue pushed = operation.callWithInstance(stack, arguments);
+    if (pushed.isError()) {
+        qWarning().noquote() << QStringLiteral("Navigateur: page non poussée (") + pushed.toString() +
                                     QStringLiteral(")");
         return nullptr;
     }
-    return qobject_cast<QQuickItem *>(pousse.toQObject());
+    return qobject_cast<QQuickItem *>(pushed.toQObject());
 }
 
-void Navigateur::appelerPile(const char *methode)
+void Navigator::callStack(const char *method)
 {
-    QQmlEngine *engine = m_vue ? qmlEngine(m_vue) : nullptr;
+    QQmlEngine *engine = m_view ? qmlEngine(m_view) : nullptr;
     if (!engine)
         return;
-    const QJSValue pile = engine->toScriptValue(static_cast<QObject *>(m_vue.data()));
-    QJSValue operation = pile.property(QString::fromLatin1(methode));
+    const QJSValue stack = engine->toScriptValue(static_cast<QObject *>(m_view.data()));
+    QJSValue operation = stack.property(QString::fromLatin1(method));
     if (!operation.isCallable())
-        operation = pile.property(QStringLiteral("pop"));
-    operation.callWithInstance(pile);
+        operation = stack.property(QStringLiteral("pop"));
+    operation.callWithInstance(stack);
 }
 
-QQuickItem *Navigateur::pushNamed(const QString &name)
+QQuickItem *Navigator::pushNamed(const QString &name)
 {
     const std::optional<RouteTable::Route> route = RouteTable::route(name, LocaleProvider::instance());
     if (!route) {
         qWarning().noquote() << QStringLiteral("Navigateur: route inconnue ") + name;
         return nullptr;
     }
-    return pousser(route->vue, route->arguments);
+    return push(route->view, route->arguments);
 }
 
-RouteResult *Navigateur::pushSlide(const QVariant &page, const QVariantMap &props)
+RouteResult *Navigator::pushSlide(const QVariant &page, const QVariantMap &props)
 {
-    return pousserAvecResultat(page, props, "push");
+    return pushWithResult(page, props, "push");
 }
 
-RouteResult *Navigateur::pushOverlay(const QVariant &page, const QVariantMap &props)
+RouteResult *Navigator::pushOverlay(const QVariant &page, const QVariantMap &props)
 {
-    return pousserAvecResultat(page, props, "pushImmediate");
+    return pushWithResult(page, props, "pushImmediate");
 }
 
-RouteResult *Navigateur::pousserAvecResultat(const QVariant &page, const QVariantMap &props, const char *methode)
+RouteResult *Navigator::pushWithResult(const QVariant &page, const QVariantMap &props, const char *method)
 {
-    auto *resultat = new RouteResult(this);
-    QQuickItem *pousse = pousser(page, props, methode);
-    if (!pousse) {
-        resultat->terminer(QVariant());
-        return resultat;
+    auto *result = new RouteResult(this);
+    QQuickItem *pushed = push(page, props, method);
+    if (!pushed) {
+        result->finish(QVariant());
+        return result;
     }
-    m_entrees.append({depth() - 1, resultat, QVariant()});
-    return resultat;
+    m_entries.append({depth() - 1, result, QVariant()});
+    return result;
 }
 
-QQuickItem *Navigateur::pushReplacement(const QVariant &page, const QVariantMap &props)
+QQuickItem *Navigator::pushReplacement(const QVariant &page, const QVariantMap &props)
 {
-    const int haut = depth() - 1;
-    QQuickItem *nouvelle = pousser(page, props, "replace");
-    if (!nouvelle)
+    const int top = depth() - 1;
+    QQuickItem *newPage = push(page, props, "replace");
+    if (!newPage)
         return nullptr;
-    QList<Entree> parties;
-    for (qsizetype i = m_entrees.size() - 1; i >= 0; --i) {
-        if (m_entrees.at(i).index >= haut)
-            parties.append(m_entrees.takeAt(i));
+    QList<Entry> gone;
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (m_entries.at(i).index >= top)
+            gone.append(m_entries.takeAt(i));
     }
-    for (const Entree &e : std::as_const(parties)) {
-        if (e.resultat)
-            e.resultat->terminer(QVariant());
+    for (const Entry &e : std::as_const(gone)) {
+        if (e.result)
+            e.result->finish(QVariant());
     }
-    return nouvelle;
+    return newPage;
 }
 
-QQuickItem *Navigateur::remplacerTout(const QVariant &page, const QVariantMap &props)
+QQuickItem *Navigator::replaceAll(const QVariant &page, const QVariantMap &props)
 {
-    QQuickItem *nouvelle = pousser(page, props, "replace", true);
-    if (!nouvelle)
+    QQuickItem *newPage = push(page, props, "replace", true);
+    if (!newPage)
         return nullptr;
-    const QList<Entree> parties = std::exchange(m_entrees, {});
-    for (const Entree &e : parties) {
-        if (e.resultat)
-            e.resultat->terminer(QVariant());
+    const QList<Entry> gone = std::exchange(m_entries, {});
+    for (const Entry &e : gone) {
+        if (e.result)
+            e.result->finish(QVariant());
     }
-    return nouvelle;
+    return newPage;
 }
 
-void Navigateur::pop(const QVariant &result)
+void Navigator::pop(const QVariant &result)
 {
-    depiler(result, "pop");
+    popWith(result, "pop");
 }
 
-void Navigateur::popOverlay(const QVariant &result)
+void Navigator::popOverlay(const QVariant &result)
 {
-    depiler(result, "popImmediate");
+    popWith(result, "popImmediate");
 }
 
-void Navigateur::depiler(const QVariant &result, const char *methode)
+void Navigator::popWith(const QVariant &result, const char *method)
 {
     if (depth() <= 1)
         return;
-    const int haut = depth() - 1;
-    for (Entree &e : m_entrees) {
-        if (e.index == haut)
-            e.valeur = result;
+    const int top = depth() - 1;
+    for (Entry &e : m_entries) {
+        if (e.index == top)
+            e.value = result;
     }
-    appelerPile(methode);
+    callStack(method);
 }
 
 // Results of the pages no longer on the stack are settled, with the value
 // they were popped with.
-void Navigateur::suivreProfondeur()
+void Navigator::trackDepth()
 {
-    const int profondeur = depth();
-    QList<Entree> parties;
-    for (qsizetype i = m_entrees.size() - 1; i >= 0; --i) {
-        if (m_entrees.at(i).index >= profondeur)
-            parties.append(m_entrees.takeAt(i));
+    const int stackDepth = depth();
+    QList<Entry> gone;
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (m_entries.at(i).index >= stackDepth)
+            gone.append(m_entries.takeAt(i));
     }
-    for (const Entree &e : std::as_const(parties)) {
-        if (e.resultat)
-            e.resultat->terminer(e.valeur);
+    for (const Entry &e : std::as_const(gone)) {
+        if (e.result)
+            e.result->finish(e.value);
     }
 }
 
-bool Navigateur::maybePop()
+bool Navigator::maybePop()
 {
-    QQuickItem *page = pageCourante();
+    QQuickItem *page = currentPage();
     if (!page)
         return false;
-    QQuickItem *garde = gardeDe(page);
-    if (garde && !garde->property("canPop").toBool()) {
-        prevenir(garde, false);
+    QQuickItem *guard = guardOf(page);
+    if (guard && !guard->property("canPop").toBool()) {
+        notifyGuard(guard, false);
         return true;
     }
     if (canPop()) {
         // The guard may go with its page: it hears of the pop first.
-        const QPointer<QQuickItem> gardeVivante(garde);
+        const QPointer<QQuickItem> liveGuard(guard);
         pop();
-        if (gardeVivante)
-            prevenir(gardeVivante, true);
+        if (liveGuard)
+            notifyGuard(liveGuard, true);
         return true;
     }
-    prevenir(garde, false);
+    notifyGuard(guard, false);
     return false;
 }
 
-Navigateur *Navigateur::de(QQuickItem *item)
+Navigator *Navigator::of(QQuickItem *item)
 {
     for (QQuickItem *i = item; i; i = i->parentItem()) {
-        if (Navigateur *n = registre().value(i))
+        if (Navigator *n = registry().value(i))
             return n;
     }
     return nullptr;
 }
 
-NavigateurAttache *Navigateur::qmlAttachedProperties(QObject *object)
+NavigatorAttached *Navigator::qmlAttachedProperties(QObject *object)
 {
-    return new NavigateurAttache(object);
+    return new NavigatorAttached(object);
 }
 
-NavigateurAttache::NavigateurAttache(QObject *parent)
+NavigatorAttached::NavigatorAttached(QObject *parent)
     : QObject(parent)
 {
 }
 
-Navigateur *NavigateurAttache::navigateur() const
+Navigator *NavigatorAttached::navigator() const
 {
     auto *item = qobject_cast<QQuickItem *>(parent());
-    return item ? Navigateur::de(item->parentItem()) : nullptr;
+    return item ? Navigator::of(item->parentItem()) : nullptr;
 }

@@ -11,7 +11,7 @@ enum class Argument { aucun, locale, onglet, localeEtOnglet, localeEtPrefill };
 struct Entree
 {
     const char *nom;
-    const char *vue;
+    const char *view;
     Argument arguments;
     int onglet;
 };
@@ -38,7 +38,7 @@ std::optional<RouteTable::Route> RouteTable::route(const QString &name, QObject 
     for (const Entree &e : kRoutes) {
         if (name != QLatin1String(e.nom))
             continue;
-        Route route{QUrl(QStringLiteral("qrc:/Zuvex/") + QLatin1String(e.vue)), {}};
+        Route route{QUrl(QStringLiteral("qrc:/Zuvex/") + QLatin1String(e.view)), {}};
         const QVariant locale = QVariant::fromValue(localeProvider);
         switch (e.arguments) {
         case Argument::aucun:

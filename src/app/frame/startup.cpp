@@ -40,16 +40,16 @@
 namespace {
 
 // Started when the module is loaded: the fallback origin of the timing lines.
-const QElapsedTimer g_depuisChargement = [] {
+const QElapsedTimer g_sinceLoad = [] {
     QElapsedTimer t;
     t.start();
     return t;
 }();
 
-QString texteDe(std::exception_ptr erreur)
+QString textOf(std::exception_ptr error)
 {
     try {
-        std::rethrow_exception(erreur);
+        std::rethrow_exception(error);
     } catch (const std::exception &e) {
         return errorText(e);
     } catch (...) {
@@ -57,58 +57,58 @@ QString texteDe(std::exception_ptr erreur)
     }
 }
 
-// Logs `prefixe` followed by the error when the operation fails or outlasts
-// `delai`; never lets an error out.
-QCoro::Task<> etapeBornee(QString prefixe, std::function<QCoro::Task<>()> operation, std::chrono::milliseconds delai)
+// Logs `prefix` followed by the error when the operation fails or outlasts
+// `timeout`; never lets an error out.
+QCoro::Task<> boundedStep(QString prefix, std::function<QCoro::Task<>()> operation, std::chrono::milliseconds timeout)
 {
-    std::exception_ptr erreur;
+    std::exception_ptr error;
     try {
-        QCoro::Task<> attente = attendreAuPlus(std::move(operation), delai);
-        co_await std::move(attente);
+        QCoro::Task<> wait = waitAtMost(std::move(operation), timeout);
+        co_await std::move(wait);
     } catch (...) {
-        erreur = std::current_exception();
+        error = std::current_exception();
     }
-    if (erreur)
-        qWarning().noquote() << prefixe + texteDe(erreur);
+    if (error)
+        qWarning().noquote() << prefix + textOf(error);
 }
 
 } // namespace
 
-Demarrage::Demarrage()
-    : m_navigatorKey(new Navigateur(this))
+Startup::Startup()
+    : m_navigatorKey(new Navigator(this))
 {
-    m_minuteurLancement.setSingleShot(true);
-    connect(&m_minuteurLancement, &QTimer::timeout, this, [this] { setLancementVu(true); });
+    m_splashTimer.setSingleShot(true);
+    connect(&m_splashTimer, &QTimer::timeout, this, [this] { setLancementVu(true); });
 }
 
-Demarrage *Demarrage::instance()
+Startup *Startup::instance()
 {
-    static Demarrage *const object = new Demarrage;
+    static Startup *const object = new Startup;
     return object;
 }
 
-Demarrage *Demarrage::create(QQmlEngine *, QJSEngine *)
+Startup *Startup::create(QQmlEngine *, QJSEngine *)
 {
     QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
     return instance();
 }
 
-bool Demarrage::bootstrapDone()
+bool Startup::bootstrapDone()
 {
     return instance()->m_bootstrapDone;
 }
 
-bool Demarrage::lancementVu()
+bool Startup::lancementVu()
 {
     return instance()->m_lancementVu;
 }
 
-Navigateur *Demarrage::navigatorKey()
+Navigator *Startup::navigatorKey()
 {
     return instance()->m_navigatorKey;
 }
 
-void Demarrage::setBootstrapDone(bool value)
+void Startup::setBootstrapDone(bool value)
 {
     if (m_bootstrapDone == value)
         return;
@@ -116,7 +116,7 @@ void Demarrage::setBootstrapDone(bool value)
     emit bootstrapDoneChanged();
 }
 
-void Demarrage::setLancementVu(bool value)
+void Startup::setLancementVu(bool value)
 {
     if (m_lancementVu == value)
         return;
@@ -124,87 +124,87 @@ void Demarrage::setLancementVu(bool value)
     emit lancementVuChanged();
 }
 
-void Demarrage::demarrerMinuteurLancement()
+void Startup::startSplashTimer()
 {
-    Demarrage *self = instance();
-    if (!self->m_minuteurLancement.isActive() && !self->m_lancementVu)
-        self->m_minuteurLancement.start(self->m_delais.lancement);
+    Startup *self = instance();
+    if (!self->m_splashTimer.isActive() && !self->m_lancementVu)
+        self->m_splashTimer.start(self->m_delays.splash);
 }
 
-void Demarrage::poursuivre(zuvex::ModuleHost *host)
+void Startup::continueStartup(zuvex::ModuleHost *host)
 {
     QTimer::singleShot(0, instance(), [host] {
-        runDetached(_monter(host));
+        runDetached(_mount(host));
     });
 }
 
-QCoro::Task<> Demarrage::_monter(zuvex::ModuleHost *host)
+QCoro::Task<> Startup::_mount(zuvex::ModuleHost *host)
 {
     // The window's close handling reaches the root navigator through its key:
     // a close request while a player is open becomes a back action there.
-    DesktopWindow::BackHandler retour;
-    retour.canPop = [] {
-        Navigateur *racine = navigatorKey();
-        return racine->vue() != nullptr && racine->canPop();
+    DesktopWindow::BackHandler back;
+    back.canPop = [] {
+        Navigator *root = navigatorKey();
+        return root->view() != nullptr && root->canPop();
     };
-    retour.maybePop = []() -> QCoro::Task<> {
+    back.maybePop = []() -> QCoro::Task<> {
         navigatorKey()->maybePop();
         co_return;
     };
-    DesktopWindow::setBackHandler(std::move(retour));
+    DesktopWindow::setBackHandler(std::move(back));
     PointerMotion::instance();
 
     // The splash's stand-in is drawn, and the loader's thread reads the
     // root's views, while the window is set up.
-    AppRoot racineEnCours(host);
-    suivrePremiereFrame(racineEnCours.montrerLancement());
-    QCoro::Task<> fenetre = DesktopWindow::ensureInitialized();
-    co_await std::move(fenetre);
-    QCoro::Task<QQuickItem *> montage = racineEnCours.monter();
-    QQuickItem *racine = co_await std::move(montage);
-    if (!racine) {
+    AppRoot appRoot(host);
+    trackFirstFrame(appRoot.showSplash());
+    QCoro::Task<> window = DesktopWindow::ensureInitialized();
+    co_await std::move(window);
+    QCoro::Task<QQuickItem *> mounting = appRoot.monter();
+    QQuickItem *root = co_await std::move(mounting);
+    if (!root) {
         QCoreApplication::exit(1);
         co_return;
     }
     // Once the root is drawn, the media engine's library loads in the
     // background: its loading holds the dynamic loader, which the views'
     // plug-ins need first.
-    apresProchaineFrame(racine->window(), [] { MpvLibrary::feuVert(); });
+    afterNextFrame(root->window(), [] { MpvLibrary::feuVert(); });
     runDetached(_initializeServicesInBackground());
 }
 
-QCoro::Task<> Demarrage::_safeBootStep(QString name, std::function<QCoro::Task<>()> step)
+QCoro::Task<> Startup::_safeBootStep(QString name, std::function<QCoro::Task<>()> step)
 {
-    const QString prefixe = QStringLiteral("Boot step \"") + name + QStringLiteral("\" failed/timeout (non bloquant): ");
-    QCoro::Task<> etape = etapeBornee(prefixe, std::move(step), instance()->m_delais.etape);
-    co_await std::move(etape);
+    const QString prefix = QStringLiteral("Boot step \"") + name + QStringLiteral("\" failed/timeout (non bloquant): ");
+    QCoro::Task<> bootStep = boundedStep(prefix, std::move(step), instance()->m_delays.bootStep);
+    co_await std::move(bootStep);
 }
 
-QCoro::Task<> Demarrage::_initializeServicesInBackground()
+QCoro::Task<> Startup::_initializeServicesInBackground()
 {
-    const Delais delais = instance()->m_delais;
+    const Delays delays = instance()->m_delays;
 
-    QCoro::Task<> typeAppareil = _safeBootStep(QStringLiteral("DeviceType"), []() -> QCoro::Task<> {
+    QCoro::Task<> deviceType = _safeBootStep(QStringLiteral("DeviceType"), []() -> QCoro::Task<> {
         co_await DeviceType::ensureInitialized();
     });
-    co_await std::move(typeAppareil);
-    QCoro::Task<> profil = _safeBootStep(QStringLiteral("ProfileCache"), &AuthService::loadProfileCache);
-    co_await std::move(profil);
-    QCoro::Task<> comptes = _safeBootStep(QStringLiteral("Comptes"), &AccountsService::chargerCache);
-    co_await std::move(comptes);
-    QCoro::Task<> identite = _safeBootStep(QStringLiteral("Identité sync"), &SyncIdentity::chargerCache);
-    co_await std::move(identite);
+    co_await std::move(deviceType);
+    QCoro::Task<> profile = _safeBootStep(QStringLiteral("ProfileCache"), &AuthService::loadProfileCache);
+    co_await std::move(profile);
+    QCoro::Task<> accounts = _safeBootStep(QStringLiteral("Comptes"), &AccountsService::chargerCache);
+    co_await std::move(accounts);
+    QCoro::Task<> identity = _safeBootStep(QStringLiteral("Identité sync"), &SyncIdentity::chargerCache);
+    co_await std::move(identity);
 
-    QCoro::Task<> langue = etapeBornee(
+    QCoro::Task<> language = boundedStep(
         QStringLiteral("Locale load failed/timeout: "), [] { return LocaleProvider::instance()->load(); },
-        delais.locale);
-    co_await std::move(langue);
+        delays.locale);
+    co_await std::move(language);
 
     // libmpv loads on a thread of its own once the first frame is drawn;
     // the check below then finds it loaded rather than loading it on the
     // interface thread.
-    QFuture<void> bibliotheque = QtConcurrent::run([] { MpvLibrary::attendre(); });
-    co_await bibliotheque;
+    QFuture<void> library = QtConcurrent::run([] { MpvLibrary::attendre(); });
+    co_await library;
     try {
         PlayerFactory::initialiserMoteur();
     } catch (const std::exception &e) {
@@ -213,12 +213,12 @@ QCoro::Task<> Demarrage::_initializeServicesInBackground()
         qWarning().noquote() << QStringLiteral("Media engine init failed: erreur inconnue");
     }
 
-    QCoro::Task<> prefs = etapeBornee(QStringLiteral("Player prefs load failed/timeout: "),
-                                      &PlayerPrefsService::load, delais.prefsLecteur);
+    QCoro::Task<> prefs = boundedStep(QStringLiteral("Player prefs load failed/timeout: "),
+                                      &PlayerPrefsService::load, delays.playerPrefs);
     co_await std::move(prefs);
-    QCoro::Task<> tri = etapeBornee(QStringLiteral("Catalog sort load failed/timeout: "), &CatalogSortService::load,
-                                    delais.triCatalogue);
-    co_await std::move(tri);
+    QCoro::Task<> sort = boundedStep(QStringLiteral("Catalog sort load failed/timeout: "), &CatalogSortService::load,
+                                    delays.catalogueSort);
+    co_await std::move(sort);
 
     try {
         qDebug().noquote() << PlatformInfo::resume() + QStringLiteral(" — Firebase non initialisé");
@@ -231,89 +231,89 @@ QCoro::Task<> Demarrage::_initializeServicesInBackground()
 
     instance()->setBootstrapDone(true);
 
-    runDetached(WindowsUpdateService::verifier(QPointer<QObject>(navigatorKey()->vue())));
+    runDetached(WindowsUpdateService::verifier(QPointer<QObject>(navigatorKey()->view())));
 }
 
-QString Demarrage::imageLancement(qreal largeur, qreal hauteur)
+QString Startup::splashImage(qreal width, qreal height)
 {
-    return hauteur > largeur ? QStringLiteral("assets/splash/splash.png")
+    return height > width ? QStringLiteral("assets/splash/splash.png")
                              : QStringLiteral("assets/splash/splash_tv.jpg");
 }
 
-void Demarrage::suivrePremiereFrame(QQuickItem *lancement)
+void Startup::trackFirstFrame(QQuickItem *splash)
 {
-    if (!lancement || !lancement->window())
+    if (!splash || !splash->window())
         return;
-    apresProchaineFrame(lancement->window(), [] {
+    afterNextFrame(splash->window(), [] {
         qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premiere_frame_ms=") +
-                                  QString::number(msDepuisDebutProcessus());
+                                  QString::number(msSinceProcessStart());
     });
 }
 
-void Demarrage::premierEcranAffiche(QQuickItem *ecran, const QString &nom)
+void Startup::firstScreenShown(QQuickItem *screen, const QString &nom)
 {
-    Demarrage *self = instance();
-    if (self->m_premierEcranNote)
+    Startup *self = instance();
+    if (self->m_firstScreenLogged)
         return;
-    self->m_premierEcranNote = true;
-    const auto noter = [nom] {
+    self->m_firstScreenLogged = true;
+    const auto logIt = [nom] {
         qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premier_ecran_ms=") +
-                                  QString::number(msDepuisDebutProcessus()) + QStringLiteral(" ecran=") + nom;
+                                  QString::number(msSinceProcessStart()) + QStringLiteral(" ecran=") + nom;
     };
-    if (ecran && ecran->window()) {
-        ecran->window()->update();
-        apresProchaineFrame(ecran->window(), noter);
+    if (screen && screen->window()) {
+        screen->window()->update();
+        afterNextFrame(screen->window(), logIt);
     } else {
-        noter();
+        logIt();
     }
 }
 
-void Demarrage::apresProchaineFrame(QQuickWindow *fenetre, std::function<void()> action)
+void Startup::afterNextFrame(QQuickWindow *window, std::function<void()> action)
 {
-    auto connexion = std::make_shared<QMetaObject::Connection>();
-    *connexion = QObject::connect(
-        fenetre, &QQuickWindow::frameSwapped, Demarrage::instance(),
-        [connexion, action = std::move(action)] {
-            QObject::disconnect(*connexion);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, Startup::instance(),
+        [connection, action = std::move(action)] {
+            QObject::disconnect(*connection);
             action();
         },
         Qt::QueuedConnection);
 }
 
-qint64 Demarrage::msDepuisDebutProcessus()
+qint64 Startup::msSinceProcessStart()
 {
 #if defined(Q_OS_LINUX)
     // Field 22 of /proc/self/stat: the start time in clock ticks after boot.
     QFile stat(QStringLiteral("/proc/self/stat"));
     if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray texte = stat.readAll();
-        const qsizetype fin = texte.lastIndexOf(')');
-        const QList<QByteArray> champs = texte.mid(fin + 2).split(' ');
+        const QByteArray text = stat.readAll();
+        const qsizetype end = text.lastIndexOf(')');
+        const QList<QByteArray> fields = text.mid(end + 2).split(' ');
         bool ok = false;
         // The fields after the name start at field 3.
-        const qint64 debutTicks = champs.size() > 19 ? champs.at(19).toLongLong(&ok) : 0;
-        const long ticksParSeconde = sysconf(_SC_CLK_TCK);
-        timespec maintenant{};
-        if (ok && ticksParSeconde > 0 && clock_gettime(CLOCK_BOOTTIME, &maintenant) == 0) {
-            const qint64 maintenantMs = qint64(maintenant.tv_sec) * 1000 + maintenant.tv_nsec / 1000000;
-            return maintenantMs - debutTicks * 1000 / ticksParSeconde;
+        const qint64 startTicks = fields.size() > 19 ? fields.at(19).toLongLong(&ok) : 0;
+        const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+        timespec now{};
+        if (ok && ticksPerSecond > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+            const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+            return nowMs - startTicks * 1000 / ticksPerSecond;
         }
     }
 #endif
-    return g_depuisChargement.elapsed();
+    return g_sinceLoad.elapsed();
 }
 
-void Demarrage::setDelaisPourTests(const Delais &delais)
+void Startup::setDelaysForTests(const Delays &delays)
 {
-    instance()->m_delais = delais;
+    instance()->m_delays = delays;
 }
 
-void Demarrage::resetForTests()
+void Startup::resetForTests()
 {
-    Demarrage *self = instance();
-    self->m_minuteurLancement.stop();
-    self->m_delais = Delais{};
-    self->m_premierEcranNote = false;
+    Startup *self = instance();
+    self->m_splashTimer.stop();
+    self->m_delays = Delays{};
+    self->m_firstScreenLogged = false;
     self->setBootstrapDone(false);
     self->setLancementVu(false);
 }

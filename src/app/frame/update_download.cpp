@@ -6,38 +6,38 @@
 
 namespace {
 
-std::function<bool(const QUrl &)> &ouvreurPourTests()
+std::function<bool(const QUrl &)> &testOpener()
 {
-    static std::function<bool(const QUrl &)> ouvreur;
-    return ouvreur;
+    static std::function<bool(const QUrl &)> opener;
+    return opener;
 }
 
 } // namespace
 
-OffreMiseAJour *OffreMiseAJour::instance()
+UpdateDownload *UpdateDownload::instance()
 {
-    static OffreMiseAJour *const object = new OffreMiseAJour;
+    static UpdateDownload *const object = new UpdateDownload;
     return object;
 }
 
-OffreMiseAJour *OffreMiseAJour::create(QQmlEngine *, QJSEngine *)
+UpdateDownload *UpdateDownload::create(QQmlEngine *, QJSEngine *)
 {
     QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
     return instance();
 }
 
-bool OffreMiseAJour::telecharger(const QUrl &lien)
+bool UpdateDownload::download(const QUrl &link)
 {
-    if (!lien.isValid() || lien.scheme().toLower() != QLatin1String("https")) {
+    if (!link.isValid() || link.scheme().toLower() != QLatin1String("https")) {
         qWarning().noquote() << QStringLiteral("windows-version: lien ignoré (schéma non https)");
         return false;
     }
-    if (ouvreurPourTests())
-        return ouvreurPourTests()(lien);
-    return QDesktopServices::openUrl(lien);
+    if (testOpener())
+        return testOpener()(link);
+    return QDesktopServices::openUrl(link);
 }
 
-void OffreMiseAJour::setOuvreurPourTests(std::function<bool(const QUrl &)> ouvreur)
+void UpdateDownload::setOpenerForTests(std::function<bool(const QUrl &)> opener)
 {
-    ouvreurPourTests() = std::move(ouvreur);
+    testOpener() = std::move(opener);
 }

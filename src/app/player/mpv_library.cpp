@@ -108,7 +108,7 @@ bool MpvLibrary::charger()
     return g_chargee;
 }
 
-void MpvLibrary::prechargerEnFond(std::chrono::milliseconds attenteMax)
+void MpvLibrary::preloadInBackground(std::chrono::milliseconds attenteMax)
 {
     {
         std::lock_guard verrou(g_prechargement);

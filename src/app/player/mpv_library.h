@@ -22,7 +22,7 @@ public:
     // thread waits for feuVert() first, or `attenteMax` at most. Loading
     // holds the dynamic loader's lock, which the window's set-up and the
     // interface root's plug-ins need until the root's first frame is drawn.
-    static void prechargerEnFond(std::chrono::milliseconds attenteMax);
+    static void preloadInBackground(std::chrono::milliseconds attenteMax);
     // The interface root's first frame is drawn: the background load may
     // start.
     static void feuVert();

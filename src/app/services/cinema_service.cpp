@@ -144,16 +144,16 @@ QCoro::Task<QList<Acteur>> CinemaService::distribution(std::optional<QString> no
 {
     Parametres parametres;
     if (noms) {
-        const QString texte = trimEspaces(*noms).toString();
+        const QString texte = trimWhitespace(*noms).toString();
         if (!texte.isEmpty())
             parametres.append({QStringLiteral("noms"), texte});
     }
     if (tmdb) {
-        const QString id = trimEspaces(*tmdb).toString();
+        const QString id = trimWhitespace(*tmdb).toString();
         if (!id.isEmpty() && id != QLatin1String("0"))
             parametres.append({QStringLiteral("tmdb"), id});
     }
-    if (!trimEspaces(titre).isEmpty())
+    if (!trimWhitespace(titre).isEmpty())
         parametres.append({QStringLiteral("titre"), cleTitre(titre)});
     // Without cast, id or title there is nothing to look up.
     if (parametres.isEmpty())

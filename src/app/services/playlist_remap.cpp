@@ -10,7 +10,7 @@ namespace {
 // A pattern whose "%1" stands for one white-space character.
 QRegularExpression withSpaces(const QString &pattern)
 {
-    return QRegularExpression(pattern.arg(QStringLiteral("[") + kClasseEspaces + QStringLiteral("]")));
+    return QRegularExpression(pattern.arg(QStringLiteral("[") + kWhitespaceClass + QStringLiteral("]")));
 }
 
 const QRegularExpression &leadingBracketTag()

@@ -57,7 +57,7 @@ std::optional<QString> imageWeb(const std::optional<QString> &image)
 {
     if (!image)
         return std::nullopt;
-    const QStringView texte = trimEspaces(*image);
+    const QStringView texte = trimWhitespace(*image);
     if (!texte.startsWith(QLatin1String("http")))
         return std::nullopt;
     return texte.toString();

@@ -25,8 +25,8 @@ QString avecLibelle(const QString &texte, const AppLocalizations &texts)
 
 QString maskAddressesAndLogins(QString text)
 {
-    static const QRegularExpression address(QStringLiteral("[^%1]+://[^%1]+").arg(kClasseEspaces));
-    static const QRegularExpression login(QStringLiteral("(username|password)=[^&%1]*").arg(kClasseEspaces),
+    static const QRegularExpression address(QStringLiteral("[^%1]+://[^%1]+").arg(kWhitespaceClass));
+    static const QRegularExpression login(QStringLiteral("(username|password)=[^&%1]*").arg(kWhitespaceClass),
                                           QRegularExpression::CaseInsensitiveOption);
     text.replace(address, QStringLiteral("[URL]"));
     text.replace(login, QStringLiteral("\\1=***"));

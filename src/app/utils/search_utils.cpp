@@ -40,7 +40,7 @@ struct Tables
         for (char16_t c = 0; c < 128; ++c) {
             if (c >= u'A' && c <= u'Z')
                 ascii[c] = Pli{{char16_t(c + 32), 0}, 1, false};
-            else if (estEspace(c))
+            else if (isWhitespace(c))
                 ascii[c].espace = true;
         }
         for (char16_t c : std::u16string_view(u"|[](){}<>-_.,;:!?/\\+*~#$%^&=@\"'`"))
@@ -80,7 +80,7 @@ bool separateurHorsAscii(char16_t c)
     case 0x201D:
     case 0x00AB:
     case 0x00BB: return true;
-    default: return estEspace(c);
+    default: return isWhitespace(c);
     }
 }
 
@@ -381,7 +381,7 @@ public:
             const size_t debut = debuts[size_t(i)];
             return std::string_view(texte).substr(debut, debuts[size_t(i) + 1] - debut - 1);
         }
-        void terminer()
+        void finish()
         {
             texte.push_back('\n');
             debuts.push_back(quint32(texte.size()));
@@ -470,9 +470,9 @@ public:
                 if (c != ' ')
                     index->compacts.texte.push_back(c);
             }
-            index->noms.terminer();
-            index->propres.terminer();
-            index->compacts.terminer();
+            index->noms.finish();
+            index->propres.finish();
+            index->compacts.finish();
         }
         index->propres.texte.shrink_to_fit();
         return index;
@@ -730,7 +730,7 @@ QStringList suggestions(const Index &noms, const QString &q, const NomA &titreA)
 
 QString titreSuggestion(QStringView title)
 {
-    static const QString s = QStringLiteral("[") + kClasseEspaces + QStringLiteral("]");
+    static const QString s = QStringLiteral("[") + kWhitespaceClass + QStringLiteral("]");
     static const QRegularExpression tete(
         QStringLiteral("^%1*(?:[|\\[][^|\\]]{1,16}[|\\]]|[A-Z0-9+]{1,6}(?:-[A-Z0-9+]{1,6})?%1*[:|]|[A-Z]{2,3}%1+-)%1*")
             .arg(s));
@@ -747,7 +747,7 @@ QString titreSuggestion(QStringView title)
         if (!m.hasMatch() || m.capturedLength() == 0)
             break;
         const QString reste = t.mid(m.capturedLength());
-        if (trimEspaces(reste).isEmpty())
+        if (trimWhitespace(reste).isEmpty())
             break;
         t = reste;
     }
@@ -755,7 +755,7 @@ QString titreSuggestion(QStringView title)
         const QRegularExpressionMatch m = queue.match(t);
         if (!m.hasMatch())
             break;
-        const QString reste = trimEspaces(QStringView(t).first(m.capturedStart())).toString();
+        const QString reste = trimWhitespace(QStringView(t).first(m.capturedStart())).toString();
         if (reste == t)
             break;
         t = reste;
@@ -764,8 +764,8 @@ QString titreSuggestion(QStringView title)
     }
     QString resultat;
     bool espace = false;
-    for (QChar c : trimEspaces(t)) {
-        if (estEspace(c.unicode())) {
+    for (QChar c : trimWhitespace(t)) {
+        if (isWhitespace(c.unicode())) {
             espace = true;
             continue;
         }
@@ -775,7 +775,7 @@ QString titreSuggestion(QStringView title)
         resultat.append(c);
     }
     if (resultat.isEmpty())
-        return trimEspaces(title).toString();
+        return trimWhitespace(title).toString();
     return resultat;
 }
 

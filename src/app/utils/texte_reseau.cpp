@@ -116,12 +116,12 @@ QByteArray texteReseauUtf8(const QByteArray &bytes)
 bool isTrimSpace(char32_t c)
 {
     // Every white-space character lies in the basic plane.
-    return c <= 0xFFFF && estEspace(char16_t(c));
+    return c <= 0xFFFF && isWhitespace(char16_t(c));
 }
 
 QStringView trimSpaces(QStringView text)
 {
-    return trimEspaces(text);
+    return trimWhitespace(text);
 }
 
 std::string_view trimSpacesUtf8(std::string_view text)

@@ -24,7 +24,7 @@ bool isValidUtf8(QByteArrayView bytes);
 // (the WHATWG Encoding Standard's replacement practice).
 QString decodeUtf8Lenient(QByteArrayView bytes);
 
-// The white space of utils/whitespace.h (`estEspace`), for code points and
+// The white space of utils/whitespace.h (`isWhitespace`), for code points and
 // UTF-8 bytes.
 bool isTrimSpace(char32_t c);
 QStringView trimSpaces(QStringView text);

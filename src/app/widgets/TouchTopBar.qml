@@ -36,7 +36,7 @@ RowLayout {
         TapHandler {
             id: backTap
             onTapped: {
-                const nav = root.Navigateur.navigateur
+                const nav = root.Navigator.navigator
                 if (nav)
                     nav.maybePop()
             }

@@ -68,10 +68,10 @@ protected:
                                                  QVariantMap{{"section", QVariant::fromValue<QObject *>(&section)}});
         root = view->root();
         ASSERT_TRUE(root) << view->error().toStdString();
-        navigateur = root->property("navigateur").value<Navigateur *>();
-        ASSERT_TRUE(navigateur);
-        home.setSectionNavigator(1, navigateur);
-        home.setSectionItem(1, navigateur->pageCourante());
+        navigator = root->property("navigator").value<Navigator *>();
+        ASSERT_TRUE(navigator);
+        home.setSectionNavigator(1, navigator);
+        home.setSectionItem(1, navigator->currentPage());
         home._switchTo(1);
     }
 
@@ -91,7 +91,7 @@ protected:
     FakeSection section;
     std::unique_ptr<test::QmlWindow> view;
     QQuickItem *root = nullptr;
-    Navigateur *navigateur = nullptr;
+    Navigator *navigator = nullptr;
     TvHomeScreenState home;
 };
 

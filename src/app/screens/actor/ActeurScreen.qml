@@ -19,7 +19,7 @@ FocusScope {
     Component.onCompleted: etat.start()
 
     function openWork(row) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (!nav)
             return
         if (root.tv)
@@ -66,7 +66,7 @@ FocusScope {
                         }
                         TapHandler {
                             onTapped: {
-                                const nav = root.Navigateur.navigateur
+                                const nav = root.Navigator.navigator
                                 if (nav && nav.canPop)
                                     nav.pop()
                             }

@@ -287,7 +287,7 @@ QVariantMap CategoriesScreenState::categoryRequest(int row) const
 void CategoriesScreenState::openCategory(int row, QQuickItem *from)
 {
     const QVariantMap request = categoryRequest(row);
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (request.isEmpty() || !navigator)
         return;
     navigator->pushSlide(request.value(QStringLiteral("page")), request.value(QStringLiteral("props")).toMap());
@@ -295,7 +295,7 @@ void CategoriesScreenState::openCategory(int row, QQuickItem *from)
 
 void CategoriesScreenState::openSearch(QQuickItem *from)
 {
-    if (Navigateur *navigator = Navigateur::de(from))
+    if (Navigator *navigator = Navigator::of(from))
         navigator->pushSlide(QStringLiteral("qrc:/Zuvex/screens/search/SearchScreen.qml"),
                              {{QStringLiteral("initialTab"), initialTab()}});
 }
@@ -308,13 +308,13 @@ void CategoriesScreenState::openHiddenCategories(QQuickItem *from)
 QCoro::Task<> CategoriesScreenState::_awaitHiddenCategories(QQuickItem *from)
 {
     QPointer<CategoriesScreenState> self(this);
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (!navigator)
         co_return;
     QPointer<RouteResult> result =
         navigator->pushSlide(QStringLiteral("qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml"));
     if (result && !result->done()) {
-        QCoro::Task<QVariant> closing = result->valeur();
+        QCoro::Task<QVariant> closing = result->awaitValue();
         co_await std::move(closing);
     }
     if (!self)

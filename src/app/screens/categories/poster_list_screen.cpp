@@ -172,7 +172,7 @@ QVariantMap PosterListScreenState::detailRequest(int row) const
 void PosterListScreenState::open(int row, QQuickItem *from)
 {
     const QVariantMap request = detailRequest(row);
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (request.isEmpty() || !navigator)
         return;
     navigator->pushSlide(request.value(QStringLiteral("page")), request.value(QStringLiteral("props")).toMap());

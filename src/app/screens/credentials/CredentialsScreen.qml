@@ -21,7 +21,7 @@ FocusScope {
         prefill: root.prefill
         onErreurAAfficher: text => root.montrerErreur(text)
         onReplaceWith: (view, properties, replaceAll) => root.remplacer(view, properties, replaceAll)
-        onPopRequested: root.Navigateur.navigateur.pop()
+        onPopRequested: root.Navigator.navigator.pop()
     }
     readonly property bool tv: DeviceType.isTv
 
@@ -30,9 +30,9 @@ FocusScope {
     }
 
     function remplacer(view, properties, replaceAll) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (replaceAll)
-            nav.remplacerTout(view, properties)
+            nav.replaceAll(view, properties)
         else
             nav.pushReplacement(view, properties)
     }
@@ -253,7 +253,7 @@ FocusScope {
                 }
                 TapHandler {
                     id: backTap
-                    onTapped: root.etat._retour(root.Navigateur.navigateur ? root.Navigateur.navigateur.canPop : false)
+                    onTapped: root.etat._retour(root.Navigator.navigator ? root.Navigator.navigator.canPop : false)
                 }
             }
             Text {

@@ -357,7 +357,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
 void CredentialsScreenState::openHome()
 {
     const RouteTable::Route home = RouteTable::home(m_localeProvider);
-    emit replaceWith(home.vue, home.arguments, m_prefill);
+    emit replaceWith(home.view, home.arguments, m_prefill);
 }
 
 void CredentialsScreenState::_retour(bool canPop)
@@ -367,5 +367,5 @@ void CredentialsScreenState::_retour(bool canPop)
         return;
     }
     const RouteTable::Route home = *RouteTable::route(QStringLiteral("/home"), m_localeProvider);
-    emit replaceWith(home.vue, home.arguments, false);
+    emit replaceWith(home.view, home.arguments, false);
 }

@@ -80,7 +80,7 @@ void FavoritesScreenState::openSeries(int row, QQuickItem *from)
 void FavoritesScreenState::openDetail(const PosterListModel &posters, int row, QQuickItem *from)
 {
     const QVariantMap request = touchDetailRequest(posters, row);
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (request.isEmpty() || !navigator)
         return;
     reloadWhenClosed(

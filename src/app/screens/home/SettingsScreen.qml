@@ -64,7 +64,7 @@ FocusScope {
             radius: 14
             fill: AppTheme.carteFond
             ink: AppTheme.texte
-            onClicked: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/credentials/CredentialsScreen.qml",
+            onClicked: root.Navigator.navigator.pushSlide("qrc:/Zuvex/screens/credentials/CredentialsScreen.qml",
                                                             { localeProvider: root.localeProvider, prefill: true })
         }
     }

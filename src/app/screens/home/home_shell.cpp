@@ -183,7 +183,7 @@ QCoro::Task<> HomeShellState::_resoudreCompte()
     QPointer<HomeShellState> self(this);
     QString failure;
     try {
-        QCoro::Task<> lookup = attendreAuPlus(
+        QCoro::Task<> lookup = waitAtMost(
             []() -> QCoro::Task<> {
                 QCoro::Task<QList<Account>> refreshing = AccountsService::rafraichir();
                 co_await std::move(refreshing);

@@ -50,7 +50,7 @@ FocusScope {
     }
 
     function openGuide(streamId, name, icon) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (!nav) {
             screenState.guideFerme()
             return

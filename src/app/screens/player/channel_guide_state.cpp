@@ -256,8 +256,8 @@ QHash<int, QByteArray> ChannelGuideState::roleNames() const
 
 void ChannelGuideState::fermer(QQuickItem *page)
 {
-    Navigateur *nav = page ? Navigateur::de(page) : nullptr;
-    if (nav && nav->pageCourante() == page && nav->canPop())
+    Navigator *nav = page ? Navigator::of(page) : nullptr;
+    if (nav && nav->currentPage() == page && nav->canPop())
         nav->pop();
 }
 

@@ -73,7 +73,7 @@ QCoro::Task<> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QS
         co_await pousseur(std::move(queue), startIndex, std::move(listTitle));
         co_return;
     }
-    Navigateur *navigator = Demarrage::navigatorKey();
+    Navigator *navigator = Startup::navigatorKey();
     if (!navigator)
         co_return;
     // The holder goes with the page: the view parents it to its state.
@@ -86,5 +86,5 @@ QCoro::Task<> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QS
     if (!holder->parent())
         holder->deleteLater();
     if (result && !result->done())
-        co_await result->valeur();
+        co_await result->awaitValue();
 }

@@ -117,7 +117,7 @@ FocusScope {
             }
             TapHandler {
                 onTapped: {
-                    const nav = root.Navigateur.navigateur
+                    const nav = root.Navigator.navigator
                     if (nav && nav.canPop)
                         nav.pop()
                 }

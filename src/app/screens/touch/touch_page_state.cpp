@@ -27,7 +27,7 @@ void TouchPageState::ouvrirPage(const QString &page, const QVariantMap &props, O
 {
     const QUrl url(page);
     emit pageRequested(url, props, opening == Opening::Replace);
-    Navigateur *navigator = m_page ? Navigateur::de(m_page) : nullptr;
+    Navigator *navigator = m_page ? Navigator::of(m_page) : nullptr;
     if (!navigator)
         return;
     if (opening == Opening::Replace)

@@ -87,7 +87,7 @@ FocusScope {
                     Layout.preferredHeight: 54
                     visible: root.etat.cameraPresent
                     enabled: !root.etat.busy
-                    onClicked: root.etat._openScanner(root.Navigateur.navigateur)
+                    onClicked: root.etat._openScanner(root.Navigator.navigator)
                     contentItem: RowLayout {
                         spacing: 10
                         Item { Layout.fillWidth: true }

@@ -13,7 +13,7 @@ Rectangle {
     readonly property QrScannerState etat: QrScannerState {
         camera: camera
         videoSink: output.videoSink
-        onScanned: text => root.Navigateur.navigateur.pop(text)
+        onScanned: text => root.Navigator.navigator.pop(text)
     }
 
     CaptureSession {

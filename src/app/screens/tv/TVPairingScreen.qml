@@ -19,7 +19,7 @@ ConfirmationSortie {
     }
 
     function remplacer(view, properties) {
-        Navigateur.navigateur.pushReplacement(view, properties)
+        Navigator.navigator.pushReplacement(view, properties)
     }
 
     // Before the first frame, so that frame already shows the spinner.

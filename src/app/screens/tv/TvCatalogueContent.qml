@@ -17,7 +17,7 @@ FocusScope {
     required property url detailPage
 
     function openItem(row) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (nav)
             nav.pushSlide(root.detailPage, { source: root.etat.posters, row: row })
     }

@@ -12,7 +12,7 @@ AppBackgroundScaffold {
     readonly property TvHiddenCategoriesScreenState etat: TvHiddenCategoriesScreenState {}
 
     function close() {
-        root.Navigateur.navigateur.pop()
+        root.Navigator.navigator.pop()
     }
 
     Component.onCompleted: root.etat.start()

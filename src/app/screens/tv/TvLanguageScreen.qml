@@ -16,7 +16,7 @@ AppBackgroundScaffold {
     }
 
     function close() {
-        root.Navigateur.navigateur.pop()
+        root.Navigator.navigator.pop()
     }
 
     FocusScope {

@@ -30,7 +30,7 @@ FocusScope {
                     objectName: "backHeader"
                     Layout.fillWidth: true
                     title: etat.name
-                    onBack: root.Navigateur.navigateur.pop()
+                    onBack: root.Navigator.navigator.pop()
                 }
 
                 IndicateurChargement {

@@ -18,7 +18,7 @@ FocusScope {
         id: etat
         localeProvider: root.localeProvider
         onConfirmingChanged: if (confirming) dialog.open()
-        onSignedOut: root.Navigateur.navigateur.remplacerTout("qrc:/Zuvex/frame/TVRouter.qml",
+        onSignedOut: root.Navigator.navigator.replaceAll("qrc:/Zuvex/frame/TVRouter.qml",
                                                                {localeProvider: root.localeProvider})
     }
 
@@ -226,7 +226,7 @@ FocusScope {
                 icon: "eyeOff"
                 tint: AppTheme.kindLive
                 title: L10n.hiddenCategories
-                onSelect: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvHiddenCategoriesScreen.qml")
+                onSelect: root.Navigator.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvHiddenCategoriesScreen.qml")
             }
 
             Tile {
@@ -247,7 +247,7 @@ FocusScope {
                 tint: AppTheme.gold
                 title: L10n.tvLanguage
                 subtitle: etat.languageName
-                onSelect: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvLanguageScreen.qml",
+                onSelect: root.Navigator.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvLanguageScreen.qml",
                                                                {localeProvider: root.localeProvider})
             }
 

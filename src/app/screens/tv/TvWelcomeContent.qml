@@ -18,7 +18,7 @@ FocusScope {
     Component.onCompleted: etat.start()
 
     function openPage(page, model, row) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (nav)
             nav.pushSlide(page, { source: model, row: row })
     }

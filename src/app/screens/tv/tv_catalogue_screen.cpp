@@ -404,7 +404,7 @@ QCoro::Task<> TvCatalogueScreenState::_chargerElements()
     rebuildPosters();
     // For benchmarks: from the opening to the first frame with the posters.
     if (window() && ouverture.isValid()) {
-        Demarrage::apresProchaineFrame(window(), [ouverture, count = m_posters.count()] {
+        Startup::afterNextFrame(window(), [ouverture, count = m_posters.count()] {
             qDebug().noquote() << QStringLiteral("ZUVEX_PERF: categorie_affiches_ms=%1 affiches=%2")
                                       .arg(ouverture.elapsed())
                                       .arg(count);

@@ -148,7 +148,7 @@ void TvHomeScreenState::setSectionItem(int tab, QObject *item)
         m_sectionItems[size_t(tab)] = item;
 }
 
-void TvHomeScreenState::setSectionNavigator(int tab, Navigateur *navigateur)
+void TvHomeScreenState::setSectionNavigator(int tab, Navigator *navigateur)
 {
     if (tab >= 0 && tab < kTabCount)
         m_navigators[size_t(tab)] = navigateur;
@@ -156,7 +156,7 @@ void TvHomeScreenState::setSectionNavigator(int tab, Navigateur *navigateur)
 
 void TvHomeScreenState::backRefused()
 {
-    Navigateur *pile = m_navigators[size_t(m_currentTab)];
+    Navigator *pile = m_navigators[size_t(m_currentTab)];
     if (pile && pile->canPop()) {
         pile->maybePop();
         return;

@@ -135,7 +135,7 @@ QCoro::Task<> TvMovieDetailScreenState::_toggleFav()
 QCoro::Task<> TvMovieDetailScreenState::_play()
 {
     QPointer<TvMovieDetailScreenState> self(this);
-    const FileFilm file = fileDeLecture(m_playlist, m_movie);
+    const FilmQueue file = filmQueueFor(m_playlist, m_movie);
     const QString title = m_listTitle;
     co_await PlayerOpening::openMoviePlayer(file.films, file.index, title);
     if (self)

@@ -93,7 +93,7 @@ QString TvSeriesDetailScreenState::coverUrl() const
 
 QVariantList TvSeriesDetailScreenState::chips() const
 {
-    const std::optional<int> year = anneeDeSortie(m_series.releaseDate);
+    const std::optional<int> year = releaseYear(m_series.releaseDate);
     return FicheParts::pastilles(
         pastillesFiche(year ? std::optional<qint64>(*year) : std::nullopt, m_series.genre, m_series.rating));
 }

@@ -157,7 +157,7 @@ TEST_F(FavoritesScreenTest, APullAndAClosedDetailPageReloadThroughLoading)
     auto *closed = new RouteResult;
     state.reloadWhenClosed(closed);
     test::await(FavoritesService::toggleMovie(112));
-    closed->terminer({});
+    closed->finish({});
     ASSERT_TRUE(test::waitUntil([&] { return loading.size() == 4; }));
     EXPECT_FALSE(state.loading());
     EXPECT_TRUE(state.isEmpty());
