@@ -38,7 +38,7 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
     }
 
     function init() {
@@ -358,7 +358,7 @@ TestCase {
 
     function test_secondary_line_parts_keep_their_direction(data) {
         if (LocaleProvider.code !== data.code || L10n.localeName !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         tryCompare(L10n, "localeName", data.code)
         PlayerViewKit.setProgramme(data.programme)
         const player = openPlayer(PlayerViewKit.liveQueue(34), 5)

@@ -134,7 +134,7 @@ TestCase {
         login.etat.errorToShow.connect((text) => shown.push(text))
         keyClick(Qt.Key_Return)
         tryCompare(login.messageBar, "texteAffiche", L10n.loginError)
-        compare(findChild(login.messageBar, "barreMessage").color, AppTheme.erreur)
+        compare(findChild(login.messageBar, "barreMessage").color, AppTheme.errorColor)
         mouseClick(button)
         compare(shown, [L10n.loginError, L10n.loginError])
         compare(login.messageBar.texteAffiche, L10n.loginError)

@@ -134,12 +134,12 @@ TestCase {
         const home = router.popGuard
         compare(home.etat.currentTab, 0)
 
-        LocaleProvider.choisir(other)
+        LocaleProvider.choose(other)
         tryVerify(() => router.popGuard && router.popGuard !== home
                   && router.popGuard.etat instanceof TvHomeScreenState, 5000)
         const rebuilt = router.popGuard
         compare(rebuilt.etat.currentTab, TvHomeScreenState.SettingsTab)
-        LocaleProvider.choisir(before)
+        LocaleProvider.choose(before)
         tryVerify(() => router.popGuard !== rebuilt && router.popGuard.etat instanceof TvHomeScreenState, 5000)
 
         const section = find(router.popGuard, "section5")

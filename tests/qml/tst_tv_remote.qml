@@ -114,14 +114,14 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
         TouchViewKit.setLiveFavourites([])
     }
 
     // The home in the row's direction, with its walker.
     function open(data, first) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         const properties = { mirrored: data.direction === Qt.RightToLeft }
         if (first)
             properties.first = first

@@ -78,12 +78,12 @@ TestCase {
         ViewTestKit.forgetCatalogue()
         FakeService.restore()
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
     }
 
     function test_filmCastActorAndBack(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const pile = root.pile
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
@@ -139,7 +139,7 @@ TestCase {
     // number badge and all, within the episode list.
     function test_seriesEpisode(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         FakeService.route("/player_api.php", '{"episodes":{'
             + '"1":[{"id":"a","episode_num":1,"title":"A1"},{"id":"b","episode_num":2,"title":"A2"}],'
             + '"2":[{"id":"c","episode_num":1,"title":"B1"}]}}')

@@ -103,14 +103,14 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
         TouchViewKit.setLiveFavourites([])
         TouchViewKit.capturePlayers(true)
     }
 
     function open(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const home = root.pile.currentItem
         tryVerify(() => home.etat.sectionsReady)

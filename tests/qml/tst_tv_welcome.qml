@@ -166,7 +166,7 @@ TestCase {
         // A choice of the language in place would still be announced later,
         // to the next test.
         if (LocaleProvider.code !== code)
-            LocaleProvider.choisir(code)
+            LocaleProvider.choose(code)
         const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
         tryVerify(() => Qt.application.layoutDirection === direction && L10n.localeName === code)
     }

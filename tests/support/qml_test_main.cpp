@@ -326,7 +326,7 @@ public:
     // test seeded would otherwise be served to the next from the cache.
     Q_INVOKABLE void forgetCatalogue()
     {
-        ContentProvider::instance()->setCompteActif(0);
+        ContentProvider::instance()->setActiveAccount(0);
         ContentProvider::instance()->clear();
         runDetached(CatalogCache::viderCompte(1));
         m_seeded = false;
@@ -533,7 +533,7 @@ private:
         m_seeded = false;
         AppDatabase::ensureInitialized();
         co_await CatalogCache::ecrire(1, CatalogKind::liveCategories, categories, QString());
-        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kToutId);
+        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kAllId);
         for (const XtCategory &category : categories) {
             QList<LiveChannel> own;
             for (const LiveChannel &c : all)
@@ -541,7 +541,7 @@ private:
                     own.append(c);
             co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, own, category.categoryId);
         }
-        ContentProvider::instance()->setCompteActif(1);
+        ContentProvider::instance()->setActiveAccount(1);
         m_seeded = true;
     }
 
@@ -551,9 +551,9 @@ private:
     {
         m_seeded = false;
         AppDatabase::ensureInitialized();
-        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, live, ContentProvider::kToutId);
-        co_await CatalogCache::ecrire(1, CatalogKind::movies, movies, ContentProvider::kToutId);
-        co_await CatalogCache::ecrire(1, CatalogKind::series, shows, ContentProvider::kToutId);
+        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, live, ContentProvider::kAllId);
+        co_await CatalogCache::ecrire(1, CatalogKind::movies, movies, ContentProvider::kAllId);
+        co_await CatalogCache::ecrire(1, CatalogKind::series, shows, ContentProvider::kAllId);
         const QList<qint64> oldLive = co_await FavoritesService::getLiveIds();
         for (qint64 id : oldLive)
             co_await FavoritesService::toggleLive(id);
@@ -569,7 +569,7 @@ private:
             co_await FavoritesService::toggleMovie(id.toLongLong());
         for (const QVariant &id : starred.value(2).toList())
             co_await FavoritesService::toggleSeries(id.toLongLong());
-        ContentProvider::instance()->setCompteActif(1);
+        ContentProvider::instance()->setActiveAccount(1);
         m_seeded = true;
     }
 
@@ -586,7 +586,7 @@ private:
             if (!inCategory.isEmpty())
                 co_await CatalogCache::ecrire(1, CatalogKind::movies, inCategory, category.categoryId);
         }
-        ContentProvider::instance()->setCompteActif(1);
+        ContentProvider::instance()->setActiveAccount(1);
         m_seeded = true;
     }
 
@@ -704,7 +704,7 @@ public:
     Q_INVOKABLE void setLiveFavourites(const QStringList &ids)
     {
         Preferences::instance().setStringList(QStringLiteral("fav_live"), ids);
-        FavoritesService::incrementerRevision();
+        FavoritesService::bumpRevision();
     }
     // One key event into the window of `item` as the window system hands it
     // over, with its auto-repeat flag and its moment (ms): a held key arrives
@@ -759,7 +759,7 @@ private:
         AppDatabase::ensureInitialized();
         const QList<XtCategory> categories{{QStringLiteral("1"), QStringLiteral("Infos"), 0}};
         co_await CatalogCache::ecrire(1, CatalogKind::liveCategories, categories, QString());
-        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kToutId);
+        co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kAllId);
         co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, QStringLiteral("1"));
         useAccount();
         setSeeded(true);
@@ -768,7 +768,7 @@ private:
     {
         setSeeded(false);
         AppDatabase::ensureInitialized();
-        co_await CatalogCache::ecrire(1, CatalogKind::movies, all, ContentProvider::kToutId);
+        co_await CatalogCache::ecrire(1, CatalogKind::movies, all, ContentProvider::kAllId);
         useAccount();
         setSeeded(true);
     }
@@ -790,7 +790,7 @@ private:
         setSeeded(false);
         AppDatabase::ensureInitialized();
         co_await CatalogCache::ecrire(1, categoriesKind, categories, QString());
-        co_await CatalogCache::ecrire(1, itemsKind, all, ContentProvider::kToutId);
+        co_await CatalogCache::ecrire(1, itemsKind, all, ContentProvider::kAllId);
         for (const XtCategory &category : categories) {
             QList<T> own;
             for (const T &item : all)
@@ -807,7 +807,7 @@ private:
         catalogue->clear();
         catalogue->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"), QStringLiteral("http://127.0.0.1:1"),
                                    QStringLiteral("p")});
-        catalogue->setCompteActif(1);
+        catalogue->setActiveAccount(1);
     }
     void setSeeded(bool seeded)
     {

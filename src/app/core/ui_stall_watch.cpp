@@ -15,25 +15,25 @@ void UiStallWatch::startIfRequested()
     auto *tick = new QTimer(QCoreApplication::instance());
     tick->setTimerType(Qt::PreciseTimer);
     tick->setInterval(1);
-    struct Etat
+    struct State
     {
-        QElapsedTimer horloge;
-        qint64 dernier = 0;     // ns, the previous tick
-        qint64 pire = 0;        // ns, the worst lateness of the current second
-        qint64 debutSeconde = 0;
+        QElapsedTimer clock;
+        qint64 lastTick = 0;     // ns, the previous tick
+        qint64 worst = 0;        // ns, the worst lateness of the current second
+        qint64 secondStart = 0;
     };
-    auto etat = std::make_shared<Etat>();
-    etat->horloge.start();
-    QObject::connect(tick, &QTimer::timeout, tick, [etat] {
-        const qint64 maintenant = etat->horloge.nsecsElapsed();
-        etat->pire = std::max(etat->pire, maintenant - etat->dernier - 1'000'000);
-        etat->dernier = maintenant;
-        if (maintenant - etat->debutSeconde >= 1'000'000'000) {
+    auto state = std::make_shared<State>();
+    state->clock.start();
+    QObject::connect(tick, &QTimer::timeout, tick, [state] {
+        const qint64 now = state->clock.nsecsElapsed();
+        state->worst = std::max(state->worst, now - state->lastTick - 1'000'000);
+        state->lastTick = now;
+        if (now - state->secondStart >= 1'000'000'000) {
             qDebug().noquote() << QStringLiteral("ZUVEX_PERF: blocage_ms=%1 epoch_ms=%2")
-                                      .arg(double(etat->pire) / 1e6, 0, 'f', 1)
+                                      .arg(double(state->worst) / 1e6, 0, 'f', 1)
                                       .arg(QDateTime::currentMSecsSinceEpoch());
-            etat->pire = 0;
-            etat->debutSeconde = maintenant;
+            state->worst = 0;
+            state->secondStart = now;
         }
     });
     tick->start();

@@ -26,7 +26,7 @@ FocusScope {
         anchors.fill: parent
         focus: true
         sourceComponent: etat.vue === AuthRouterState.Lancement ? lancement
-                       : etat.vue === AuthRouterState.TvRouter ? routeurTv : accueilTactile
+                       : etat.vue === AuthRouterState.TvRouter ? tvRouter : touchHome
         onLoaded: {
             if (etat.vue !== AuthRouterState.Landing)
                 return
@@ -43,14 +43,14 @@ FocusScope {
     }
 
     Component {
-        id: routeurTv
+        id: tvRouter
         TVRouter {
             localeProvider: root.localeProvider
         }
     }
 
     Component {
-        id: accueilTactile
+        id: touchHome
         LandingScreen {
             localeProvider: root.localeProvider
         }

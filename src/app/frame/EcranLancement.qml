@@ -10,7 +10,7 @@ Rectangle {
     readonly property url wanted: Qt.resolvedUrl("../" + Startup.splashImage(width, height))
     property url shown
 
-    color: AppTheme.fond
+    color: AppTheme.background
 
     Image {
         objectName: "image"

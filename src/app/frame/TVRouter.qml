@@ -32,7 +32,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
         visible: etat.etat === TVRouterState.Chargement
 
         IndicateurChargement {
@@ -53,7 +53,7 @@ FocusScope {
         sourceComponent: etat.etat === TVRouterState.Accueil ? accueil
                        : etat.etat === TVRouterState.Appairage ? appairage : null
         onLoaded: {
-            Startup.firstScreenShown(item, etat.nomEcran)
+            Startup.firstScreenShown(item, etat.screenName)
             root.startTab = 0
         }
     }

@@ -64,7 +64,7 @@ QQuickItem *AppRoot::showSplash()
                            .resolved(QUrl(Startup::splashImage(taille.width(), taille.height())));
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/frame/SplashStandIn.qml")));
     QObject *object = component.createWithInitialProperties(
-        {{QStringLiteral("wanted"), image}, {QStringLiteral("color"), AppTheme::fond()}});
+        {{QStringLiteral("wanted"), image}, {QStringLiteral("color"), AppTheme::background()}});
     if (!object)
         qWarning().noquote() << "AppRoot: splash stand-in failed to load:" << component.errorString();
     m_standIn = placer(object, window);

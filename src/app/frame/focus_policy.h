@@ -18,7 +18,7 @@ enum class FocusDirection { Up, Down, Left, Right };
 class FocusPolicy
 {
 public:
-    static constexpr int kDureeCentrage = 180;
+    static constexpr int kCentringDuration = 180;
 
     // A text field: the user types there, and Backspace deletes.
     static bool isTextField(const QQuickItem *item);
@@ -57,7 +57,7 @@ public:
     // Gives `node` the active focus, then scrolls every scrolling area that
     // holds it so that it stands in the middle of the visible part,
     // animated over `durationMs` along `curve` (an ease-out by default).
-    void focusAuCentre(QQuickItem *node, int durationMs = kDureeCentrage,
+    void focusAuCentre(QQuickItem *node, int durationMs = kCentringDuration,
                        std::optional<QEasingCurve> curve = std::nullopt) const;
 
     static QEasingCurve easeOut();

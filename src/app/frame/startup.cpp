@@ -169,7 +169,7 @@ QCoro::Task<> Startup::_mount(zuvex::ModuleHost *host)
     // Once the root is drawn, the media engine's library loads in the
     // background: its loading holds the dynamic loader, which the views'
     // plug-ins need first.
-    afterNextFrame(root->window(), [] { MpvLibrary::feuVert(); });
+    afterNextFrame(root->window(), [] { MpvLibrary::greenLight(); });
     runDetached(_initializeServicesInBackground());
 }
 
@@ -203,10 +203,10 @@ QCoro::Task<> Startup::_initializeServicesInBackground()
     // libmpv loads on a thread of its own once the first frame is drawn;
     // the check below then finds it loaded rather than loading it on the
     // interface thread.
-    QFuture<void> library = QtConcurrent::run([] { MpvLibrary::attendre(); });
+    QFuture<void> library = QtConcurrent::run([] { MpvLibrary::waitLoaded(); });
     co_await library;
     try {
-        PlayerFactory::initialiserMoteur();
+        PlayerFactory::initializeEngine();
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("Media engine init failed: ") + errorText(e);
     } catch (...) {

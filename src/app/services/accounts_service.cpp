@@ -48,7 +48,7 @@ std::optional<qint64> AccountsService::activeAccountId()
 
 QList<Account> AccountsService::comptes()
 {
-    return instance()->m_comptes;
+    return instance()->m_accounts;
 }
 
 int AccountsService::revision()
@@ -65,7 +65,7 @@ QCoro::Task<> AccountsService::chargerCache()
 
         if (const std::optional<QString> cached = prefs.getString(kAccounts)) {
             const QList<Account> accounts = Account::listFromApi(cached->toUtf8());
-            self->m_comptes = accounts;
+            self->m_accounts = accounts;
             if (!self->m_activeAccountId)
                 self->m_activeAccountId = firstActive(accounts);
             // Lists written before passwords were kept out are rewritten.
@@ -85,7 +85,7 @@ QCoro::Task<QList<Account>> AccountsService::rafraichir()
 {
     const QList<Account> accounts = co_await AccountsApi::list();
     AccountsService *self = instance();
-    self->m_comptes = accounts;
+    self->m_accounts = accounts;
 
     const bool hadNoActive = !self->m_activeAccountId.has_value();
     if (const std::optional<qint64> active = firstActive(accounts))
@@ -111,7 +111,7 @@ QCoro::Task<> AccountsService::_persister()
 {
     AccountsService *self = instance();
     try {
-        QList<Account> stored = self->m_comptes;
+        QList<Account> stored = self->m_accounts;
         for (Account &a : stored)
             a.password.clear();
         Preferences &prefs = Preferences::instance();
@@ -153,7 +153,7 @@ QCoro::Task<> AccountsService::_migrerClesNues(Preferences &store)
 void AccountsService::resetForTests()
 {
     AccountsService *self = instance();
-    self->m_comptes.clear();
+    self->m_accounts.clear();
     self->m_activeAccountId.reset();
     self->m_revision = 0;
 }

@@ -145,7 +145,7 @@ QString cleNom(const QString &name)
     return key;
 }
 
-Correspondances correspondances(const NomsCatalogue &catalogue, const QStringList &storedIds,
+Correspondances correspondances(const CatalogueNames &catalogue, const QStringList &storedIds,
                                 const QHash<QString, QString> &storedNames)
 {
     QSet<QString> inCatalogue;

@@ -106,7 +106,7 @@ QString decoderTexteReseau(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
-QByteArray texteReseauUtf8(const QByteArray &bytes)
+QByteArray networkTextUtf8(const QByteArray &bytes)
 {
     if (isValidUtf8(bytes))
         return bytes;

@@ -14,7 +14,7 @@ QString decoderTexteReseau(QByteArrayView bytes);
 
 // The same text as UTF-8 bytes, for a JSON parser. Valid UTF-8 comes back
 // unchanged without being decoded, which keeps large answers cheap.
-QByteArray texteReseauUtf8(const QByteArray &bytes);
+QByteArray networkTextUtf8(const QByteArray &bytes);
 
 // Strict UTF-8 validation (no overlong forms, surrogates or code points past
 // U+10FFFF).

@@ -31,7 +31,7 @@ RowLayout {
             width: 24
             height: 24
             name: "arrow_back"
-            color: AppTheme.texte
+            color: AppTheme.bodyText
         }
         TapHandler {
             id: backTap
@@ -66,7 +66,7 @@ RowLayout {
         text: root.title
         horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
-        color: AppTheme.texte
+        color: AppTheme.bodyText
         font.pixelSize: 20
         font.weight: Font.DemiBold
         elide: Text.ElideRight

@@ -28,8 +28,8 @@ TEST(MpvLibrary, TheBackgroundLoadWaitsForTheFirstFrameAndTheEngineThenWorks)
     QThread::msleep(300);
     EXPECT_FALSE(libraryMapped());
 
-    MpvLibrary::feuVert();
-    ASSERT_TRUE(MpvLibrary::attendre()) << MpvLibrary::erreur().toStdString();
+    MpvLibrary::greenLight();
+    ASSERT_TRUE(MpvLibrary::waitLoaded()) << MpvLibrary::erreur().toStdString();
     EXPECT_TRUE(libraryMapped());
     EXPECT_TRUE(MpvLibrary::erreur().isEmpty());
 
@@ -46,6 +46,6 @@ TEST(MpvLibrary, TheBackgroundLoadWaitsForTheFirstFrameAndTheEngineThenWorks)
 TEST(MpvLibrary, WithoutAFirstFrameTheLoadStartsAfterTheLongestWait)
 {
     MpvLibrary::preloadInBackground(std::chrono::milliseconds(200));
-    EXPECT_TRUE(MpvLibrary::attendre()) << MpvLibrary::erreur().toStdString();
+    EXPECT_TRUE(MpvLibrary::waitLoaded()) << MpvLibrary::erreur().toStdString();
     EXPECT_TRUE(libraryMapped());
 }

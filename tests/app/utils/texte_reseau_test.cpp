@@ -65,9 +65,9 @@ TEST(TexteReseau, LenientDecodingReplacesEachMaximalSubpart)
 TEST(TexteReseau, Utf8FormKeepsValidBytesAndReencodesTheRest)
 {
     const QByteArray valid = "{\"name\":\"\xC3\xA9t\xC3\xA9\"}";
-    EXPECT_EQ(texteReseauUtf8(valid), valid);
-    EXPECT_TRUE(texteReseauUtf8(valid).isSharedWith(valid));
-    EXPECT_EQ(texteReseauUtf8("{\"name\":\"\xE9t\xE9\"}"), valid);
+    EXPECT_EQ(networkTextUtf8(valid), valid);
+    EXPECT_TRUE(networkTextUtf8(valid).isSharedWith(valid));
+    EXPECT_EQ(networkTextUtf8("{\"name\":\"\xE9t\xE9\"}"), valid);
 }
 
 TEST(TexteReseau, TrimsUnicodeSpacesAndTheByteOrderMark)

@@ -101,7 +101,7 @@ QCoro::Task<> CategoriesScreenState::_loadFullList()
 {
     QPointer<CategoriesScreenState> self(this);
     ContentProvider *catalogue = ContentProvider::instance();
-    std::shared_ptr<const ApercusDossiers> previews;
+    std::shared_ptr<const FolderPreviews> previews;
     try {
         switch (m_kind) {
         case Kind::Live: {

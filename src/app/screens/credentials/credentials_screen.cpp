@@ -255,7 +255,7 @@ std::optional<XtreamCredentials> CredentialsScreenState::_credentials() const
     if (m_mode == LoginMode::xtream)
         return XtreamCredentials{m_playlistName.trimmed(), m_username.trimmed(), m_host.trimmed(),
                                  m_password.trimmed()};
-    const std::optional<XtreamLien> link = parseXtreamFromM3u(m_m3uUrl.trimmed());
+    const std::optional<XtreamLink> link = parseXtreamFromM3u(m_m3uUrl.trimmed());
     if (!link)
         return std::nullopt;
     return XtreamCredentials{m_playlistName.trimmed(), link->username, link->host, link->password};

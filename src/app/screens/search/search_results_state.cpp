@@ -70,7 +70,7 @@ void PosterSearchResultsState::rebuild()
         actorTitles = RechercheActeurs::instance()->titresPour(m_query).value_or(QSet<QString>());
     ContentProvider *catalogue = ContentProvider::instance();
     if (m_series) {
-        OptionsCatalogue<Series> options;
+        CatalogueSearchOptions<Series> options;
         options.castOf = [](const Series &s) { return s.cast.value_or(QString()); };
         m_model.setSeries(rechercheCatalogue(catalogue->seriesRecherche(), m_query, seriesName, actorTitles, options));
     } else {

@@ -50,7 +50,7 @@ FocusScope {
                 visible: !root.etat.categoryOpen
                 text: root.title
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pointSize: 28
                 font.bold: true
             }

@@ -47,7 +47,7 @@ int singleDifference(const QList<XtCategory> &before, const QList<XtCategory> &a
 
 } // namespace
 
-void CategoryCardsModel::setCards(QList<XtCategory> cards, std::shared_ptr<const ApercusDossiers> previews)
+void CategoryCardsModel::setCards(QList<XtCategory> cards, std::shared_ptr<const FolderPreviews> previews)
 {
     if (cards == m_cards) {
         // Only the previews arrived: the cards stay, and so do their focus
@@ -242,7 +242,7 @@ QCoro::Task<> TvCatalogueScreenState::_chargerTout()
 {
     QPointer<TvCatalogueScreenState> self(this);
     ContentProvider *catalogue = ContentProvider::instance();
-    std::shared_ptr<const ApercusDossiers> previews;
+    std::shared_ptr<const FolderPreviews> previews;
     try {
         if (series()) {
             QCoro::Task<SharedList<Series>> loading = catalogue->loadAllSeries();

@@ -108,7 +108,7 @@ QVariantList TvHomeScreenState::sections()
         entry.insert(QStringLiteral("labelKey"), QLatin1String(s.labelKey));
         entry.insert(QStringLiteral("icon"), QLatin1String(s.icon));
         // An entry without a colour shows its icon in the text colour.
-        entry.insert(QStringLiteral("colour"), s.colour ? s.colour() : AppTheme::texte());
+        entry.insert(QStringLiteral("colour"), s.colour ? s.colour() : AppTheme::bodyText());
         entry.insert(QStringLiteral("page"), QUrl(QStringLiteral("qrc:/Zuvex/") + QLatin1String(s.page)));
         entry.insert(QStringLiteral("ownStack"), s.ownStack);
         entry.insert(QStringLiteral("given"), givenName(s.given));
@@ -200,7 +200,7 @@ QCoro::Task<> TvHomeScreenState::_poserCompteConnu()
         QCoro::Task<std::optional<qint64>> reading = TvDeviceService::compteLocal();
         const std::optional<qint64> account = co_await std::move(reading);
         if (self && account)
-            ContentProvider::instance()->setCompteActif(*account);
+            ContentProvider::instance()->setActiveAccount(*account);
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("TvHome: compte appairé illisible (") + errorText(e) +
                                     QStringLiteral(")");
@@ -316,7 +316,7 @@ QCoro::Task<> TvHomeScreenState::apply(PassGuard guard, qint64 accountId, Xtream
     if (!guard.holds())
         co_return;
 
-    catalogue->setCompteActif(accountId);
+    catalogue->setActiveAccount(accountId);
     catalogue->setCredentials(credentials);
     guard.home->rebuildSections();
     qInfo().noquote() << QStringLiteral("tv-sync: compte ") + QString::number(accountId) +

@@ -47,7 +47,7 @@ protected:
         m_provider.addPlaylist(QStringLiteral("alpha"), {QStringLiteral("pw"), 100, QStringLiteral("Alpha")});
         ContentProvider::instance()->setCredentials(
             {QStringLiteral("Liste"), QStringLiteral("alpha"), m_provider.baseUrl(), QStringLiteral("pw")});
-        ContentProvider::instance()->setCompteActif(m_account);
+        ContentProvider::instance()->setActiveAccount(m_account);
     }
     void TearDown() override { PlayerOpening::setPousseurPourTests({}); }
 
