@@ -69,7 +69,9 @@ struct PlayerScreenServices
 // failure, next episode, closing) and the rules of its keys, gestures and
 // controls. The view (TvPlayerScreen.qml) draws what this holds, reports
 // focus, keys and gestures here, and carries out the focus moves, the
-// dialogs and the routes this asks for.
+// dialogs and the routes this asks for. The rules of its keys, focus,
+// gestures and of the controls' visibility are in
+// tv_player_screen_state_keys.cpp.
 //
 // Focus is named by the controls' labels: "lecteur" (the view itself),
 // "tvList", "tvPlay", "tvReload", "tvTracks", "tvFormat", "tvGuide", "tvFav",
