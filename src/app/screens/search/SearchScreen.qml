@@ -93,7 +93,7 @@ FocusScope {
         }
 
         // A mirrored SwipeView of this toolkit loses its place when its
-        // pages settle (it showed no page, or another tab's, in Arabic): the
+        // pages settle (it shows no page, or another tab's, in Arabic): the
         // pager keeps a left-to-right layout of its own and, in a mirrored
         // screen, holds the pages in reverse order, so that each page still
         // lies under its tab and a swipe brings the tab beside it.
