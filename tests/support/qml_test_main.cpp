@@ -237,7 +237,7 @@ private:
     PlayerScreenServices services()
     {
         PlayerScreenServices s;
-        s.compte = [] { return std::optional<qint64>(7); };
+        s.activeAccount = [] { return std::optional<qint64>(7); };
         s.lire = [this](qint64, qint64 id, QString type) -> QCoro::Task<std::optional<PlaybackProgress>> {
             if (m_stored < 0)
                 co_return std::nullopt;
@@ -254,7 +254,7 @@ private:
         };
         s.basculerPleinEcran = []() -> QCoro::Task<bool> { co_return false; };
         s.quitterPleinEcran = []() -> QCoro::Task<bool> { co_return false; };
-        s.maintenant = [] { return QDateTime::currentDateTime(); };
+        s.currentTime = [] { return QDateTime::currentDateTime(); };
         s.shortEpg = [this](qint64) -> QCoro::Task<QList<EpgEntry>> {
             if (m_programme.isEmpty())
                 co_return QList<EpgEntry>{};
@@ -465,7 +465,7 @@ public:
     Q_INVOKABLE void catchPlayer()
     {
         m_played = {{QStringLiteral("count"), 0}};
-        PlayerOpening::setPousseurPourTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+        PlayerOpening::setRoutePusherForTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
             m_played = {{QStringLiteral("count"), m_played.value(QStringLiteral("count")).toInt() + 1},
                         {QStringLiteral("size"), int(queue.size())},
                         {QStringLiteral("start"), start},
@@ -479,9 +479,9 @@ public:
     Q_INVOKABLE void stopGuideClock(QObject *state, const QDateTime &now)
     {
         if (auto *guide = qobject_cast<ChannelGuideState *>(state))
-            guide->setMaintenant([now] { return now; });
+            guide->setClock([now] { return now; });
     }
-    Q_INVOKABLE void releasePlayer() { PlayerOpening::setPousseurPourTests({}); }
+    Q_INVOKABLE void releasePlayer() { PlayerOpening::setRoutePusherForTests({}); }
     // Whether the focus kit is still scrolling `flickable` towards the
     // focused element (its animations are the flickable's children).
     Q_INVOKABLE bool scrolling(QObject *flickable) const
@@ -738,10 +738,10 @@ public:
         m_opened.clear();
         emit openedChanged();
         if (!on) {
-            PlayerOpening::setPousseurPourTests({});
+            PlayerOpening::setRoutePusherForTests({});
             return;
         }
-        PlayerOpening::setPousseurPourTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+        PlayerOpening::setRoutePusherForTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
             m_opened = QStringLiteral("%1/%2/%3").arg(queue.size()).arg(start).arg(title);
             emit openedChanged();
             co_return;

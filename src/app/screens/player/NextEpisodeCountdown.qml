@@ -144,7 +144,7 @@ FocusTraversalGroup {
                     objectName: "nextEpisodeCancel"
                     label: L10n.nextEpisodeCancel
                     icon: "close"
-                    onSelect: countdown.annuler()
+                    onSelect: countdown.cancelCountdown()
                 }
             }
         }

@@ -34,10 +34,10 @@ QCoro::Task<QList<EpgEntry>> shortEpgOf(XtreamApi api, qint64 streamId)
 
 } // namespace
 
-PlayerScreenServices PlayerScreenServices::reels()
+PlayerScreenServices PlayerScreenServices::fromApplication()
 {
     PlayerScreenServices s;
-    s.compte = [] {
+    s.activeAccount = [] {
         const auto actif = ContentProvider::instance()->compteActif();
         return actif ? actif : AccountsService::activeAccountId();
     };
@@ -53,11 +53,11 @@ PlayerScreenServices PlayerScreenServices::reels()
     }
     s.basculerPleinEcran = [] { return DesktopWindow::basculerPleinEcran(); };
     s.quitterPleinEcran = [] { return DesktopWindow::quitterPleinEcran(); };
-    s.appliquerPistes = [](PlayerEngine *engine, MediaTracks tracks) {
+    s.applyTracks = [](PlayerEngine *engine, MediaTracks tracks) {
         runDetached(TrackPreferences::apply(QPointer<TrackSwitcher>(engine ? engine->trackSwitcher() : nullptr),
                                             std::move(tracks)));
     };
-    s.maintenant = [] { return QDateTime::currentDateTime(); };
+    s.currentTime = [] { return QDateTime::currentDateTime(); };
     return s;
 }
 
@@ -95,7 +95,7 @@ void TvPlayerScreenState::componentComplete()
         setUp();
         return;
     }
-    m_services = PlayerScreenServices::reels();
+    m_services = PlayerScreenServices::fromApplication();
     const PlaybackKind kind = isLive() ? PlaybackKind::live : PlaybackKind::vod;
     m_mpv = PlayerFactory::create(kind, this);
     m_controller = PlayerFactory::controller(m_mpv);
@@ -114,7 +114,7 @@ void TvPlayerScreenState::setUp()
         return;
     m_setUp = true;
     m_index = std::clamp(m_startIndex, 0, int(m_queue.size()) - 1);
-    m_accountId = m_services.compte ? m_services.compte() : std::nullopt;
+    m_accountId = m_services.activeAccount ? m_services.activeAccount() : std::nullopt;
     QPointer<TvPlayerScreenState> self(this);
     m_watchdog = new StreamWatchdog(
         [self] {
@@ -146,7 +146,7 @@ TvPlayerScreenState::~TvPlayerScreenState()
     for (auto timer : {m_hideTimer, m_bannerTimer, m_saveTimer, m_failTimer, m_resumeYield})
         m_clock->stop(timer);
     if (_cle())
-        runDetached(ecrireEtSynchroniser(m_services, instantane()));
+        runDetached(writeAndSync(m_services, snapshot()));
     m_watchdog->dispose();
     for (const auto &sub : std::as_const(m_subs))
         disconnect(sub);
@@ -242,21 +242,21 @@ QString TvPlayerScreenState::titreListe() const
 
 std::optional<QString> TvPlayerScreenState::epgEnCours() const
 {
-    const QDateTime now = m_services.maintenant ? m_services.maintenant() : QDateTime::currentDateTime();
+    const QDateTime now = m_services.currentTime ? m_services.currentTime() : QDateTime::currentDateTime();
     for (const EpgEntry &entry : m_epg)
         if (entry.start < now && entry.stop > now && !entry.title.isEmpty())
             return entry.title;
     return std::nullopt;
 }
 
-std::optional<TvPlayerScreenState::Cle> TvPlayerScreenState::_cle() const
+std::optional<TvPlayerScreenState::ProgressKey> TvPlayerScreenState::_cle() const
 {
     if (m_queue.isEmpty() || !m_accountId)
         return std::nullopt;
     const PlayerItem &current = m_queue.at(m_index);
     if (!current.progressType() || !current.progressId() || *current.progressId() < 1)
         return std::nullopt;
-    return Cle{*m_accountId, *current.progressType(), *current.progressId()};
+    return ProgressKey { *m_accountId, *current.progressType(), *current.progressId() };
 }
 
 QString TvPlayerScreenState::_fmt(double milliseconds)
@@ -269,7 +269,7 @@ QString TvPlayerScreenState::_fmt(double milliseconds)
     return h >= 1 ? QString::number(h) + QLatin1Char(':') + mmss : mmss;
 }
 
-QString TvPlayerScreenState::ligneSecondaire(const QString &liveTag) const
+QString TvPlayerScreenState::secondaryLine(const QString &liveTag) const
 {
     // The badge, in the interface's language, sets the line's direction;
     // the programme keeps its own (a Latin title in an Arabic line), and the
@@ -317,13 +317,13 @@ void TvPlayerScreenState::_ouvrir(int index, bool premier)
     const PlayerItem &current = m_queue.at(index);
     m_watchdog->start(current.urls(), m_zapRequestedAt);
     if (current.isLive())
-        runDetached(chargerEpg(current.liveChannel()->streamId));
+        runDetached(loadEpg(current.liveChannel()->streamId));
     m_resumeHoldsSaves = _cle().has_value();
     if (m_resumeHoldsSaves) {
         const quint64 generation = m_generation;
         m_resumeYield = m_clock->start(0, false, [this, generation] {
             m_resumeYield = 0;
-            runDetached(questionReprise(generation));
+            runDetached(askAboutResume(generation));
         });
     }
     if (!premier && isLive())
@@ -335,7 +335,7 @@ void TvPlayerScreenState::refreshList()
     m_listModel->setEntries(PlayerListModel::entreesListe(m_queue, m_index), m_index);
 }
 
-QCoro::Task<> TvPlayerScreenState::chargerEpg(qint64 streamId)
+QCoro::Task<> TvPlayerScreenState::loadEpg(qint64 streamId)
 {
     m_epgStreamId = streamId;
     if (!m_services.shortEpg)
@@ -354,7 +354,7 @@ QCoro::Task<> TvPlayerScreenState::chargerEpg(qint64 streamId)
     }
 }
 
-QCoro::Task<> TvPlayerScreenState::questionReprise(quint64 generation)
+QCoro::Task<> TvPlayerScreenState::askAboutResume(quint64 generation)
 {
     QPointer<TvPlayerScreenState> self(this);
     const int noted = m_index;
@@ -381,7 +381,7 @@ QCoro::Task<> TvPlayerScreenState::questionReprise(quint64 generation)
     emit self->resumeQuestion(_fmt(double(stored->positionSec()) * 1000));
 }
 
-void TvPlayerScreenState::repondreReprise(bool resume)
+void TvPlayerScreenState::answerResume(bool resume)
 {
     if (!m_pendingResume)
         return;
@@ -394,7 +394,7 @@ void TvPlayerScreenState::repondreReprise(bool resume)
 
 // Saving
 
-std::optional<TvPlayerScreenState::Sauvegarde> TvPlayerScreenState::instantane() const
+std::optional<TvPlayerScreenState::SavedPosition> TvPlayerScreenState::snapshot() const
 {
     const auto cle = _cle();
     if (!cle || m_resumeHoldsSaves)
@@ -403,17 +403,12 @@ std::optional<TvPlayerScreenState::Sauvegarde> TvPlayerScreenState::instantane()
     if (p < kSaveFromSec)
         return std::nullopt;
     const PlayerItem &current = m_queue.at(m_index);
-    return Sauvegarde{cle->account,
-                      cle->type,
-                      cle->id,
-                      current.parentId().value_or(0),
-                      p,
-                      qint64(std::floor(m_duration)),
-                      current.progressTitle().value_or(current.displayTitle()),
-                      current.progressIcon().value_or(QString())};
+    return SavedPosition { cle->account, cle->type, cle->id, current.parentId().value_or(0), p,
+        qint64(std::floor(m_duration)), current.progressTitle().value_or(current.displayTitle()),
+        current.progressIcon().value_or(QString()) };
 }
 
-QCoro::Task<> TvPlayerScreenState::ecrire(PlayerScreenServices services, Sauvegarde save)
+QCoro::Task<> TvPlayerScreenState::write(PlayerScreenServices services, SavedPosition save)
 {
     try {
         auto write = services.enregistrer(save.account, save.type, save.id, save.parentId, save.position,
@@ -424,11 +419,10 @@ QCoro::Task<> TvPlayerScreenState::ecrire(PlayerScreenServices services, Sauvega
     }
 }
 
-QCoro::Task<> TvPlayerScreenState::ecrireEtSynchroniser(PlayerScreenServices services,
-                                                        std::optional<Sauvegarde> save)
+QCoro::Task<> TvPlayerScreenState::writeAndSync(PlayerScreenServices services, std::optional<SavedPosition> save)
 {
     if (save)
-        co_await ecrire(services, *save);
+        co_await write(services, *save);
     try {
         auto sync = services.synchroniser();
         co_await std::move(sync);
@@ -439,10 +433,10 @@ QCoro::Task<> TvPlayerScreenState::ecrireEtSynchroniser(PlayerScreenServices ser
 
 QCoro::Task<> TvPlayerScreenState::_sauverPosition()
 {
-    const auto save = instantane();
+    const auto save = snapshot();
     if (!save)
         co_return;
-    co_await ecrire(m_services, *save);
+    co_await write(m_services, *save);
 }
 
 // Engine reports
@@ -492,8 +486,8 @@ void TvPlayerScreenState::onTracks()
     if (!realAudio)
         return;
     m_tracksApplied = true;
-    if (m_services.appliquerPistes)
-        m_services.appliquerPistes(m_engine, tracks);
+    if (m_services.applyTracks)
+        m_services.applyTracks(m_engine, tracks);
 }
 
 void TvPlayerScreenState::countdownPlay()
@@ -542,7 +536,7 @@ void TvPlayerScreenState::montrerBandeau()
 
 // Closing
 
-void TvPlayerScreenState::retour()
+void TvPlayerScreenState::goBack()
 {
     if (m_listOpen)
         _fermerListe();
@@ -611,12 +605,9 @@ void TvPlayerScreenState::_reload()
     _showAndKeep();
 }
 
-void TvPlayerScreenState::_basculerPleinEcran()
-{
-    runDetached(basculerPleinEcranTask());
-}
+void TvPlayerScreenState::_basculerPleinEcran() { runDetached(toggleFullscreenTask()); }
 
-QCoro::Task<> TvPlayerScreenState::basculerPleinEcranTask()
+QCoro::Task<> TvPlayerScreenState::toggleFullscreenTask()
 {
     QPointer<TvPlayerScreenState> self(this);
     if (m_services.basculerPleinEcran) {
@@ -639,7 +630,7 @@ void TvPlayerScreenState::_ouvrirGuide()
     emit guideRequested(channel.streamId, channel.name, channel.streamIcon.value_or(QString()));
 }
 
-void TvPlayerScreenState::guideFerme()
+void TvPlayerScreenState::guideClosed()
 {
     if (!m_guideOpen)
         return;

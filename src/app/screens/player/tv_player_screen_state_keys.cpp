@@ -10,7 +10,7 @@
 
 namespace {
 
-bool estControle(const QString &node)
+bool isControl(const QString &node)
 {
     return node == PlayerFocusNodes::list || node == PlayerFocusNodes::play || node == PlayerFocusNodes::reload
         || node == PlayerFocusNodes::tracks || node == PlayerFocusNodes::format || node == PlayerFocusNodes::guide
@@ -33,7 +33,7 @@ bool TvPlayerScreenState::surTouche(int key, bool autoRepeat)
         _basculerPleinEcran();
         return true;
     case Qt::Key_Escape:
-        retour();
+        goBack();
         return true;
     default:
         break;
@@ -150,10 +150,10 @@ void TvPlayerScreenState::requestFocus(const QString &node)
     emit focusRequested(node);
 }
 
-void TvPlayerScreenState::noterFocus(const QString &node)
+void TvPlayerScreenState::noteFocus(const QString &node)
 {
     m_focused = node;
-    if (m_setUp && !m_listOpen && estControle(node))
+    if (m_setUp && !m_listOpen && isControl(node))
         _showAndKeep();
 }
 
@@ -205,7 +205,7 @@ void TvPlayerScreenState::_basculerControles()
     }
 }
 
-void TvPlayerScreenState::mouvementSouris()
+void TvPlayerScreenState::mouseMoved()
 {
     if (m_controlsVisible)
         _scheduleHide();
@@ -221,12 +221,12 @@ void TvPlayerScreenState::tapVideo()
         _basculerControles();
 }
 
-void TvPlayerScreenState::debutGlissement(double windowY, double windowHeight)
+void TvPlayerScreenState::swipeStarted(double windowY, double windowHeight)
 {
     m_swipeIgnored = windowY > windowHeight - kSwipeBottomMargin || windowY < kSwipeTopMargin;
 }
 
-void TvPlayerScreenState::finGlissement(double velocityY)
+void TvPlayerScreenState::swipeEnded(double velocityY)
 {
     if (m_swipeIgnored || !isLive() || !plusieurs() || m_listOpen)
         return;

@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        PlayerOpening::setPousseurPourTests({});
+        PlayerOpening::setRoutePusherForTests({});
         CredentialsStore::resetForTests();
     }
 
@@ -256,7 +256,7 @@ TEST_F(LandingTest, TheNewestLoadWinsOverAnOlderOneThatEndsLater)
 TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
 {
     QVariantMap played;
-    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
         played = {{"size", int(queue.size())}, {"start", start}, {"title", title}};
         co_return;
     });
