@@ -104,7 +104,7 @@ TestCase {
         const pile = openPile("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
         const landing = pile.currentItem
         settled(landing)
-        compare(landing.etat.rangees.length, 0)
+        compare(landing.etat.rails.length, 0)
         // Without rails the support cards follow the section cards.
         const cards = findChild(landing, "carteSeries")
         verify(findChild(landing, "rateCard").y > cards.y)

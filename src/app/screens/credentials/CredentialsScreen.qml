@@ -19,17 +19,17 @@ FocusScope {
     readonly property CredentialsScreenState etat: CredentialsScreenState {
         localeProvider: root.localeProvider
         prefill: root.prefill
-        onErreurAAfficher: text => root.montrerErreur(text)
-        onReplaceWith: (view, properties, replaceAll) => root.remplacer(view, properties, replaceAll)
+        onErrorToShow: text => root.showError(text)
+        onReplaceWith: (view, properties, replaceAll) => root.replacePage(view, properties, replaceAll)
         onPopRequested: root.Navigateur.navigateur.pop()
     }
     readonly property bool tv: DeviceType.isTv
 
-    function montrerErreur(text) {
+    function showError(text) {
         messageBar.montrer(text, { ton: "erreur", action: "", persistant: false })
     }
 
-    function remplacer(view, properties, replaceAll) {
+    function replacePage(view, properties, replaceAll) {
         const nav = root.Navigateur.navigateur
         if (replaceAll)
             nav.remplacerTout(view, properties)

@@ -178,7 +178,7 @@ FocusScope {
 
                     Repeater {
                         id: repeater
-                        model: root.etat.rangees
+                        model: root.etat.rails
                         delegate: ContentRail {
                             required property var modelData
                             objectName: "rail" + modelData.rail

@@ -29,7 +29,7 @@ FocusScope {
         enabled: false
         function onFrameSwapped() {
             firstFrame.enabled = false
-            root.etat.premiereFrame()
+            root.etat.firstFrameDrawn()
         }
     }
 

@@ -31,7 +31,7 @@ FocusTraversalGroup {
         id: pile
         anchors.fill: parent
         focus: true
-        initialItem: premierePage
+        initialItem: firstPage
 
         pushEnter: Transition {
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
@@ -52,7 +52,7 @@ FocusTraversalGroup {
     }
 
     Component {
-        id: premierePage
+        id: firstPage
 
         FocusScope {
             // Back actions on the first page go to the section's own guard.

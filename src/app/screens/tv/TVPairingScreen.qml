@@ -15,10 +15,10 @@ ConfirmationSortie {
     // A property, not a child: the page's one child is its content.
     readonly property TVPairingScreenState etat: TVPairingScreenState {
         localeProvider: root.localeProvider
-        onReplaceWith: (view, properties) => root.remplacer(view, properties)
+        onReplaceWith: (view, properties) => root.replacePage(view, properties)
     }
 
-    function remplacer(view, properties) {
+    function replacePage(view, properties) {
         Navigateur.navigateur.pushReplacement(view, properties)
     }
 
@@ -26,7 +26,7 @@ ConfirmationSortie {
     Component.onCompleted: root.etat._generate()
 
     component PairingButton: Button {
-        id: bouton
+        id: button
 
         property bool filled: false
         property string iconName
@@ -36,7 +36,7 @@ ConfirmationSortie {
             if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
                                         || event.key === Qt.Key_Enter)) {
                 event.accepted = true
-                bouton.clicked()
+                button.clicked()
             }
         }
 
@@ -50,18 +50,18 @@ ConfirmationSortie {
 
             TvIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: bouton.iconName !== ""
-                name: bouton.iconName
-                color: bouton.filled ? AppTheme.surAccent : AppTheme.gold
+                visible: button.iconName !== ""
+                name: button.iconName
+                color: button.filled ? AppTheme.surAccent : AppTheme.gold
                 width: 20
                 height: 20
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: bouton.text
+                text: button.text
                 textFormat: Text.PlainText
-                color: bouton.filled ? AppTheme.surAccent : AppTheme.gold
+                color: button.filled ? AppTheme.surAccent : AppTheme.gold
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
@@ -69,14 +69,14 @@ ConfirmationSortie {
 
         background: Rectangle {
             radius: 12
-            color: bouton.filled ? AppTheme.gold : AppTheme.darkCard
-            border.width: bouton.filled ? 0 : 2
+            color: button.filled ? AppTheme.gold : AppTheme.darkCard
+            border.width: button.filled ? 0 : 2
             border.color: AppTheme.gold
         }
     }
 
     component InstructionLine: RowLayout {
-        id: ligne
+        id: line
 
         property string step
         property string text
@@ -94,7 +94,7 @@ ConfirmationSortie {
 
             Text {
                 anchors.centerIn: parent
-                text: ligne.step
+                text: line.step
                 textFormat: Text.PlainText
                 color: AppTheme.gold
                 font.pixelSize: 14
@@ -104,7 +104,7 @@ ConfirmationSortie {
 
         Text {
             Layout.fillWidth: true
-            text: ligne.text
+            text: line.text
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.texte
@@ -173,14 +173,14 @@ ConfirmationSortie {
 
                         Rectangle {
                             Layout.fillWidth: true
-                            implicitHeight: erreurLigne.implicitHeight + 32
+                            implicitHeight: errorLine.implicitHeight + 32
                             radius: 12
                             color: AppTheme.withOpacity(AppTheme.erreur, 0.12)
                             border.width: 1
                             border.color: AppTheme.erreur
 
                             RowLayout {
-                                id: erreurLigne
+                                id: errorLine
                                 anchors.fill: parent
                                 anchors.margins: 16
                                 spacing: 12
@@ -333,7 +333,7 @@ ConfirmationSortie {
                 }
 
                 TvButton {
-                    id: regenerer
+                    id: regenerateButton
                     objectName: "regenerateButton"
                     Layout.alignment: Qt.AlignHCenter
                     borderRadius: 12

@@ -86,7 +86,7 @@ FocusScope {
                 loadingHint: L10n.loadingCatalog
                 suggestions: (text) => root.etat.suggestions(text)
                 onChanged: (query) => root.etat.searchText = query
-                Component.onCompleted: root.etat.lierRecherche(search.etat)
+                Component.onCompleted: root.etat.bindSearch(search.etat)
             }
 
             // The open category's own filter, emptied on each opening.

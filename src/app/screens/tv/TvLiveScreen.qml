@@ -109,7 +109,7 @@ TabBackGuard {
                 loadingHint: L10n.loadingCatalog
                 suggestions: (text) => liveState.searchSuggestions(text)
                 onChanged: (query) => liveState.setSearchText(query)
-                Component.onCompleted: liveState.lierRecherche(liveSearch.etat)
+                Component.onCompleted: liveState.bindSearch(liveSearch.etat)
             }
         }
 
@@ -324,7 +324,7 @@ TabBackGuard {
         id: menuRangement
         objectName: "menuRangement"
         property int row: -1
-        onAnswered: (action) => liveState.appliquerRangement(row, action)
+        onAnswered: (action) => liveState.applyArrangement(row, action)
     }
 
     TvHideCategorySheet {

@@ -174,12 +174,12 @@ FocusScope {
         id: flick
         anchors.fill: parent
         anchors.margins: 12
-        contentHeight: colonne.implicitHeight + 40
+        contentHeight: column.implicitHeight + 40
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         ColumnLayout {
-            id: colonne
+            id: column
             anchors.left: parent.left
             anchors.leftMargin: 20
             y: 20

@@ -135,12 +135,12 @@ FocusScope {
     Flickable {
         id: flick
         anchors.fill: parent
-        contentHeight: colonne.implicitHeight + 48 + 160
+        contentHeight: column.implicitHeight + 48 + 160
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         ColumnLayout {
-            id: colonne
+            id: column
             x: 48
             y: 48
             width: flick.width - 96

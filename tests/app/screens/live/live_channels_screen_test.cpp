@@ -88,7 +88,7 @@ protected:
         state.setCategory({categoryId, QStringLiteral("Infos"), 0});
         state.start();
         ASSERT_TRUE(waitFor([&] { return !state.loading(); }));
-        test::await(state._chargerFavoris());
+        test::await(state.loadFavorites());
     }
 
     QTemporaryDir m_dir;
@@ -112,7 +112,7 @@ TEST(LiveChannelsDrop, TheDraggedChannelTakesTheTargetsPlace)
         {2, 9, std::nullopt},
     };
     for (const auto &c : cases) {
-        const auto result = listeApresDepot(abcd(), c.dragged, c.target);
+        const auto result = listAfterDrop(abcd(), c.dragged, c.target);
         ASSERT_EQ(result.has_value(), c.expected.has_value()) << c.dragged << "->" << c.target;
         if (result) {
             EXPECT_EQ(idsOf(*result), *c.expected) << c.dragged << "->" << c.target;
