@@ -43,8 +43,8 @@ FocusTraversalGroup {
             color: button.primary ? AppTheme.accent : AppTheme.withOpacity(AppTheme.texte, 0.1)
 
             // The row takes the width of its icon and label: a width of its
-            // own, read back by the label, made a loop that left the label
-            // no room at all.
+            // own, read back by the label, would make a loop that leaves the
+            // label no room at all.
             Row {
                 id: buttonRow
                 anchors.centerIn: parent
