@@ -54,12 +54,12 @@ QString categoriesScreen(LandingScreenState::Section section)
 // the same names and pictures, and the same positions.
 bool sameRails(const HomeRailsData &a, const HomeRailsData &b)
 {
-    const auto chaine = [](const LiveChannel &c) { return std::tie(c.streamId, c.name, c.streamIcon); };
-    const auto film = [](const Movie &m) { return std::tie(m.streamId, m.name, m.streamIcon); };
-    const auto serie = [](const Series &s) { return std::tie(s.seriesId, s.name, s.cover); };
-    return a.reprises == b.reprises && std::ranges::equal(a.chaines, b.chaines, {}, chaine, chaine)
-        && std::ranges::equal(a.films, b.films, {}, film, film)
-        && std::ranges::equal(a.series, b.series, {}, serie, serie);
+    const auto channelTile = [](const LiveChannel &c) { return std::tie(c.streamId, c.name, c.streamIcon); };
+    const auto movieTile = [](const Movie &m) { return std::tie(m.streamId, m.name, m.streamIcon); };
+    const auto seriesTile = [](const Series &s) { return std::tie(s.seriesId, s.name, s.cover); };
+    return a.reprises == b.reprises && std::ranges::equal(a.chaines, b.chaines, {}, channelTile, channelTile)
+        && std::ranges::equal(a.films, b.films, {}, movieTile, movieTile)
+        && std::ranges::equal(a.series, b.series, {}, seriesTile, seriesTile);
 }
 
 } // namespace
@@ -111,7 +111,7 @@ QCoro::Task<> LandingScreenState::_chargerRangees()
     return _recharger(Always);
 }
 
-QCoro::Task<> LandingScreenState::_recharger(Replacement remplacement)
+QCoro::Task<> LandingScreenState::_recharger(Replacement replacement)
 {
     ContentProvider *provider = ContentProvider::instance();
     QPointer<LandingScreenState> self(this);
@@ -131,7 +131,7 @@ QCoro::Task<> LandingScreenState::_recharger(Replacement remplacement)
     HomeRailsData railsData = co_await std::move(loading);
     if (!self || self->m_loadGeneration != ticket)
         co_return;
-    if (remplacement == IfDifferent && sameRails(self->m_railsData, railsData))
+    if (replacement == IfDifferent && sameRails(self->m_railsData, railsData))
         self->m_railsData.complet = railsData.complet;
     else
         self->setRailsData(std::move(railsData));

@@ -68,7 +68,7 @@ signals:
 
 private:
     enum Replacement { Always, IfDifferent };
-    QCoro::Task<> _recharger(Replacement remplacement);
+    QCoro::Task<> _recharger(Replacement replacement);
 
     bool m_started = false;
     quint64 m_loadGeneration = 0;

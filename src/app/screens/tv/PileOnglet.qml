@@ -11,7 +11,7 @@ import Zuvex
 FocusTraversalGroup {
     id: root
 
-    required property TvHomeScreenState etat
+    required property TvHomeScreenState screenState
     required property int tab
     required property var section
     required property QtObject localeProvider
@@ -25,7 +25,7 @@ FocusTraversalGroup {
         vue: pile
     }
 
-    Component.onCompleted: etat.setSectionNavigator(tab, nav)
+    Component.onCompleted: screenState.setSectionNavigator(tab, nav)
 
     StackView {
         id: pile
@@ -61,7 +61,7 @@ FocusTraversalGroup {
             TvSectionContent {
                 id: contenu
                 anchors.fill: parent
-                etat: root.etat
+                screenState: root.screenState
                 tab: root.tab
                 section: root.section
                 localeProvider: root.localeProvider

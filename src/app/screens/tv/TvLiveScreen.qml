@@ -9,7 +9,7 @@ import Zuvex
 TabBackGuard {
     id: root
 
-    readonly property TvLiveScreenState etat: liveState
+    readonly property TvLiveScreenState screenState: liveState
     readonly property alias categoryGrid: categoryGrid
     readonly property alias channelGrid: channelGrid
     readonly property alias menuRangement: menuRangement
