@@ -222,10 +222,10 @@ FocusScope {
                         required property var modelData
 
                         objectName: "section" + index
-                        sourceComponent: modelData.ownStack ? pileOnglet : direct
+                        sourceComponent: modelData.ownStack ? tabStack : direct
 
                         Component {
-                            id: pileOnglet
+                            id: tabStack
                             PileOnglet {
                                 screenState: root.screenState
                                 tab: sectionHost.index
