@@ -20,6 +20,9 @@ public:
     Q_INVOKABLE int requestCount(const QString &path) const { return m_server.requestCount(path); }
     Q_INVOKABLE void use() { qputenv("ZUVEX_SERVICE_URL", m_server.baseUrl().toUtf8()); }
     Q_INVOKABLE void restore();
+    // The text of a provider's or the service's answer kept as a file under
+    // tests/support/fixtures (`name` as "series_two_seasons.json").
+    Q_INVOKABLE QString fixture(const QString &name) const;
 
 private:
     test::HttpTestServer m_server;
