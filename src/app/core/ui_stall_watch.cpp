@@ -1,5 +1,7 @@
 #include "core/ui_stall_watch.h"
 
+#include "core/log_categories.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -29,9 +31,9 @@ void UiStallWatch::startIfRequested()
         state->worst = std::max(state->worst, now - state->lastTick - 1'000'000);
         state->lastTick = now;
         if (now - state->secondStart >= 1'000'000'000) {
-            qDebug().noquote() << QStringLiteral("ZUVEX_PERF: blocage_ms=%1 epoch_ms=%2")
-                                      .arg(double(state->worst) / 1e6, 0, 'f', 1)
-                                      .arg(QDateTime::currentMSecsSinceEpoch());
+            qCDebug(lcCore).noquote() << QStringLiteral("ZUVEX_PERF: blocage_ms=%1 epoch_ms=%2")
+                                             .arg(double(state->worst) / 1e6, 0, 'f', 1)
+                                             .arg(QDateTime::currentMSecsSinceEpoch());
             state->worst = 0;
             state->secondStart = now;
         }

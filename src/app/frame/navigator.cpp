@@ -1,6 +1,7 @@
 #include "frame/navigator.h"
 
 #include "frame/locale_provider.h"
+#include "frame/log_categories.h"
 #include "frame/route_table.h"
 
 #include <QDebug>
@@ -141,7 +142,7 @@ QQuickItem *Navigator::push(const QVariant &page, const QVariantMap &props, cons
 {
     QQmlEngine *engine = m_view ? qmlEngine(m_view) : nullptr;
     if (!engine) {
-        qWarning().noquote() << QStringLiteral("Navigateur: aucune pile où pousser la page");
+        qCWarning(lcShell).noquote() << QStringLiteral("Navigateur: aucune pile où pousser la page");
         return nullptr;
     }
     // StackView's push takes JavaScript values only.
@@ -161,8 +162,8 @@ QQuickItem *Navigator::push(const QVariant &page, const QVariantMap &props, cons
         arguments.prepend(QJSValue(QJSValue::NullValue));
     const QJSValue pushed = operation.callWithInstance(stack, arguments);
     if (pushed.isError()) {
-        qWarning().noquote() << QStringLiteral("Navigateur: page non poussée (") + pushed.toString() +
-                                    QStringLiteral(")");
+        qCWarning(lcShell).noquote() << QStringLiteral("Navigateur: page non poussée (") + pushed.toString()
+                                            + QStringLiteral(")");
         return nullptr;
     }
     return qobject_cast<QQuickItem *>(pushed.toQObject());
@@ -184,7 +185,7 @@ QQuickItem *Navigator::pushNamed(const QString &name)
 {
     const std::optional<RouteTable::Route> route = RouteTable::route(name, LocaleProvider::instance());
     if (!route) {
-        qWarning().noquote() << QStringLiteral("Navigateur: route inconnue ") + name;
+        qCWarning(lcShell).noquote() << QStringLiteral("Navigateur: route inconnue ") + name;
         return nullptr;
     }
     return push(route->view, route->arguments);

@@ -1,5 +1,7 @@
 #include "frame/notification_router.h"
 
+#include "frame/log_categories.h"
+
 #include <QDebug>
 #include <QQmlEngine>
 
@@ -26,7 +28,7 @@ void NotificationRouter::applicationPrete()
     if (self->m_ready)
         return;
     self->m_ready = true;
-    qDebug().noquote() << QStringLiteral("[NOTIF] application prête");
+    qCDebug(lcShell).noquote() << QStringLiteral("[NOTIF] application prête");
     emit self->preteChanged();
 }
 
@@ -35,7 +37,7 @@ void NotificationRouter::applicationIndisponible()
     NotificationRouter *self = instance();
     const bool changement = self->m_ready;
     self->m_ready = false;
-    qDebug().noquote() << QStringLiteral("[NOTIF] application redevenue indisponible");
+    qCDebug(lcShell).noquote() << QStringLiteral("[NOTIF] application redevenue indisponible");
     if (changement)
         emit self->preteChanged();
 }

@@ -6,6 +6,7 @@
 #include "frame/app_root.h"
 #include "frame/desktop_window.h"
 #include "frame/locale_provider.h"
+#include "frame/log_categories.h"
 #include "frame/navigator.h"
 #include "frame/pointer_motion.h"
 #include "player/mpv_library.h"
@@ -69,7 +70,7 @@ QCoro::Task<> boundedStep(QString prefix, std::function<QCoro::Task<>()> operati
         error = std::current_exception();
     }
     if (error)
-        qWarning().noquote() << prefix + textOf(error);
+        qCWarning(lcShell).noquote() << prefix + textOf(error);
 }
 
 } // namespace
@@ -208,9 +209,9 @@ QCoro::Task<> Startup::_initializeServicesInBackground()
     try {
         PlayerFactory::initializeEngine();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Media engine init failed: ") + errorText(e);
+        qCWarning(lcShell).noquote() << QStringLiteral("Media engine init failed: ") + errorText(e);
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("Media engine init failed: erreur inconnue");
+        qCWarning(lcShell).noquote() << QStringLiteral("Media engine init failed: erreur inconnue");
     }
 
     QCoro::Task<> prefs = boundedStep(QStringLiteral("Player prefs load failed/timeout: "),
@@ -221,11 +222,11 @@ QCoro::Task<> Startup::_initializeServicesInBackground()
     co_await std::move(sort);
 
     try {
-        qDebug().noquote() << PlatformInfo::resume() + QStringLiteral(" — Firebase non initialisé");
+        qCDebug(lcShell).noquote() << PlatformInfo::resume() + QStringLiteral(" — Firebase non initialisé");
     } catch (const std::exception &e) {
         // The gate opens all the same; the update check is not started.
         instance()->setBootstrapDone(true);
-        qCritical().noquote() << QStringLiteral("Erreur non gérée au démarrage: ") + errorText(e);
+        qCCritical(lcShell).noquote() << QStringLiteral("Erreur non gérée au démarrage: ") + errorText(e);
         co_return;
     }
 
@@ -245,8 +246,8 @@ void Startup::trackFirstFrame(QQuickItem *splash)
     if (!splash || !splash->window())
         return;
     afterNextFrame(splash->window(), [] {
-        qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premiere_frame_ms=") +
-                                  QString::number(msSinceProcessStart());
+        qCDebug(lcShell).noquote() << QStringLiteral("ZUVEX_PERF: premiere_frame_ms=")
+                                          + QString::number(msSinceProcessStart());
     });
 }
 
@@ -257,8 +258,8 @@ void Startup::firstScreenShown(QQuickItem *screen, const QString &nom)
         return;
     self->m_firstScreenLogged = true;
     const auto logIt = [nom] {
-        qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premier_ecran_ms=") +
-                                  QString::number(msSinceProcessStart()) + QStringLiteral(" ecran=") + nom;
+        qCDebug(lcShell).noquote() << QStringLiteral("ZUVEX_PERF: premier_ecran_ms=")
+                                          + QString::number(msSinceProcessStart()) + QStringLiteral(" ecran=") + nom;
     };
     if (screen && screen->window()) {
         screen->window()->update();

@@ -1,5 +1,7 @@
 #include "frame/update_download.h"
 
+#include "services/log_categories.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 #include <QQmlEngine>
@@ -29,7 +31,7 @@ UpdateDownload *UpdateDownload::create(QQmlEngine *, QJSEngine *)
 bool UpdateDownload::download(const QUrl &link)
 {
     if (!link.isValid() || link.scheme().toLower() != QLatin1String("https")) {
-        qWarning().noquote() << QStringLiteral("windows-version: lien ignoré (schéma non https)");
+        qCWarning(lcUpdate).noquote() << QStringLiteral("windows-version: lien ignoré (schéma non https)");
         return false;
     }
     if (testOpener())

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/http_client.h"
 #include "models/json_document.h"
+#include "services/log_categories.h"
 #include "services/service_answer.h"
 #include "services/xtream_api.h"
 #include "utils/whitespace.h"
@@ -118,7 +119,7 @@ QCoro::Task<QList<Acteur>> requestCast(QueryParameters parameters)
             co_return QList<Acteur>();
         co_return readActors(jsonObject(response));
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("[cinema] distribution: ") + describe(e);
+        qCWarning(lcProvider).noquote() << QStringLiteral("[cinema] distribution: ") + describe(e);
     }
     co_return QList<Acteur>();
 }
@@ -244,7 +245,7 @@ QCoro::Task<> RechercheActeurs::charger(QString n)
             }
         }
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("[cinema] acteur: ") + describe(e);
+        qCWarning(lcProvider).noquote() << QStringLiteral("[cinema] acteur: ") + describe(e);
         titres.clear();
     }
     if (generation != m_generation)

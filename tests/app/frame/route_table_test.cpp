@@ -67,8 +67,8 @@ TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
         std::unique_ptr<QObject> view(component.createWithInitialProperties(route->arguments));
         ASSERT_TRUE(view) << component.errorString().toStdString();
         // A built screen carries its state; a placeholder shows its name.
-        if (view->metaObject()->indexOfProperty("etat") >= 0)
-            EXPECT_NE(view->property("etat").value<QObject *>(), nullptr);
+        if (view->metaObject()->indexOfProperty("screenState") >= 0)
+            EXPECT_NE(view->property("screenState").value<QObject *>(), nullptr);
         else
             EXPECT_TRUE(montre(qobject_cast<QQuickItem *>(view.get()), QString::fromLatin1(c.view)));
         if (c.onglet) {
