@@ -21,7 +21,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigateur: pile.navigateur
+            navigateur: pile.navigator
             fenetre: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -36,7 +36,7 @@ TestCase {
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
-                    NavigateurPile {
+                    NavigatorStack {
                         id: pile
                         anchors.fill: parent
                         focus: true
@@ -78,19 +78,19 @@ TestCase {
         ViewTestKit.forgetCatalogue()
         FakeService.restore()
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
     }
 
     function test_filmCastActorAndBack(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const pile = root.pile
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
         const films = ViewTestKit.posterList([{ id: 1, name: "Troy" }], false, "Action")
-        pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
+        pile.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
-        tryCompare(pile.currentItem.etat, "loading", false, 10000)
+        tryCompare(pile.currentItem.screenState, "loading", false, 10000)
         w.start("the film's page")
         w.verifyOn("playButton", "the film's page starts on Play")
 
@@ -102,7 +102,7 @@ TestCase {
         w.press(Qt.Key_Return, "OK on the cast entry")
         tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
         const actor = pile.currentItem
-        tryCompare(actor.etat, "phase", "works", 10000)
+        tryCompare(actor.screenState, "phase", "works", 10000)
         w.check("the cast member's page")
         w.verifyOn("work0", "the cast member's page starts on the first work")
 
@@ -119,7 +119,7 @@ TestCase {
         const title = findChild(actor, "work1").title
         w.press(Qt.Key_Return, "OK on a work")
         tryVerify(() => pile.depth === 4 && !pile.busy, 10000)
-        compare(pile.currentItem.etat.name, title)
+        compare(pile.currentItem.screenState.name, title)
         w.check("the work's page")
 
         // Back, Back, Back: each page returns to the tile that opened it.
@@ -139,18 +139,16 @@ TestCase {
     // number badge and all, within the episode list.
     function test_seriesEpisode(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
-        FakeService.route("/player_api.php", '{"episodes":{'
-            + '"1":[{"id":"a","episode_num":1,"title":"A1"},{"id":"b","episode_num":2,"title":"A2"}],'
-            + '"2":[{"id":"c","episode_num":1,"title":"B1"}]}}')
+            LocaleProvider.choose(data.code)
+        FakeService.route("/player_api.php", FakeService.fixture("series_two_seasons.json"))
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const pile = root.pile
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
         const series = ViewTestKit.posterList([{ id: 7, name: "Dark", image: "qrc:/Zuvex/assets/icon/icon.png" }], true)
-        pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
+        pile.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
         const sheet = pile.currentItem
-        tryCompare(sheet.etat, "seasonsState", "ready", 10000)
+        tryCompare(sheet.screenState, "seasonsState", "ready", 10000)
         w.start("the series' page")
         w.verifyOn("season0", "the series' page starts on its first season")
         // Its poster above, drawn whole, glow and all: the page's clip cut

@@ -24,7 +24,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigateur: pile.navigateur
+            navigateur: pile.navigator
             fenetre: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -37,7 +37,7 @@ TestCase {
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
-                    NavigateurPile {
+                    NavigatorStack {
                         id: pile
                         anchors.fill: parent
                         focus: true
@@ -80,16 +80,16 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
     }
 
     function open(data) {
         if (LocaleProvider.code !== data.code || L10n.localeName !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         tryCompare(L10n, "localeName", data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const home = root.pile.currentItem
-        tryVerify(() => home.etat.sectionsReady)
+        tryVerify(() => home.screenState.sectionsReady)
         const walker = createTemporaryObject(walkerComponent, testCase,
                                              { testCase: testCase, layoutDirection: data.direction })
         walker.start("the home's first focus")
@@ -100,7 +100,7 @@ TestCase {
     function openSection(t, tab) {
         t.walk.pressUntil(Qt.Key_Down, "sidebarTile" + tab)
         t.walk.press(Qt.Key_Return)
-        compare(t.home.etat.currentTab, tab)
+        compare(t.home.screenState.currentTab, tab)
         t.walk.press(t.walk.forwards, "into the section")
     }
 

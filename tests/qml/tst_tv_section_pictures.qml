@@ -24,7 +24,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigateur: pile.navigateur
+            navigateur: pile.navigator
             fenetre: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -37,7 +37,7 @@ TestCase {
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
-                    NavigateurPile {
+                    NavigatorStack {
                         id: pile
                         anchors.fill: parent
                         focus: true
@@ -114,12 +114,12 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
     }
 
     function test_aSectionAsksForItsPicturesOnceShown(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         // Pictures of their own for each row: those of the row before are
         // in the picture cache.
         const films = data.tag === "ltr" ? 5000 : 6000
@@ -128,13 +128,13 @@ TestCase {
         seed("series", 200, shows)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const home = root.pile.currentItem
-        tryVerify(() => home.etat.sectionsReady)
+        tryVerify(() => home.screenState.sectionsReady)
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
         w.start("the home's first focus")
         // The films section by its sidebar entry.
         w.pressUntil(Qt.Key_Down, "sidebarTile2")
         w.press(Qt.Key_Return, "OK on Films")
-        compare(home.etat.currentTab, 2)
+        compare(home.screenState.currentTab, 2)
         // Its category cards show their previews: long enough for the
         // hidden series section to have asked for its own, had it done so.
         tryVerify(() => picturesAsked("movie", films) > 0, 10000, "the films' previews asked for")
@@ -152,7 +152,7 @@ TestCase {
         const entry = parseInt(w.nameOf(w.focused()).replace("sidebarTile", ""))
         w.pressUntil(entry > 3 ? Qt.Key_Up : Qt.Key_Down, "sidebarTile3")
         w.press(Qt.Key_Return, "OK on Séries")
-        compare(home.etat.currentTab, 3)
+        compare(home.screenState.currentTab, 3)
         tryVerify(() => picturesAsked("series", shows) > 0, 10000, "the series' previews asked for")
     }
 }

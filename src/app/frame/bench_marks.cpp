@@ -1,6 +1,7 @@
 #include "frame/bench_marks.h"
 
-#include "frame/demarrage.h"
+#include "frame/log_categories.h"
+#include "frame/startup.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -163,7 +164,7 @@ void watchNextCompleteFrame(const std::shared_ptr<PosterProgress> &progress, con
                         return;
                     progress->finished = true;
                     progress->watch.reset();
-                    qDebug().noquote() << QStringLiteral("ZUVEX_PERF: categorie_images_ms=%1 images=%2")
+                    qCDebug(lcTv).noquote() << QStringLiteral("ZUVEX_PERF: categorie_images_ms=%1 images=%2")
                                               .arg(progress->since)
                                               .arg(progress->count);
                 });
@@ -183,10 +184,10 @@ void watchSplashPicture(QQuickItem *standIn)
     // Kept alive by the window's connections until the frame is on screen.
     static std::shared_ptr<FrameWatch> watch;
     watch = whenOnScreen(
-        standIn->window(), [item] { return item && !item->property("montree").toUrl().isEmpty(); },
+        standIn->window(), [item] { return item && !item->property("shown").toUrl().isEmpty(); },
         [](qint64 swappedAt) {
-            const qint64 ms = Demarrage::msDepuisDebutProcessus() - (steadyMs() - swappedAt);
-            qDebug().noquote() << QStringLiteral("ZUVEX_PERF: image_lancement_ms=") + QString::number(ms);
+            const qint64 ms = Startup::msSinceProcessStart() - (steadyMs() - swappedAt);
+            qCDebug(lcShell).noquote() << QStringLiteral("ZUVEX_PERF: image_lancement_ms=") + QString::number(ms);
             watch.reset();
         });
 }
@@ -238,7 +239,7 @@ void followZapFrames(QQuickWindow *window)
             const qint64 ms = steadyMs() - keyAt;
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [ms] { qDebug().noquote() << QStringLiteral("ZUVEX_PERF: zap_touche_dessin_ms=%1").arg(ms); },
+                [ms] { qCDebug(lcPlayer).noquote() << QStringLiteral("ZUVEX_PERF: zap_touche_dessin_ms=%1").arg(ms); },
                 Qt::QueuedConnection);
         },
         Qt::DirectConnection);

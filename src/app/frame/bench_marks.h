@@ -11,7 +11,7 @@ class QQuickWindow;
 // for it.
 namespace BenchMarks {
 
-// Once the splash stand-in shows its picture (its `montree` set), the frame
+// Once the splash stand-in shows its picture (its `shown` set), the frame
 // on screen: "image_lancement_ms=" from the process start.
 void watchSplashPicture(QQuickItem *standIn);
 

@@ -1,5 +1,7 @@
 #include "frame/confirmation_sortie.h"
 
+#include "frame/log_categories.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QJSEngine>
@@ -15,12 +17,12 @@
 
 namespace {
 
-std::function<void()> g_quitterPourTests;
+std::function<void()> g_quitForTests;
 
 } // namespace
 
 // The dialog's answer, given once: the first one counts.
-class ReponseSortie : public QObject
+class ExitAnswer : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +46,7 @@ namespace {
 
 // Opens the dialog over the window of `context`; its answer goes to `reponse`,
 // which owns it.
-bool ouvrirDialogue(QQuickItem *context, QQmlEngine *engine, ReponseSortie *reponse)
+bool openDialog(QQuickItem *context, QQmlEngine *engine, ExitAnswer *reponse)
 {
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/widgets/DialogueSortie.qml")));
     QQmlContext *qmlCtx = qmlContext(context);
@@ -53,8 +55,8 @@ bool ouvrirDialogue(QQuickItem *context, QQmlEngine *engine, ReponseSortie *repo
          {QStringLiteral("parent"), QVariant::fromValue(context->window()->contentItem())}},
         qmlCtx ? qmlCtx : engine->rootContext());
     if (!dialogue) {
-        qWarning().noquote() << QStringLiteral("confirmerSortie: dialogue indisponible (") + component.errorString() +
-                                    QStringLiteral(")");
+        qCWarning(lcShell).noquote() << QStringLiteral("confirmerSortie: dialogue indisponible (")
+                                            + component.errorString() + QStringLiteral(")");
         return false;
     }
     dialogue->setParent(reponse);
@@ -68,18 +70,18 @@ QCoro::Task<> confirmerSortie(QQuickItem *context)
 {
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     if (!engine || !context->window()) {
-        qWarning().noquote() << QStringLiteral("confirmerSortie: aucune fenêtre pour la question");
+        qCWarning(lcShell).noquote() << QStringLiteral("confirmerSortie: aucune fenêtre pour la question");
         co_return;
     }
     // Deleted later: the answer may come from inside the dialog's own signal.
-    const std::unique_ptr<ReponseSortie, void (*)(ReponseSortie *)> reponse(new ReponseSortie,
-                                                                            [](ReponseSortie *r) { r->deleteLater(); });
+    const std::unique_ptr<ExitAnswer, void (*)(ExitAnswer *)> reponse(new ExitAnswer,
+                                                                            [](ExitAnswer *r) { r->deleteLater(); });
     // Closing the dialog hands the focus to the window's content: it goes
     // back where it was, as when any dialog closes.
     const QPointer<QQuickItem> focusAvant = context->window()->activeFocusItem();
-    if (!ouvrirDialogue(context, engine, reponse.get()))
+    if (!openDialog(context, engine, reponse.get()))
         co_return;
-    const bool sortir = co_await qCoro(reponse.get(), &ReponseSortie::repondu);
+    const bool sortir = co_await qCoro(reponse.get(), &ExitAnswer::repondu);
     if (sortir) {
         ConfirmationSortie::quitter();
         co_return;
@@ -108,17 +110,17 @@ void ConfirmationSortie::confirmerSortie(QQuickItem *context)
 
 void ConfirmationSortie::quitter()
 {
-    if (g_quitterPourTests) {
-        g_quitterPourTests();
+    if (g_quitForTests) {
+        g_quitForTests();
         return;
     }
     // The event loop ends with code 0 and the host shuts the program down.
     QCoreApplication::exit(0);
 }
 
-void ConfirmationSortie::setQuitterPourTests(std::function<void()> quitter)
+void ConfirmationSortie::setQuitForTests(std::function<void()> quitter)
 {
-    g_quitterPourTests = std::move(quitter);
+    g_quitForTests = std::move(quitter);
 }
 
 #include "confirmation_sortie.moc"

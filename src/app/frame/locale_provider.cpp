@@ -1,6 +1,7 @@
 #include "frame/locale_provider.h"
 
 #include "core/preferences.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "utils/run_detached.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString kCle = QStringLiteral("lang");
+const QString kStoreKey = QStringLiteral("lang");
 
 LocaleProvider *&instanceSlot()
 {
@@ -21,13 +22,13 @@ LocaleProvider *&instanceSlot()
     return instance;
 }
 
-QCoro::Task<> choisirSansAttendre(QPointer<LocaleProvider> self, QString code)
+QCoro::Task<> chooseWithoutWaiting(QPointer<LocaleProvider> self, QString code)
 {
     try {
         QCoro::Task<> choix = self->setLocale(code);
         co_await std::move(choix);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "LocaleProvider: langue non enregistrée (" + QString::fromUtf8(e.what()) + ")";
+        qCWarning(lcShell).noquote() << "LocaleProvider: langue non enregistrée (" + QString::fromUtf8(e.what()) + ")";
     }
 }
 
@@ -42,7 +43,7 @@ void applyToQt(const QLocale &locale)
 
 } // namespace
 
-const QStringList &LocaleProvider::codesAdmis()
+const QStringList &LocaleProvider::acceptedCodes()
 {
     static const QStringList codes{QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("ar"),
                                    QStringLiteral("de"), QStringLiteral("es"), QStringLiteral("it")};
@@ -93,8 +94,8 @@ QCoro::Task<> LocaleProvider::installerCatalogue()
 QCoro::Task<> LocaleProvider::load()
 {
     QPointer<LocaleProvider> self(this);
-    const QString code = Preferences::instance().getString(kCle).value_or(QStringLiteral("fr"));
-    if (!codesAdmis().contains(code))
+    const QString code = Preferences::instance().getString(kStoreKey).value_or(QStringLiteral("fr"));
+    if (!acceptedCodes().contains(code))
         co_return;
     m_code = code;
     m_locale = QLocale(code);
@@ -106,14 +107,14 @@ QCoro::Task<> LocaleProvider::load()
 
 QCoro::Task<> LocaleProvider::setLocale(QString code)
 {
-    if (!codesAdmis().contains(code))
+    if (!acceptedCodes().contains(code))
         co_return;
     QPointer<LocaleProvider> self(this);
     m_code = code;
     m_locale = QLocale(code);
     Preferences &store = Preferences::instance();
-    const std::optional<QString> before = store.getString(kCle);
-    store.setString(kCle, code);
+    const std::optional<QString> before = store.getString(kStoreKey);
+    store.setString(kStoreKey, code);
     std::exception_ptr failure;
     try {
         QCoro::Task<> ecriture = store.flush();
@@ -125,11 +126,11 @@ QCoro::Task<> LocaleProvider::setLocale(QString code)
         // The stored choice stays what it was, also for a later write of
         // another key; listeners hear nothing.
         Preferences &current = Preferences::instance();
-        if (current.getString(kCle) == code) {
+        if (current.getString(kStoreKey) == code) {
             if (before)
-                current.setString(kCle, *before);
+                current.setString(kStoreKey, *before);
             else
-                current.remove(kCle);
+                current.remove(kStoreKey);
         }
         std::rethrow_exception(failure);
     }
@@ -141,9 +142,9 @@ QCoro::Task<> LocaleProvider::setLocale(QString code)
         emit localeChanged();
 }
 
-void LocaleProvider::choisir(const QString &code)
+void LocaleProvider::choose(const QString &code)
 {
     if (code.isEmpty())
         return;
-    runDetached(choisirSansAttendre(QPointer<LocaleProvider>(this), code));
+    runDetached(chooseWithoutWaiting(QPointer<LocaleProvider>(this), code));
 }

@@ -1,5 +1,7 @@
 #include "frame/notification_router.h"
 
+#include "frame/log_categories.h"
+
 #include <QDebug>
 #include <QQmlEngine>
 
@@ -17,49 +19,49 @@ NotificationRouter *NotificationRouter::create(QQmlEngine *, QJSEngine *)
 
 bool NotificationRouter::prete()
 {
-    return instance()->m_prete;
+    return instance()->m_ready;
 }
 
 void NotificationRouter::applicationPrete()
 {
     NotificationRouter *self = instance();
-    if (self->m_prete)
+    if (self->m_ready)
         return;
-    self->m_prete = true;
-    qDebug().noquote() << QStringLiteral("[NOTIF] application prête");
+    self->m_ready = true;
+    qCDebug(lcShell).noquote() << QStringLiteral("[NOTIF] application prête");
     emit self->preteChanged();
 }
 
 void NotificationRouter::applicationIndisponible()
 {
     NotificationRouter *self = instance();
-    const bool changement = self->m_prete;
-    self->m_prete = false;
-    qDebug().noquote() << QStringLiteral("[NOTIF] application redevenue indisponible");
+    const bool changement = self->m_ready;
+    self->m_ready = false;
+    qCDebug(lcShell).noquote() << QStringLiteral("[NOTIF] application redevenue indisponible");
     if (changement)
         emit self->preteChanged();
 }
 
 std::optional<int> NotificationRouter::pendingNotificationTab()
 {
-    return instance()->m_onglet;
+    return instance()->m_tab;
 }
 
 void NotificationRouter::setPendingNotificationTab(std::optional<int> tab)
 {
     NotificationRouter *self = instance();
-    if (self->m_onglet == tab)
+    if (self->m_tab == tab)
         return;
-    self->m_onglet = tab;
+    self->m_tab = tab;
     emit self->pendingNotificationTabChanged();
 }
 
 QVariant NotificationRouter::pendingNotificationTabQml() const
 {
-    return m_onglet ? QVariant(*m_onglet) : QVariant();
+    return m_tab ? QVariant(*m_tab) : QVariant();
 }
 
-QVariant NotificationRouter::prendreOngletDemande()
+QVariant NotificationRouter::takeRequestedTab()
 {
     const std::optional<int> onglet = pendingNotificationTab();
     if (!onglet || *onglet < 0 || *onglet > 4)
@@ -71,6 +73,6 @@ QVariant NotificationRouter::prendreOngletDemande()
 void NotificationRouter::resetForTests()
 {
     NotificationRouter *self = instance();
-    self->m_prete = false;
-    self->m_onglet.reset();
+    self->m_ready = false;
+    self->m_tab.reset();
 }

@@ -1,5 +1,6 @@
 #include "player/player_factory.h"
 
+#include "frame/log_categories.h"
 #include "player/mpv_library.h"
 #include "player/video_controller.h"
 #include "services/player_prefs_service.h"
@@ -37,13 +38,13 @@ QCoro::Task<> poser(QPointer<MpvPlayer> player, QString key, QString value)
             throw MediaEngineException(QStringLiteral("lecteur libéré"));
         co_await player->setPropertyText(key, value);
     } catch (const AppException &error) {
-        qDebug().noquote() << "PlayerFactory: " + key + "=" + value + " refusé (" + error.message() + ")";
+        qCDebug(lcPlayer).noquote() << "PlayerFactory: " + key + "=" + value + " refusé (" + error.message() + ")";
     }
 }
 
 } // namespace
 
-void PlayerFactory::initialiserMoteur()
+void PlayerFactory::initializeEngine()
 {
     // libmpv parses numbers with the C library, which follows LC_NUMERIC:
     // "158.7" must not depend on the user's locale.
@@ -52,7 +53,7 @@ void PlayerFactory::initialiserMoteur()
         throw MediaEngineException(MpvLibrary::erreur());
 }
 
-MpvOptions PlayerFactory::optionsDemarrage(PlaybackKind kind)
+MpvOptions PlayerFactory::startOptions(PlaybackKind kind)
 {
     const QString buffer = kind == PlaybackKind::live ? text("4194304") : text("33554432");
     MpvOptions options = {
@@ -112,7 +113,7 @@ MpvOptions PlayerFactory::reglages(PlaybackKind kind)
 
 MpvPlayer *PlayerFactory::create(PlaybackKind kind, QObject *parent)
 {
-    auto *player = new MpvPlayer(optionsDemarrage(kind), parent);
+    auto *player = new MpvPlayer(startOptions(kind), parent);
     _appliquerReglages(player, kind);
     return player;
 }

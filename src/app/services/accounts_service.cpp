@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "services/accounts_api.h"
+#include "services/log_categories.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -48,7 +49,7 @@ std::optional<qint64> AccountsService::activeAccountId()
 
 QList<Account> AccountsService::comptes()
 {
-    return instance()->m_comptes;
+    return instance()->m_accounts;
 }
 
 int AccountsService::revision()
@@ -65,7 +66,7 @@ QCoro::Task<> AccountsService::chargerCache()
 
         if (const std::optional<QString> cached = prefs.getString(kAccounts)) {
             const QList<Account> accounts = Account::listFromApi(cached->toUtf8());
-            self->m_comptes = accounts;
+            self->m_accounts = accounts;
             if (!self->m_activeAccountId)
                 self->m_activeAccountId = firstActive(accounts);
             // Lists written before passwords were kept out are rewritten.
@@ -77,7 +78,7 @@ QCoro::Task<> AccountsService::chargerCache()
 
         co_await _migrerClesNues(prefs);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "AccountsService: cache illisible (" + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << "AccountsService: cache illisible (" + errorText(e) + ")";
     }
 }
 
@@ -85,7 +86,7 @@ QCoro::Task<QList<Account>> AccountsService::rafraichir()
 {
     const QList<Account> accounts = co_await AccountsApi::list();
     AccountsService *self = instance();
-    self->m_comptes = accounts;
+    self->m_accounts = accounts;
 
     const bool hadNoActive = !self->m_activeAccountId.has_value();
     if (const std::optional<qint64> active = firstActive(accounts))
@@ -97,8 +98,8 @@ QCoro::Task<QList<Account>> AccountsService::rafraichir()
         try {
             co_await _migrerClesNues(Preferences::instance());
         } catch (const std::exception &e) {
-            qWarning().noquote() << QStringLiteral("AccountsService: migration des clés impossible (") + errorText(e)
-                                        + ")";
+            qCWarning(lcSync).noquote() << QStringLiteral("AccountsService: migration des clés impossible (")
+                                               + errorText(e) + ")";
         }
     }
 
@@ -111,7 +112,7 @@ QCoro::Task<> AccountsService::_persister()
 {
     AccountsService *self = instance();
     try {
-        QList<Account> stored = self->m_comptes;
+        QList<Account> stored = self->m_accounts;
         for (Account &a : stored)
             a.password.clear();
         Preferences &prefs = Preferences::instance();
@@ -122,7 +123,8 @@ QCoro::Task<> AccountsService::_persister()
             prefs.remove(kActiveAccount);
         co_await prefs.flush();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("AccountsService: écriture du cache impossible (") + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("AccountsService: écriture du cache impossible (") + errorText(e)
+                                           + ")";
     }
 }
 
@@ -144,8 +146,8 @@ QCoro::Task<> AccountsService::_migrerClesNues(Preferences &store)
         if (store.getStringList(perAccount).has_value())
             continue;
         store.setStringList(perAccount, list);
-        qInfo().noquote() << QStringLiteral("AccountsService: ") + key + QStringLiteral(" recopié vers ") + perAccount
-                                 + " (" + QString::number(list.size()) + ")";
+        qCInfo(lcSync).noquote() << QStringLiteral("AccountsService: ") + key + QStringLiteral(" recopié vers ")
+                                        + perAccount + " (" + QString::number(list.size()) + ")";
     }
     store.setBool(kKeysMigrated, true);
 }
@@ -153,7 +155,7 @@ QCoro::Task<> AccountsService::_migrerClesNues(Preferences &store)
 void AccountsService::resetForTests()
 {
     AccountsService *self = instance();
-    self->m_comptes.clear();
+    self->m_accounts.clear();
     self->m_activeAccountId.reset();
     self->m_revision = 0;
 }

@@ -7,12 +7,12 @@ import Zuvex
 ScrollBar {
     id: barre
 
-    implicitWidth: AppTheme.barreDefilementEpaisseur
+    implicitWidth: AppTheme.scrollBarThickness
     padding: 0
     contentItem: Rectangle {
-        implicitWidth: AppTheme.barreDefilementEpaisseur
-        radius: AppTheme.barreDefilementRayon
-        color: barre.pressed ? AppTheme.textePetit : AppTheme.muted
+        implicitWidth: AppTheme.scrollBarThickness
+        radius: AppTheme.scrollBarRadius
+        color: barre.pressed ? AppTheme.bodySmall : AppTheme.muted
         opacity: barre.policy === ScrollBar.AlwaysOn || barre.active || barre.hovered ? 1 : 0.6
     }
 }

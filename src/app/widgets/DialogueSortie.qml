@@ -51,7 +51,7 @@ Popup {
         contentItem: Text {
             text: bouton.text
             textFormat: Text.PlainText
-            color: bouton.rempli ? AppTheme.surAccent : AppTheme.accent
+            color: bouton.rempli ? AppTheme.onAccent : AppTheme.accent
             font.pixelSize: 14
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
@@ -63,12 +63,12 @@ Popup {
             radius: height / 2
             color: bouton.rempli ? AppTheme.accent : "transparent"
             border.width: bouton.activeFocus ? 2 : (bouton.rempli ? 0 : 1)
-            border.color: bouton.activeFocus ? AppTheme.texte : AppTheme.muted
+            border.color: bouton.activeFocus ? AppTheme.bodyText : AppTheme.muted
 
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 opacity: bouton.activeFocus || bouton.down ? 0.16 : (bouton.hovered ? 0.08 : 0)
             }
         }
@@ -92,7 +92,7 @@ Popup {
                 Layout.fillWidth: true
                 text: L10n.exitTitle
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 24
                 wrapMode: Text.WordWrap
             }
@@ -101,7 +101,7 @@ Popup {
                 Layout.fillWidth: true
                 text: L10n.exitMessage
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 14
                 wrapMode: Text.WordWrap
             }

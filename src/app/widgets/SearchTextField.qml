@@ -16,12 +16,12 @@ TextField {
 
     text: etat.text
     readOnly: !etat.ready
-    color: etat.ready ? AppTheme.texte : AppTheme.muted
+    color: etat.ready ? AppTheme.bodyText : AppTheme.muted
     placeholderText: etat.loading ? loadingHint : hint
     horizontalAlignment: TextInput.AlignLeft
     placeholderTextColor: AppTheme.muted
     selectionColor: AppTheme.accent
-    selectedTextColor: AppTheme.texte
+    selectedTextColor: AppTheme.bodyText
     font.pixelSize: 16
     leftPadding: 44
     rightPadding: 44

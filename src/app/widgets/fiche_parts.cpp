@@ -1,8 +1,8 @@
 #include "widgets/fiche_parts.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 #include "utils/image_legere.h"
 #include "utils/run_detached.h"
 
@@ -17,7 +17,7 @@ FicheParts *FicheParts::create(QQmlEngine *, QJSEngine *)
 
 void FicheParts::openActor(QQuickItem *from, const QString &nom, const QString &photo, bool series, bool tv)
 {
-    Navigateur *navigateur = Navigateur::de(from);
+    Navigator *navigateur = Navigator::of(from);
     if (!navigateur)
         return;
     const QVariantMap props{{QStringLiteral("nom"), nom},
@@ -34,12 +34,12 @@ int FicheParts::searchGridColumns(double windowWidth)
 
 double FicheParts::largeurCellule(double width, int columns)
 {
-    return ::largeurCellule(width, columns);
+    return ::gridCellWidth(width, columns);
 }
 
 QVariantMap FicheParts::grilleAffiches(double width)
 {
-    const GrilleAffiches grille = ::grilleAffiches(width);
+    const PosterGridLayout grille = ::grilleAffiches(width);
     return {{QStringLiteral("columns"), grille.columns},
             {QStringLiteral("spacing"), grille.spacing},
             {QStringLiteral("childAspectRatio"), grille.childAspectRatio},
@@ -49,12 +49,12 @@ QVariantMap FicheParts::grilleAffiches(double width)
 
 double FicheParts::remplissageAvancement(double progress)
 {
-    return ::remplissageAvancement(progress);
+    return ::progressFill(progress);
 }
 
 QVariantList FicheParts::paletteFiche(int index)
 {
-    const PaireCouleurs pair = ::paletteFiche(index);
+    const ColourPair pair = ::paletteFiche(index);
     return {couleur(pair[0]), couleur(pair[1])};
 }
 
@@ -71,7 +71,7 @@ QVariantList FicheParts::pastilles(const QList<Pastille> &chips)
 
 QString FicheParts::initiales(const QString &name)
 {
-    return ::initiales(name);
+    return ::initials(name);
 }
 
 QString FicheParts::imageLegere(const QString &address)
@@ -152,7 +152,7 @@ QVariant RangeeActeursState::data(const QModelIndex &index, int role) const
     case PhotoRole:
         return acteur.photo.value_or(QString());
     case InitialesRole:
-        return ::initiales(acteur.nom);
+        return ::initials(acteur.nom);
     case PremiereCouleurRole:
         return FicheParts::couleur(::paletteFiche(index.row())[0]);
     case SecondeCouleurRole:

@@ -54,20 +54,20 @@ QList<SubscriptionLine> SubscriptionCardState::lignes(const SubscriptionInfo &in
 
     QList<SubscriptionLine> lines;
     if (expire)
-        lines.append({texts->subscriptionStatus(), texts->subscriptionExpired(), AppTheme::erreur()});
+        lines.append({texts->subscriptionStatus(), texts->subscriptionExpired(), AppTheme::errorColor()});
     else if (info.actif())
         lines.append({texts->subscriptionStatus(), texts->subscriptionActive(), AppTheme::statusGood()});
     else
-        lines.append({texts->subscriptionStatus(), info.status(), AppTheme::texte()});
+        lines.append({texts->subscriptionStatus(), info.status(), AppTheme::bodyText()});
 
     lines.append({texts->subscriptionExpires(), info.exp() ? _date(*info.exp()) : texts->subscriptionNoExpiry(),
-                  AppTheme::texte()});
+                  AppTheme::bodyText()});
     if (jours && !expire)
         lines.append({QString(), texts->subscriptionDaysLeft(*jours),
-                      *jours <= kJoursAvertissement ? AppTheme::warning() : AppTheme::texte()});
+                      *jours <= kJoursAvertissement ? AppTheme::warning() : AppTheme::bodyText()});
     if (info.max() > 0)
         lines.append({texts->subscriptionConnections(), QStringLiteral("%1 / %2").arg(info.actives()).arg(info.max()),
-                      AppTheme::texte()});
+                      AppTheme::bodyText()});
     if (info.trial())
         lines.append({QString(), texts->subscriptionTrial(), AppTheme::warning()});
     return lines;

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/preferences.h"
+#include "frame/log_categories.h"
 #include "frame/route_table.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
@@ -255,7 +256,7 @@ std::optional<XtreamCredentials> CredentialsScreenState::_credentials() const
     if (m_mode == LoginMode::xtream)
         return XtreamCredentials{m_playlistName.trimmed(), m_username.trimmed(), m_host.trimmed(),
                                  m_password.trimmed()};
-    const std::optional<XtreamLien> link = parseXtreamFromM3u(m_m3uUrl.trimmed());
+    const std::optional<XtreamLink> link = parseXtreamFromM3u(m_m3uUrl.trimmed());
     if (!link)
         return std::nullopt;
     return XtreamCredentials{m_playlistName.trimmed(), link->username, link->host, link->password};
@@ -298,7 +299,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
         } catch (const std::exception &) {
         }
         if (!signedIn) {
-            qInfo().noquote() << QStringLiteral(
+            qCInfo(lcTouch).noquote() << QStringLiteral(
                 "CredentialsScreen: aucun utilisateur cloud connecté, sauvegarde en ligne ignorée");
         } else {
             std::optional<QString> saveError;
@@ -314,7 +315,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
                 saveError = errorShown(e);
             }
             if (saveError) {
-                qWarning().noquote() << QStringLiteral("Backend save failed: ") + *saveError;
+                qCWarning(lcTouch).noquote() << QStringLiteral("Backend save failed: ") + *saveError;
                 QCoro::Task<bool> changed = PlaylistIdentity::aChange(credentials);
                 if (co_await std::move(changed))
                     throw SubmitFailure(texts->networkError());
@@ -348,8 +349,8 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
         co_return;
     if (failure) {
         const QString text = shownText(failure);
-        qWarning().noquote() << QStringLiteral("CredentialsScreen: échec de la connexion (") + text + u')';
-        emit self->erreurAAfficher(text);
+        qCWarning(lcTouch).noquote() << QStringLiteral("CredentialsScreen: échec de la connexion (") + text + u')';
+        emit self->errorToShow(text);
     }
     self->setLoading(false);
 }
@@ -357,7 +358,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
 void CredentialsScreenState::openHome()
 {
     const RouteTable::Route home = RouteTable::home(m_localeProvider);
-    emit replaceWith(home.vue, home.arguments, m_prefill);
+    emit replaceWith(home.view, home.arguments, m_prefill);
 }
 
 void CredentialsScreenState::_retour(bool canPop)
@@ -367,5 +368,5 @@ void CredentialsScreenState::_retour(bool canPop)
         return;
     }
     const RouteTable::Route home = *RouteTable::route(QStringLiteral("/home"), m_localeProvider);
-    emit replaceWith(home.vue, home.arguments, false);
+    emit replaceWith(home.view, home.arguments, false);
 }

@@ -10,10 +10,10 @@ import Zuvex
 FocusScope {
     id: root
 
-    readonly property HiddenCategoriesScreenState etat: screenState
+    readonly property HiddenCategoriesScreenState screenState: hiddenState
 
-    HiddenCategoriesScreenState { id: screenState }
-    Component.onCompleted: screenState.start()
+    HiddenCategoriesScreenState { id: hiddenState }
+    Component.onCompleted: hiddenState.start()
 
     // One category: its eye, its name and its switch. OK, a tap anywhere on
     // the row (the switch included) toggles it; the look follows the
@@ -49,7 +49,7 @@ FocusScope {
             radius: 10
             color: item.highlighted ? AppTheme.withOpacity(AppTheme.accent, 0.3) : AppTheme.darkCard
             border.width: item.highlighted ? 3 : 0
-            border.color: AppTheme.texte
+            border.color: AppTheme.bodyText
             Behavior on color { ColorAnimation { duration: 150 } }
         }
         TapHandler {
@@ -68,7 +68,7 @@ FocusScope {
                 Layout.preferredWidth: 22
                 Layout.preferredHeight: 22
                 name: item.shown ? "eye" : "eyeOff"
-                color: item.highlighted ? AppTheme.texte : (item.shown ? AppTheme.statusGood : AppTheme.muted)
+                color: item.highlighted ? AppTheme.bodyText : (item.shown ? AppTheme.statusGood : AppTheme.muted)
             }
             Text {
                 objectName: "name"
@@ -76,7 +76,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignLeft
                 text: item.name
                 textFormat: Text.PlainText
-                color: item.highlighted || item.shown ? AppTheme.texte : AppTheme.muted
+                color: item.highlighted || item.shown ? AppTheme.bodyText : AppTheme.muted
                 font.pixelSize: 15
                 font.weight: item.highlighted ? Font.Bold : (item.shown ? Font.DemiBold : Font.Normal)
                 font.strikeout: !item.shown
@@ -97,7 +97,7 @@ FocusScope {
                     y: 3
                     // On sits at the end of the reading order: left in Arabic.
                     x: parent.on !== LayoutMirroring.enabled ? parent.width - width - 3 : 3
-                    color: parent.on ? AppTheme.accent : AppTheme.texte
+                    color: parent.on ? AppTheme.accent : AppTheme.bodyText
                     Behavior on x { NumberAnimation { duration: 150 } }
                 }
             }
@@ -109,7 +109,7 @@ FocusScope {
         id: list
 
         required property int kind
-        readonly property CategoriesListState etat: listState
+        readonly property CategoriesListState screenState: listState
 
         CategoriesListState {
             id: listState
@@ -157,7 +157,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     ColumnLayout {
@@ -177,7 +177,7 @@ FocusScope {
             implicitHeight: 46
             activeFocusOnTab: true
             Keys.onPressed: (event) => {
-                event.accepted = screenState.keyOnTabs(event.key, tabBar.LayoutMirroring.enabled)
+                event.accepted = hiddenState.keyOnTabs(event.key, tabBar.LayoutMirroring.enabled)
             }
 
             Row {
@@ -188,7 +188,7 @@ FocusScope {
                         id: tab
                         required property int index
                         required property string modelData
-                        readonly property bool selected: screenState.tabIndex === index
+                        readonly property bool selected: hiddenState.tabIndex === index
                         objectName: "tab_" + index
                         width: tabBar.width / 3
                         height: tabBar.height
@@ -199,7 +199,7 @@ FocusScope {
                             radius: 8
                             color: "transparent"
                             border.width: tabBar.activeFocus && tab.selected ? 2 : 0
-                            border.color: AppTheme.texte
+                            border.color: AppTheme.bodyText
                         }
                         Text {
                             anchors.centerIn: parent
@@ -219,7 +219,7 @@ FocusScope {
                             visible: tab.selected
                         }
                         TapHandler {
-                            onTapped: screenState.tabIndex = tab.index
+                            onTapped: hiddenState.tabIndex = tab.index
                         }
                     }
                 }
@@ -250,7 +250,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignLeft
                     text: L10n.hiddenCategoriesHint
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 13
                     wrapMode: Text.WordWrap
                 }
@@ -263,8 +263,8 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            currentIndex: screenState.tabIndex
-            onCurrentIndexChanged: screenState.tabIndex = currentIndex
+            currentIndex: hiddenState.tabIndex
+            onCurrentIndexChanged: hiddenState.tabIndex = currentIndex
 
             CategoriesList {
                 objectName: "list_live"

@@ -11,11 +11,11 @@ FocusScope {
     required property QtObject localeProvider
     property int firstTab: 0
 
-    readonly property HomeShellState etat: HomeShellState {
+    readonly property HomeShellState screenState: HomeShellState {
         page: root
         localeProvider: root.localeProvider
     }
-    readonly property int currentTab: etat.currentTab
+    readonly property int currentTab: screenState.currentTab
     readonly property var pages: [
         "qrc:/Zuvex/screens/landing/LandingScreen.qml",
         "qrc:/Zuvex/screens/categories/LiveCategoriesScreen.qml",
@@ -38,7 +38,7 @@ FocusScope {
     }
 
     Component.onCompleted: {
-        etat.start(firstTab)
+        screenState.start(firstTab)
         firstFrame.enabled = true
     }
 
@@ -48,13 +48,13 @@ FocusScope {
         enabled: false
         function onFrameSwapped() {
             firstFrame.enabled = false
-            root.etat.premiereFrame()
+            root.screenState.firstFrameDrawn()
         }
     }
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     Item {
@@ -69,7 +69,7 @@ FocusScope {
                 required property string modelData
                 objectName: "page" + index
                 anchors.fill: parent
-                visible: index === root.etat.currentTab
+                visible: index === root.screenState.currentTab
                 focus: visible
                 Component.onCompleted: setSource(modelData, { localeProvider: root.localeProvider })
             }
@@ -81,7 +81,7 @@ FocusScope {
         objectName: "bottomBar"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 64
-        color: AppTheme.ongletsFond
+        color: AppTheme.tabBarBackground
 
         Row {
             anchors.fill: parent
@@ -92,7 +92,7 @@ FocusScope {
                     id: entry
                     required property int index
                     required property var modelData
-                    readonly property bool current: index === root.etat.currentTab
+                    readonly property bool current: index === root.screenState.currentTab
                     objectName: "tab" + index
                     width: bar.width / root.tabs.length
                     height: bar.height
@@ -102,7 +102,7 @@ FocusScope {
                         if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
                                                     || event.key === Qt.Key_Enter)) {
                             event.accepted = true
-                            root.etat.allerA(entry.index)
+                            root.screenState.allerA(entry.index)
                         }
                     }
 
@@ -113,7 +113,7 @@ FocusScope {
                         radius: 12
                         color: "transparent"
                         border.width: entry.activeFocus ? 2 : 0
-                        border.color: AppTheme.ongletChoisi
+                        border.color: AppTheme.tabSelected
                     }
                     Column {
                         anchors.centerIn: parent
@@ -123,20 +123,20 @@ FocusScope {
                             width: 24
                             height: 24
                             name: entry.modelData.icon
-                            color: entry.current ? AppTheme.ongletChoisi : AppTheme.ongletAutre
+                            color: entry.current ? AppTheme.tabSelected : AppTheme.tabUnselected
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: L10n.current.message(entry.modelData.label)
                             textFormat: Text.PlainText
-                            color: entry.current ? AppTheme.ongletChoisi : AppTheme.ongletAutre
+                            color: entry.current ? AppTheme.tabSelected : AppTheme.tabUnselected
                             font.pixelSize: 12
                             font.bold: entry.current
                         }
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: root.etat.allerA(entry.index)
+                        onClicked: root.screenState.allerA(entry.index)
                     }
                 }
             }

@@ -10,14 +10,14 @@ FocusScope {
 
     required property QtObject localeProvider
 
-    readonly property LandingScreenState etat: LandingScreenState {
+    readonly property LandingScreenState screenState: LandingScreenState {
         page: root
         localeProvider: root.localeProvider
     }
     readonly property alias flick: flick
     readonly property alias messageBar: messageBar
 
-    Component.onCompleted: etat.start()
+    Component.onCompleted: screenState.start()
 
     component ActionCard: Rectangle {
         id: card
@@ -32,7 +32,7 @@ FocusScope {
         width: parent ? parent.width : 0
         height: 78
         radius: 16
-        color: cardTap.pressed ? Qt.darker(AppTheme.carteFond, 1.2) : AppTheme.carteFond
+        color: cardTap.pressed ? Qt.darker(AppTheme.cardBackground, 1.2) : AppTheme.cardBackground
         border.width: activeFocus ? 2 : 1
         border.color: activeFocus ? card.accent : Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.35)
         activeFocusOnTab: true
@@ -69,7 +69,7 @@ FocusScope {
                 text: card.title
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 16
                 font.bold: true
                 elide: Text.ElideRight
@@ -79,7 +79,7 @@ FocusScope {
                 text: card.subtitle
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 13
                 elide: Text.ElideRight
             }
@@ -90,7 +90,7 @@ FocusScope {
             width: 24
             height: 24
             name: "chevron_right"
-            color: AppTheme.textePetit
+            color: AppTheme.bodySmall
         }
         MouseArea {
             id: cardTap
@@ -128,7 +128,7 @@ FocusScope {
                 }
 
                 CarteSection {
-                    objectName: "carteLive"
+                    objectName: "liveCard"
                     width: parent.width
                     large: false
                     autofocus: false
@@ -139,10 +139,10 @@ FocusScope {
                     description: L10n.tvCardLiveDesc
                     color: AppTheme.kindLive
                     watermarkIcon: "live"
-                    onTap: root.etat.navigateToSection(LandingScreenState.LiveSection)
+                    onTap: root.screenState.navigateToSection(LandingScreenState.LiveSection)
                 }
                 CarteSection {
-                    objectName: "carteMovies"
+                    objectName: "moviesCard"
                     width: parent.width
                     large: false
                     autofocus: false
@@ -153,10 +153,10 @@ FocusScope {
                     description: L10n.tvCardMoviesDesc
                     color: AppTheme.kindMovies
                     watermarkIcon: "movie"
-                    onTap: root.etat.navigateToSection(LandingScreenState.MoviesSection)
+                    onTap: root.screenState.navigateToSection(LandingScreenState.MoviesSection)
                 }
                 CarteSection {
-                    objectName: "carteSeries"
+                    objectName: "seriesCard"
                     width: parent.width
                     large: false
                     autofocus: false
@@ -167,7 +167,7 @@ FocusScope {
                     description: L10n.tvCardSeriesDesc
                     color: AppTheme.kindSeries
                     watermarkIcon: "tv"
-                    onTap: root.etat.navigateToSection(LandingScreenState.SeriesSection)
+                    onTap: root.screenState.navigateToSection(LandingScreenState.SeriesSection)
                 }
 
                 Column {
@@ -178,7 +178,7 @@ FocusScope {
 
                     Repeater {
                         id: repeater
-                        model: root.etat.rangees
+                        model: root.screenState.rails
                         delegate: ContentRail {
                             required property var modelData
                             objectName: "rail" + modelData.rail
@@ -188,7 +188,7 @@ FocusScope {
                             accent: modelData.colour
                             portrait: modelData.portrait
                             model: modelData.model
-                            onActivated: (row) => root.etat.ouvrir(modelData.rail, row)
+                            onActivated: (row) => root.screenState.ouvrir(modelData.rail, row)
                         }
                     }
                 }
@@ -200,13 +200,13 @@ FocusScope {
                     accent: AppTheme.kindFavorites
                     title: L10n.rateApp
                     subtitle: L10n.rateAppSubtitleLanding
-                    onTap: root.etat.openRating()
+                    onTap: root.screenState.openRating()
                 }
                 ActionCard {
                     objectName: "shareCard"
                     visible: !DeviceType.isTv
                     iconName: "share"
-                    accent: AppTheme.secondaire
+                    accent: AppTheme.secondaryColor
                     title: L10n.shareApp
                     subtitle: L10n.shareAppSubtitle
                     onTap: RatingScreenActions.share(root)
@@ -220,7 +220,7 @@ FocusScope {
                     iconName: "login"
                     ink: AppTheme.accent
                     outline: AppTheme.accent
-                    onClicked: root.etat.openLogin()
+                    onClicked: root.screenState.openLogin()
                 }
             }
         }

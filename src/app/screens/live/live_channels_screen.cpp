@@ -1,5 +1,6 @@
 #include "screens/live/live_channels_screen.h"
 
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "providers/content_provider.h"
@@ -26,8 +27,8 @@ qsizetype indexOfId(const QList<LiveChannel> &list, qint64 streamId)
 
 } // namespace
 
-std::optional<QList<LiveChannel>> listeApresDepot(const QList<LiveChannel> &shown, qint64 draggedId,
-                                                  qint64 targetId)
+std::optional<QList<LiveChannel>> listAfterDrop(const QList<LiveChannel> &shown, qint64 draggedId,
+                                                qint64 targetId)
 {
     const qsizetype from = indexOfId(shown, draggedId);
     const qsizetype to = indexOfId(shown, targetId);
@@ -133,7 +134,7 @@ void LiveChannelsScreenState::start()
     connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this,
             [this] { runDetached(_surFavoris()); });
     runDetached(_charger());
-    runDetached(_chargerFavoris());
+    runDetached(loadFavorites());
 }
 
 QCoro::Task<> LiveChannelsScreenState::_charger()
@@ -157,7 +158,7 @@ QCoro::Task<> LiveChannelsScreenState::_charger()
     rebuild();
 }
 
-QCoro::Task<> LiveChannelsScreenState::_chargerFavoris()
+QCoro::Task<> LiveChannelsScreenState::loadFavorites()
 {
     QPointer<LiveChannelsScreenState> self(this);
     QList<qint64> ids;
@@ -165,7 +166,8 @@ QCoro::Task<> LiveChannelsScreenState::_chargerFavoris()
         QCoro::Task<QList<qint64>> reading = FavoritesService::getLiveIds();
         ids = co_await std::move(reading);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("LiveChannels: favoris illisibles (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTouch).noquote() << QStringLiteral("LiveChannels: favoris illisibles (") + e.what()
+                                            + QStringLiteral(")");
         co_return;
     }
     if (!self)
@@ -179,7 +181,7 @@ QCoro::Task<> LiveChannelsScreenState::_surFavoris()
     // Elsewhere the cards stay and their stars follow the store: a channel
     // starred in the player over this grid shows its star on return.
     if (!favoritesFolder()) {
-        QCoro::Task<> reading = _chargerFavoris();
+        QCoro::Task<> reading = loadFavorites();
         co_await std::move(reading);
         co_return;
     }
@@ -226,11 +228,12 @@ QCoro::Task<> LiveChannelsScreenState::_toggleFav(LiveChannel channel)
             FavoritesService::toggleLive(channel.streamId, channel.name, channel.streamIcon.value_or(QString()));
         co_await std::move(toggling);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("LiveChannels: favori non modifié (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTouch).noquote() << QStringLiteral("LiveChannels: favori non modifié (") + e.what()
+                                            + QStringLiteral(")");
     }
     if (!self)
         co_return;
-    QCoro::Task<> reading = _chargerFavoris();
+    QCoro::Task<> reading = loadFavorites();
     co_await std::move(reading);
 }
 
@@ -243,7 +246,7 @@ void LiveChannelsScreenState::drop(qint64 draggedId, qint64 targetId)
 
 QCoro::Task<> LiveChannelsScreenState::_deposer(QList<LiveChannel> shown, qint64 draggedId, qint64 targetId)
 {
-    std::optional<QList<LiveChannel>> moved = listeApresDepot(shown, draggedId, targetId);
+    std::optional<QList<LiveChannel>> moved = listAfterDrop(shown, draggedId, targetId);
     if (!moved)
         co_return;
     QPointer<LiveChannelsScreenState> self(this);
@@ -259,7 +262,8 @@ QCoro::Task<> LiveChannelsScreenState::_deposer(QList<LiveChannel> shown, qint64
         QCoro::Task<bool> arranging = FavoritesService::ranger(ids);
         saved = co_await std::move(arranging);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("LiveChannels: rangement impossible (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTouch).noquote() << QStringLiteral("LiveChannels: rangement impossible (") + e.what()
+                                            + QStringLiteral(")");
     }
     if (!self || saved)
         co_return;

@@ -33,7 +33,7 @@ FocusScope {
             if (!view || index < 0)
                 return
             if (index === view.depth - 1) {
-                const nav = route.Navigateur.navigateur
+                const nav = route.Navigator.navigator
                 if (nav)
                     nav.popOverlay()
             } else if (index > 0) {
@@ -49,7 +49,7 @@ FocusScope {
     readonly property bool canPop: false
     function popInvoked(didPop) {
         if (!didPop)
-            player.retour()
+            player.goBack()
     }
 
     Rectangle {
@@ -62,7 +62,7 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: player.retour()
+            onClicked: player.goBack()
         }
     }
 

@@ -53,7 +53,7 @@ Popup {
             Layout.fillWidth: true
             text: parent.label
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 16
             font.bold: true
         }
@@ -61,7 +61,7 @@ Popup {
 
     // One choice, a row of a section's model.
     component Choix: TvFocusable {
-        id: choix
+        id: choice
 
         required property int index
         required property string label
@@ -75,8 +75,8 @@ Popup {
         Rectangle {
             implicitHeight: 44
             radius: 10
-            color: choix.selected ? AppTheme.withOpacity(AppTheme.accent, 0.2)
-                                  : AppTheme.withOpacity(AppTheme.texte, 0.06)
+            color: choice.selected ? AppTheme.withOpacity(AppTheme.accent, 0.2)
+                                  : AppTheme.withOpacity(AppTheme.bodyText, 0.06)
 
             RowLayout {
                 anchors.fill: parent
@@ -86,16 +86,16 @@ Popup {
 
                 PlayerIcon {
                     objectName: "mark"
-                    name: choix.selected ? "radio_checked" : "radio_unchecked"
+                    name: choice.selected ? "radio_checked" : "radio_unchecked"
                     size: 20
-                    color: choix.selected ? AppTheme.accent : AppTheme.muted
+                    color: choice.selected ? AppTheme.accent : AppTheme.muted
                 }
                 Text {
                     objectName: "label"
                     Layout.fillWidth: true
-                    text: choix.label
+                    text: choice.label
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 15
                     maximumLineCount: 1
                     elide: Text.ElideRight
@@ -138,7 +138,7 @@ Popup {
 
                     Choix {
                         objectName: "audio" + index
-                        onSelect: trackChoices.choisirAudio(index)
+                        onSelect: trackChoices.chooseAudio(index)
                     }
                 }
 
@@ -156,7 +156,7 @@ Popup {
 
                     Choix {
                         objectName: index === 0 ? "subtitlesOff" : "subtitle" + (index - 1)
-                        onSelect: trackChoices.choisirSousTitres(index)
+                        onSelect: trackChoices.chooseSubtitles(index)
                     }
                 }
             }

@@ -35,12 +35,12 @@ Item {
             contentItem: PlayerIcon {
                 objectName: "speaker"
                 size: 22
-                name: PlayerControls.iconeVolume(PlayerPrefsService.volume)
-                color: AppTheme.texte
+                name: PlayerControls.volumeIcon(PlayerPrefsService.volume)
+                color: AppTheme.bodyText
             }
             background: Rectangle {
                 radius: width / 2
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 opacity: mute.hovered ? 0.12 : 0
             }
         }
@@ -53,12 +53,12 @@ Item {
             from: 0
             to: 100
             value: PlayerPrefsService.volume
-            onMoved: PlayerControls.glisser(value)
+            onMoved: PlayerControls.dragVolume(value)
             onPressedChanged: {
                 if (pressed) {
                     root.dragStart()
                 } else {
-                    PlayerControls.lacher(value)
+                    PlayerControls.releaseVolume(value)
                     root.adjusted()
                 }
             }

@@ -1,6 +1,7 @@
 #include "screens/rating/rating_screen.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "models/store_links.h"
 #include "utils/run_detached.h"
@@ -28,7 +29,7 @@ RatingScreen *RatingScreen::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-QString RatingScreen::texteDePartage(const QString &catalogueText)
+QString RatingScreen::shareText(const QString &catalogueText)
 {
     const QString download = StoreLinks::downloadPage().toString();
     QString text = catalogueText;
@@ -39,7 +40,7 @@ QString RatingScreen::texteDePartage(const QString &catalogueText)
     return text;
 }
 
-std::optional<QRectF> RatingScreen::origineDe(const QQuickItem *view)
+std::optional<QRectF> RatingScreen::originOf(const QQuickItem *view)
 {
     if (!view || !view->window() || view->width() <= 0 || view->height() <= 0)
         return std::nullopt;
@@ -48,7 +49,7 @@ std::optional<QRectF> RatingScreen::origineDe(const QQuickItem *view)
 
 QCoro::Task<> RatingScreen::shareApp(QPointer<QQuickItem> view)
 {
-    ShareRequest request{texteDePartage(AppLocalizations::of(view)->shareAppMessage()), kSubject, origineDe(view)};
+    ShareRequest request{shareText(AppLocalizations::of(view)->shareAppMessage()), kSubject, originOf(view)};
     QString failure;
     try {
         QCoro::Task<> shared = ShareSheet::partager(std::move(request));
@@ -58,7 +59,7 @@ QCoro::Task<> RatingScreen::shareApp(QPointer<QQuickItem> view)
     }
     if (failure.isNull())
         co_return;
-    qWarning().noquote() << QStringLiteral("[Share] Error: ") + failure;
+    qCWarning(lcTouch).noquote() << QStringLiteral("[Share] Error: ") + failure;
     if (view)
         emit instance()->shareFailed(view, QStringLiteral("Erreur de partage: ") + failure);
 }
@@ -69,7 +70,8 @@ QCoro::Task<> RatingScreen::openStore()
         co_return;
     const QUrl page = StoreLinks::playStoreReviewsPage();
     if (!StoreLinks::isOpenable(page) || !QDesktopServices::openUrl(page))
-        qWarning().noquote() << QStringLiteral("openStore fallback failed: ouverture refusée (") + page.host() + QLatin1Char(')');
+        qCWarning(lcTouch).noquote() << QStringLiteral("openStore fallback failed: ouverture refusée (") + page.host()
+                                            + QLatin1Char(')');
 }
 
 void RatingScreen::share(QQuickItem *view)

@@ -7,11 +7,11 @@ import Zuvex
 FocusScope {
     id: root
 
-    property alias series: etat.series
-    readonly property alias etat: etat
+    property alias series: screenState.series
+    readonly property alias screenState: screenState
 
-    SeriesDetailScreenState { id: etat }
-    Component.onCompleted: etat.start()
+    SeriesDetailScreenState { id: screenState }
+    Component.onCompleted: screenState.start()
 
     // A chip or row: OK keys on key-down and taps run `activated`; pointer
     // down highlights it as focus does.
@@ -42,15 +42,15 @@ FocusScope {
     function focusFirst() {
         if (seasonRow.count === 0)
             return
-        if (etat.shownSeason === 0 && seasonRow.itemAtIndex(0))
+        if (screenState.shownSeason === 0 && seasonRow.itemAtIndex(0))
             seasonRow.itemAtIndex(0).forceActiveFocus()
         else if (episodes.count > 0)
             episodes.itemAt(0).forceActiveFocus()
     }
     Connections {
-        target: etat
+        target: screenState
         function onSeasonsStateChanged() {
-            if (etat.seasonsState === "ready")
+            if (screenState.seasonsState === "ready")
                 Qt.callLater(root.focusFirst)
         }
     }
@@ -59,18 +59,18 @@ FocusScope {
         id: page
         anchors.fill: parent
         focus: true
-        loading: etat.seasonsState === "pending"
-        imageUrl: etat.backdropUrl
-        favorite: etat.favorite
-        onToggleFavorite: etat.toggleFav()
+        loading: screenState.seasonsState === "pending"
+        imageUrl: screenState.backdropUrl
+        favorite: screenState.favorite
+        onToggleFavorite: screenState.toggleFav()
 
         Text {
             objectName: "title"
             width: parent.width
-            text: etat.name
+            text: screenState.name
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 24
             font.weight: Font.Black
             wrapMode: Text.Wrap
@@ -78,17 +78,17 @@ FocusScope {
 
         DetailChips {
             width: parent.width
-            chips: etat.chips
+            chips: screenState.chips
         }
 
         Text {
             objectName: "plot"
             width: parent.width
-            visible: etat.plot !== ""
-            text: etat.plot
+            visible: screenState.plot !== ""
+            text: screenState.plot
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
-            color: AppTheme.ficheTexteGris
+            color: AppTheme.sheetGreyText
             font.pixelSize: 15
             lineHeight: 1.5
             wrapMode: Text.Wrap
@@ -97,12 +97,12 @@ FocusScope {
         Loader {
             objectName: "castRow"
             width: parent.width
-            active: etat.seasonsState !== "pending"
+            active: screenState.seasonsState !== "pending"
             sourceComponent: RangeeActeurs {
                 title: L10n.mainCast
-                cast: etat.cast
-                tmdbId: etat.tmdbId
-                workTitle: etat.name
+                cast: screenState.cast
+                tmdbId: screenState.tmdbId
+                workTitle: screenState.name
                 series: true
                 tv: false
                 onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, true, false)
@@ -120,18 +120,18 @@ FocusScope {
             // Room for a focused chip's growth and glow.
             leftMargin: 6
             rightMargin: 6
-            model: etat.seasons
+            model: screenState.seasons
             delegate: Activable {
                 id: chip
                 required property int index
                 required property string label
-                readonly property bool selected: index === etat.shownSeason
+                readonly property bool selected: index === screenState.shownSeason
                 objectName: "season" + index
                 width: chipText.implicitWidth + 36
                 height: 40
                 y: 8
                 scale: lit ? 1.05 : 1
-                onActivated: etat.selectSeason(index)
+                onActivated: screenState.selectSeason(index)
 
                 FocusGlow {
                     anchors.fill: parent
@@ -147,7 +147,7 @@ FocusScope {
                     color: chip.selected ? AppTheme.kindSeries
                          : chip.lit ? AppTheme.withOpacity(AppTheme.kindSeries, 0.3) : AppTheme.darkCard
                     border.width: chip.lit ? 2 : 0
-                    border.color: AppTheme.texte
+                    border.color: AppTheme.bodyText
                     Behavior on color { ColorAnimation { duration: 150 } }
                 }
                 Text {
@@ -155,7 +155,7 @@ FocusScope {
                     anchors.centerIn: parent
                     text: chip.label
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 15
                     font.bold: chip.selected
                 }
@@ -167,7 +167,7 @@ FocusScope {
             spacing: 10
             Repeater {
                 id: episodes
-                model: etat.episodes
+                model: screenState.episodes
                 delegate: Activable {
                     id: episode
                     required property int index
@@ -178,7 +178,7 @@ FocusScope {
                     width: parent ? parent.width : 0
                     height: 64
                     scale: lit ? 1.02 : 1
-                    onActivated: etat.playEpisode(index)
+                    onActivated: screenState.playEpisode(index)
 
                     FocusGlow {
                         anchors.fill: parent
@@ -192,7 +192,7 @@ FocusScope {
                         radius: 10
                         color: episode.lit ? AppTheme.withOpacity(AppTheme.kindSeries, 0.3) : AppTheme.darkCard
                         border.width: episode.lit ? 2 : 0
-                        border.color: AppTheme.texte
+                        border.color: AppTheme.bodyText
                         Behavior on color { ColorAnimation { duration: 150 } }
                     }
                     Rectangle {
@@ -220,7 +220,7 @@ FocusScope {
                             text: episode.label
                             horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 15
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -232,7 +232,7 @@ FocusScope {
                             visible: episode.minutes !== ""
                             text: episode.minutes
                             textFormat: Text.PlainText
-                            color: AppTheme.ficheTexteGris
+                            color: AppTheme.sheetGreyText
                             font.pixelSize: 13
                         }
                     }
@@ -240,7 +240,7 @@ FocusScope {
                         id: playIcon
                         anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                         name: "play_arrow"
-                        color: episode.lit ? AppTheme.texte : AppTheme.accent
+                        color: episode.lit ? AppTheme.bodyText : AppTheme.accent
                     }
                 }
             }

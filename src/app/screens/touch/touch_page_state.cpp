@@ -1,6 +1,6 @@
 #include "screens/touch/touch_page_state.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
 TouchPageState::TouchPageState(QObject *parent)
     : QObject(parent)
@@ -23,11 +23,11 @@ void TouchPageState::setLocaleProvider(QObject *localeProvider)
     emit localeProviderChanged();
 }
 
-void TouchPageState::ouvrirPage(const QString &page, const QVariantMap &props, Opening opening)
+void TouchPageState::openPage(const QString &page, const QVariantMap &props, Opening opening)
 {
     const QUrl url(page);
     emit pageRequested(url, props, opening == Opening::Replace);
-    Navigateur *navigator = m_page ? Navigateur::de(m_page) : nullptr;
+    Navigator *navigator = m_page ? Navigator::of(m_page) : nullptr;
     if (!navigator)
         return;
     if (opening == Opening::Replace)
@@ -36,7 +36,7 @@ void TouchPageState::ouvrirPage(const QString &page, const QVariantMap &props, O
         navigator->pushSlide(url, props);
 }
 
-QVariantMap TouchPageState::avecLocale(QVariantMap props) const
+QVariantMap TouchPageState::withLocale(QVariantMap props) const
 {
     props.insert(QStringLiteral("localeProvider"), QVariant::fromValue(m_localeProvider.data()));
     return props;

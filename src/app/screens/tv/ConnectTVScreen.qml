@@ -8,8 +8,8 @@ import Zuvex
 FocusScope {
     id: root
 
-    readonly property ConnectTVScreenState etat: ConnectTVScreenState {
-        onErreurAAfficher: text => messageBar.remplacer(text, { ton: "erreur", action: "", persistant: false })
+    readonly property ConnectTVScreenState screenState: ConnectTVScreenState {
+        onErrorToShow: text => messageBar.remplacer(text, { ton: "erreur", action: "", persistant: false })
     }
 
     AppBackground {
@@ -72,7 +72,7 @@ FocusScope {
                             Layout.fillWidth: true
                             text: L10n.scanQrInstructions
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 15
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
@@ -85,9 +85,9 @@ FocusScope {
                     objectName: "scanButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 54
-                    visible: root.etat.cameraPresent
-                    enabled: !root.etat.busy
-                    onClicked: root.etat._openScanner(root.Navigateur.navigateur)
+                    visible: root.screenState.cameraPresent
+                    enabled: !root.screenState.busy
+                    onClicked: root.screenState._openScanner(root.Navigator.navigator)
                     contentItem: RowLayout {
                         spacing: 10
                         Item { Layout.fillWidth: true }
@@ -95,33 +95,33 @@ FocusScope {
                             Layout.preferredWidth: 24
                             Layout.preferredHeight: 24
                             name: "qr_code_scanner"
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                         }
                         Text {
                             text: L10n.scanQrCode
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 16
                             font.weight: Font.DemiBold
                         }
                         Item { Layout.fillWidth: true }
                     }
                     background: Rectangle {
-                        radius: AppTheme.boutonRayon
+                        radius: AppTheme.buttonRadius
                         color: AppTheme.accent
                         opacity: scanButton.enabled ? 1 : 0.5
                         border.width: scanButton.activeFocus ? 2 : 0
-                        border.color: AppTheme.texte
+                        border.color: AppTheme.bodyText
                     }
                 }
 
                 Text {
                     objectName: "orEnterCode"
                     Layout.fillWidth: true
-                    visible: root.etat.cameraPresent
+                    visible: root.screenState.cameraPresent
                     text: L10n.orEnterCodeManually
                     textFormat: Text.PlainText
-                    color: AppTheme.textePetit
+                    color: AppTheme.bodySmall
                     font.pixelSize: 14
                     horizontalAlignment: Text.AlignHCenter
                 }
@@ -132,25 +132,25 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 64
                     focus: true
-                    enabled: !root.etat.busy
+                    enabled: !root.screenState.busy
                     horizontalAlignment: TextInput.AlignHCenter
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 26
                     font.bold: true
                     font.letterSpacing: 8
                     selectionColor: AppTheme.accent
-                    selectedTextColor: AppTheme.texte
+                    selectedTextColor: AppTheme.bodyText
                     inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
                     onTextEdited: {
-                        const formatted = root.etat._formatEdit(text)
+                        const formatted = root.screenState._formatEdit(text)
                         if (formatted !== text)
                             text = formatted
                         cursorPosition = text.length
                     }
-                    onAccepted: root.etat._submit()
+                    onAccepted: root.screenState._submit()
                     background: Rectangle {
-                        radius: AppTheme.champRayon
-                        color: AppTheme.champFond
+                        radius: AppTheme.fieldRadius
+                        color: AppTheme.fieldBackground
                         border.width: codeField.activeFocus ? 2 : 1
                         border.color: codeField.activeFocus ? AppTheme.accent
                                                             : AppTheme.withOpacity(AppTheme.outline, 0.2)
@@ -170,10 +170,10 @@ FocusScope {
 
                     // A code put in by the state (a scan) shows in the field.
                     Connections {
-                        target: root.etat
+                        target: root.screenState
                         function onCodeChanged() {
-                            if (codeField.text !== root.etat.code) {
-                                codeField.text = root.etat.code
+                            if (codeField.text !== root.screenState.code) {
+                                codeField.text = root.screenState.code
                                 codeField.cursorPosition = codeField.text.length
                             }
                         }
@@ -185,17 +185,17 @@ FocusScope {
                     objectName: "connectButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 54
-                    enabled: !root.etat.busy
-                    onClicked: root.etat._submit()
-                    Keys.onReturnPressed: root.etat._submit()
-                    Keys.onEnterPressed: root.etat._submit()
+                    enabled: !root.screenState.busy
+                    onClicked: root.screenState._submit()
+                    Keys.onReturnPressed: root.screenState._submit()
+                    Keys.onEnterPressed: root.screenState._submit()
                     contentItem: Item {
                         Text {
                             anchors.centerIn: parent
-                            visible: !root.etat.busy
+                            visible: !root.screenState.busy
                             text: L10n.connectMyTvTitle
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 16
                             font.weight: Font.DemiBold
                         }
@@ -203,16 +203,16 @@ FocusScope {
                             anchors.centerIn: parent
                             width: 22
                             height: 22
-                            visible: root.etat.busy
+                            visible: root.screenState.busy
                             running: visible
-                            palette.dark: AppTheme.texte
+                            palette.dark: AppTheme.bodyText
                         }
                     }
                     background: Rectangle {
-                        radius: AppTheme.boutonRayon
+                        radius: AppTheme.buttonRadius
                         color: AppTheme.statusGood
                         border.width: connectButton.activeFocus ? 2 : 0
-                        border.color: AppTheme.texte
+                        border.color: AppTheme.bodyText
                     }
                 }
             }

@@ -9,13 +9,13 @@ AppBackgroundScaffold {
     id: root
 
     // A property, not a child: the page's one child is its content.
-    readonly property TvHiddenCategoriesScreenState etat: TvHiddenCategoriesScreenState {}
+    readonly property TvHiddenCategoriesScreenState screenState: TvHiddenCategoriesScreenState {}
 
     function close() {
-        root.Navigateur.navigateur.pop()
+        root.Navigator.navigator.pop()
     }
 
-    Component.onCompleted: root.etat.start()
+    Component.onCompleted: root.screenState.start()
 
     FocusScope {
         anchors.fill: parent
@@ -57,7 +57,7 @@ AppBackgroundScaffold {
                         horizontalAlignment: Text.AlignLeft
                         text: L10n.hiddenCategoriesHint
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 14
                         wrapMode: Text.WordWrap
                     }
@@ -67,7 +67,7 @@ AppBackgroundScaffold {
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                visible: root.etat.loading
+                visible: root.screenState.loading
 
                 IndicateurChargement {
                     objectName: "spinner"
@@ -78,18 +78,18 @@ AppBackgroundScaffold {
 
             TvTabsRow {
                 objectName: "tabs"
-                visible: !root.etat.loading
-                selectedIndex: root.etat.tabIndex
+                visible: !root.screenState.loading
+                selectedIndex: root.screenState.tabIndex
                 labels: [L10n.direct, L10n.movies, L10n.series]
-                counts: root.etat.counts
+                counts: root.screenState.counts
                 colors: [AppTheme.kindLive, AppTheme.kindMovies, AppTheme.kindSeries]
-                onTabSelected: (index) => root.etat.tabIndex = index
+                onTabSelected: (index) => root.screenState.tabIndex = index
             }
 
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                visible: !root.etat.loading
+                visible: !root.screenState.loading
 
                 Text {
                     objectName: "noResults"
@@ -97,31 +97,31 @@ AppBackgroundScaffold {
                     visible: list.count === 0
                     text: L10n.noResults
                     textFormat: Text.PlainText
-                    color: AppTheme.textePetit
+                    color: AppTheme.bodySmall
                     font.pixelSize: 16
                 }
 
                 ListView {
                     id: list
-                    objectName: root.etat.listKey
+                    objectName: root.screenState.listKey
                     anchors.fill: parent
                     clip: true
                     spacing: 8
-                    model: root.etat.rows
+                    model: root.screenState.rows
                     // The focus kit moves between the rows and centres the
                     // focused one; the list's own arrows would start from its
                     // current row, which the focus kit does not move.
                     keyNavigationEnabled: false
                     // A fresh list per tab: back to its top.
                     Connections {
-                        target: root.etat
+                        target: root.screenState
                         function onTabIndexChanged() { list.positionViewAtBeginning() }
                     }
 
                     delegate: CategoryRow {
                         width: ListView.view.width
-                        accent: root.etat.accent
-                        onToggled: (row) => root.etat.toggle(row)
+                        accent: root.screenState.accent
+                        onToggled: (row) => root.screenState.toggle(row)
                     }
                 }
             }
@@ -165,7 +165,7 @@ AppBackgroundScaffold {
             radius: 12
             color: row.focused ? AppTheme.withOpacity(row.accent, 0.25) : AppTheme.darkCard
             border.width: row.focused ? 2 : 0
-            border.color: AppTheme.texte
+            border.color: AppTheme.bodyText
             Behavior on color { ColorAnimation { duration: 150 } }
         }
 
@@ -180,7 +180,7 @@ AppBackgroundScaffold {
                 Layout.preferredWidth: 22
                 Layout.preferredHeight: 22
                 name: row.shown ? "eye" : "eyeOff"
-                color: row.focused ? AppTheme.texte : (row.shown ? row.accent : AppTheme.muted)
+                color: row.focused ? AppTheme.bodyText : (row.shown ? row.accent : AppTheme.muted)
             }
             Text {
                 objectName: "name"
@@ -188,7 +188,7 @@ AppBackgroundScaffold {
                 horizontalAlignment: Text.AlignLeft
                 text: row.name
                 textFormat: Text.PlainText
-                color: row.focused || row.shown ? AppTheme.texte : AppTheme.muted
+                color: row.focused || row.shown ? AppTheme.bodyText : AppTheme.muted
                 font.pixelSize: 16
                 font.weight: row.focused ? Font.Bold : Font.DemiBold
                 font.strikeout: !row.shown

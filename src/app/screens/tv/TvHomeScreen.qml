@@ -17,26 +17,26 @@ FocusScope {
     // Built again for a language just chosen (on the settings): the settings
     // start on their language tile.
     property bool startOnLanguage: false
-    readonly property alias etat: etat
+    readonly property alias screenState: screenState
     readonly property alias menuNode: menuNode
     readonly property bool canPop: false
 
     function popInvoked(didPop) {
         if (!didPop)
-            etat.backRefused()
+            screenState.backRefused()
     }
 
     TvHomeScreenState {
-        id: etat
+        id: screenState
         onMenuFocusRequested: menuNode.requestFocus()
-        onExitRequested: SortieApplication.confirmerSortie(root)
+        onExitRequested: AppExit.confirmerSortie(root)
         // A section that shows another one (the welcome's cards) held the
         // focus, which the hidden section would keep where no one sees it:
         // the section shown takes it. From the sidebar the focus stays there.
         onCurrentTabChanged: {
             for (let item = root.Window.activeFocusItem; item; item = item.parent) {
                 if (item === sections) {
-                    sectionHosts.itemAt(etat.currentTab).forceActiveFocus()
+                    sectionHosts.itemAt(screenState.currentTab).forceActiveFocus()
                     return
                 }
             }
@@ -46,8 +46,8 @@ FocusScope {
     Component.onCompleted: {
         // Kept as it was given: the router forgets its reason once loaded.
         startOnLanguage = startOnLanguage
-        etat._switchTo(initialTab)
-        etat.start()
+        screenState._switchTo(initialTab)
+        screenState.start()
     }
 
     FocusNode {
@@ -72,7 +72,7 @@ FocusScope {
             implicitWidth: 126
             implicitHeight: 44
             radius: 10
-            color: tile.selected ? AppTheme.withOpacity(AppTheme.texte, 0.12) : "transparent"
+            color: tile.selected ? AppTheme.withOpacity(AppTheme.bodyText, 0.12) : "transparent"
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -87,7 +87,7 @@ FocusScope {
                     width: 20
                     height: 20
                     name: tile.modelData.icon
-                    color: tile.selected ? tile.modelData.colour : AppTheme.textePetit
+                    color: tile.selected ? tile.modelData.colour : AppTheme.bodySmall
                 }
 
                 Text {
@@ -96,7 +96,7 @@ FocusScope {
                     text: L10n.current.message(tile.modelData.labelKey)
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
-                    color: tile.selected ? AppTheme.texte : AppTheme.textePetit
+                    color: tile.selected ? AppTheme.bodyText : AppTheme.bodySmall
                     font.pixelSize: 14
                     font.weight: tile.selected ? Font.Bold : Font.Medium
                     // A long label ("Paramètres" in bold) gets a little
@@ -128,7 +128,7 @@ FocusScope {
                     anchors.right: parent.right
                     width: 1
                     height: parent.height
-                    color: AppTheme.withOpacity(AppTheme.texte, 0.08)
+                    color: AppTheme.withOpacity(AppTheme.bodyText, 0.08)
                 }
 
                 ColumnLayout {
@@ -166,11 +166,11 @@ FocusScope {
                         objectName: "playlistName"
                         Layout.fillWidth: true
                         Layout.bottomMargin: 14
-                        text: etat.playlistName
+                        text: screenState.playlistName
                         // Along the reading side, whatever the name's script.
                         horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
-                        color: AppTheme.textePetit
+                        color: AppTheme.bodySmall
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
@@ -178,10 +178,10 @@ FocusScope {
                     }
 
                     Repeater {
-                        model: etat.sections
+                        model: screenState.sections
 
                         SidebarTile {
-                            homeState: etat
+                            homeState: screenState
                             autofocus: index === 0
                             focusNode: index === 0 ? menuNode : null
                         }
@@ -209,11 +209,11 @@ FocusScope {
                 objectName: "sections"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                currentIndex: etat.currentTab
+                currentIndex: screenState.currentTab
 
                 Repeater {
                     id: sectionHosts
-                    model: etat.sections
+                    model: screenState.sections
 
                     Loader {
                         id: sectionHost
@@ -222,12 +222,12 @@ FocusScope {
                         required property var modelData
 
                         objectName: "section" + index
-                        sourceComponent: modelData.ownStack ? pileOnglet : direct
+                        sourceComponent: modelData.ownStack ? tabStack : direct
 
                         Component {
-                            id: pileOnglet
+                            id: tabStack
                             PileOnglet {
-                                etat: root.etat
+                                screenState: root.screenState
                                 tab: sectionHost.index
                                 section: sectionHost.modelData
                                 localeProvider: root.localeProvider
@@ -237,7 +237,7 @@ FocusScope {
                         Component {
                             id: direct
                             TvSectionContent {
-                                etat: root.etat
+                                screenState: root.screenState
                                 tab: sectionHost.index
                                 section: sectionHost.modelData
                                 localeProvider: root.localeProvider

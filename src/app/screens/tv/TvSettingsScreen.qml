@@ -9,20 +9,20 @@ FocusScope {
     id: root
 
     required property QtObject localeProvider
-    readonly property alias etat: etat
+    readonly property alias screenState: screenState
     // Built again for a language just chosen: the focus starts on the
     // language tile, where the user was, rather than on the sign-out tile.
     property bool startOnLanguage: false
 
     TvSettingsScreenState {
-        id: etat
+        id: screenState
         localeProvider: root.localeProvider
         onConfirmingChanged: if (confirming) dialog.open()
-        onSignedOut: root.Navigateur.navigateur.remplacerTout("qrc:/Zuvex/frame/TVRouter.qml",
+        onSignedOut: root.Navigator.navigator.replaceAll("qrc:/Zuvex/frame/TVRouter.qml",
                                                                {localeProvider: root.localeProvider})
     }
 
-    Component.onCompleted: etat.start()
+    Component.onCompleted: screenState.start()
 
     function ensureVisible(item) {
         const y = item.mapToItem(flick.contentItem, 0, 0).y
@@ -42,7 +42,7 @@ FocusScope {
         Layout.fillWidth: true
         implicitHeight: infoRow.implicitHeight + 32
         radius: 12
-        color: AppTheme.withOpacity(AppTheme.texte, 0.05)
+        color: AppTheme.withOpacity(AppTheme.bodyText, 0.05)
 
         RowLayout {
             id: infoRow
@@ -71,7 +71,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignLeft
                     text: card.label
                     textFormat: Text.PlainText
-                    color: AppTheme.textePetit
+                    color: AppTheme.bodySmall
                     font.pixelSize: 12
                     font.bold: true
                     elide: Text.ElideRight
@@ -82,7 +82,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignLeft
                     text: card.value === "" ? "—" : card.value
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 16
                     elide: Text.ElideRight
                 }
@@ -98,7 +98,7 @@ FocusScope {
         property string title
         property string subtitle
         property string trailing: "chevron"
-        property color trailingColour: AppTheme.textePetit
+        property color trailingColour: AppTheme.bodySmall
 
         Layout.fillWidth: true
         focusScale: 1.05
@@ -139,7 +139,7 @@ FocusScope {
                         horizontalAlignment: Text.AlignLeft
                         text: tile.title
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 17
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
@@ -151,7 +151,7 @@ FocusScope {
                         visible: tile.subtitle !== ""
                         text: tile.subtitle
                         textFormat: Text.PlainText
-                        color: AppTheme.textePetit
+                        color: AppTheme.bodySmall
                         font.pixelSize: 13
                         elide: Text.ElideRight
                     }
@@ -174,12 +174,12 @@ FocusScope {
         id: flick
         anchors.fill: parent
         anchors.margins: 12
-        contentHeight: colonne.implicitHeight + 40
+        contentHeight: column.implicitHeight + 40
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         ColumnLayout {
-            id: colonne
+            id: column
             anchors.left: parent.left
             anchors.leftMargin: 20
             y: 20
@@ -193,7 +193,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignLeft
                 text: L10n.settings
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pointSize: 26
                 font.bold: true
             }
@@ -202,22 +202,22 @@ FocusScope {
                 objectName: "accountCard"
                 icon: "account"
                 label: L10n.tvAccountConnected
-                value: etat.accountText
+                value: screenState.accountText
             }
 
             Tile {
                 objectName: "disconnectTile"
                 autofocus: !root.startOnLanguage
                 icon: "logout"
-                tint: AppTheme.erreur
+                tint: AppTheme.errorColor
                 title: L10n.tvDisconnectThisTv
-                onSelect: etat._confirmDisconnect()
+                onSelect: screenState._confirmDisconnect()
             }
 
             SubscriptionCard {
                 objectName: "subscriptionCard"
                 Layout.fillWidth: true
-                visible: etat.hasClient
+                visible: screenState.hasClient
                 tv: true
             }
 
@@ -226,7 +226,7 @@ FocusScope {
                 icon: "eyeOff"
                 tint: AppTheme.kindLive
                 title: L10n.hiddenCategories
-                onSelect: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvHiddenCategoriesScreen.qml")
+                onSelect: root.Navigator.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvHiddenCategoriesScreen.qml")
             }
 
             Tile {
@@ -234,10 +234,10 @@ FocusScope {
                 icon: "chip"
                 tint: AppTheme.statusGood
                 title: L10n.hwDecodingTitle
-                subtitle: L10n.current.message(etat.hardwareDecodingKey)
-                trailing: etat.hardwareDecoding ? "switchOn" : "switchOff"
-                trailingColour: etat.hardwareDecoding ? AppTheme.gold : AppTheme.muted
-                onSelect: etat.toggleHardwareDecoding()
+                subtitle: L10n.current.message(screenState.hardwareDecodingKey)
+                trailing: screenState.hardwareDecoding ? "switchOn" : "switchOff"
+                trailingColour: screenState.hardwareDecoding ? AppTheme.gold : AppTheme.muted
+                onSelect: screenState.toggleHardwareDecoding()
             }
 
             Tile {
@@ -246,8 +246,8 @@ FocusScope {
                 icon: "language"
                 tint: AppTheme.gold
                 title: L10n.tvLanguage
-                subtitle: etat.languageName
-                onSelect: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvLanguageScreen.qml",
+                subtitle: screenState.languageName
+                onSelect: root.Navigator.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvLanguageScreen.qml",
                                                                {localeProvider: root.localeProvider})
             }
 
@@ -255,7 +255,7 @@ FocusScope {
                 objectName: "versionCard"
                 icon: "info"
                 label: L10n.tvAppVersion
-                value: etat.versionText
+                value: screenState.versionText
             }
         }
     }
@@ -278,7 +278,7 @@ FocusScope {
         padding: 24
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onAboutToShow: answer = false
-        onClosed: etat.answerConfirmation(answer)
+        onClosed: screenState.answerConfirmation(answer)
 
         background: Rectangle {
             color: AppTheme.darkCard
@@ -333,7 +333,7 @@ FocusScope {
                     Layout.fillWidth: true
                     text: L10n.tvDisconnectConfirmTitle
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 22
                     font.bold: true
                     wrapMode: Text.WordWrap
@@ -342,7 +342,7 @@ FocusScope {
                     Layout.fillWidth: true
                     text: L10n.tvDisconnectConfirmBody
                     textFormat: Text.PlainText
-                    color: AppTheme.textePetit
+                    color: AppTheme.bodySmall
                     font.pixelSize: 15
                     wrapMode: Text.WordWrap
                 }
@@ -353,13 +353,13 @@ FocusScope {
                     DialogButton {
                         objectName: "disconnectCancel"
                         focus: true
-                        tint: AppTheme.textePetit
+                        tint: AppTheme.bodySmall
                         text: L10n.tvCancel
                         onClicked: dialog.answerWith(false)
                     }
                     DialogButton {
                         objectName: "disconnectConfirm"
-                        tint: AppTheme.erreur
+                        tint: AppTheme.errorColor
                         text: L10n.tvDisconnectThisTv
                         onClicked: dialog.answerWith(true)
                     }

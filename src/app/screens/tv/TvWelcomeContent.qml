@@ -11,14 +11,14 @@ FocusScope {
 
     // Shows another section of the home (tab number).
     property var switchTo
-    readonly property alias etat: etat
+    readonly property alias screenState: screenState
     readonly property alias flick: flick
 
-    TvWelcomeContentState { id: etat }
-    Component.onCompleted: etat.start()
+    TvWelcomeContentState { id: screenState }
+    Component.onCompleted: screenState.start()
 
     function openPage(page, model, row) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (nav)
             nav.pushSlide(page, { source: model, row: row })
     }
@@ -74,7 +74,7 @@ FocusScope {
                 anchors { top: picture.bottom; left: parent.left; right: parent.right; margins: 4 }
                 text: card.label
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 horizontalAlignment: Text.AlignHCenter
@@ -135,12 +135,12 @@ FocusScope {
     Flickable {
         id: flick
         anchors.fill: parent
-        contentHeight: colonne.implicitHeight + 48 + 160
+        contentHeight: column.implicitHeight + 48 + 160
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         ColumnLayout {
-            id: colonne
+            id: column
             x: 48
             y: 48
             width: flick.width - 96
@@ -159,7 +159,7 @@ FocusScope {
                         text: L10n.tvHomeWelcome
                         horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 36
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -169,7 +169,7 @@ FocusScope {
                         text: L10n.tvHomeSubtitle
                         horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
-                        color: AppTheme.textePetit
+                        color: AppTheme.bodySmall
                         font.pixelSize: 18
                         wrapMode: Text.Wrap
                     }
@@ -184,7 +184,7 @@ FocusScope {
                 spacing: 24
 
                 CarteSection {
-                    objectName: "carteLive"
+                    objectName: "liveCard"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     large: true
@@ -192,13 +192,13 @@ FocusScope {
                     title: L10n.tvCardLiveTitle
                     subtitle: L10n.tvCardLiveSub
                     description: L10n.tvCardLiveDesc
-                    color: AppTheme.carteLive
+                    color: AppTheme.cardLive
                     watermarkIcon: "live"
                     autofocus: true
                     onTap: root.switchTo(1)
                 }
                 CarteSection {
-                    objectName: "carteMovies"
+                    objectName: "moviesCard"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     large: true
@@ -206,12 +206,12 @@ FocusScope {
                     title: L10n.tvCardMoviesTitle
                     subtitle: L10n.tvCardMoviesSub
                     description: L10n.tvCardMoviesDesc
-                    color: AppTheme.carteMovies
+                    color: AppTheme.cardMovies
                     watermarkIcon: "movie"
                     onTap: root.switchTo(2)
                 }
                 CarteSection {
-                    objectName: "carteSeries"
+                    objectName: "seriesCard"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     large: true
@@ -219,7 +219,7 @@ FocusScope {
                     title: L10n.tvCardSeriesTitle
                     subtitle: L10n.tvCardSeriesSub
                     description: L10n.tvCardSeriesDesc
-                    color: AppTheme.carteSeries
+                    color: AppTheme.cardSeries
                     watermarkIcon: "tv"
                     onTap: root.switchTo(3)
                 }
@@ -227,10 +227,10 @@ FocusScope {
 
             FavSection {
                 objectName: "rowChannels"
-                visible: !etat.loading && etat.channelCount > 0
+                visible: !screenState.loading && screenState.channelCount > 0
                 title: L10n.myFavorites + " • " + L10n.direct
                 tint: AppTheme.kindLive
-                model: etat.channels
+                model: screenState.channels
                 delegate: FavCard {
                     required property int index
                     required property string name
@@ -241,16 +241,16 @@ FocusScope {
                     tint: AppTheme.kindLive
                     placeholderIcon: "tv"
                     contain: true
-                    onSelect: etat.openLive(index)
+                    onSelect: screenState.openLive(index)
                 }
             }
 
             FavSection {
                 objectName: "rowFilms"
-                visible: !etat.loading && etat.filmCount > 0
+                visible: !screenState.loading && screenState.filmCount > 0
                 title: L10n.myFavorites + " • " + L10n.movies
                 tint: AppTheme.kindMovies
-                model: etat.films
+                model: screenState.films
                 delegate: FavCard {
                     required property int index
                     required property string title
@@ -260,16 +260,16 @@ FocusScope {
                     pictureUrl: imageUrl
                     tint: AppTheme.kindMovies
                     placeholderIcon: "movie"
-                    onSelect: root.openPage("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", etat.films, index)
+                    onSelect: root.openPage("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", screenState.films, index)
                 }
             }
 
             FavSection {
                 objectName: "rowSeries"
-                visible: !etat.loading && etat.seriesCount > 0
+                visible: !screenState.loading && screenState.seriesCount > 0
                 title: L10n.myFavorites + " • " + L10n.series
                 tint: AppTheme.kindSeries
-                model: etat.seriesList
+                model: screenState.seriesList
                 delegate: FavCard {
                     required property int index
                     required property string title
@@ -279,7 +279,7 @@ FocusScope {
                     pictureUrl: imageUrl
                     tint: AppTheme.kindSeries
                     placeholderIcon: "tv"
-                    onSelect: root.openPage("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", etat.seriesList, index)
+                    onSelect: root.openPage("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", screenState.seriesList, index)
                 }
             }
         }

@@ -1,10 +1,11 @@
 #include "screens/tv/tv_catalogue_screen.h"
 
+#include "frame/log_categories.h"
 #include "widgets/catalog_search_field_state.h"
 
 #include "core/errors.h"
 #include "frame/bench_marks.h"
-#include "frame/demarrage.h"
+#include "frame/startup.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
@@ -48,7 +49,7 @@ int singleDifference(const QList<XtCategory> &before, const QList<XtCategory> &a
 
 } // namespace
 
-void CategoryCardsModel::setCards(QList<XtCategory> cards, std::shared_ptr<const ApercusDossiers> previews)
+void CategoryCardsModel::setCards(QList<XtCategory> cards, std::shared_ptr<const FolderPreviews> previews)
 {
     if (cards == m_cards) {
         // Only the previews arrived: the cards stay, and so do their focus
@@ -205,13 +206,13 @@ QCoro::Task<> TvCatalogueScreenState::_setUp()
             &TvCatalogueScreenState::_surFavoris);
     connect(CatalogSortService::instance(), &CatalogSortService::modeChanged, this, &TvCatalogueScreenState::rebuild);
     connect(PlaybackProgressNotifier::instance(), &PlaybackProgressNotifier::changed, this,
-            &TvCatalogueScreenState::_surAvancement);
+            &TvCatalogueScreenState::handleProgressChange);
     connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
         emit fullListChanged();
         rebuildPosters();
     });
-    runDetached(_chargerTout());
-    runDetached(_chargerCategories());
+    runDetached(loadAll());
+    runDetached(loadCategories());
     runDetached(_loadHidden());
     co_await _chargerAvancement();
 }
@@ -235,15 +236,16 @@ QCoro::Task<> TvCatalogueScreenState::_confirmHideCategory(QString categoryId)
                                           : HiddenCategoriesService::toggleMovies(categoryId);
         co_await std::move(toggling);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvCatalogue: catégorie non masquée (") + errorText(e) + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvCatalogue: catégorie non masquée (") + errorText(e)
+                                         + QStringLiteral(")");
     }
 }
 
-QCoro::Task<> TvCatalogueScreenState::_chargerTout()
+QCoro::Task<> TvCatalogueScreenState::loadAll()
 {
     QPointer<TvCatalogueScreenState> self(this);
     ContentProvider *catalogue = ContentProvider::instance();
-    std::shared_ptr<const ApercusDossiers> previews;
+    std::shared_ptr<const FolderPreviews> previews;
     try {
         if (series()) {
             QCoro::Task<SharedList<Series>> loading = catalogue->loadAllSeries();
@@ -270,15 +272,15 @@ QCoro::Task<> TvCatalogueScreenState::_chargerTout()
 
 void TvCatalogueScreenState::loadFullList()
 {
-    runDetached(_chargerTout());
+    runDetached(loadAll());
 }
 
-void TvCatalogueScreenState::lierRecherche(QObject *field)
+void TvCatalogueScreenState::bindSearch(QObject *field)
 {
-    CatalogSearchFieldState::lierChargement(field, this, &TvCatalogueScreenState::_chargerTout);
+    CatalogSearchFieldState::lierChargement(field, this, &TvCatalogueScreenState::loadAll);
 }
 
-QCoro::Task<> TvCatalogueScreenState::_chargerCategories()
+QCoro::Task<> TvCatalogueScreenState::loadCategories()
 {
     QPointer<TvCatalogueScreenState> self(this);
     ContentProvider *catalogue = ContentProvider::instance();
@@ -327,7 +329,7 @@ QCoro::Task<> TvCatalogueScreenState::_chargerAvancement()
     self->m_posters.setProgress(self->m_progress);
 }
 
-void TvCatalogueScreenState::_surAvancement()
+void TvCatalogueScreenState::handleProgressChange()
 {
     // A change during a reading is read once more after it, whatever the
     // number of changes meanwhile.
@@ -335,10 +337,10 @@ void TvCatalogueScreenState::_surAvancement()
         m_progressAgain = true;
         return;
     }
-    runDetached(_relireAvancement());
+    runDetached(reloadProgress());
 }
 
-QCoro::Task<> TvCatalogueScreenState::_relireAvancement()
+QCoro::Task<> TvCatalogueScreenState::reloadProgress()
 {
     QPointer<TvCatalogueScreenState> self(this);
     m_progressReading = true;
@@ -376,10 +378,10 @@ void TvCatalogueScreenState::selectCategory(int row)
     m_filterText.clear();
     m_ouverture.start();
     emit viewChanged();
-    runDetached(_chargerElements());
+    runDetached(loadItems());
 }
 
-QCoro::Task<> TvCatalogueScreenState::_chargerElements()
+QCoro::Task<> TvCatalogueScreenState::loadItems()
 {
     QPointer<TvCatalogueScreenState> self(this);
     if (!m_selected)
@@ -405,10 +407,10 @@ QCoro::Task<> TvCatalogueScreenState::_chargerElements()
     rebuildPosters();
     // For benchmarks: from the opening to the first frame with the posters.
     if (window() && ouverture.isValid()) {
-        Demarrage::apresProchaineFrame(window(), [ouverture, count = m_posters.count()] {
-            qDebug().noquote() << QStringLiteral("ZUVEX_PERF: categorie_affiches_ms=%1 affiches=%2")
-                                      .arg(ouverture.elapsed())
-                                      .arg(count);
+        Startup::afterNextFrame(window(), [ouverture, count = m_posters.count()] {
+            qCDebug(lcTv).noquote() << QStringLiteral("ZUVEX_PERF: categorie_affiches_ms=%1 affiches=%2")
+                                           .arg(ouverture.elapsed())
+                                           .arg(count);
         });
         BenchMarks::watchPosterPictures(window(), ouverture);
     }
@@ -430,7 +432,7 @@ void TvCatalogueScreenState::backToCategories()
 void TvCatalogueScreenState::_surFavoris()
 {
     if (m_started && favoritesOpen())
-        runDetached(_chargerElements());
+        runDetached(loadItems());
 }
 
 QStringList TvCatalogueScreenState::suggestions(const QString &query) const

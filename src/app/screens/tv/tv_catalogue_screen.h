@@ -28,7 +28,7 @@ public:
     enum Role { CategoryIdRole = Qt::UserRole + 1, NameRole, IsFavoritesRole, PreviewsRole };
 
     explicit CategoryCardsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
-    void setCards(QList<XtCategory> cards, std::shared_ptr<const ApercusDossiers> previews);
+    void setCards(QList<XtCategory> cards, std::shared_ptr<const FolderPreviews> previews);
     const QList<XtCategory> &cards() const { return m_cards; }
     int count() const { return int(m_cards.size()); }
     Q_INVOKABLE int rowOf(const QString &categoryId) const;
@@ -42,7 +42,7 @@ signals:
 
 private:
     QList<XtCategory> m_cards;
-    std::shared_ptr<const ApercusDossiers> m_previews;
+    std::shared_ptr<const FolderPreviews> m_previews;
 };
 
 // The state of the TV films tab and of its twin, the series tab: category
@@ -114,7 +114,7 @@ public:
     // Makes `field` (a CatalogSearchFieldState) load the full list through
     // this state and wait for it, so the read-only box shows its loading
     // state until the list is there.
-    Q_INVOKABLE void lierRecherche(QObject *field);
+    Q_INVOKABLE void bindSearch(QObject *field);
     // Title suggestions of the search (whole kind) or of the filter (open
     // category).
     Q_INVOKABLE QStringList suggestions(const QString &query) const;
@@ -123,14 +123,14 @@ public:
     Q_INVOKABLE void hideCategory(int row);
 
     QCoro::Task<> _setUp();
-    QCoro::Task<> _chargerCategories();
-    QCoro::Task<> _chargerTout();
+    QCoro::Task<> loadCategories();
+    QCoro::Task<> loadAll();
     QCoro::Task<> _loadHidden();
     QCoro::Task<> _chargerAvancement();
     // Stored positions changed (a player saved or closed, a sync pulled):
     // the watched fractions are read again, one reading at a time.
-    void _surAvancement();
-    QCoro::Task<> _chargerElements();
+    void handleProgressChange();
+    QCoro::Task<> loadItems();
     QCoro::Task<> _confirmHideCategory(QString categoryId);
     void _surFavoris();
     void rebuild();
@@ -148,7 +148,7 @@ protected:
 private:
     void rebuildCards();
     void rebuildPosters();
-    QCoro::Task<> _relireAvancement();
+    QCoro::Task<> reloadProgress();
 
     Kind m_kind;
     bool m_active = false;
@@ -167,7 +167,7 @@ private:
     QSet<QString> m_hidden;
     QString m_searchText;
     QString m_filterText;
-    std::shared_ptr<const ApercusDossiers> m_previews;
+    std::shared_ptr<const FolderPreviews> m_previews;
     QHash<qint64, double> m_progress;
     bool m_progressReading = false;
     bool m_progressAgain = false;

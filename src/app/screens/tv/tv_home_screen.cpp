@@ -3,7 +3,8 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "frame/app_theme.h"
-#include "frame/navigateur.h"
+#include "frame/log_categories.h"
+#include "frame/navigator.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"
 #include "services/favorites_service.h"
@@ -108,7 +109,7 @@ QVariantList TvHomeScreenState::sections()
         entry.insert(QStringLiteral("labelKey"), QLatin1String(s.labelKey));
         entry.insert(QStringLiteral("icon"), QLatin1String(s.icon));
         // An entry without a colour shows its icon in the text colour.
-        entry.insert(QStringLiteral("colour"), s.colour ? s.colour() : AppTheme::texte());
+        entry.insert(QStringLiteral("colour"), s.colour ? s.colour() : AppTheme::bodyText());
         entry.insert(QStringLiteral("page"), QUrl(QStringLiteral("qrc:/Zuvex/") + QLatin1String(s.page)));
         entry.insert(QStringLiteral("ownStack"), s.ownStack);
         entry.insert(QStringLiteral("given"), givenName(s.given));
@@ -148,7 +149,7 @@ void TvHomeScreenState::setSectionItem(int tab, QObject *item)
         m_sectionItems[size_t(tab)] = item;
 }
 
-void TvHomeScreenState::setSectionNavigator(int tab, Navigateur *navigateur)
+void TvHomeScreenState::setSectionNavigator(int tab, Navigator *navigateur)
 {
     if (tab >= 0 && tab < kTabCount)
         m_navigators[size_t(tab)] = navigateur;
@@ -156,7 +157,7 @@ void TvHomeScreenState::setSectionNavigator(int tab, Navigateur *navigateur)
 
 void TvHomeScreenState::backRefused()
 {
-    Navigateur *pile = m_navigators[size_t(m_currentTab)];
+    Navigator *pile = m_navigators[size_t(m_currentTab)];
     if (pile && pile->canPop()) {
         pile->maybePop();
         return;
@@ -200,10 +201,10 @@ QCoro::Task<> TvHomeScreenState::_poserCompteConnu()
         QCoro::Task<std::optional<qint64>> reading = TvDeviceService::compteLocal();
         const std::optional<qint64> account = co_await std::move(reading);
         if (self && account)
-            ContentProvider::instance()->setCompteActif(*account);
+            ContentProvider::instance()->setActiveAccount(*account);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvHome: compte appairé illisible (") + errorText(e) +
-                                    QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvHome: compte appairé illisible (") + errorText(e)
+                                         + QStringLiteral(")");
     }
     // Loading before this point would neither read nor fill the account's
     // disk cache.
@@ -234,9 +235,10 @@ QCoro::Task<> TvHomeScreenState::pass(QPointer<TvHomeScreenState> self)
         QCoro::Task<> body = passBody(guard);
         co_await std::move(body);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("tv-sync: passe interrompue (") + errorTypeName(e) + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("tv-sync: passe interrompue (") + errorTypeName(e)
+                                         + QStringLiteral(")");
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("tv-sync: passe interrompue");
+        qCWarning(lcTv).noquote() << QStringLiteral("tv-sync: passe interrompue");
     }
 }
 
@@ -274,7 +276,7 @@ QCoro::Task<> TvHomeScreenState::passBody(PassGuard guard)
         co_return;
     }
     if (answer->m3uUnsupported) {
-        qInfo().noquote() << QStringLiteral("tv-sync: compte actif en M3U statique, changement ignoré");
+        qCInfo(lcTv).noquote() << QStringLiteral("tv-sync: compte actif en M3U statique, changement ignoré");
         co_return;
     }
     if (!answer->credentials)
@@ -295,8 +297,8 @@ QCoro::Task<> TvHomeScreenState::apply(PassGuard guard, qint64 accountId, Xtream
     if (!guard.holds())
         co_return;
     if (!written) {
-        qWarning().noquote() << QStringLiteral("tv-sync: identifiants non enregistrés, compte ") +
-                                    QString::number(accountId) + QStringLiteral(" non appliqué");
+        qCWarning(lcTv).noquote() << QStringLiteral("tv-sync: identifiants non enregistrés, compte ")
+                                         + QString::number(accountId) + QStringLiteral(" non appliqué");
         co_return;
     }
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
@@ -316,11 +318,11 @@ QCoro::Task<> TvHomeScreenState::apply(PassGuard guard, qint64 accountId, Xtream
     if (!guard.holds())
         co_return;
 
-    catalogue->setCompteActif(accountId);
+    catalogue->setActiveAccount(accountId);
     catalogue->setCredentials(credentials);
     guard.home->rebuildSections();
-    qInfo().noquote() << QStringLiteral("tv-sync: compte ") + QString::number(accountId) +
-                             QStringLiteral(" appliqué, listes rechargées");
+    qCInfo(lcTv).noquote() << QStringLiteral("tv-sync: compte ") + QString::number(accountId)
+                                  + QStringLiteral(" appliqué, listes rechargées");
 
     QCoro::Task<> data = _synchroniserDonnees();
     co_await std::move(data);

@@ -1,6 +1,7 @@
 #include "screens/tv/tv_live_screen.h"
 
 #include "core/nom_chaine.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
@@ -95,8 +96,8 @@ void TvLiveScreenState::start()
     if (m_started)
         return;
     m_started = true;
-    runDetached(_chargerToutLive());
-    runDetached(_chargerCategories());
+    runDetached(fetchAllLive());
+    runDetached(loadCategories());
     runDetached(_loadHidden());
     runDetached(_loadFavorites());
     connect(HiddenCategoriesService::instance(), &HiddenCategoriesService::revisionChanged, this,
@@ -107,14 +108,14 @@ void TvLiveScreenState::start()
     // The complete list arriving (or going with an account change) makes
     // the search ready and changes its results.
     connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
-        preparerIndexNoms(ContentProvider::instance()->liveRecherche(), nameOf);
+        prepareNameIndex(ContentProvider::instance()->liveRecherche(), nameOf);
         emit searchReadyChanged();
         if (view() == QStringLiteral("results"))
             rebuildChannels();
     });
 }
 
-QCoro::Task<> TvLiveScreenState::_chargerToutLive()
+QCoro::Task<> TvLiveScreenState::fetchAllLive()
 {
     QPointer<TvLiveScreenState> self(this);
     try {
@@ -123,7 +124,7 @@ QCoro::Task<> TvLiveScreenState::_chargerToutLive()
         if (!self)
             co_return;
         m_categoriesModel.setPreviews(previewsByCategory(all));
-        preparerIndexNoms(ContentProvider::instance()->liveRecherche(), nameOf);
+        prepareNameIndex(ContentProvider::instance()->liveRecherche(), nameOf);
         emit searchReadyChanged();
         rebuild();
     } catch (...) {
@@ -133,15 +134,15 @@ QCoro::Task<> TvLiveScreenState::_chargerToutLive()
 
 void TvLiveScreenState::loadAllLive()
 {
-    runDetached(_chargerToutLive());
+    runDetached(fetchAllLive());
 }
 
-void TvLiveScreenState::lierRecherche(QObject *field)
+void TvLiveScreenState::bindSearch(QObject *field)
 {
-    CatalogSearchFieldState::lierChargement(field, this, &TvLiveScreenState::_chargerToutLive);
+    CatalogSearchFieldState::lierChargement(field, this, &TvLiveScreenState::fetchAllLive);
 }
 
-QCoro::Task<> TvLiveScreenState::_chargerCategories()
+QCoro::Task<> TvLiveScreenState::loadCategories()
 {
     QPointer<TvLiveScreenState> self(this);
     m_categoriesLoading = true;
@@ -172,8 +173,8 @@ QCoro::Task<> TvLiveScreenState::_loadHidden()
         m_hidden = std::move(hidden);
         rebuildCategories();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: catégories masquées illisibles (") + e.what() +
-                                    QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: catégories masquées illisibles (") + e.what()
+                                         + QStringLiteral(")");
     }
 }
 
@@ -185,7 +186,7 @@ QCoro::Task<> TvLiveScreenState::_loadFavorites()
         QCoro::Task<QList<qint64>> reading = FavoritesService::getLiveIds();
         ids = co_await std::move(reading);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: favoris illisibles (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: favoris illisibles (") + e.what() + QStringLiteral(")");
         co_return;
     }
     if (!self)
@@ -263,10 +264,10 @@ void TvLiveScreenState::selectCategory(int row)
         emit filterTextChanged();
     }
     emit viewChanged();
-    runDetached(_chargerChaines(category));
+    runDetached(loadChannels(category));
 }
 
-QCoro::Task<> TvLiveScreenState::_chargerChaines(XtCategory category)
+QCoro::Task<> TvLiveScreenState::loadChannels(XtCategory category)
 {
     QPointer<TvLiveScreenState> self(this);
     const quint64 generation = ++m_channelsGeneration;
@@ -342,7 +343,7 @@ QCoro::Task<> TvLiveScreenState::_toggleFavorite(LiveChannel channel)
             FavoritesService::toggleLive(channel.streamId, channel.name, channel.streamIcon.value_or(QString()));
         co_await std::move(toggling);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: favori non modifié (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: favori non modifié (") + e.what() + QStringLiteral(")");
     }
 }
 
@@ -357,15 +358,15 @@ QVariantMap TvLiveScreenState::menuRangement(int row) const
             {QStringLiteral("sorted"), CatalogSortService::mode() != CatalogSortService::CatalogSort::original}};
 }
 
-void TvLiveScreenState::appliquerRangement(int row, const QString &action)
+void TvLiveScreenState::applyArrangement(int row, const QString &action)
 {
     const SharedList<LiveChannel> shown = m_channelsModel.channels();
     if (row < 0 || row >= shown->size())
         return;
-    runDetached(_rangement(shown->at(row), row, actionRangement(action)));
+    runDetached(arrange(shown->at(row), row, actionRangement(action)));
 }
 
-QCoro::Task<> TvLiveScreenState::_rangement(LiveChannel channel, int row, std::optional<ActionRangement> action)
+QCoro::Task<> TvLiveScreenState::arrange(LiveChannel channel, int row, std::optional<ActionRangement> action)
 {
     QPointer<TvLiveScreenState> self(this);
     if (!action) {
@@ -392,7 +393,7 @@ QCoro::Task<> TvLiveScreenState::_rangement(LiveChannel channel, int row, std::o
         QCoro::Task<bool> arranging = FavoritesService::ranger(ids);
         saved = co_await std::move(arranging);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: rangement impossible (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: rangement impossible (") + e.what() + QStringLiteral(")");
     }
     if (self && !saved)
         emit messageRequested(AppLocalizations::of(this)->favArrangeFailed());
@@ -415,7 +416,7 @@ QCoro::Task<> TvLiveScreenState::_confirmHideCategory(QString categoryId)
         QCoro::Task<> toggling = HiddenCategoriesService::toggleLive(categoryId);
         co_await std::move(toggling);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: catégorie non masquée (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: catégorie non masquée (") + e.what() + QStringLiteral(")");
     }
 }
 

@@ -5,7 +5,7 @@
 #include "screens/player/player_opening.h"
 #include "screens/tv/poster_list_model.h"
 #include "services/favorites_service.h"
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 #include "utils/image_legere.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
@@ -14,19 +14,19 @@
 #include <QPointer>
 #include <algorithm>
 
-void FicheRowsModel::setRows(QList<Row> rows)
+void SheetRowsModel::setRows(QList<Row> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-int FicheRowsModel::rowCount(const QModelIndex &parent) const
+int SheetRowsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-QVariant FicheRowsModel::data(const QModelIndex &index, int role) const
+QVariant SheetRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
@@ -47,7 +47,7 @@ QVariant FicheRowsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> FicheRowsModel::roleNames() const
+QHash<int, QByteArray> SheetRowsModel::roleNames() const
 {
     return {{LabelRole, "label"},          {NumberRole, "number"},   {FirstColourRole, "first"},
             {SecondColourRole, "second"}, {MinutesRole, "minutes"}};
@@ -93,7 +93,7 @@ QString TvSeriesDetailScreenState::coverUrl() const
 
 QVariantList TvSeriesDetailScreenState::chips() const
 {
-    const std::optional<int> year = anneeDeSortie(m_series.releaseDate);
+    const std::optional<int> year = releaseYear(m_series.releaseDate);
     return FicheParts::pastilles(
         pastillesFiche(year ? std::optional<qint64>(*year) : std::nullopt, m_series.genre, m_series.rating));
 }
@@ -119,7 +119,7 @@ void TvSeriesDetailScreenState::start()
     if (m_started)
         return;
     m_started = true;
-    runDetached(_chargerSaisons());
+    runDetached(loadSeasons());
     runDetached(_loadFav());
 }
 
@@ -132,7 +132,7 @@ void TvSeriesDetailScreenState::selectSeason(int index)
 
 void TvSeriesDetailScreenState::rebuildEpisodes()
 {
-    QList<FicheRowsModel::Row> rows;
+    QList<SheetRowsModel::Row> rows;
     if (!m_seasons.isEmpty())
         for (const Episode &episode : m_seasons.at(shownSeason()).episodes)
             rows.append({episode.title, episode.episodeNum, wholeMinutes(episode.durationSecs)});
@@ -149,7 +149,7 @@ void TvSeriesDetailScreenState::toggleFav()
     runDetached(_toggleFav());
 }
 
-QCoro::Task<> TvSeriesDetailScreenState::_chargerSaisons()
+QCoro::Task<> TvSeriesDetailScreenState::loadSeasons()
 {
     QPointer<TvSeriesDetailScreenState> self(this);
     m_started = true;
@@ -172,7 +172,7 @@ QCoro::Task<> TvSeriesDetailScreenState::_chargerSaisons()
         m_errorText = messageErreur(error, *AppLocalizations::of(this));
     } else {
         m_seasons = std::move(seasons);
-        QList<FicheRowsModel::Row> rows;
+        QList<SheetRowsModel::Row> rows;
         for (const Season &season : m_seasons)
             rows.append({season.name, 0, {}});
         m_seasonRows.setRows(std::move(rows));

@@ -72,15 +72,15 @@ protected:
     {
         test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveCategories,
                                          QList<XtCategory>{{"1", "Infos", 0}}, QString()));
-        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, ContentProvider::kToutId));
+        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, ContentProvider::kAllId));
         test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, QStringLiteral("1")));
-        ContentProvider::instance()->setCompteActif(kAccount);
+        ContentProvider::instance()->setActiveAccount(kAccount);
     }
 
     void favourites(const QStringList &ids)
     {
         Preferences::instance().setStringList("fav_live", ids);
-        FavoritesService::incrementerRevision();
+        FavoritesService::bumpRevision();
     }
 
     void start(LiveChannelsScreenState &state, const QString &categoryId)
@@ -88,7 +88,7 @@ protected:
         state.setCategory({categoryId, QStringLiteral("Infos"), 0});
         state.start();
         ASSERT_TRUE(waitFor([&] { return !state.loading(); }));
-        test::await(state._chargerFavoris());
+        test::await(state.loadFavorites());
     }
 
     QTemporaryDir m_dir;
@@ -112,7 +112,7 @@ TEST(LiveChannelsDrop, TheDraggedChannelTakesTheTargetsPlace)
         {2, 9, std::nullopt},
     };
     for (const auto &c : cases) {
-        const auto result = listeApresDepot(abcd(), c.dragged, c.target);
+        const auto result = listAfterDrop(abcd(), c.dragged, c.target);
         ASSERT_EQ(result.has_value(), c.expected.has_value()) << c.dragged << "->" << c.target;
         if (result) {
             EXPECT_EQ(idsOf(*result), *c.expected) << c.dragged << "->" << c.target;
@@ -260,7 +260,7 @@ TEST_F(LiveChannelsScreenTest, AFailedLoadShowsTheErrorAndATapPlaysTheShownList)
     QList<PlayerItem> queued;
     int started = -1;
     QString title;
-    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
         queued = queue;
         started = start;
         title = listTitle;
@@ -268,7 +268,7 @@ TEST_F(LiveChannelsScreenTest, AFailedLoadShowsTheErrorAndATapPlaysTheShownList)
     });
     ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
                                                  QStringLiteral("http://127.0.0.1:1"), QStringLiteral("p")});
-    ContentProvider::instance()->setCompteActif(kAccount);
+    ContentProvider::instance()->setActiveAccount(kAccount);
     LiveChannelsScreenState state;
     start(state, QStringLiteral("1"));
     state.setQuery(QStringLiteral("sport"));
@@ -277,5 +277,5 @@ TEST_F(LiveChannelsScreenTest, AFailedLoadShowsTheErrorAndATapPlaysTheShownList)
     EXPECT_EQ(queued.size(), 2);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(title, "Infos");
-    PlayerOpening::setPousseurPourTests({});
+    PlayerOpening::setRoutePusherForTests({});
 }
