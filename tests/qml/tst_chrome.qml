@@ -211,7 +211,7 @@ TestCase {
     }
 
     function test_shortcutsActOnTheDesktopWindowByDefault() {
-        const shortcuts = createTemporaryObject(Qt.createComponent("qrc:/Zuvex/widgets/RaccourcisFenetre.qml"),
+        const shortcuts = createTemporaryObject(Qt.createComponent("qrc:/Zuvex/widgets/common/RaccourcisFenetre.qml"),
                                                 testCase)
         compare(shortcuts.fenetre, DesktopWindow)
         compare(DesktopWindow.enPleinEcran, false)

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Zuvex
-import "qrc:/Zuvex/widgets/path_icon_paths.js" as PathIconPaths
+import "qrc:/Zuvex/widgets/icons/path_icon_paths.js" as PathIconPaths
 import "qrc:/Zuvex/screens/player/player_icon_paths.js" as PlayerIconPaths
 
 // The three icon kinds draw their outline by name from their shared tables,

@@ -1,6 +1,6 @@
 #include "screens/tv/tv_catalogue_screen.h"
 
-#include "widgets/catalog_search_field_state.h"
+#include "widgets/common/catalog_search_field_state.h"
 
 #include "core/errors.h"
 #include "frame/demarrage.h"

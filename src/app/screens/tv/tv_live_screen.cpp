@@ -11,7 +11,7 @@
 #include "services/hidden_categories_service.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
-#include "widgets/catalog_search_field_state.h"
+#include "widgets/common/catalog_search_field_state.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "log_capture.h"
 #include "models/store_links.h"
 #include "test_support.h"
-#include "widgets/share_sheet.h"
+#include "widgets/touch/share_sheet.h"
 
 #include <gtest/gtest.h>
 
