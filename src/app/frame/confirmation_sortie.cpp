@@ -46,7 +46,7 @@ namespace {
 // which owns it.
 bool ouvrirDialogue(QQuickItem *context, QQmlEngine *engine, ReponseSortie *reponse)
 {
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/widgets/tv/DialogueSortie.qml")));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/widgets/tv/ExitDialog.qml")));
     QQmlContext *qmlCtx = qmlContext(context);
     QObject *dialogue = component.createWithInitialProperties(
         {{QStringLiteral("reponse"), QVariant::fromValue<QObject *>(reponse)},

@@ -139,7 +139,7 @@ FocusScope {
                     anchors.centerIn: parent
                     spacing: 16
                     visible: etat.phase === "waiting" || etat.phase === "failed"
-                    IndicateurChargement {
+                    LoadingIndicator {
                         objectName: "spinner"
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: etat.phase === "waiting"

@@ -106,7 +106,7 @@ FocusScope {
                 anchors.fill: parent
                 visible: !root.etat.showResults
 
-                IndicateurChargement {
+                LoadingIndicator {
                     objectName: "loading"
                     anchors.centerIn: parent
                     visible: root.etat.loading
@@ -240,7 +240,7 @@ FocusScope {
                     }
                 }
 
-                IndicateurChargement {
+                LoadingIndicator {
                     objectName: "refreshIndicator"
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 8

@@ -35,7 +35,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            IndicateurChargement {
+            LoadingIndicator {
                 objectName: "loading"
                 anchors.centerIn: parent
                 width: 40

@@ -38,7 +38,7 @@ FocusScope {
         color: AppTheme.fond
     }
 
-    IndicateurChargement {
+    LoadingIndicator {
         anchors.centerIn: parent
         width: 40
         height: 40
@@ -94,7 +94,7 @@ FocusScope {
             }
         }
 
-        IndicateurChargement {
+        LoadingIndicator {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 24
             Layout.preferredWidth: 32

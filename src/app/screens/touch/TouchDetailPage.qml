@@ -32,7 +32,7 @@ FocusScope {
         color: AppTheme.fond
     }
 
-    IndicateurChargement {
+    LoadingIndicator {
         objectName: "spinner"
         anchors.centerIn: parent
         visible: root.loading

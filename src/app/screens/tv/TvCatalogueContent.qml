@@ -121,7 +121,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            IndicateurChargement {
+            LoadingIndicator {
                 anchors.centerIn: parent
                 visible: root.etat.view === "categories" ? root.etat.categoriesLoading : root.etat.itemsLoading
                 color: AppTheme.accent

@@ -135,7 +135,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            IndicateurChargement {
+            LoadingIndicator {
                 objectName: "spinner"
                 anchors.centerIn: parent
                 visible: etat.loading

@@ -281,7 +281,7 @@ TabBackGuard {
                 }
             }
 
-            IndicateurChargement {
+            LoadingIndicator {
                 objectName: "gridSpinner"
                 anchors.centerIn: parent
                 color: AppTheme.accent

@@ -33,7 +33,7 @@ FocusScope {
                     onBack: root.Navigateur.navigateur.pop()
                 }
 
-                IndicateurChargement {
+                LoadingIndicator {
                     objectName: "spinner"
                     Layout.alignment: Qt.AlignCenter
                     visible: etat.loading

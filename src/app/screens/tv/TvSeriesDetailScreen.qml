@@ -149,7 +149,7 @@ FocusScope {
                         width: parent.width
                         height: Math.max(300, scroller.height - 2 * scroller.margin - 165 - 24)
 
-                        IndicateurChargement {
+                        LoadingIndicator {
                             anchors.centerIn: parent
                             visible: etat.seasonsState === "pending"
                             color: AppTheme.accent

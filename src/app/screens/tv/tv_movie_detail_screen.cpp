@@ -7,7 +7,7 @@
 #include "utils/fiche_affiches.h"
 #include "utils/image_legere.h"
 #include "utils/run_detached.h"
-#include "widgets/common/fiche_parts.h"
+#include "widgets/common/detail_parts.h"
 
 #include <QPointer>
 

@@ -9,7 +9,7 @@
 #include "utils/image_legere.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
-#include "widgets/common/fiche_parts.h"
+#include "widgets/common/detail_parts.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -59,7 +59,7 @@ TextField {
         color: AppTheme.outline
     }
 
-    IndicateurChargement {
+    LoadingIndicator {
         objectName: "spinner"
         anchors.right: parent.right
         anchors.rightMargin: 14

@@ -62,7 +62,7 @@ TvFocusable {
                     asynchronous: true
                     visible: status === Image.Ready
                 }
-                IndicateurChargement {
+                LoadingIndicator {
                     anchors.centerIn: parent
                     width: 18
                     height: 18

@@ -63,7 +63,7 @@ FocusScope {
             sourceSize.width: 320
             asynchronous: true
         }
-        IndicateurChargement {
+        LoadingIndicator {
             anchors.centerIn: parent
             width: 24; height: 24
             visible: image.status === Image.Loading

@@ -1,4 +1,4 @@
-#include "widgets/icons/icone_trace.h"
+#include "widgets/icons/outline_icon.h"
 
 #include <gtest/gtest.h>
 

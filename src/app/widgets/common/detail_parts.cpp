@@ -1,4 +1,4 @@
-#include "widgets/common/fiche_parts.h"
+#include "widgets/common/detail_parts.h"
 
 #include "frame/navigateur.h"
 
