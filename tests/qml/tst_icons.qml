@@ -51,7 +51,7 @@ TestCase {
             Rectangle {
                 id: ours
                 width: 48; height: 48; color: "black"
-                IconeTrace { anchors.fill: parent; color: "#ff0000"; path: ours.parent.path }
+                OutlineIcon { anchors.fill: parent; color: "#ff0000"; path: ours.parent.path }
             }
             Rectangle {
                 id: reference

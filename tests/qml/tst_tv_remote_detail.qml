@@ -21,8 +21,8 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigateur: pile.navigateur
-            fenetre: QtObject {
+            navigator: pile.navigateur
+            desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
             }

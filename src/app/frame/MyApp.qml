@@ -14,7 +14,7 @@ Pane {
     // The process's locale holder; the root neither creates nor disposes it.
     required property QtObject localeProvider
     // What the window shortcuts act on: the desktop window, or a stand-in in tests.
-    property alias fenetre: raccourcis.fenetre
+    property alias fenetre: raccourcis.desktopWindow
     readonly property Navigateur navigateur: pile.navigateur
     readonly property string title: "ZUVEX IPTV"
 
@@ -64,7 +64,7 @@ Pane {
         id: raccourcis
         anchors.fill: parent
         focus: true
-        navigateur: pile.navigateur
+        navigator: pile.navigateur
 
         FocusScope {
             FocusTraversalGroup {

@@ -49,7 +49,7 @@ bool ouvrirDialogue(QQuickItem *context, QQmlEngine *engine, ReponseSortie *repo
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/widgets/tv/ExitDialog.qml")));
     QQmlContext *qmlCtx = qmlContext(context);
     QObject *dialogue = component.createWithInitialProperties(
-        {{QStringLiteral("reponse"), QVariant::fromValue<QObject *>(reponse)},
+        {{QStringLiteral("answer"), QVariant::fromValue<QObject *>(reponse)},
          {QStringLiteral("parent"), QVariant::fromValue(context->window()->contentItem())}},
         qmlCtx ? qmlCtx : engine->rootContext());
     if (!dialogue) {

@@ -32,7 +32,7 @@ FocusScope {
         target: root.etat
         function onHideSheetRequested(categoryId, categoryName) { sheet.ask(categoryId, categoryName) }
         function onUndoBarRequested(text, categoryId) {
-            root.etat.undoBarShown(messageBar.montrer(text, { action: L10n.undo, persistant: true }), categoryId)
+            root.etat.undoBarShown(messageBar.show(text, { action: L10n.undo, persistent: true }), categoryId)
         }
     }
 
@@ -265,6 +265,6 @@ FocusScope {
         objectName: "messageBar"
         anchors.fill: parent
         z: 10
-        onActionDeclenchee: (id) => root.etat.barAction(id)
+        onActionTriggered: (id) => root.etat.barAction(id)
     }
 }

@@ -108,7 +108,7 @@ FocusScope {
                     focus: true
                     keyNavigationEnabled: true
                     model: root.etat.posters
-                    cellWidth: FicheParts.largeurCellule(width, columns)
+                    cellWidth: DetailParts.gridCellWidth(width, columns)
                     // Posters 0.65 times as wide as high.
                     cellHeight: (cellWidth - columnGap) / 0.65 + rowGap
                     boundsBehavior: Flickable.StopAtBounds

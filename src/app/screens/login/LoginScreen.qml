@@ -14,7 +14,7 @@ FocusScope {
     readonly property LoginScreenState etat: LoginScreenState {
         page: root
         localeProvider: root.localeProvider
-        onErrorToShow: (text) => messageBar.remplacer(text, { ton: "erreur" })
+        onErrorToShow: (text) => messageBar.replace(text, { tone: "error" })
     }
     readonly property alias messageBar: messageBar
 

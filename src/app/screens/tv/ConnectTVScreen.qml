@@ -9,7 +9,7 @@ FocusScope {
     id: root
 
     readonly property ConnectTVScreenState etat: ConnectTVScreenState {
-        onErreurAAfficher: text => messageBar.remplacer(text, { ton: "erreur", action: "", persistant: false })
+        onErreurAAfficher: text => messageBar.replace(text, { tone: "error", action: "", persistent: false })
     }
 
     AppBackground {

@@ -153,7 +153,7 @@ FocusScope {
                 // goes on to the focus kit.
                 keyNavigationEnabled: true
                 cacheBuffer: 1200
-                cellWidth: FicheParts.largeurCellule(width, 5)
+                cellWidth: DetailParts.gridCellWidth(width, 5)
                 cellHeight: cellWidth / 1.05
                 // The empty space below the last row is a margin, not a footer: Qt 6.4
                 // builds no footer declared in a file whose components are bound.
@@ -188,7 +188,7 @@ FocusScope {
             // The focused poster grows to 1.1 past the grid's edges.
             FocusRoom {
                 id: posterRoom
-                readonly property var layout: FicheParts.grilleAffiches(parent.width)
+                readonly property var layout: DetailParts.grilleAffiches(parent.width)
                 stopSize: layout.tileWidth / layout.childAspectRatio
                 focusScale: 1.1
 

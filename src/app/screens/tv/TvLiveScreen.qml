@@ -29,7 +29,7 @@ TabBackGuard {
         id: liveState
         onViewChanged: root.showView()
         onFocusChannelRequested: (row) => Qt.callLater(root.focusChannel, row)
-        onMessageRequested: (text) => messageBar.remplacer(text)
+        onMessageRequested: (text) => messageBar.replace(text)
     }
 
     Component.onCompleted: liveState.start()

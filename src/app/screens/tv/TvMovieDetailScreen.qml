@@ -175,7 +175,7 @@ FocusScope {
                                     workTitle: etat.name
                                     series: false
                                     tv: true
-                                    onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, false, true)
+                                    onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, false, true)
                                 }
                             }
                         }

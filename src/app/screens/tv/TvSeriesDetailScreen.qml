@@ -117,7 +117,7 @@ FocusScope {
                             workTitle: etat.name
                             series: true
                             tv: true
-                            onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, true, true)
+                            onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, true, true)
                         }
 
                         TvFocusable {

@@ -274,7 +274,7 @@ void TvCatalogueScreenState::loadFullList()
 
 void TvCatalogueScreenState::lierRecherche(QObject *field)
 {
-    CatalogSearchFieldState::lierChargement(field, this, &TvCatalogueScreenState::_chargerTout);
+    CatalogSearchFieldState::bindLoad(field, this, &TvCatalogueScreenState::_chargerTout);
 }
 
 QCoro::Task<> TvCatalogueScreenState::_chargerCategories()

@@ -138,7 +138,7 @@ void TvLiveScreenState::loadAllLive()
 
 void TvLiveScreenState::lierRecherche(QObject *field)
 {
-    CatalogSearchFieldState::lierChargement(field, this, &TvLiveScreenState::_chargerToutLive);
+    CatalogSearchFieldState::bindLoad(field, this, &TvLiveScreenState::_chargerToutLive);
 }
 
 QCoro::Task<> TvLiveScreenState::_chargerCategories()
@@ -362,7 +362,7 @@ void TvLiveScreenState::appliquerRangement(int row, const QString &action)
     const SharedList<LiveChannel> shown = m_channelsModel.channels();
     if (row < 0 || row >= shown->size())
         return;
-    runDetached(_rangement(shown->at(row), row, actionRangement(action)));
+    runDetached(_rangement(shown->at(row), row, arrangeActionNamed(action)));
 }
 
 QCoro::Task<> TvLiveScreenState::_rangement(LiveChannel channel, int row, std::optional<ActionRangement> action)

@@ -37,9 +37,9 @@ QVariant FicheRowsModel::data(const QModelIndex &index, int role) const
     case NumberRole:
         return row.number;
     case FirstColourRole:
-        return FicheParts::couleur(paletteFiche(index.row())[0]);
+        return DetailParts::toColor(paletteFiche(index.row())[0]);
     case SecondColourRole:
-        return FicheParts::couleur(paletteFiche(index.row())[1]);
+        return DetailParts::toColor(paletteFiche(index.row())[1]);
     case MinutesRole:
         return row.minutes;
     default:
@@ -94,7 +94,7 @@ QString TvSeriesDetailScreenState::coverUrl() const
 QVariantList TvSeriesDetailScreenState::chips() const
 {
     const std::optional<int> year = anneeDeSortie(m_series.releaseDate);
-    return FicheParts::pastilles(
+    return DetailParts::chipList(
         pastillesFiche(year ? std::optional<qint64>(*year) : std::nullopt, m_series.genre, m_series.rating));
 }
 

@@ -10,7 +10,7 @@ Item {
     property int style: AppVeilStyle.Gradient
     property real intensity: 1.0
 
-    readonly property list<real> opacites: AppVeilStyle.opacites(style, intensity)
+    readonly property list<real> opacities: AppVeilStyle.opacities(style, intensity)
 
     onChildChanged: {
         if (child) {
@@ -43,9 +43,9 @@ Item {
         objectName: "veil"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: AppTheme.withOpacity(AppTheme.shade, root.opacites[0]) }
-            GradientStop { position: 0.5; color: AppTheme.withOpacity(AppTheme.shade, root.opacites[1]) }
-            GradientStop { position: 1.0; color: AppTheme.withOpacity(AppTheme.shade, root.opacites[2]) }
+            GradientStop { position: 0.0; color: AppTheme.withOpacity(AppTheme.shade, root.opacities[0]) }
+            GradientStop { position: 0.5; color: AppTheme.withOpacity(AppTheme.shade, root.opacities[1]) }
+            GradientStop { position: 1.0; color: AppTheme.withOpacity(AppTheme.shade, root.opacities[2]) }
         }
     }
 

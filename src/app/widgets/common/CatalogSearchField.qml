@@ -179,7 +179,7 @@ FocusScope {
                     active: fieldState.keyboardOpen
                     visible: active
                     sourceComponent: ClavierTv {
-                        objectName: "clavier"
+                        objectName: "keyboard"
                         firstKeyFocus: fieldState.keyboardNode
                         onKey: (character) => fieldState._taper(character)
                         onBackspace: fieldState._effacer()

@@ -6,71 +6,71 @@ import Zuvex
 Item {
     id: root
 
-    readonly property alias texteAffiche: etat.texteAffiche
-    readonly property alias actionAffichee: etat.actionAffichee
-    readonly property alias enAttente: etat.enAttente
+    readonly property alias shownText: barState.shownText
+    readonly property alias shownAction: barState.shownAction
+    readonly property alias waiting: barState.waiting
     // A lighter bar only as wide as its text, its text centred: on the dark
     // ground of the TV and live-channel screens the wide dark strip would
     // hardly show.
     property bool compact: false
 
-    signal actionDeclenchee(int id)
+    signal actionTriggered(int id)
 
-    function montrer(texte, options) { return etat.montrer(texte, options || {}) }
-    function remplacer(texte, options) { return etat.remplacer(texte, options || {}) }
-    function fermer() { etat.fermer() }
+    function show(text, options) { return barState.show(text, options || {}) }
+    function replace(text, options) { return barState.replace(text, options || {}) }
+    function close() { barState.close() }
 
     MessageBarState {
-        id: etat
-        onActionDeclenchee: id => root.actionDeclenchee(id)
+        id: barState
+        onActionTriggered: id => root.actionTriggered(id)
     }
 
     Rectangle {
-        id: barre
-        objectName: "barreMessage"
+        id: strip
+        objectName: "messageStrip"
 
-        readonly property bool erreur: etat.tonAffiche === "erreur"
+        readonly property bool isError: barState.shownTone === "error"
 
-        visible: etat.affiche
+        visible: barState.showing
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.compact ? 24 : 16
         x: (root.width - width) / 2
-        width: root.compact ? Math.min(root.width - 64, message.implicitWidth + contenu.anchors.leftMargin
-                                       + contenu.anchors.rightMargin
-                                       + (bouton.visible ? bouton.implicitWidth + contenu.spacing : 0))
+        width: root.compact ? Math.min(root.width - 64, message.implicitWidth + content.anchors.leftMargin
+                                       + content.anchors.rightMargin
+                                       + (actionButton.visible ? actionButton.implicitWidth + content.spacing : 0))
                             : Math.min(root.width - 32, 640)
-        height: root.compact ? contenu.implicitHeight + 24 : Math.max(48, contenu.implicitHeight + 24)
+        height: root.compact ? content.implicitHeight + 24 : Math.max(48, content.implicitHeight + 24)
         radius: root.compact ? 10 : 8
-        color: erreur ? AppTheme.erreur : root.compact ? AppTheme.surface : AppTheme.darkCard
+        color: isError ? AppTheme.erreur : root.compact ? AppTheme.surface : AppTheme.darkCard
 
         // A sideways swipe puts the bar away.
         DragHandler {
-            id: glisser
-            target: barre
+            id: swipe
+            target: strip
             yAxis.enabled: false
             onActiveChanged: {
                 if (!active) {
-                    if (Math.abs(barre.x - (root.width - barre.width) / 2) > barre.width / 3)
-                        etat.fermer()
-                    barre.x = Qt.binding(() => (root.width - barre.width) / 2)
+                    if (Math.abs(strip.x - (root.width - strip.width) / 2) > strip.width / 3)
+                        barState.close()
+                    strip.x = Qt.binding(() => (root.width - strip.width) / 2)
                 }
             }
         }
 
         Row {
-            id: contenu
+            id: content
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             anchors.leftMargin: root.compact ? 20 : 16
-            anchors.rightMargin: root.compact && !bouton.visible ? 20 : 8
+            anchors.rightMargin: root.compact && !actionButton.visible ? 20 : 8
             spacing: 8
 
             Text {
                 id: message
-                width: contenu.width - (bouton.visible ? bouton.width + contenu.spacing : 0)
+                width: content.width - (actionButton.visible ? actionButton.width + content.spacing : 0)
                 anchors.verticalCenter: parent.verticalCenter
-                text: etat.texteAffiche
+                text: barState.shownText
                 horizontalAlignment: root.compact ? Text.AlignHCenter : Text.AlignLeft
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
@@ -79,19 +79,19 @@ Item {
             }
 
             Text {
-                id: bouton
-                visible: etat.actionAffichee.length > 0
+                id: actionButton
+                visible: barState.shownAction.length > 0
                 anchors.verticalCenter: parent.verticalCenter
-                text: etat.actionAffichee
+                text: barState.shownAction
                 textFormat: Text.PlainText
-                color: barre.erreur ? AppTheme.texte : AppTheme.accent
+                color: strip.isError ? AppTheme.texte : AppTheme.accent
                 font.pixelSize: root.compact ? 15 : 14
                 font.bold: true
                 padding: 8
 
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: etat.declencherAction()
+                    onClicked: barState.triggerAction()
                 }
             }
         }

@@ -12,9 +12,9 @@ FocusScope {
 
     default property Item child
     // What the shortcuts act on: the desktop window, or a stand-in in tests.
-    property QtObject fenetre: DesktopWindow
+    property QtObject desktopWindow: DesktopWindow
     // The root navigator, which Back asks to pop.
-    property Navigateur navigateur: null
+    property Navigateur navigator: null
 
     onChildChanged: {
         if (child) {
@@ -30,18 +30,18 @@ FocusScope {
         if (event.key === Qt.Key_Back) {
             event.accepted = true
             // A held Back leaves one page, not one per repeat.
-            if (!event.isAutoRepeat && root.navigateur)
-                root.navigateur.maybePop()
+            if (!event.isAutoRepeat && root.navigator)
+                root.navigator.maybePop()
             return
         }
         if (event.modifiers & ~Qt.KeypadModifier)
             return
         if (event.key === Qt.Key_F11) {
             event.accepted = true
-            root.fenetre.basculerPleinEcran()
+            root.desktopWindow.basculerPleinEcran()
         } else if (event.key === Qt.Key_Escape) {
             event.accepted = true
-            root.fenetre.quitterPleinEcran()
+            root.desktopWindow.quitterPleinEcran()
         }
     }
 }

@@ -14,23 +14,23 @@ Column {
     property string workTitle
     property bool series: false
     property bool tv: true
-    readonly property alias model: acteurs
+    readonly property alias model: castModel
 
-    signal ouvrirActeur(string nom, string photo)
+    signal actorChosen(string name, string photo)
 
-    visible: acteurs.count > 0
+    visible: castModel.count > 0
     height: visible ? implicitHeight : 0
     spacing: 10
 
     RangeeActeursState {
-        id: acteurs
+        id: castModel
         cast: root.cast
         tmdbId: root.tmdbId
         workTitle: root.workTitle
         series: root.series
     }
     // The look-up waits until the sheet has given every field.
-    Component.onCompleted: Qt.callLater(acteurs.start)
+    Component.onCompleted: Qt.callLater(castModel.start)
 
     TitreSectionFiche {
         text: root.title
@@ -53,20 +53,20 @@ Column {
                 anchors.margins: parent.room
                 orientation: ListView.Horizontal
                 spacing: 14
-                model: acteurs
+                model: castModel
                 delegate: TvFocusable {
                     id: avatar
                     required property string nom
                     required property string photo
                     required property string initiales
-                    required property color premiereCouleur
-                    required property color secondeCouleur
+                    required property color firstColor
+                    required property color secondColor
                     readonly property real size: root.tv ? 78 : 68
                     focusScale: 1.05
                     borderRadius: size
                     width: size + 12
                     height: size + 44
-                    onSelect: root.ouvrirActeur(nom, photo)
+                    onSelect: root.actorChosen(nom, photo)
 
                     Item {
                         Rectangle {
@@ -75,8 +75,8 @@ Column {
                             width: avatar.size; height: avatar.size
                             radius: width / 2
                             gradient: Gradient {
-                                GradientStop { position: 0; color: avatar.premiereCouleur }
-                                GradientStop { position: 1; color: avatar.secondeCouleur }
+                                GradientStop { position: 0; color: avatar.firstColor }
+                                GradientStop { position: 1; color: avatar.secondColor }
                             }
                             Rectangle {
                                 anchors.fill: parent

@@ -345,8 +345,8 @@ void CatalogSearchFieldState::frameOk()
     runDetached([](QPointer<CatalogSearchFieldState> self) -> QCoro::Task<> {
         try {
             if (self) {
-                QCoro::Task<> entree = self->_entrerSaisie();
-                co_await std::move(entree);
+                QCoro::Task<> entering = self->_entrerSaisie();
+                co_await std::move(entering);
             }
         } catch (...) {
             // A failed load shows nothing; OK again tries again.

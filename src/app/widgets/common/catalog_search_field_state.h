@@ -88,10 +88,10 @@ public:
     // shows its loading state until the list is there. A gone owner loads
     // nothing.
     template <typename Owner>
-    static void lierChargement(QObject *field, Owner *owner, QCoro::Task<> (Owner::*load)())
+    static void bindLoad(QObject *field, Owner *owner, QCoro::Task<> (Owner::*load)())
     {
-        if (auto *champ = qobject_cast<CatalogSearchFieldState *>(field))
-            champ->setLoadFunction([o = QPointer<Owner>(owner), load] { return chargerPar(o, load); });
+        if (auto *searchField = qobject_cast<CatalogSearchFieldState *>(field))
+            searchField->setLoadFunction([o = QPointer<Owner>(owner), load] { return loadThrough(o, load); });
     }
 
     QString text() const { return m_text; }
@@ -179,7 +179,7 @@ signals:
 
 private:
     template <typename Owner>
-    static QCoro::Task<> chargerPar(QPointer<Owner> owner, QCoro::Task<> (Owner::*load)())
+    static QCoro::Task<> loadThrough(QPointer<Owner> owner, QCoro::Task<> (Owner::*load)())
     {
         if (owner) {
             QCoro::Task<> loading = (owner.data()->*load)();

@@ -8,73 +8,73 @@
 
 #include <QQmlEngine>
 
-FicheParts *FicheParts::create(QQmlEngine *, QJSEngine *)
+DetailParts *DetailParts::create(QQmlEngine *, QJSEngine *)
 {
-    static auto *parts = new FicheParts;
+    static auto *parts = new DetailParts;
     QQmlEngine::setObjectOwnership(parts, QQmlEngine::CppOwnership);
     return parts;
 }
 
-void FicheParts::openActor(QQuickItem *from, const QString &nom, const QString &photo, bool series, bool tv)
+void DetailParts::openActor(QQuickItem *from, const QString &name, const QString &photo, bool series, bool tv)
 {
-    Navigateur *navigateur = Navigateur::de(from);
-    if (!navigateur)
+    Navigateur *navigator = Navigateur::de(from);
+    if (!navigator)
         return;
-    const QVariantMap props{{QStringLiteral("nom"), nom},
+    const QVariantMap props{{QStringLiteral("nom"), name},
                             {QStringLiteral("photo"), photo},
                             {QStringLiteral("series"), series},
                             {QStringLiteral("tv"), tv}};
-    navigateur->pushSlide(QUrl(QStringLiteral("qrc:/Zuvex/screens/actor/ActeurScreen.qml")), props);
+    navigator->pushSlide(QUrl(QStringLiteral("qrc:/Zuvex/screens/actor/ActeurScreen.qml")), props);
 }
 
-int FicheParts::searchGridColumns(double windowWidth)
+int DetailParts::searchGridColumns(double windowWidth)
 {
     return ::searchGridColumns(windowWidth);
 }
 
-double FicheParts::largeurCellule(double width, int columns)
+double DetailParts::gridCellWidth(double width, int columns)
 {
     return ::largeurCellule(width, columns);
 }
 
-QVariantMap FicheParts::grilleAffiches(double width)
+QVariantMap DetailParts::grilleAffiches(double width)
 {
-    const GrilleAffiches grille = ::grilleAffiches(width);
-    return {{QStringLiteral("columns"), grille.columns},
-            {QStringLiteral("spacing"), grille.spacing},
-            {QStringLiteral("childAspectRatio"), grille.childAspectRatio},
-            {QStringLiteral("tileWidth"), grille.tileWidth},
-            {QStringLiteral("cellWidth"), grille.cellWidth}};
+    const GrilleAffiches grid = ::grilleAffiches(width);
+    return {{QStringLiteral("columns"), grid.columns},
+            {QStringLiteral("spacing"), grid.spacing},
+            {QStringLiteral("childAspectRatio"), grid.childAspectRatio},
+            {QStringLiteral("tileWidth"), grid.tileWidth},
+            {QStringLiteral("cellWidth"), grid.cellWidth}};
 }
 
-double FicheParts::remplissageAvancement(double progress)
+double DetailParts::progressFill(double progress)
 {
     return ::remplissageAvancement(progress);
 }
 
-QVariantList FicheParts::paletteFiche(int index)
+QVariantList DetailParts::paletteFiche(int index)
 {
     const PaireCouleurs pair = ::paletteFiche(index);
-    return {couleur(pair[0]), couleur(pair[1])};
+    return {toColor(pair[0]), toColor(pair[1])};
 }
 
-QVariantList FicheParts::pastilles(const QList<Pastille> &chips)
+QVariantList DetailParts::chipList(const QList<Pastille> &chips)
 {
     QVariantList out;
     for (const Pastille &chip : chips)
         out.append(QVariantMap{{QStringLiteral("label"), chip.label},
                                {QStringLiteral("icon"), chip.icon},
-                               {QStringLiteral("first"), couleur(chip.colors[0])},
-                               {QStringLiteral("second"), couleur(chip.colors[1])}});
+                               {QStringLiteral("first"), toColor(chip.colors[0])},
+                               {QStringLiteral("second"), toColor(chip.colors[1])}});
     return out;
 }
 
-QString FicheParts::initiales(const QString &name)
+QString DetailParts::initiales(const QString &name)
 {
     return ::initiales(name);
 }
 
-QString FicheParts::imageLegere(const QString &address)
+QString DetailParts::imageLegere(const QString &address)
 {
     return ::imageLegere(address);
 }
@@ -127,36 +127,36 @@ QCoro::Task<> RangeeActeursState::_charger()
     QPointer<RangeeActeursState> self(this);
     const std::optional<QString> cast = m_cast.isEmpty() ? std::nullopt : std::optional<QString>(m_cast);
     const std::optional<QString> tmdb = m_tmdbId.isEmpty() ? std::nullopt : std::optional<QString>(m_tmdbId);
-    QList<Acteur> acteurs = co_await CinemaService::distribution(cast, m_series, m_workTitle, tmdb);
-    if (!self || acteurs.isEmpty())
+    QList<Acteur> actors = co_await CinemaService::distribution(cast, m_series, m_workTitle, tmdb);
+    if (!self || actors.isEmpty())
         co_return;
     beginResetModel();
-    m_acteurs = std::move(acteurs);
+    m_actors = std::move(actors);
     endResetModel();
     emit countChanged();
 }
 
 int RangeeActeursState::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_acteurs.size());
+    return parent.isValid() ? 0 : int(m_actors.size());
 }
 
 QVariant RangeeActeursState::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Acteur &acteur = m_acteurs.at(index.row());
+    const Acteur &actor = m_actors.at(index.row());
     switch (role) {
     case NomRole:
-        return acteur.nom;
+        return actor.nom;
     case PhotoRole:
-        return acteur.photo.value_or(QString());
+        return actor.photo.value_or(QString());
     case InitialesRole:
-        return ::initiales(acteur.nom);
-    case PremiereCouleurRole:
-        return FicheParts::couleur(::paletteFiche(index.row())[0]);
-    case SecondeCouleurRole:
-        return FicheParts::couleur(::paletteFiche(index.row())[1]);
+        return ::initiales(actor.nom);
+    case FirstColorRole:
+        return DetailParts::toColor(::paletteFiche(index.row())[0]);
+    case SecondColorRole:
+        return DetailParts::toColor(::paletteFiche(index.row())[1]);
     default:
         return {};
     }
@@ -167,6 +167,6 @@ QHash<int, QByteArray> RangeeActeursState::roleNames() const
     return {{NomRole, "nom"},
             {PhotoRole, "photo"},
             {InitialesRole, "initiales"},
-            {PremiereCouleurRole, "premiereCouleur"},
-            {SecondeCouleurRole, "secondeCouleur"}};
+            {FirstColorRole, "firstColor"},
+            {SecondColorRole, "secondColor"}};
 }

@@ -16,20 +16,20 @@ class QQuickItem;
 class QQmlEngine;
 
 // The rules of the poster grids and detail sheets, for the views.
-class FicheParts : public QObject
+class DetailParts : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    static FicheParts *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    static DetailParts *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // {columns, spacing, childAspectRatio, tileWidth, cellWidth}
     Q_INVOKABLE static QVariantMap grilleAffiches(double width);
     Q_INVOKABLE static int searchGridColumns(double windowWidth);
-    Q_INVOKABLE static double largeurCellule(double width, int columns);
-    Q_INVOKABLE static double remplissageAvancement(double progress);
+    Q_INVOKABLE static double gridCellWidth(double width, int columns);
+    Q_INVOKABLE static double progressFill(double progress);
     // [first colour, second colour]
     Q_INVOKABLE static QVariantList paletteFiche(int index);
     Q_INVOKABLE static QString initiales(const QString &name);
@@ -39,15 +39,15 @@ public:
     // Opens the actor screen of a cast row's person on the navigator that
     // holds `from`: TV style inside the current TV tab, touch style sliding
     // in. Nothing happens when `from` is on no navigator.
-    Q_INVOKABLE static void openActor(QQuickItem *from, const QString &nom, const QString &photo, bool series,
+    Q_INVOKABLE static void openActor(QQuickItem *from, const QString &name, const QString &photo, bool series,
                                       bool tv);
 
-    static QColor couleur(quint32 argb) { return QColor::fromRgba(argb); }
+    static QColor toColor(quint32 argb) { return QColor::fromRgba(argb); }
     // [{label, icon, first, second}] for a chips row.
-    static QVariantList pastilles(const QList<Pastille> &chips);
+    static QVariantList chipList(const QList<Pastille> &chips);
 
 private:
-    explicit FicheParts(QObject *parent = nullptr) : QObject(parent) {}
+    explicit DetailParts(QObject *parent = nullptr) : QObject(parent) {}
 };
 
 // The cast row's look-up: asked once when the row is complete, then the
@@ -64,7 +64,7 @@ class RangeeActeursState : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { NomRole = Qt::UserRole + 1, PhotoRole, InitialesRole, PremiereCouleurRole, SecondeCouleurRole };
+    enum Role { NomRole = Qt::UserRole + 1, PhotoRole, InitialesRole, FirstColorRole, SecondColorRole };
 
     explicit RangeeActeursState(QObject *parent = nullptr);
 
@@ -76,7 +76,7 @@ public:
     void setWorkTitle(const QString &title);
     bool series() const { return m_series; }
     void setSeries(bool series);
-    int count() const { return int(m_acteurs.size()); }
+    int count() const { return int(m_actors.size()); }
 
     // Starts the one look-up of the row's life; later calls do nothing.
     Q_INVOKABLE void start();
@@ -96,5 +96,5 @@ private:
     QString m_workTitle;
     bool m_series = false;
     bool m_started = false;
-    QList<Acteur> m_acteurs;
+    QList<Acteur> m_actors;
 };

@@ -3,103 +3,103 @@
 MessageBarState::MessageBarState(QObject *parent)
     : QObject(parent)
 {
-    m_minuteur.setSingleShot(true);
-    connect(&m_minuteur, &QTimer::timeout, this, &MessageBarState::fermer);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBarState::close);
 }
 
-QString MessageBarState::texteAffiche() const
+QString MessageBarState::shownText() const
 {
-    return m_courant ? m_courant->texte : QString();
+    return m_current ? m_current->text : QString();
 }
 
-QString MessageBarState::actionAffichee() const
+QString MessageBarState::shownAction() const
 {
-    return m_courant ? m_courant->action : QString();
+    return m_current ? m_current->action : QString();
 }
 
-QString MessageBarState::tonAffiche() const
+QString MessageBarState::shownTone() const
 {
-    return m_courant ? m_courant->ton : QString();
+    return m_current ? m_current->tone : QString();
 }
 
-void MessageBarState::setDureeMs(int ms)
+void MessageBarState::setDurationMs(int ms)
 {
-    if (ms == m_dureeMs)
+    if (ms == m_durationMs)
         return;
-    m_dureeMs = ms;
-    emit dureeMsChanged();
+    m_durationMs = ms;
+    emit durationMsChanged();
 }
 
-MessageBarState::Barre MessageBarState::nouvelle(const QString &texte, const QVariantMap &options)
+MessageBarState::Bar MessageBarState::makeBar(const QString &text, const QVariantMap &options)
 {
-    Barre barre;
-    barre.id = m_prochainId++;
-    barre.texte = texte;
-    const QString ton = options.value(QStringLiteral("ton")).toString();
-    barre.ton = ton == QLatin1String("erreur") ? ton : QStringLiteral("neutre");
-    barre.action = options.value(QStringLiteral("action")).toString();
-    barre.persistant = options.value(QStringLiteral("persistant")).toBool();
-    return barre;
+    Bar bar;
+    bar.id = m_nextId++;
+    bar.text = text;
+    const QString tone = options.value(QStringLiteral("tone")).toString();
+    bar.tone = tone == QLatin1String("error") ? tone : QStringLiteral("neutral");
+    bar.action = options.value(QStringLiteral("action")).toString();
+    bar.persistent = options.value(QStringLiteral("persistent")).toBool();
+    return bar;
 }
 
-int MessageBarState::montrer(const QString &texte, const QVariantMap &options)
+int MessageBarState::show(const QString &text, const QVariantMap &options)
 {
-    Barre barre = nouvelle(texte, options);
-    const int id = barre.id;
-    if (!m_courant) {
-        afficher(std::move(barre));
+    Bar bar = makeBar(text, options);
+    const int id = bar.id;
+    if (!m_current) {
+        display(std::move(bar));
     } else {
-        m_file.push_back(std::move(barre));
-        emit enAttenteChanged();
+        m_queue.push_back(std::move(bar));
+        emit waitingChanged();
     }
     return id;
 }
 
-int MessageBarState::remplacer(const QString &texte, const QVariantMap &options)
+int MessageBarState::replace(const QString &text, const QVariantMap &options)
 {
-    Barre barre = nouvelle(texte, options);
-    const int id = barre.id;
-    afficher(std::move(barre));
+    Bar bar = makeBar(text, options);
+    const int id = bar.id;
+    display(std::move(bar));
     return id;
 }
 
-void MessageBarState::fermer()
+void MessageBarState::close()
 {
-    if (!m_courant)
+    if (!m_current)
         return;
-    m_minuteur.stop();
-    m_courant.reset();
-    suivante();
+    m_timer.stop();
+    m_current.reset();
+    showNext();
 }
 
-void MessageBarState::declencherAction()
+void MessageBarState::triggerAction()
 {
-    if (!m_courant || m_courant->action.isEmpty())
+    if (!m_current || m_current->action.isEmpty())
         return;
-    const int id = m_courant->id;
+    const int id = m_current->id;
     // Closed first: the action may well show a bar of its own.
-    fermer();
-    emit actionDeclenchee(id);
+    close();
+    emit actionTriggered(id);
 }
 
-void MessageBarState::afficher(Barre barre)
+void MessageBarState::display(Bar bar)
 {
-    m_minuteur.stop();
-    const bool persistant = barre.persistant;
-    m_courant = std::move(barre);
-    if (!persistant)
-        m_minuteur.start(m_dureeMs);
-    emit courantChanged();
+    m_timer.stop();
+    const bool persistent = bar.persistent;
+    m_current = std::move(bar);
+    if (!persistent)
+        m_timer.start(m_durationMs);
+    emit currentChanged();
 }
 
-void MessageBarState::suivante()
+void MessageBarState::showNext()
 {
-    if (m_file.empty()) {
-        emit courantChanged();
+    if (m_queue.empty()) {
+        emit currentChanged();
         return;
     }
-    Barre barre = std::move(m_file.front());
-    m_file.pop_front();
-    emit enAttenteChanged();
-    afficher(std::move(barre));
+    Bar bar = std::move(m_queue.front());
+    m_queue.pop_front();
+    emit waitingChanged();
+    display(std::move(bar));
 }

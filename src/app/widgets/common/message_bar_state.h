@@ -18,61 +18,61 @@ class MessageBarState : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(bool affiche READ affiche NOTIFY courantChanged)
-    Q_PROPERTY(QString texteAffiche READ texteAffiche NOTIFY courantChanged)
-    Q_PROPERTY(QString actionAffichee READ actionAffichee NOTIFY courantChanged)
-    Q_PROPERTY(QString tonAffiche READ tonAffiche NOTIFY courantChanged)
-    Q_PROPERTY(int enAttente READ enAttente NOTIFY enAttenteChanged)
-    Q_PROPERTY(int dureeMs READ dureeMs WRITE setDureeMs NOTIFY dureeMsChanged)
+    Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
+    Q_PROPERTY(QString shownText READ shownText NOTIFY currentChanged)
+    Q_PROPERTY(QString shownAction READ shownAction NOTIFY currentChanged)
+    Q_PROPERTY(QString shownTone READ shownTone NOTIFY currentChanged)
+    Q_PROPERTY(int waiting READ waiting NOTIFY waitingChanged)
+    Q_PROPERTY(int durationMs READ durationMs WRITE setDurationMs NOTIFY durationMsChanged)
 
 public:
-    static constexpr int kDureeParDefautMs = 4000;
+    static constexpr int kDefaultDurationMs = 4000;
 
     explicit MessageBarState(QObject *parent = nullptr);
 
-    bool affiche() const { return m_courant.has_value(); }
-    QString texteAffiche() const;
-    QString actionAffichee() const;
-    QString tonAffiche() const;
-    int enAttente() const { return int(m_file.size()); }
-    int dureeMs() const { return m_dureeMs; }
-    void setDureeMs(int ms);
+    bool showing() const { return m_current.has_value(); }
+    QString shownText() const;
+    QString shownAction() const;
+    QString shownTone() const;
+    int waiting() const { return int(m_queue.size()); }
+    int durationMs() const { return m_durationMs; }
+    void setDurationMs(int ms);
 
-    // Options: "ton" ("erreur" or "neutre", the default), "action" (the
-    // label of the bar's one action, none when empty) and "persistant"
+    // Options: "tone" ("error" or "neutral", the default), "action" (the
+    // label of the bar's one action, none when empty) and "persistent"
     // (the bar waits for its action or a swipe). Both answer the bar's id.
-    // `montrer` lines the bar up behind the one showing.
-    Q_INVOKABLE int montrer(const QString &texte, const QVariantMap &options = {});
-    // `remplacer` closes the bar showing and shows this one at once.
-    Q_INVOKABLE int remplacer(const QString &texte, const QVariantMap &options = {});
+    // `show` lines the bar up behind the one showing.
+    Q_INVOKABLE int show(const QString &text, const QVariantMap &options = {});
+    // `replace` closes the bar showing and shows this one at once.
+    Q_INVOKABLE int replace(const QString &text, const QVariantMap &options = {});
     // The bar showing goes (a swipe, or its time ran out); the next shows.
-    Q_INVOKABLE void fermer();
+    Q_INVOKABLE void close();
     // The user pressed the action of the bar showing.
-    Q_INVOKABLE void declencherAction();
+    Q_INVOKABLE void triggerAction();
 
 signals:
-    void courantChanged();
-    void enAttenteChanged();
-    void dureeMsChanged();
-    void actionDeclenchee(int id);
+    void currentChanged();
+    void waitingChanged();
+    void durationMsChanged();
+    void actionTriggered(int id);
 
 private:
-    struct Barre
+    struct Bar
     {
         int id = 0;
-        QString texte;
-        QString ton;
+        QString text;
+        QString tone;
         QString action;
-        bool persistant = false;
+        bool persistent = false;
     };
 
-    Barre nouvelle(const QString &texte, const QVariantMap &options);
-    void afficher(Barre barre);
-    void suivante();
+    Bar makeBar(const QString &text, const QVariantMap &options);
+    void display(Bar bar);
+    void showNext();
 
-    std::optional<Barre> m_courant;
-    std::deque<Barre> m_file;
-    QTimer m_minuteur;
-    int m_dureeMs = kDureeParDefautMs;
-    int m_prochainId = 1;
+    std::optional<Bar> m_current;
+    std::deque<Bar> m_queue;
+    QTimer m_timer;
+    int m_durationMs = kDefaultDurationMs;
+    int m_nextId = 1;
 };

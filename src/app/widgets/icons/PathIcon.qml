@@ -5,7 +5,7 @@ import "path_icon_paths.js" as PathIconPaths
 // One of the interface's icons (24 x 24 outlines, scaled to the item),
 // drawn in one colour. The icons that point along the reading order (back,
 // forward) turn round in right-to-left layouts.
-IconeTrace {
+OutlineIcon {
     id: root
 
     property string name

@@ -12,64 +12,64 @@ namespace {
 
 // Reads SVG path data: command letters and numbers, separated by spaces,
 // commas or nothing at all ("1.99.9" is 1.99 then .9; "2-2" is 2 then -2).
-class LecteurChemin
+class PathDataReader
 {
 public:
-    explicit LecteurChemin(const QString &data) : m_s(data) {}
+    explicit PathDataReader(const QString &data) : m_s(data) {}
 
-    bool fin()
+    bool atEnd()
     {
-        blancs();
+        skipSeparators();
         return m_i >= m_s.size();
     }
 
-    bool commande(QChar *c)
+    bool command(QChar *c)
     {
-        blancs();
+        skipSeparators();
         if (m_i >= m_s.size() || !m_s.at(m_i).isLetter())
             return false;
         *c = m_s.at(m_i++);
         return true;
     }
 
-    bool nombreSuit()
+    bool numberFollows()
     {
-        blancs();
+        skipSeparators();
         if (m_i >= m_s.size())
             return false;
         const QChar c = m_s.at(m_i);
         return c.isDigit() || c == u'-' || c == u'+' || c == u'.';
     }
 
-    bool nombre(double *value)
+    bool number(double *value)
     {
-        blancs();
+        skipSeparators();
         const qsizetype n = m_s.size();
         qsizetype j = m_i;
         if (j < n && (m_s.at(j) == u'-' || m_s.at(j) == u'+'))
             ++j;
-        int chiffres = 0;
+        int digits = 0;
         while (j < n && m_s.at(j).isDigit()) {
             ++j;
-            ++chiffres;
+            ++digits;
         }
         if (j < n && m_s.at(j) == u'.') {
             ++j;
             while (j < n && m_s.at(j).isDigit()) {
                 ++j;
-                ++chiffres;
+                ++digits;
             }
         }
-        if (chiffres == 0)
+        if (digits == 0)
             return false;
         if (j < n && (m_s.at(j) == u'e' || m_s.at(j) == u'E')) {
             qsizetype k = j + 1;
             if (k < n && (m_s.at(k) == u'-' || m_s.at(k) == u'+'))
                 ++k;
-            const qsizetype debut = k;
+            const qsizetype exponentStart = k;
             while (k < n && m_s.at(k).isDigit())
                 ++k;
-            if (k > debut)
+            if (k > exponentStart)
                 j = k;
         }
         bool ok = false;
@@ -85,14 +85,14 @@ public:
     {
         double x = 0;
         double y = 0;
-        if (!nombre(&x) || !nombre(&y))
+        if (!number(&x) || !number(&y))
             return false;
         *p = {x, y};
         return true;
     }
 
 private:
-    void blancs()
+    void skipSeparators()
     {
         while (m_i < m_s.size() && (m_s.at(m_i).isSpace() || m_s.at(m_i) == u','))
             ++m_i;
@@ -105,19 +105,19 @@ private:
 // The textures of each window's scene graph, by outline, colour and pixel
 // size. Read and filled on the render thread while the interface thread
 // waits for the frame's synchronisation; emptied when the scene graph goes.
-QMutex g_verrou;
+QMutex g_texturesLock;
 QHash<QQuickWindow *, QHash<QString, QSGTexture *>> g_textures;
 
-void suivreFenetre(QQuickWindow *window)
+void trackWindow(QQuickWindow *window)
 {
-    QMutexLocker lock(&g_verrou);
+    QMutexLocker lock(&g_texturesLock);
     if (g_textures.contains(window))
         return;
     g_textures.insert(window, {});
     QObject::connect(
         window, &QQuickWindow::sceneGraphInvalidated, window,
         [window] {
-            QMutexLocker lock(&g_verrou);
+            QMutexLocker lock(&g_texturesLock);
             const auto textures = g_textures.find(window);
             if (textures == g_textures.end())
                 return;
@@ -127,20 +127,20 @@ void suivreFenetre(QQuickWindow *window)
         Qt::DirectConnection);
     // The scene graph went before the window, and its textures with it.
     QObject::connect(window, &QObject::destroyed, [window] {
-        QMutexLocker lock(&g_verrou);
+        QMutexLocker lock(&g_texturesLock);
         g_textures.remove(window);
     });
 }
 
 } // namespace
 
-IconeTrace::IconeTrace(QQuickItem *parent)
+OutlineIcon::OutlineIcon(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
 }
 
-void IconeTrace::setPath(const QString &path)
+void OutlineIcon::setPath(const QString &path)
 {
     if (m_path == path)
         return;
@@ -149,7 +149,7 @@ void IconeTrace::setPath(const QString &path)
     update();
 }
 
-void IconeTrace::setColor(const QColor &color)
+void OutlineIcon::setColor(const QColor &color)
 {
     if (m_color == color)
         return;
@@ -158,53 +158,53 @@ void IconeTrace::setColor(const QColor &color)
     update();
 }
 
-void IconeTrace::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void OutlineIcon::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
 }
 
-void IconeTrace::itemChange(ItemChange change, const ItemChangeData &value)
+void OutlineIcon::itemChange(ItemChange change, const ItemChangeData &value)
 {
     if (change == ItemSceneChange && value.window)
-        suivreFenetre(value.window);
+        trackWindow(value.window);
     // The texture is painted at the screen's pixel size.
     if (change == ItemDevicePixelRatioHasChanged)
         update();
     QQuickItem::itemChange(change, value);
 }
 
-QSGTexture *IconeTrace::texture(const QSize &pixels)
+QSGTexture *OutlineIcon::texture(const QSize &pixels)
 {
-    const QString cle = QString::number(m_color.rgba(), 16) + u'|' + QString::number(pixels.width()) + u'x'
+    const QString key = QString::number(m_color.rgba(), 16) + u'|' + QString::number(pixels.width()) + u'x'
                         + QString::number(pixels.height()) + u'|' + m_path;
-    QMutexLocker lock(&g_verrou);
-    const auto fenetre = g_textures.find(window());
-    if (fenetre == g_textures.end())
+    QMutexLocker lock(&g_texturesLock);
+    const auto windowTextures = g_textures.find(window());
+    if (windowTextures == g_textures.end())
         return nullptr;
-    if (QSGTexture *deja = fenetre->value(cle))
-        return deja;
+    if (QSGTexture *cached = windowTextures->value(key))
+        return cached;
 
-    QPainterPath chemin = cheminSvg(m_path);
-    if (chemin.isEmpty())
+    QPainterPath outline = svgPath(m_path);
+    if (outline.isEmpty())
         return nullptr;
-    chemin.setFillRule(Qt::WindingFill);
+    outline.setFillRule(Qt::WindingFill);
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(pixels.width() / 24.0, pixels.height() / 24.0);
-        painter.fillPath(chemin, m_color);
+        painter.fillPath(outline, m_color);
     }
     QSGTexture *texture = window()->createTextureFromImage(image);
     if (texture)
-        fenetre->insert(cle, texture);
+        windowTextures->insert(key, texture);
     return texture;
 }
 
-QSGNode *IconeTrace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+QSGNode *OutlineIcon::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     const QSize pixels = (size() * window()->effectiveDevicePixelRatio()).toSize();
     QSGTexture *t = m_path.isEmpty() || pixels.isEmpty() ? nullptr : texture(pixels);
@@ -223,90 +223,90 @@ QSGNode *IconeTrace::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     return node;
 }
 
-QPainterPath IconeTrace::cheminSvg(const QString &data)
+QPainterPath OutlineIcon::svgPath(const QString &data)
 {
-    LecteurChemin lecteur(data);
-    QPainterPath chemin;
-    QPointF courant;
-    QPointF depart;
+    PathDataReader reader(data);
+    QPainterPath outline;
+    QPointF current;
+    QPointF subpathStart;
     // The last curve's second control point, for the smooth forms.
-    QPointF controle;
-    QChar precedente;
-    QChar commande;
-    if (lecteur.fin() || !lecteur.commande(&commande))
+    QPointF lastControl;
+    QChar previous;
+    QChar command;
+    if (reader.atEnd() || !reader.command(&command))
         return {};
     for (;;) {
-        const bool relatif = commande.isLower();
-        QChar c = commande.toUpper();
+        const bool relative = command.isLower();
+        QChar c = command.toUpper();
         if (c == u'Z') {
-            chemin.closeSubpath();
-            courant = depart;
-            precedente = c;
+            outline.closeSubpath();
+            current = subpathStart;
+            previous = c;
         } else {
             do {
-                const QPointF base = relatif ? courant : QPointF();
+                const QPointF base = relative ? current : QPointF();
                 QPointF p1;
                 QPointF p2;
                 QPointF p;
                 double v = 0;
                 if (c == u'M') {
-                    if (!lecteur.point(&p))
+                    if (!reader.point(&p))
                         return {};
-                    courant = depart = base + p;
-                    chemin.moveTo(courant);
+                    current = subpathStart = base + p;
+                    outline.moveTo(current);
                     // Pairs after a move are lines.
                     c = u'L';
                 } else if (c == u'L') {
-                    if (!lecteur.point(&p))
+                    if (!reader.point(&p))
                         return {};
-                    courant = base + p;
-                    chemin.lineTo(courant);
+                    current = base + p;
+                    outline.lineTo(current);
                 } else if (c == u'H') {
-                    if (!lecteur.nombre(&v))
+                    if (!reader.number(&v))
                         return {};
-                    courant.setX(base.x() + v);
-                    chemin.lineTo(courant);
+                    current.setX(base.x() + v);
+                    outline.lineTo(current);
                 } else if (c == u'V') {
-                    if (!lecteur.nombre(&v))
+                    if (!reader.number(&v))
                         return {};
-                    courant.setY(base.y() + v);
-                    chemin.lineTo(courant);
+                    current.setY(base.y() + v);
+                    outline.lineTo(current);
                 } else if (c == u'C' || c == u'S') {
                     if (c == u'C') {
-                        if (!lecteur.point(&p1))
+                        if (!reader.point(&p1))
                             return {};
                         p1 += base;
                     } else {
-                        p1 = (precedente == u'C' || precedente == u'S') ? 2 * courant - controle : courant;
+                        p1 = (previous == u'C' || previous == u'S') ? 2 * current - lastControl : current;
                     }
-                    if (!lecteur.point(&p2) || !lecteur.point(&p))
+                    if (!reader.point(&p2) || !reader.point(&p))
                         return {};
-                    controle = base + p2;
-                    courant = base + p;
-                    chemin.cubicTo(p1, controle, courant);
+                    lastControl = base + p2;
+                    current = base + p;
+                    outline.cubicTo(p1, lastControl, current);
                 } else if (c == u'Q' || c == u'T') {
                     if (c == u'Q') {
-                        if (!lecteur.point(&p1))
+                        if (!reader.point(&p1))
                             return {};
                         p1 += base;
                     } else {
-                        p1 = (precedente == u'Q' || precedente == u'T') ? 2 * courant - controle : courant;
+                        p1 = (previous == u'Q' || previous == u'T') ? 2 * current - lastControl : current;
                     }
-                    if (!lecteur.point(&p))
+                    if (!reader.point(&p))
                         return {};
-                    controle = p1;
-                    courant = base + p;
-                    chemin.quadTo(controle, courant);
+                    lastControl = p1;
+                    current = base + p;
+                    outline.quadTo(lastControl, current);
                 } else {
                     return {};
                 }
-                precedente = c;
-            } while (lecteur.nombreSuit());
+                previous = c;
+            } while (reader.numberFollows());
         }
-        if (lecteur.fin())
+        if (reader.atEnd())
             break;
-        if (!lecteur.commande(&commande))
+        if (!reader.command(&command))
             return {};
     }
-    return chemin;
+    return outline;
 }

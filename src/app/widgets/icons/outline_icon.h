@@ -13,7 +13,7 @@ class QSGTexture;
 // colour and pixel size share one texture per window, painted once: a
 // screen of poster tiles, each with its placeholder icon, costs the
 // renderer one small upload instead of a painted canvas per tile.
-class IconeTrace : public QQuickItem
+class OutlineIcon : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,7 +21,7 @@ class IconeTrace : public QQuickItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 
 public:
-    explicit IconeTrace(QQuickItem *parent = nullptr);
+    explicit OutlineIcon(QQuickItem *parent = nullptr);
 
     QString path() const { return m_path; }
     void setPath(const QString &path);
@@ -32,7 +32,7 @@ public:
     // lines, cubic and quadratic curves and their smooth forms, close; each
     // absolute or relative). Empty for data it cannot read whole: a
     // half-read outline would draw a wrong icon.
-    static QPainterPath cheminSvg(const QString &data);
+    static QPainterPath svgPath(const QString &data);
 
 signals:
     void pathChanged();

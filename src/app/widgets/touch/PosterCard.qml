@@ -83,7 +83,7 @@ FocusScope {
             color: AppTheme.posterTrack
             Rectangle {
                 height: parent.height
-                width: parent.width * FicheParts.remplissageAvancement(root.progress)
+                width: parent.width * DetailParts.progressFill(root.progress)
                 color: AppTheme.accent
             }
         }

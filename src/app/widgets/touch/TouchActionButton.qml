@@ -5,7 +5,7 @@ import Zuvex
 // A full-width button of the touch pages: an icon and a label, filled or
 // outlined. OK keys act on key-down, as on every remote-control element.
 Button {
-    id: bouton
+    id: button
 
     property string iconName
     property color fill: "transparent"
@@ -17,8 +17,8 @@ Button {
         if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
                                     || event.key === Qt.Key_Enter)) {
             event.accepted = true
-            if (bouton.enabled)
-                bouton.clicked()
+            if (button.enabled)
+                button.clicked()
         }
     }
 
@@ -26,15 +26,15 @@ Button {
     opacity: enabled ? 1 : 0.5
 
     background: Rectangle {
-        radius: bouton.radius
-        color: bouton.fill
-        border.width: bouton.outline.a > 0 ? 1.5 : 0
-        border.color: bouton.outline
+        radius: button.radius
+        color: button.fill
+        border.width: button.outline.a > 0 ? 1.5 : 0
+        border.color: button.outline
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: bouton.ink
-            opacity: bouton.pressed ? 0.12 : 0
+            color: button.ink
+            opacity: button.pressed ? 0.12 : 0
         }
     }
 
@@ -45,18 +45,18 @@ Button {
 
             PathIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: bouton.iconName !== ""
-                name: bouton.iconName
-                color: bouton.ink
+                visible: button.iconName !== ""
+                name: button.iconName
+                color: button.ink
                 width: 22
                 height: 22
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: bouton.text
+                text: button.text
                 textFormat: Text.PlainText
-                color: bouton.ink
+                color: button.ink
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }

@@ -16,7 +16,7 @@ std::function<QCoro::Task<>(ShareRequest)> &testHandler()
 
 } // namespace
 
-QUrl ShareSheet::adresseMessage(const ShareRequest &request)
+QUrl ShareSheet::messageAddress(const ShareRequest &request)
 {
     // Encoded by hand: QUrlQuery leaves "&" and "+" alone in values, which a
     // mail program would read as a field separator and a space.
@@ -35,7 +35,7 @@ QCoro::Task<> ShareSheet::partager(ShareRequest request)
         co_await handler(std::move(request));
         co_return;
     }
-    if (!QDesktopServices::openUrl(adresseMessage(request)))
+    if (!QDesktopServices::openUrl(messageAddress(request)))
         throw AppException(QStringLiteral("aucune application de messagerie"));
 }
 

@@ -31,7 +31,7 @@ public:
 
     // The "mailto:" address that carries `request`, its text and subject
     // percent-encoded so that nothing in them can add another field.
-    static QUrl adresseMessage(const ShareRequest &request);
+    static QUrl messageAddress(const ShareRequest &request);
 
     // Tests see the requests here instead of the desktop.
     static void setHandlerForTests(std::function<QCoro::Task<>(ShareRequest)> handler);

@@ -41,13 +41,13 @@ Item {
     }
 
     Item {
-        id: corps
+        id: body
         anchors.fill: parent
         scale: root.hovered ? 1.03 : 1
         Behavior on scale { NumberAnimation { duration: 140 } }
 
         Rectangle {
-            id: lueur
+            id: glow
             anchors.fill: parent
             anchors.topMargin: root.hovered ? 8 : 6
             anchors.bottomMargin: root.hovered ? -10 : -6

@@ -57,7 +57,7 @@ Popup {
         Rectangle {
             objectName: "apps-header"
             Layout.fillWidth: true
-            implicitHeight: entete.implicitHeight + 40
+            implicitHeight: heading.implicitHeight + 40
             radius: 18
             gradient: Gradient {
                 orientation: Gradient.Horizontal
@@ -66,7 +66,7 @@ Popup {
             }
 
             RowLayout {
-                id: entete
+                id: heading
                 anchors.fill: parent
                 anchors.margins: 20
                 spacing: 14
@@ -115,7 +115,7 @@ Popup {
         }
 
         ListView {
-            id: liste
+            id: appList
             objectName: "apps-list"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -131,15 +131,15 @@ Popup {
 
             // OK keys act on key-down, as on every remote-control element.
             Keys.onPressed: (event) => {
-                if (!event.isAutoRepeat && liste.currentItem
+                if (!event.isAutoRepeat && appList.currentItem
                         && (event.key === Qt.Key_Select || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
                     event.accepted = true
-                    liste.currentItem.press()
+                    appList.currentItem.press()
                 }
             }
 
             delegate: Rectangle {
-                id: ligne
+                id: appRow
                 required property int index
                 required property string appId
                 required property string name
@@ -152,14 +152,14 @@ Popup {
                 readonly property bool download: action === AppsListModel.Download
 
                 function press() {
-                    root.apps.press(ligne.index)
+                    root.apps.press(appRow.index)
                 }
 
                 width: ListView.view.width
                 implicitHeight: 78
                 radius: 12
                 color: AppTheme.appsRow
-                border.width: ListView.isCurrentItem && liste.activeFocus ? 2 : 0
+                border.width: ListView.isCurrentItem && appList.activeFocus ? 2 : 0
                 border.color: AppTheme.gold
 
                 RowLayout {
@@ -173,7 +173,7 @@ Popup {
                         Layout.preferredHeight: 54
                         Image {
                             anchors.fill: parent
-                            source: Qt.resolvedUrl("../../" + ligne.icon)
+                            source: Qt.resolvedUrl("../../" + appRow.icon)
                             sourceSize.width: 54
                             sourceSize.height: 54
                             fillMode: Image.PreserveAspectCrop
@@ -184,7 +184,7 @@ Popup {
                         spacing: 2
                         Text {
                             Layout.fillWidth: true
-                            text: ligne.name
+                            text: appRow.name
                             textFormat: Text.PlainText
                             color: AppTheme.texte
                             font.pixelSize: 16
@@ -193,7 +193,7 @@ Popup {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: ligne.description
+                            text: appRow.description
                             textFormat: Text.PlainText
                             color: AppTheme.withOpacity(AppTheme.texte, 0.7)
                             font.pixelSize: 13
@@ -205,31 +205,31 @@ Popup {
                         Layout.fillHeight: true
 
                         Button {
-                            id: bouton
-                            objectName: ligne.download ? "download-" + ligne.appId : "action-" + ligne.appId
+                            id: actionButton
+                            objectName: appRow.download ? "download-" + appRow.appId : "action-" + appRow.appId
                             anchors.centerIn: parent
                             width: parent.width
-                            enabled: ligne.download
+                            enabled: appRow.download
                             focusPolicy: Qt.NoFocus
-                            text: ligne.actionLabel
-                            onClicked: ligne.press()
+                            text: appRow.actionLabel
+                            onClicked: appRow.press()
 
                             contentItem: Row {
                                 spacing: 6
-                                leftPadding: Math.max(0, (bouton.availableWidth - implicitWidth) / 2)
+                                leftPadding: Math.max(0, (actionButton.availableWidth - implicitWidth) / 2)
                                 TvIcon {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    visible: !ligne.download
-                                    name: ligne.action === AppsListModel.Installed ? "check" : "timer"
+                                    visible: !appRow.download
+                                    name: appRow.action === AppsListModel.Installed ? "check" : "timer"
                                     color: AppTheme.textePetit
                                     width: 16
                                     height: 16
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: bouton.text
+                                    text: actionButton.text
                                     textFormat: Text.PlainText
-                                    color: ligne.download ? AppTheme.texte : AppTheme.textePetit
+                                    color: appRow.download ? AppTheme.texte : AppTheme.textePetit
                                     font.pixelSize: 14
                                     font.weight: Font.DemiBold
                                 }
@@ -237,8 +237,8 @@ Popup {
                             background: Rectangle {
                                 implicitHeight: 38
                                 radius: 8
-                                color: ligne.download ? AppTheme.appsRed : "transparent"
-                                border.width: ligne.download ? 0 : 1
+                                color: appRow.download ? AppTheme.appsRed : "transparent"
+                                border.width: appRow.download ? 0 : 1
                                 border.color: AppTheme.withOpacity(AppTheme.textePetit, 0.6)
                             }
                         }

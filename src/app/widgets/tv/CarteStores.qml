@@ -23,7 +23,7 @@ Rectangle {
         activeFocusOnTab: false
         implicitHeight: badgeHeight
         implicitWidth: image.status === Image.Ready && image.implicitHeight > 0
-                       ? badgeHeight * image.implicitWidth / image.implicitHeight : libelle.implicitWidth
+                       ? badgeHeight * image.implicitWidth / image.implicitHeight : badgeText.implicitWidth
         opacity: hovered ? 1 : 0.88
         Behavior on opacity { NumberAnimation { duration: 150 } }
 
@@ -39,7 +39,7 @@ Rectangle {
             visible: status === Image.Ready
         }
         Text {
-            id: libelle
+            id: badgeText
             objectName: "badgeLabel"
             anchors.verticalCenter: parent.verticalCenter
             visible: image.status !== Image.Ready

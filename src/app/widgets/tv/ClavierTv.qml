@@ -92,7 +92,7 @@ FocusTraversalGroup {
     }
 
     component Touche: TvFocusable {
-        id: touche
+        id: keyCap
         property string label
         property string iconName
         property int shares: 1
@@ -105,12 +105,12 @@ FocusTraversalGroup {
 
         Rectangle {
             radius: 8
-            color: touche.background
+            color: keyCap.background
 
             Text {
                 anchors.centerIn: parent
-                visible: touche.label !== ""
-                text: touche.label
+                visible: keyCap.label !== ""
+                text: keyCap.label
                 textFormat: Text.PlainText
                 color: AppTheme.texte
                 font.pixelSize: 16
@@ -119,10 +119,10 @@ FocusTraversalGroup {
 
             PathIcon {
                 anchors.centerIn: parent
-                visible: touche.iconName !== ""
+                visible: keyCap.iconName !== ""
                 width: 20
                 height: 20
-                name: touche.iconName
+                name: keyCap.iconName
             }
         }
     }

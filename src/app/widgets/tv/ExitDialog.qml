@@ -4,16 +4,16 @@ import QtQuick.Layouts
 import Zuvex
 
 // The exit confirmation: Cancel (focused when it opens) or Exit. Its answer
-// goes to `reponse.repondre(bool)` once it has closed; closing it any other
+// goes to `answer.repondre(bool)` once it has closed; closing it any other
 // way answers false.
 Popup {
     id: dialog
 
-    required property QtObject reponse
-    property bool sortir: false
+    required property QtObject answer
+    property bool leaving: false
 
-    function repondre(choix) {
-        sortir = choix
+    function choose(leave) {
+        leaving = leave
         close()
     }
 
@@ -22,24 +22,24 @@ Popup {
     anchors.centerIn: Overlay.overlay
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onClosed: reponse.repondre(sortir)
+    onClosed: answer.repondre(leaving)
 
     background: Rectangle {
         color: AppTheme.dialogBackground
         radius: 28
     }
 
-    component Bouton: Button {
-        id: bouton
+    component DialogButton: Button {
+        id: button
 
-        property bool rempli: false
+        property bool filled: false
 
         // OK keys act on key-down, as on every remote-control element.
         Keys.onPressed: (event) => {
             if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
                                         || event.key === Qt.Key_Enter)) {
                 event.accepted = true
-                bouton.clicked()
+                button.clicked()
             }
         }
 
@@ -49,9 +49,9 @@ Popup {
         bottomPadding: 10
 
         contentItem: Text {
-            text: bouton.text
+            text: button.text
             textFormat: Text.PlainText
-            color: bouton.rempli ? AppTheme.surAccent : AppTheme.accent
+            color: button.filled ? AppTheme.surAccent : AppTheme.accent
             font.pixelSize: 14
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
@@ -61,15 +61,15 @@ Popup {
         background: Rectangle {
             implicitHeight: 40
             radius: height / 2
-            color: bouton.rempli ? AppTheme.accent : "transparent"
-            border.width: bouton.activeFocus ? 2 : (bouton.rempli ? 0 : 1)
-            border.color: bouton.activeFocus ? AppTheme.texte : AppTheme.muted
+            color: button.filled ? AppTheme.accent : "transparent"
+            border.width: button.activeFocus ? 2 : (button.filled ? 0 : 1)
+            border.color: button.activeFocus ? AppTheme.texte : AppTheme.muted
 
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
                 color: AppTheme.texte
-                opacity: bouton.activeFocus || bouton.down ? 0.16 : (bouton.hovered ? 0.08 : 0)
+                opacity: button.activeFocus || button.down ? 0.16 : (button.hovered ? 0.08 : 0)
             }
         }
     }
@@ -80,11 +80,11 @@ Popup {
         // right first in Arabic.
         LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
-        implicitWidth: Math.max(320, Math.min(560, colonne.implicitWidth))
-        implicitHeight: colonne.implicitHeight
+        implicitWidth: Math.max(320, Math.min(560, column.implicitWidth))
+        implicitHeight: column.implicitHeight
 
         ColumnLayout {
-            id: colonne
+            id: column
             width: parent.width
             spacing: 16
 
@@ -111,18 +111,18 @@ Popup {
                 Layout.topMargin: 8
                 spacing: 8
 
-                Bouton {
+                DialogButton {
                     objectName: "exitCancel"
-                    rempli: true
+                    filled: true
                     focus: true
                     text: L10n.tvCancel
-                    onClicked: dialog.repondre(false)
+                    onClicked: dialog.choose(false)
                 }
 
-                Bouton {
+                DialogButton {
                     objectName: "exitConfirm"
                     text: L10n.exitConfirm
-                    onClicked: dialog.repondre(true)
+                    onClicked: dialog.choose(true)
                 }
             }
         }

@@ -53,7 +53,7 @@ Popup {
     }
 
     component Ligne: TvFocusable {
-        id: ligne
+        id: menuRow
         property string icon
         property string label
         property bool enabledEntry: true
@@ -79,14 +79,14 @@ Popup {
                 PathIcon {
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
-                    name: ligne.icon
-                    color: ligne.enabledEntry ? AppTheme.gold : AppTheme.muted
+                    name: menuRow.icon
+                    color: menuRow.enabledEntry ? AppTheme.gold : AppTheme.muted
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: ligne.label
+                    text: menuRow.label
                     textFormat: Text.PlainText
-                    color: ligne.enabledEntry ? AppTheme.texte : AppTheme.muted
+                    color: menuRow.enabledEntry ? AppTheme.texte : AppTheme.muted
                     font.pixelSize: 16
                 }
             }

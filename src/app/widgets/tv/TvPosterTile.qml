@@ -70,7 +70,7 @@ TvFocusable {
                 Rectangle {
                     objectName: "progressFill"
                     height: parent.height
-                    width: parent.width * FicheParts.remplissageAvancement(root.progress)
+                    width: parent.width * DetailParts.progressFill(root.progress)
                     color: AppTheme.accent
                 }
             }

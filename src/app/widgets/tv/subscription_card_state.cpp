@@ -10,7 +10,7 @@
 namespace {
 
 // The days-left line turns to the warning colour from this many days down.
-constexpr qint64 kJoursAvertissement = 7;
+constexpr qint64 kWarningDays = 7;
 
 } // namespace
 
@@ -38,14 +38,14 @@ QVariantList SubscriptionCardState::lines() const
     QVariantList result;
     if (!m_info)
         return result;
-    for (const SubscriptionLine &line : lignes(*m_info))
+    for (const SubscriptionLine &line : lines(*m_info))
         result.append(QVariantMap{{QStringLiteral("label"), line.label},
                                   {QStringLiteral("value"), line.value},
                                   {QStringLiteral("colour"), line.colour}});
     return result;
 }
 
-QList<SubscriptionLine> SubscriptionCardState::lignes(const SubscriptionInfo &info)
+QList<SubscriptionLine> SubscriptionCardState::lines(const SubscriptionInfo &info)
 {
     const auto texts = AppLocalizations::of(nullptr);
     // Evaluated once, so every line sees the same clock.
@@ -64,7 +64,7 @@ QList<SubscriptionLine> SubscriptionCardState::lignes(const SubscriptionInfo &in
                   AppTheme::texte()});
     if (jours && !expire)
         lines.append({QString(), texts->subscriptionDaysLeft(*jours),
-                      *jours <= kJoursAvertissement ? AppTheme::warning() : AppTheme::texte()});
+                      *jours <= kWarningDays ? AppTheme::warning() : AppTheme::texte()});
     if (info.max() > 0)
         lines.append({texts->subscriptionConnections(), QStringLiteral("%1 / %2").arg(info.actives()).arg(info.max()),
                       AppTheme::texte()});

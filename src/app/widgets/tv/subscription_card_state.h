@@ -65,7 +65,7 @@ public:
     int labelWidth() const { return m_tv ? 160 : 120; }
 
     // The lines of a status against the current clock.
-    static QList<SubscriptionLine> lignes(const SubscriptionInfo &info);
+    static QList<SubscriptionLine> lines(const SubscriptionInfo &info);
     // "dd/mm/yyyy".
     static QString _date(const QDateTime &date);
 

@@ -2,7 +2,7 @@
 
 #include "frame/focus_key_machine.h"
 
-std::optional<ActionRangement> actionRangement(QStringView name)
+std::optional<ActionRangement> arrangeActionNamed(QStringView name)
 {
     if (name == u"monter")
         return ActionRangement::monter;

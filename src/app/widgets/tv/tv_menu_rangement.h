@@ -11,7 +11,7 @@ enum class ActionRangement { monter, descendre, retirer };
 
 // The action named `name` ("monter", "descendre", "retirer"); none for any
 // other text (the menu closed without a choice).
-std::optional<ActionRangement> actionRangement(QStringView name);
+std::optional<ActionRangement> arrangeActionNamed(QStringView name);
 
 // The content of the arrange menu (TvMenuRangement.qml draws it): which
 // entries may be chosen and which one takes the focus first. Moving is

@@ -4,9 +4,9 @@ TabBackOutcome tabBackOutcome(bool homeShown, int currentTab, QObject *section)
 {
     if (!homeShown || currentTab == 0)
         return TabBackOutcome::Nothing;
-    auto *retour = qobject_cast<TvOngletRetour *>(section);
-    if (retour && retour->retourTraite) {
-        retour->retourTraite = false;
+    auto *backContract = qobject_cast<TvOngletRetour *>(section);
+    if (backContract && backContract->retourTraite) {
+        backContract->retourTraite = false;
         return TabBackOutcome::StayOnTab;
     }
     return TabBackOutcome::ToWelcome;
@@ -49,7 +49,7 @@ void TabBackGuard::popInvoked(const QVariant &didPop)
     // rather than from this guard.
     if (didPop.toBool() || !m_active || !m_categoryOpen)
         return;
-    if (auto *retour = qobject_cast<TvOngletRetour *>(m_section))
-        retour->retourTraite = true;
+    if (auto *backContract = qobject_cast<TvOngletRetour *>(m_section))
+        backContract->retourTraite = true;
     emit closeCategory();
 }

@@ -124,7 +124,7 @@ TEST_F(RatingTest, AFailedShareIsLoggedAndShownOnTheAskingPage)
 
 TEST_F(RatingTest, TheMessageAddressKeepsSeparatorsInsideItsFields)
 {
-    const QUrl address = ShareSheet::adresseMessage({QStringLiteral("a&cc=x@y.z+b\n2"), QStringLiteral("S&T"), {}});
+    const QUrl address = ShareSheet::messageAddress({QStringLiteral("a&cc=x@y.z+b\n2"), QStringLiteral("S&T"), {}});
     const QUrlQuery fields(address);
     EXPECT_EQ(address.scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(fields.queryItems().size(), 2);

@@ -175,7 +175,7 @@ TEST(CatalogSearchFieldState, ATiedLoadKeepsTheLoadingStateUntilTheOwnerHasLoade
 {
     CatalogSearchFieldState field;
     auto *load = new ControlledLoad;
-    CatalogSearchFieldState::lierChargement(&field, load, &ControlledLoad::run);
+    CatalogSearchFieldState::bindLoad(&field, load, &ControlledLoad::run);
 
     field.startLoad();
     EXPECT_TRUE(field.loading());

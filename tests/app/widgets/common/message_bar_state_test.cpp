@@ -9,7 +9,7 @@ namespace {
 
 QVariantMap undo()
 {
-    return {{QStringLiteral("action"), QStringLiteral("Annuler")}, {QStringLiteral("persistant"), true}};
+    return {{QStringLiteral("action"), QStringLiteral("Annuler")}, {QStringLiteral("persistent"), true}};
 }
 
 } // namespace
@@ -17,48 +17,48 @@ QVariantMap undo()
 TEST(MessageBarState, BarsWaitInLineAndPersistentOnesStayUntilActedOn)
 {
     MessageBarState bar;
-    bar.setDureeMs(20);
-    QSignalSpy actions(&bar, &MessageBarState::actionDeclenchee);
+    bar.setDurationMs(20);
+    QSignalSpy actions(&bar, &MessageBarState::actionTriggered);
 
-    const int first = bar.montrer(QStringLiteral("« Sport » masquée"), undo());
-    bar.montrer(QStringLiteral("« News » masquée"), undo());
-    EXPECT_EQ(bar.texteAffiche(), QStringLiteral("« Sport » masquée"));
-    EXPECT_EQ(bar.actionAffichee(), QStringLiteral("Annuler"));
-    EXPECT_EQ(bar.enAttente(), 1);
+    const int first = bar.show(QStringLiteral("« Sport » masquée"), undo());
+    bar.show(QStringLiteral("« News » masquée"), undo());
+    EXPECT_EQ(bar.shownText(), QStringLiteral("« Sport » masquée"));
+    EXPECT_EQ(bar.shownAction(), QStringLiteral("Annuler"));
+    EXPECT_EQ(bar.waiting(), 1);
 
     // Long past its would-be time, the undo bar is still there.
     QTest::qWait(100);
-    EXPECT_EQ(bar.texteAffiche(), QStringLiteral("« Sport » masquée"));
+    EXPECT_EQ(bar.shownText(), QStringLiteral("« Sport » masquée"));
 
-    bar.declencherAction();
+    bar.triggerAction();
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions.first().first().toInt(), first);
-    EXPECT_EQ(bar.texteAffiche(), QStringLiteral("« News » masquée"));
-    EXPECT_EQ(bar.enAttente(), 0);
+    EXPECT_EQ(bar.shownText(), QStringLiteral("« News » masquée"));
+    EXPECT_EQ(bar.waiting(), 0);
 
-    bar.fermer(); // swiped away: no action
-    EXPECT_FALSE(bar.affiche());
+    bar.close(); // swiped away: no action
+    EXPECT_FALSE(bar.showing());
     EXPECT_EQ(actions.size(), 1);
-    bar.declencherAction(); // nothing showing: nothing happens
+    bar.triggerAction(); // nothing showing: nothing happens
     EXPECT_EQ(actions.size(), 1);
 }
 
 TEST(MessageBarState, PlainBarsCloseByThemselvesAndReplacingShowsAtOnce)
 {
     MessageBarState bar;
-    bar.setDureeMs(30);
-    bar.montrer(QStringLiteral("Code invalide"), {{QStringLiteral("ton"), QStringLiteral("erreur")}});
-    EXPECT_EQ(bar.tonAffiche(), QStringLiteral("erreur"));
-    bar.remplacer(QStringLiteral("Connectez-vous d'abord"), {{QStringLiteral("ton"), QStringLiteral("erreur")}});
-    EXPECT_EQ(bar.texteAffiche(), QStringLiteral("Connectez-vous d'abord"));
-    EXPECT_EQ(bar.enAttente(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.affiche(); }, 5000));
+    bar.setDurationMs(30);
+    bar.show(QStringLiteral("Code invalide"), {{QStringLiteral("tone"), QStringLiteral("error")}});
+    EXPECT_EQ(bar.shownTone(), QStringLiteral("error"));
+    bar.replace(QStringLiteral("Connectez-vous d'abord"), {{QStringLiteral("tone"), QStringLiteral("error")}});
+    EXPECT_EQ(bar.shownText(), QStringLiteral("Connectez-vous d'abord"));
+    EXPECT_EQ(bar.waiting(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.showing(); }, 5000));
 
     // An unknown tone is the neutral one; a bar without an action ignores a press.
-    bar.montrer(QStringLiteral("Copié"), {{QStringLiteral("ton"), QStringLiteral("vert")}});
-    EXPECT_EQ(bar.tonAffiche(), QStringLiteral("neutre"));
-    QSignalSpy actions(&bar, &MessageBarState::actionDeclenchee);
-    bar.declencherAction();
+    bar.show(QStringLiteral("Copié"), {{QStringLiteral("tone"), QStringLiteral("green")}});
+    EXPECT_EQ(bar.shownTone(), QStringLiteral("neutral"));
+    QSignalSpy actions(&bar, &MessageBarState::actionTriggered);
+    bar.triggerAction();
     EXPECT_TRUE(actions.isEmpty());
-    EXPECT_TRUE(bar.affiche());
+    EXPECT_TRUE(bar.showing());
 }

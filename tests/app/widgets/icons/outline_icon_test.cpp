@@ -6,7 +6,7 @@
 
 // Outlines as the icon tables write them: absolute and relative commands,
 // numbers run together, lines implied after a move, smooth curves.
-TEST(IconeTrace, ReadsTheOutlinesOfTheIconTables)
+TEST(OutlineIcon, ReadsTheOutlinesOfTheIconTables)
 {
     struct Case
     {
@@ -27,7 +27,7 @@ TEST(IconeTrace, ReadsTheOutlinesOfTheIconTables)
         {"M2 12Q12 2 22 12T42 12", {2, 7, 40, 10}},
     };
     for (const Case &c : cases) {
-        const QPainterPath path = IconeTrace::cheminSvg(QString::fromLatin1(c.data));
+        const QPainterPath path = OutlineIcon::svgPath(QString::fromLatin1(c.data));
         const QRectF got = path.boundingRect();
         EXPECT_NEAR(got.left(), c.bounds.left(), 0.01) << c.data;
         EXPECT_NEAR(got.top(), c.bounds.top(), 0.01) << c.data;
@@ -35,16 +35,16 @@ TEST(IconeTrace, ReadsTheOutlinesOfTheIconTables)
         EXPECT_NEAR(got.height(), c.bounds.height(), 0.01) << c.data;
     }
     // Filled, the outline covers what the commands enclose.
-    const QPainterPath filled = IconeTrace::cheminSvg(QStringLiteral("M2 2h10v10H2z"));
+    const QPainterPath filled = OutlineIcon::svgPath(QStringLiteral("M2 2h10v10H2z"));
     EXPECT_TRUE(filled.contains(QPointF(7, 7)));
     EXPECT_FALSE(filled.contains(QPointF(13, 7)));
 }
 
 // Data it cannot read whole draws nothing rather than part of an icon.
-TEST(IconeTrace, OutlinesItCannotReadAreEmpty)
+TEST(OutlineIcon, OutlinesItCannotReadAreEmpty)
 {
     for (const char *data : {"", "   ", "2 2h10", "M2", "M2 2h", "M2 2L3", "M2 2A4 4 0 0 1 6 6", "M2 2h10x", "M2 2z3",
                              "M2 2h1e", "M2 2h--1", "M2 2h."}) {
-        EXPECT_TRUE(IconeTrace::cheminSvg(QString::fromLatin1(data)).isEmpty()) << '"' << data << '"';
+        EXPECT_TRUE(OutlineIcon::svgPath(QString::fromLatin1(data)).isEmpty()) << '"' << data << '"';
     }
 }

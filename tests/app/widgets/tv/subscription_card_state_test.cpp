@@ -97,7 +97,7 @@ TEST_F(SubscriptionCardTest, LinesFollowTheStatusExpiryAndCounts)
           {"", "Essai", ambre}}},
     };
     for (const auto &c : cases) {
-        const QList<SubscriptionLine> lines = SubscriptionCardState::lignes(c.info);
+        const QList<SubscriptionLine> lines = SubscriptionCardState::lines(c.info);
         if (c.lines.isEmpty()) {
             ASSERT_EQ(lines.size(), 3) << c.name;
             EXPECT_EQ(lines[2].colour, ambre) << c.name;

@@ -26,8 +26,8 @@ TEST(TvMenuRangement, MovesAreOfferedOnlyInTheUsersOwnOrder)
         EXPECT_EQ(menu.downEnabled(), c.downEnabled);
         EXPECT_EQ(menu.autofocusEntry(), QLatin1String(c.autofocus));
     }
-    EXPECT_EQ(actionRangement(u"descendre"), ActionRangement::descendre);
-    EXPECT_EQ(actionRangement(u""), std::nullopt);
+    EXPECT_EQ(arrangeActionNamed(u"descendre"), ActionRangement::descendre);
+    EXPECT_EQ(arrangeActionNamed(u""), std::nullopt);
 }
 
 TEST(TvMenuRangement, TheHeldOkThatOpenedTheMenuChoosesNothing)
