@@ -107,7 +107,7 @@ FocusScope {
                     function onViewChanged() {
                         if (!root.etat.categoryOpen)
                             return
-                        filter.etat._clear()
+                        filter.etat.clear()
                         // The card that opened the category is hidden now;
                         // the back chip takes the focus on every opening.
                         if (root.activeFocus)

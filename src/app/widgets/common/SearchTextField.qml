@@ -89,7 +89,7 @@ TextField {
         }
 
         TapHandler {
-            onTapped: field.etat._clear()
+            onTapped: field.etat.clear()
         }
     }
 }

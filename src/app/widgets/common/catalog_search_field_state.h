@@ -121,6 +121,9 @@ public:
     Q_INVOKABLE void _choisir(const QString &title);
     // The clear button: the empty text, reported at once.
     Q_INVOKABLE void _clear();
+    // What views call to empty the field (its clear button, a view that
+    // starts afresh): the same as `_clear`.
+    Q_INVOKABLE void clear() { _clear(); }
     // The suggestions for `text`, asked of the owner once per distinct text.
     QStringList _suggestionsPour(const QString &text);
 
