@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <optional>
 #endif
@@ -30,6 +31,9 @@ void apply(bool wanted)
 }
 
 #else
+
+// The platform facilities' own logging category (only this one logs).
+Q_LOGGING_CATEGORY(lcPlatform, "zuvex.platform")
 
 // The freedesktop screen-saver inhibition. Calls are asynchronous so that a
 // slow or absent service never holds up the interface; the wanted state is
@@ -103,7 +107,7 @@ private:
         if (m_logged)
             return;
         m_logged = true;
-        qInfo().noquote() << "DisplayAwake: veille de l'écran non bloquée (" + reason + ")";
+        qCInfo(lcPlatform).noquote() << "DisplayAwake: veille de l'écran non bloquée (" + reason + ")";
     }
 
     bool m_wanted = false;

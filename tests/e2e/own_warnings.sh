@@ -9,8 +9,9 @@ export QT_MESSAGE_PATTERN='%{if-warning}warning %{file} %{category}: %{endif}%{i
 own_warnings_allowed=$(dirname "${BASH_SOURCE[0]}")/../support/allowed_warnings.txt
 
 # own_warnings LOG: prints the lines of LOG that are warnings of ours: from
-# our views, our logging categories, or a component that failed to build
-# (Qt names no file for it, but every component is one of our views).
+# our views, the developer log, or a component that failed to build (Qt
+# names no file for it, but every component is one of our views). The
+# subsystems' categories ("zuvex.*") log failures the program handles.
 own_warnings() {
     grep -a -E '^(warning|critical) ' "$1" |
         grep -a -E 'qrc:/Zuvex/|^[a-z]+ [^ ]* ZUVEX[^ ]*: |QQmlComponent: Component is not ready' |

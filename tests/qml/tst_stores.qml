@@ -301,9 +301,9 @@ TestCase {
         FakeService.use()
         ViewTestKit.useProvider(FakeService.baseUrl)
         const expiry = Math.floor(Date.now() / 1000) + 20 * 86400
-        FakeService.route("/player_api.php", JSON.stringify({ user_info: {
-            auth: 1, status: "Active", exp_date: String(expiry), max_connections: "2", active_cons: "1",
-            is_trial: "0" } }))
+        const answer = JSON.parse(FakeService.fixture("subscription_active.json"))
+        answer.user_info.exp_date = String(expiry)
+        FakeService.route("/player_api.php", JSON.stringify(answer))
         const card = createTemporaryObject(subscriptionCard, testCase)
         tryVerify(() => !card.etat.loading && card.etat.hasInfo, 10000)
         const lines = findAll(card, "subscriptionLine", [])

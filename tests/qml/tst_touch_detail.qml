@@ -149,10 +149,7 @@ TestCase {
     // on the third season shows its episodes; OK on its second episode plays
     // it at its place in the whole series.
     function test_seriesSheet() {
-        FakeService.route("/player_api.php", '{"episodes":{'
-            + '"1":[{"id":"a","episode_num":1,"title":"A1","info":{"duration_secs":59}},{"id":"b","episode_num":2,"title":"A2"}],'
-            + '"2":[{"id":"c","episode_num":1,"title":"B1"}],'
-            + '"3":[{"id":"d","episode_num":1,"title":"C1"},{"id":"e","episode_num":2,"title":"C2","info":{"duration_secs":2700}}]}}')
+        FakeService.route("/player_api.php", FakeService.fixture("series_three_seasons.json"))
         const list = ViewTestKit.posterList([{ id: 7, name: "Dark" }], true)
         const pile = openPile(seriesSheet, { series: list.itemAt(0) })
         const sheet = pile.currentItem
@@ -206,11 +203,8 @@ TestCase {
     // Touch style: poster cards by searchGridColumns, every column of them
     // in a row; a tap opens the touch film sheet with the film alone.
     function test_touchActorGridOpensTheTouchSheet() {
-        const more = ["Fury", "Ad Astra", "Babel", "Moneyball", "Se7en"]
-        FakeService.route("/api/acteur.php", JSON.stringify({ titres: ["Troy", "Snatch"].concat(more) }))
-        FakeService.route("/player_api.php", JSON.stringify(
-            [{ stream_id: 1, name: "Troy", rating: "7.3", year: "2004" }, { stream_id: 2, name: "Heat" },
-             { stream_id: 3, name: "Snatch" }].concat(more.map((name, i) => ({ stream_id: 10 + i, name: name })))))
+        FakeService.route("/api/acteur.php", FakeService.fixture("actor_works.json"))
+        FakeService.route("/player_api.php", FakeService.fixture("films_with_actor_works.json"))
         // A name of its own: the look-up keeps what it found for a name.
         const pile = openPile(actorScreen, { nom: "Diane Kruger", photo: "", series: false, tv: false })
         const actor = pile.currentItem

@@ -114,8 +114,7 @@ TestCase {
     // The seasons of a series: the first one shown and focused first; a
     // click on the next one shows it in its place.
     function test_seriesSheetShowsTheChosenSeason() {
-        FakeService.route("/player_api.php", '{"episodes":{"1":[{"id":"a","episode_num":1,"title":"A1"}],'
-                          + '"2":[{"id":"b","episode_num":1,"title":"B1"}]}}')
+        FakeService.route("/player_api.php", FakeService.fixture("series_one_episode_a_season.json"))
         ViewTestKit.useProvider(FakeService.baseUrl)
         const list = ViewTestKit.posterList([{ id: 5, name: "Série" }], true)
         const sheet = createTemporaryObject(seriesSheetView, testCase, { source: list, row: 0 }).sheet

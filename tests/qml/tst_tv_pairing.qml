@@ -121,8 +121,7 @@ TestCase {
         tryVerify(() => DeviceType.isTv)
         const before = LocaleProvider.code
         const other = before === "en" ? "fr" : "en"
-        FakeService.route("/api/check-pairing.php", '{"status":"paired","account_id":"42","credentials":'
-                          + '{"playlistName":"Salon","serverUrl":"http://127.0.0.1:9","username":"jean","password":"pw"}}')
+        FakeService.route("/api/check-pairing.php", FakeService.fixture("pairing_paired.json"))
         const page = open()
         const pile = page.StackView.view
         tryCompare(page.etat, "view", TVPairingScreenState.Code)

@@ -140,9 +140,7 @@ TestCase {
     function test_seriesEpisode(data) {
         if (LocaleProvider.code !== data.code)
             LocaleProvider.choisir(data.code)
-        FakeService.route("/player_api.php", '{"episodes":{'
-            + '"1":[{"id":"a","episode_num":1,"title":"A1"},{"id":"b","episode_num":2,"title":"A2"}],'
-            + '"2":[{"id":"c","episode_num":1,"title":"B1"}]}}')
+        FakeService.route("/player_api.php", FakeService.fixture("series_two_seasons.json"))
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const pile = root.pile
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })

@@ -39,7 +39,10 @@ bool startsWith(const char *text, const char *prefix)
 }
 
 // Our views and tests (their own warnings, or Qt's about a place in them)
-// and our logging categories.
+// and the developer log. The subsystems' categories ("zuvex.*") are not
+// among them: they log failures that the program handles and goes on from
+// (a peer that cannot be reached, no cloud sign-in in this build), which
+// the view tests bring about on purpose or by the way.
 bool isOwn(const QMessageLogContext &context, const QString &message)
 {
     if (startsWith(context.category, "ZUVEX"))

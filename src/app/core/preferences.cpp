@@ -1,6 +1,7 @@
 #include "core/preferences.h"
 
 #include "core/errors.h"
+#include "core/log_categories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -78,7 +79,7 @@ QString writeLogged(const QString &path, const QByteArray &bytes)
         return {};
     if (error.isEmpty())
         error = QStringLiteral("unknown error");
-    qWarning().noquote() << "Preferences: écriture impossible (" + error + ")";
+    qCWarning(lcCore).noquote() << "Preferences: écriture impossible (" + error + ")";
     return error;
 }
 
@@ -142,7 +143,7 @@ void Preferences::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Preferences: lecture impossible (" + file.errorString() + ")";
+        qCWarning(lcCore).noquote() << "Preferences: lecture impossible (" + file.errorString() + ")";
         return;
     }
     QJsonParseError error;
@@ -153,7 +154,7 @@ void Preferences::load()
         const QString aside = m_path + QStringLiteral(".illisible");
         QFile::remove(aside);
         QFile::rename(m_path, aside);
-        qWarning().noquote() << "Preferences: fichier illisible, mis de côté (" + error.errorString() + ")";
+        qCWarning(lcCore).noquote() << "Preferences: fichier illisible, mis de côté (" + error.errorString() + ")";
         return;
     }
     const QJsonObject values = doc.object().value(QStringLiteral("values")).toObject();

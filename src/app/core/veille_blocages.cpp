@@ -1,5 +1,7 @@
 #include "core/veille_blocages.h"
 
+#include "core/log_categories.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -29,9 +31,9 @@ void VeilleBlocages::demarrerSiDemande()
         etat->pire = std::max(etat->pire, maintenant - etat->dernier - 1'000'000);
         etat->dernier = maintenant;
         if (maintenant - etat->debutSeconde >= 1'000'000'000) {
-            qDebug().noquote() << QStringLiteral("ZUVEX_PERF: blocage_ms=%1 epoch_ms=%2")
-                                      .arg(double(etat->pire) / 1e6, 0, 'f', 1)
-                                      .arg(QDateTime::currentMSecsSinceEpoch());
+            qCDebug(lcCore).noquote() << QStringLiteral("ZUVEX_PERF: blocage_ms=%1 epoch_ms=%2")
+                                             .arg(double(etat->pire) / 1e6, 0, 'f', 1)
+                                             .arg(QDateTime::currentMSecsSinceEpoch());
             etat->pire = 0;
             etat->debutSeconde = maintenant;
         }

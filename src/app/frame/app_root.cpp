@@ -3,6 +3,7 @@
 #include "frame/app_theme.h"
 #include "frame/demarrage.h"
 #include "frame/image_network_factory.h"
+#include "frame/log_categories.h"
 
 #include <zuvex/module_host.h>
 
@@ -66,7 +67,7 @@ QQuickItem *AppRoot::montrerLancement()
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("voulue"), image}, {QStringLiteral("color"), AppTheme::fond()}});
     if (!object)
-        qWarning().noquote() << "AppRoot: splash stand-in failed to load:" << component.errorString();
+        qCWarning(lcShell).noquote() << "AppRoot: splash stand-in failed to load:" << component.errorString();
     m_provisoire = placer(object, window);
     // Only now: the loader's thread reads one file at a time, and the
     // stand-in's would wait behind the root's.
@@ -90,7 +91,7 @@ QCoro::Task<QQuickItem *> AppRoot::monter()
     QObject *object = m_composant->isReady() ? m_composant->create() : nullptr;
     QQuickItem *root = placer(object, m_host->window());
     if (!root) {
-        qWarning().noquote() << "AppRoot: interface root failed to load:" << m_composant->errorString();
+        qCWarning(lcShell).noquote() << "AppRoot: interface root failed to load:" << m_composant->errorString();
         co_return nullptr;
     }
     // The root is opaque and drawn above the stand-in: both changes reach

@@ -1,5 +1,7 @@
 #include "frame/confirmation_sortie.h"
 
+#include "frame/log_categories.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QJSEngine>
@@ -53,8 +55,8 @@ bool ouvrirDialogue(QQuickItem *context, QQmlEngine *engine, ReponseSortie *repo
          {QStringLiteral("parent"), QVariant::fromValue(context->window()->contentItem())}},
         qmlCtx ? qmlCtx : engine->rootContext());
     if (!dialogue) {
-        qWarning().noquote() << QStringLiteral("confirmerSortie: dialogue indisponible (") + component.errorString() +
-                                    QStringLiteral(")");
+        qCWarning(lcShell).noquote() << QStringLiteral("confirmerSortie: dialogue indisponible (")
+                                            + component.errorString() + QStringLiteral(")");
         return false;
     }
     dialogue->setParent(reponse);
@@ -68,7 +70,7 @@ QCoro::Task<> confirmerSortie(QQuickItem *context)
 {
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     if (!engine || !context->window()) {
-        qWarning().noquote() << QStringLiteral("confirmerSortie: aucune fenêtre pour la question");
+        qCWarning(lcShell).noquote() << QStringLiteral("confirmerSortie: aucune fenêtre pour la question");
         co_return;
     }
     // Deleted later: the answer may come from inside the dialog's own signal.

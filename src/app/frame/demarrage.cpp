@@ -6,6 +6,7 @@
 #include "frame/app_root.h"
 #include "frame/desktop_window.h"
 #include "frame/locale_provider.h"
+#include "frame/log_categories.h"
 #include "frame/navigateur.h"
 #include "frame/pointer_motion.h"
 #include "player/mpv_library.h"
@@ -69,7 +70,7 @@ QCoro::Task<> etapeBornee(QString prefixe, std::function<QCoro::Task<>()> operat
         erreur = std::current_exception();
     }
     if (erreur)
-        qWarning().noquote() << prefixe + texteDe(erreur);
+        qCWarning(lcShell).noquote() << prefixe + texteDe(erreur);
 }
 
 } // namespace
@@ -208,9 +209,9 @@ QCoro::Task<> Demarrage::_initializeServicesInBackground()
     try {
         PlayerFactory::initialiserMoteur();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Media engine init failed: ") + errorText(e);
+        qCWarning(lcShell).noquote() << QStringLiteral("Media engine init failed: ") + errorText(e);
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("Media engine init failed: erreur inconnue");
+        qCWarning(lcShell).noquote() << QStringLiteral("Media engine init failed: erreur inconnue");
     }
 
     QCoro::Task<> prefs = etapeBornee(QStringLiteral("Player prefs load failed/timeout: "),
@@ -221,11 +222,11 @@ QCoro::Task<> Demarrage::_initializeServicesInBackground()
     co_await std::move(tri);
 
     try {
-        qDebug().noquote() << PlatformInfo::resume() + QStringLiteral(" — Firebase non initialisé");
+        qCDebug(lcShell).noquote() << PlatformInfo::resume() + QStringLiteral(" — Firebase non initialisé");
     } catch (const std::exception &e) {
         // The gate opens all the same; the update check is not started.
         instance()->setBootstrapDone(true);
-        qCritical().noquote() << QStringLiteral("Erreur non gérée au démarrage: ") + errorText(e);
+        qCCritical(lcShell).noquote() << QStringLiteral("Erreur non gérée au démarrage: ") + errorText(e);
         co_return;
     }
 
@@ -245,8 +246,8 @@ void Demarrage::suivrePremiereFrame(QQuickItem *lancement)
     if (!lancement || !lancement->window())
         return;
     apresProchaineFrame(lancement->window(), [] {
-        qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premiere_frame_ms=") +
-                                  QString::number(msDepuisDebutProcessus());
+        qCDebug(lcShell).noquote() << QStringLiteral("ZUVEX_PERF: premiere_frame_ms=")
+                                          + QString::number(msDepuisDebutProcessus());
     });
 }
 
@@ -257,8 +258,8 @@ void Demarrage::premierEcranAffiche(QQuickItem *ecran, const QString &nom)
         return;
     self->m_premierEcranNote = true;
     const auto noter = [nom] {
-        qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premier_ecran_ms=") +
-                                  QString::number(msDepuisDebutProcessus()) + QStringLiteral(" ecran=") + nom;
+        qCDebug(lcShell).noquote() << QStringLiteral("ZUVEX_PERF: premier_ecran_ms=")
+                                          + QString::number(msDepuisDebutProcessus()) + QStringLiteral(" ecran=") + nom;
     };
     if (ecran && ecran->window()) {
         ecran->window()->update();

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/method_channel.h"
 #include "frame/lecteurs_ouverts.h"
+#include "frame/log_categories.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -110,7 +111,8 @@ QCoro::Task<> centrer()
 
 void journaliserInitialisation(const QString &erreur)
 {
-    qWarning().noquote() << QStringLiteral("DesktopWindow: initialisation impossible (") + erreur + QStringLiteral(")");
+    qCWarning(lcShell).noquote() << QStringLiteral("DesktopWindow: initialisation impossible (") + erreur
+                                        + QStringLiteral(")");
 }
 
 void noterPleinEcran(bool value)
@@ -187,10 +189,11 @@ QCoro::Task<> DesktopWindow::_traiter()
             co_return;
         }
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("DesktopWindow: fermeture — repli sur destroy (") + errorText(e) +
-                                    QStringLiteral(")");
+        qCWarning(lcShell).noquote() << QStringLiteral("DesktopWindow: fermeture — repli sur destroy (") + errorText(e)
+                                            + QStringLiteral(")");
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("DesktopWindow: fermeture — repli sur destroy (erreur inconnue)");
+        qCWarning(lcShell).noquote() << QStringLiteral(
+            "DesktopWindow: fermeture — repli sur destroy (erreur inconnue)");
     }
     _quitter();
 }
@@ -213,8 +216,8 @@ QCoro::Task<bool> DesktopWindow::_appliquer(bool value)
         co_await fenetre(QStringLiteral("setFullScreen"), carte(QStringLiteral("isFullScreen"), value));
         noterPleinEcran(value);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("DesktopWindow: plein écran impossible (") + errorText(e) +
-                                    QStringLiteral(")");
+        qCWarning(lcShell).noquote() << QStringLiteral("DesktopWindow: plein écran impossible (") + errorText(e)
+                                            + QStringLiteral(")");
     }
     const bool copy = g_enPleinEcran;
     co_return copy;

@@ -1,6 +1,7 @@
 #include "frame/locale_provider.h"
 
 #include "core/preferences.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "utils/run_detached.h"
@@ -27,7 +28,7 @@ QCoro::Task<> choisirSansAttendre(QPointer<LocaleProvider> self, QString code)
         QCoro::Task<> choix = self->setLocale(code);
         co_await std::move(choix);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "LocaleProvider: langue non enregistrée (" + QString::fromUtf8(e.what()) + ")";
+        qCWarning(lcShell).noquote() << "LocaleProvider: langue non enregistrée (" + QString::fromUtf8(e.what()) + ")";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "frame/navigateur.h"
 
 #include "frame/locale_provider.h"
+#include "frame/log_categories.h"
 #include "frame/route_table.h"
 
 #include <QDebug>
@@ -141,7 +142,7 @@ QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props, 
 {
     QQmlEngine *engine = m_vue ? qmlEngine(m_vue) : nullptr;
     if (!engine) {
-        qWarning().noquote() << QStringLiteral("Navigateur: aucune pile où pousser la page");
+        qCWarning(lcShell).noquote() << QStringLiteral("Navigateur: aucune pile où pousser la page");
         return nullptr;
     }
     // StackView's push takes JavaScript values only.
@@ -161,8 +162,8 @@ QQuickItem *Navigateur::pousser(const QVariant &page, const QVariantMap &props, 
         arguments.prepend(QJSValue(QJSValue::NullValue));
     const QJSValue pousse = operation.callWithInstance(pile, arguments);
     if (pousse.isError()) {
-        qWarning().noquote() << QStringLiteral("Navigateur: page non poussée (") + pousse.toString() +
-                                    QStringLiteral(")");
+        qCWarning(lcShell).noquote() << QStringLiteral("Navigateur: page non poussée (") + pousse.toString()
+                                            + QStringLiteral(")");
         return nullptr;
     }
     return qobject_cast<QQuickItem *>(pousse.toQObject());
@@ -184,7 +185,7 @@ QQuickItem *Navigateur::pushNamed(const QString &name)
 {
     const std::optional<RouteTable::Route> route = RouteTable::route(name, LocaleProvider::instance());
     if (!route) {
-        qWarning().noquote() << QStringLiteral("Navigateur: route inconnue ") + name;
+        qCWarning(lcShell).noquote() << QStringLiteral("Navigateur: route inconnue ") + name;
         return nullptr;
     }
     return pousser(route->vue, route->arguments);

@@ -1,5 +1,7 @@
 #include "frame/notification_router.h"
 
+#include "frame/log_categories.h"
+
 #include <QDebug>
 #include <QQmlEngine>
 
@@ -26,7 +28,7 @@ void NotificationRouter::applicationPrete()
     if (self->m_prete)
         return;
     self->m_prete = true;
-    qDebug().noquote() << QStringLiteral("[NOTIF] application prête");
+    qCDebug(lcShell).noquote() << QStringLiteral("[NOTIF] application prête");
     emit self->preteChanged();
 }
 
@@ -35,7 +37,7 @@ void NotificationRouter::applicationIndisponible()
     NotificationRouter *self = instance();
     const bool changement = self->m_prete;
     self->m_prete = false;
-    qDebug().noquote() << QStringLiteral("[NOTIF] application redevenue indisponible");
+    qCDebug(lcShell).noquote() << QStringLiteral("[NOTIF] application redevenue indisponible");
     if (changement)
         emit self->preteChanged();
 }

@@ -1,5 +1,7 @@
 #include "frame/offre_mise_a_jour.h"
 
+#include "services/log_categories.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 #include <QQmlEngine>
@@ -29,7 +31,7 @@ OffreMiseAJour *OffreMiseAJour::create(QQmlEngine *, QJSEngine *)
 bool OffreMiseAJour::telecharger(const QUrl &lien)
 {
     if (!lien.isValid() || lien.scheme().toLower() != QLatin1String("https")) {
-        qWarning().noquote() << QStringLiteral("windows-version: lien ignoré (schéma non https)");
+        qCWarning(lcUpdate).noquote() << QStringLiteral("windows-version: lien ignoré (schéma non https)");
         return false;
     }
     if (ouvreurPourTests())

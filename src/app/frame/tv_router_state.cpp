@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/preferences.h"
+#include "frame/log_categories.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"
 #include "services/playlist_identity.h"
@@ -51,8 +52,8 @@ QCoro::Task<> TVRouterState::executer(QPointer<TVRouterState> self, quint64 gene
         identifiants = co_await std::move(lecture);
     } catch (const std::exception &e) {
         // Any failure leads to pairing.
-        qWarning().noquote() << QStringLiteral("TVRouter: connexion enregistrée illisible (") + errorText(e) +
-                                    QStringLiteral(")");
+        qCWarning(lcShell).noquote() << QStringLiteral("TVRouter: connexion enregistrée illisible (") + errorText(e)
+                                            + QStringLiteral(")");
         identifiants.reset();
     }
     if (!self || self->m_generation != generation)

@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 
+#include "core/log_categories.h"
 #include "l10n/l10n.h"
 #include "l10n/locale_code.h"
 #include "l10n/plural_rules.h"
@@ -143,7 +144,7 @@ QString AppLocalizations::message(QStringView key, const QVariantList &args) con
 {
     const int index = indexOf(key);
     if (index < 0) {
-        qWarning().noquote() << "AppLocalizations: unknown message key" << key.toString();
+        qCWarning(lcL10n).noquote() << "AppLocalizations: unknown message key" << key.toString();
         return {};
     }
     const MessageInfo &info = kMessages[index];

@@ -1,5 +1,6 @@
 #include "player/mpv_player.h"
 
+#include "frame/log_categories.h"
 #include "player/decoder_probe.h"
 
 #include <QCoreApplication>
@@ -147,7 +148,8 @@ MpvPlayer::MpvPlayer(const MpvOptions &options, QObject *parent)
             m_paused = value == QLatin1String("yes");
         const int rc = mpv_set_option_string(handle, name.toUtf8().constData(), value.toUtf8().constData());
         if (rc < 0)
-            qDebug().noquote() << "MpvPlayer: option " + name + " refusée (" + QString::fromUtf8(mpv_error_string(rc)) + ")";
+            qCDebug(lcPlayer).noquote() << "MpvPlayer: option " + name + " refusée ("
+                                               + QString::fromUtf8(mpv_error_string(rc)) + ")";
     }
     m_playing = !m_paused;
     mpv_request_log_messages(handle, "error");

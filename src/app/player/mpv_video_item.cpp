@@ -1,5 +1,6 @@
 #include "player/mpv_video_item.h"
 
+#include "frame/log_categories.h"
 #include "player/mpv_player.h"
 #include "player/video_controller.h"
 
@@ -129,7 +130,8 @@ private:
         if (rc < 0) {
             m_context = nullptr;
             m_failed = true;
-            qWarning().noquote() << "MpvVideoItem: rendu vidéo impossible (" + QString::fromUtf8(mpv_error_string(rc)) + ")";
+            qCWarning(lcPlayer).noquote()
+                << "MpvVideoItem: rendu vidéo impossible (" + QString::fromUtf8(mpv_error_string(rc)) + ")";
         } else {
             mpv_render_context_set_update_callback(m_context, &MpvRenderer::onUpdate, this);
         }

@@ -1,6 +1,7 @@
 #include "player/player_engine.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "player/mpv_player.h"
 #include "utils/run_detached.h"
 
@@ -15,7 +16,8 @@ QCoro::Task<> envoyer(QPointer<MpvPlayer> player, const char *what, std::functio
         if (player)
             co_await request(*player);
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Lecteur: %1 impossible (%2)").arg(QLatin1String(what), errorText(error));
+        qCDebug(lcPlayer).noquote()
+            << QStringLiteral("Lecteur: %1 impossible (%2)").arg(QLatin1String(what), errorText(error));
     }
 }
 

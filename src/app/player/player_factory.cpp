@@ -1,5 +1,6 @@
 #include "player/player_factory.h"
 
+#include "frame/log_categories.h"
 #include "player/mpv_library.h"
 #include "player/video_controller.h"
 #include "services/player_prefs_service.h"
@@ -37,7 +38,7 @@ QCoro::Task<> poser(QPointer<MpvPlayer> player, QString key, QString value)
             throw MediaEngineException(QStringLiteral("lecteur libéré"));
         co_await player->setPropertyText(key, value);
     } catch (const AppException &error) {
-        qDebug().noquote() << "PlayerFactory: " + key + "=" + value + " refusé (" + error.message() + ")";
+        qCDebug(lcPlayer).noquote() << "PlayerFactory: " + key + "=" + value + " refusé (" + error.message() + ")";
     }
 }
 

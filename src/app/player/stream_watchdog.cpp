@@ -1,6 +1,7 @@
 #include "player/stream_watchdog.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "player/mpv_player.h"
 #include "player/player_engine.h"
 #include "utils/message_erreur.h"
@@ -131,12 +132,13 @@ void StreamWatchdog::_logPremiereImage()
         return;
     const qint64 elapsed = m_clock.nowMs() - *m_openedAt;
     m_openedAt.reset();
-    qDebug().noquote() << QStringLiteral("ZUVEX_PERF: premiere_image_ms=%1 ext=%2 tentative=%3")
-                              .arg(elapsed)
-                              .arg(extension(currentUrl()))
-                              .arg(m_attempt + 1);
+    qCDebug(lcPlayer).noquote() << QStringLiteral("ZUVEX_PERF: premiere_image_ms=%1 ext=%2 tentative=%3")
+                                       .arg(elapsed)
+                                       .arg(extension(currentUrl()))
+                                       .arg(m_attempt + 1);
     if (m_requestedAt) {
-        qDebug().noquote() << QStringLiteral("ZUVEX_PERF: zap_touche_image_ms=%1").arg(m_clock.nowMs() - *m_requestedAt);
+        qCDebug(lcPlayer).noquote()
+            << QStringLiteral("ZUVEX_PERF: zap_touche_image_ms=%1").arg(m_clock.nowMs() - *m_requestedAt);
         m_requestedAt.reset();
     }
 }

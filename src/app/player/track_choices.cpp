@@ -1,6 +1,7 @@
 #include "player/track_choices.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "player/mpv_player.h"
 #include "services/track_preferences.h"
@@ -25,7 +26,7 @@ QCoro::Task<> switchTrack(QPointer<TrackSwitcher> switcher, MediaTrack track, bo
         else if (switcher)
             co_await switcher->setSubtitleTrack(track);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "TrackChoices: piste non changée (" + errorText(error) + ")";
+        qCDebug(lcPlayer).noquote() << "TrackChoices: piste non changée (" + errorText(error) + ")";
     }
 }
 

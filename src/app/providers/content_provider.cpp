@@ -6,6 +6,7 @@
 #include "services/epg_service.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
+#include "services/log_categories.h"
 #include "utils/run_detached.h"
 
 #include <QDebug>
@@ -269,7 +270,8 @@ QCoro::Task<> ContentProvider::_relireMasquees()
         notifier();
     } catch (const std::exception &e) {
         // The previous sets stay in force.
-        qWarning().noquote() << "ContentProvider: catégories masquées illisibles (" + QString::fromUtf8(e.what()) + ")";
+        qCWarning(lcProvider).noquote() << "ContentProvider: catégories masquées illisibles ("
+                                               + QString::fromUtf8(e.what()) + ")";
     }
 }
 
@@ -307,8 +309,8 @@ QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kin
             const std::optional<std::chrono::milliseconds> age = co_await std::move(lectureAge);
             if (age && *age <= kFraicheur) {
                 const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(*age).count();
-                qInfo().noquote() << "Catalogue " + catalogKindName(kind) + " servi du cache (" +
-                                         QString::number(minutes) + " min, rafraîchissement inutile)";
+                qCInfo(lcProvider).noquote() << "Catalogue " + catalogKindName(kind) + " servi du cache ("
+                                                    + QString::number(minutes) + " min, rafraîchissement inutile)";
                 co_return liste;
             }
             if (self && generation == m_generation) {
@@ -354,8 +356,8 @@ QCoro::Task<> ContentProvider::_rafraichirEnFond(qint64 compte, quint64 generati
         if (self)
             notifier();
     } catch (...) {
-        qWarning().noquote() << "Rafraîchissement de fond ignoré (" + catalogKindName(kind) +
-                                    ") : " + typeErreur(std::current_exception());
+        qCWarning(lcProvider).noquote() << "Rafraîchissement de fond ignoré (" + catalogKindName(kind)
+                                               + ") : " + typeErreur(std::current_exception());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "services/accounts_api.h"
+#include "services/log_categories.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -77,7 +78,7 @@ QCoro::Task<> AccountsService::chargerCache()
 
         co_await _migrerClesNues(prefs);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "AccountsService: cache illisible (" + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << "AccountsService: cache illisible (" + errorText(e) + ")";
     }
 }
 
@@ -97,8 +98,8 @@ QCoro::Task<QList<Account>> AccountsService::rafraichir()
         try {
             co_await _migrerClesNues(Preferences::instance());
         } catch (const std::exception &e) {
-            qWarning().noquote() << QStringLiteral("AccountsService: migration des clés impossible (") + errorText(e)
-                                        + ")";
+            qCWarning(lcSync).noquote() << QStringLiteral("AccountsService: migration des clés impossible (")
+                                               + errorText(e) + ")";
         }
     }
 
@@ -122,7 +123,8 @@ QCoro::Task<> AccountsService::_persister()
             prefs.remove(kActiveAccount);
         co_await prefs.flush();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("AccountsService: écriture du cache impossible (") + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("AccountsService: écriture du cache impossible (") + errorText(e)
+                                           + ")";
     }
 }
 
@@ -144,8 +146,8 @@ QCoro::Task<> AccountsService::_migrerClesNues(Preferences &store)
         if (store.getStringList(perAccount).has_value())
             continue;
         store.setStringList(perAccount, list);
-        qInfo().noquote() << QStringLiteral("AccountsService: ") + key + QStringLiteral(" recopié vers ") + perAccount
-                                 + " (" + QString::number(list.size()) + ")";
+        qCInfo(lcSync).noquote() << QStringLiteral("AccountsService: ") + key + QStringLiteral(" recopié vers ")
+                                        + perAccount + " (" + QString::number(list.size()) + ")";
     }
     store.setBool(kKeysMigrated, true);
 }

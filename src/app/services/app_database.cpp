@@ -1,6 +1,7 @@
 #include "services/app_database.h"
 
 #include "core/errors.h"
+#include "services/log_categories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -67,10 +68,10 @@ void AppDatabase::ensureInitialized()
             return true;
         }();
         Q_UNUSED(stopAtExit);
-        qInfo().noquote() << "AppDatabase: moteur SQLite FFI actif (desktop)";
+        qCInfo(lcDatabase).noquote() << "AppDatabase: moteur SQLite FFI actif (desktop)";
     } catch (const std::exception &e) {
         stopWorker();
-        qWarning().noquote() << "AppDatabase: FFI indisponible, caches désactivés (" + errorText(e) + ")";
+        qCWarning(lcDatabase).noquote() << "AppDatabase: FFI indisponible, caches désactivés (" + errorText(e) + ")";
     }
 }
 

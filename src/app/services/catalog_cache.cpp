@@ -4,6 +4,7 @@
 #include "core/sql_statement.h"
 #include "models/json_document.h"
 #include "services/app_database.h"
+#include "services/log_categories.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -409,7 +410,7 @@ QCoro::Task<DatabaseHandle> CatalogCache::_ouvrir()
     if (generation == g_generation) {
         g_opening.reset();
         if (erreur) {
-            qWarning().noquote() << "CatalogCache: base indisponible, cache désactivé (" + *erreur + ")";
+            qCWarning(lcDatabase).noquote() << "CatalogCache: base indisponible, cache désactivé (" + *erreur + ")";
             g_disabled = true;
         }
         g_db = db;
@@ -439,7 +440,7 @@ QCoro::Task<> CatalogCache::ecrire(qint64 accountId, CatalogKind kind, QList<Rec
     try {
         co_await AppDatabase::run(db, std::move(job));
     } catch (const std::exception &e) {
-        qWarning().noquote() << "CatalogCache: écriture impossible (" + errorText(e) + ")";
+        qCWarning(lcDatabase).noquote() << "CatalogCache: écriture impossible (" + errorText(e) + ")";
     }
 }
 
@@ -485,7 +486,7 @@ QCoro::Task<std::optional<QList<Record>>> CatalogCache::lire(qint64 accountId, C
     } catch (const std::exception &e) {
         erreur = errorText(e);
     }
-    qWarning().noquote() << "CatalogCache: lecture impossible (" + *erreur + ")";
+    qCWarning(lcDatabase).noquote() << "CatalogCache: lecture impossible (" + *erreur + ")";
     co_return std::nullopt;
 }
 
@@ -524,10 +525,10 @@ QCoro::Task<> CatalogCache::viderCompte(qint64 accountId)
     };
     try {
         const qint64 purgees = co_await AppDatabase::run(db, std::move(job));
-        qInfo().noquote() << "CatalogCache: " + QString::number(purgees) + " entrée(s) purgée(s) pour le compte "
-                + QString::number(accountId);
+        qCInfo(lcDatabase).noquote() << "CatalogCache: " + QString::number(purgees)
+                                            + " entrée(s) purgée(s) pour le compte " + QString::number(accountId);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "CatalogCache: purge impossible (" + errorText(e) + ")";
+        qCWarning(lcDatabase).noquote() << "CatalogCache: purge impossible (" + errorText(e) + ")";
     }
 }
 

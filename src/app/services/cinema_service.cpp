@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/http_client.h"
 #include "models/json_document.h"
+#include "services/log_categories.h"
 #include "services/service_answer.h"
 #include "services/xtream_api.h"
 #include "utils/espaces.h"
@@ -118,7 +119,7 @@ QCoro::Task<QList<Acteur>> demanderDistribution(Parametres parametres)
             co_return QList<Acteur>();
         co_return lireActeurs(objetJson(response));
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("[cinema] distribution: ") + decrire(e);
+        qCWarning(lcProvider).noquote() << QStringLiteral("[cinema] distribution: ") + decrire(e);
     }
     co_return QList<Acteur>();
 }
@@ -244,7 +245,7 @@ QCoro::Task<> RechercheActeurs::charger(QString n)
             }
         }
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("[cinema] acteur: ") + decrire(e);
+        qCWarning(lcProvider).noquote() << QStringLiteral("[cinema] acteur: ") + decrire(e);
         titres.clear();
     }
     if (generation != m_generation)

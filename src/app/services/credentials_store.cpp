@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/method_channel.h"
 #include "core/preferences.h"
+#include "services/log_categories.h"
 
 #include <QByteArray>
 #include <QCborMap>
@@ -116,12 +117,12 @@ QCoro::Task<bool> storeAndVerify(Preferences &preferences, QString texte)
         co_await s->ecrire(texte);
         const std::optional<QString> relu = co_await s->lire();
         if (relu != texte) {
-            qWarning().noquote() << QStringLiteral("CredentialsStore: relecture chiffrée non conforme");
+            qCWarning(lcSync).noquote() << QStringLiteral("CredentialsStore: relecture chiffrée non conforme");
             co_return false;
         }
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("CredentialsStore: écriture chiffrée impossible (") + errorText(e)
-                                    + QLatin1Char(')');
+        qCWarning(lcSync).noquote() << QStringLiteral("CredentialsStore: écriture chiffrée impossible (") + errorText(e)
+                                           + QLatin1Char(')');
         co_return false;
     }
     preferences.remove(kCle);
@@ -203,8 +204,8 @@ QCoro::Task<std::optional<QString>> CredentialsStore::lireXtreamBrut()
             co_return std::nullopt;
         co_return texte;
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("CredentialsStore: lecture chiffrée impossible (") + errorText(e)
-                                    + QLatin1Char(')');
+        qCWarning(lcSync).noquote() << QStringLiteral("CredentialsStore: lecture chiffrée impossible (") + errorText(e)
+                                           + QLatin1Char(')');
         co_return std::nullopt;
     }
 }
@@ -237,8 +238,8 @@ QCoro::Task<> CredentialsStore::oublierXtream()
         const std::shared_ptr<StockageSecurise> s = stockageCourant();
         co_await s->effacer();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("CredentialsStore: effacement chiffré impossible (") + errorText(e)
-                                    + QLatin1Char(')');
+        qCWarning(lcSync).noquote() << QStringLiteral("CredentialsStore: effacement chiffré impossible (")
+                                           + errorText(e) + QLatin1Char(')');
     }
 }
 

@@ -6,6 +6,7 @@
 #include "models/json_value.h"
 #include "services/accounts_service.h"
 #include "services/favorites_merge.h"
+#include "services/log_categories.h"
 #include "services/user_data_records.h"
 #include "utils/run_detached.h"
 
@@ -216,7 +217,7 @@ QCoro::Task<> FavoritesService::memoriserDepuisCatalogue(QList<LiveChannel> chan
         Preferences::instance().setString(metaKey, text);
         lancerSynchronisation();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Favoris: mémorisation impossible (") + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("Favoris: mémorisation impossible (") + errorText(e) + ")";
     }
 }
 
@@ -282,6 +283,6 @@ QCoro::Task<> FavoritesService::remapperDepuisCatalogue(QString kind, NomsCatalo
         self->incrementer();
         lancerSynchronisation();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Favoris: correspondance impossible (") + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("Favoris: correspondance impossible (") + errorText(e) + ")";
     }
 }

@@ -1,12 +1,14 @@
 // FavoritesService's synchronisation with the maker's service; the merge
 // rules it applies live apart, in favorites_merge.
 #include "core/preferences.h"
+
 #include "core/errors.h"
 #include "models/json_document.h"
 #include "models/json_value.h"
 #include "services/accounts_service.h"
 #include "services/favorites_merge.h"
 #include "services/favorites_service.h"
+#include "services/log_categories.h"
 #include "services/service_answer.h"
 #include "services/sync_api.h"
 #include "services/sync_identity.h"
@@ -206,7 +208,7 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
             prefs.setStringList(cleReference(g), finales[g]);
         co_return true;
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Favoris: synchronisation ignorée (") + errorTypeName(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("Favoris: synchronisation ignorée (") + errorTypeName(e) + ")";
     }
     co_return false;
 }

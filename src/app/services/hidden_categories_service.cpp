@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "services/accounts_service.h"
+#include "services/log_categories.h"
 #include "services/service_answer.h"
 #include "services/sync_api.h"
 #include "services/sync_identity.h"
@@ -262,8 +263,8 @@ QCoro::Task<> HiddenCategoriesService::remapperDepuisCatalogue(QString kind, Nom
         instance()->incrementer();
         lancerSynchronisation();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Catégories masquées: correspondance impossible (") + errorText(e)
-                                    + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("Catégories masquées: correspondance impossible (") + errorText(e)
+                                           + ")";
     }
 }
 
@@ -357,6 +358,7 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         if (listeChangee)
             self->incrementer();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Catégories masquées: synchronisation ignorée (") + errorTypeName(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("Catégories masquées: synchronisation ignorée (")
+                                           + errorTypeName(e) + ")";
     }
 }

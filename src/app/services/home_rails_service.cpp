@@ -4,6 +4,7 @@
 #include "providers/content_provider.h"
 #include "services/accounts_service.h"
 #include "services/favorites_service.h"
+#include "services/log_categories.h"
 #include "services/playback_progress_service.h"
 #include "services/user_data_records.h"
 #include "utils/run_detached.h"
@@ -82,7 +83,7 @@ QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseu
     } catch (...) {
         echec = QStringLiteral("Exception");
     }
-    qWarning().noquote() << QStringLiteral("Accueil: rangées indisponibles (") + echec + ")";
+    qCWarning(lcProvider).noquote() << QStringLiteral("Accueil: rangées indisponibles (") + echec + ")";
     HomeRailsData vide;
     vide.complet = false;
     co_return vide;

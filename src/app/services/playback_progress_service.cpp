@@ -7,6 +7,7 @@
 #include "models/json_document.h"
 #include "models/json_value.h"
 #include "services/app_database.h"
+#include "services/log_categories.h"
 #include "services/service_answer.h"
 #include "services/sync_identity.h"
 #include "services/user_data_records.h"
@@ -181,7 +182,7 @@ QCoro::Task<std::optional<DatabaseHandle>> PlaybackProgressService::_ouvrir()
             e.db = db;
             co_return db;
         } catch (const std::exception &error) {
-            qWarning().noquote() << QStringLiteral("Progression: base indisponible (") + errorText(error) + ")";
+            qCWarning(lcSync).noquote() << QStringLiteral("Progression: base indisponible (") + errorText(error) + ")";
             e.desactivee = true;
         }
         co_return std::nullopt;
@@ -223,7 +224,7 @@ QCoro::Task<> PlaybackProgressService::enregistrer(qint64 accountId, QString typ
         co_await AppDatabase::run(*db, std::move(job));
         emit PlaybackProgressNotifier::instance()->changed();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Progression: écriture impossible (") + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("Progression: écriture impossible (") + errorText(e) + ")";
     }
 }
 
@@ -480,7 +481,7 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
             if (oublie())
                 co_return;
             if (answer.status != 200)
-                qWarning().noquote() << QStringLiteral("Progression: envoi refusé (HTTP %1)").arg(answer.status);
+                qCWarning(lcSync).noquote() << QStringLiteral("Progression: envoi refusé (HTTP %1)").arg(answer.status);
             // A 200 whose body is not the service's JSON object (a proxy's
             // page, a cut answer) says nothing of the rows: they stay unsent
             // and the run ends as on any undecodable answer.
@@ -561,6 +562,7 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
         if (written)
             emit PlaybackProgressNotifier::instance()->changed();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Progression: synchronisation ignorée (") + errorTypeName(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("Progression: synchronisation ignorée (") + errorTypeName(e)
+                                           + ")";
     }
 }

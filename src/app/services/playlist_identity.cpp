@@ -7,6 +7,7 @@
 #include "services/catalog_cache.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
+#include "services/log_categories.h"
 #include "services/playback_progress_service.h"
 #include "services/sync_identity.h"
 
@@ -72,7 +73,7 @@ QCoro::Task<> PlaylistIdentity::_changerDePlaylist()
 {
     QCoro::Task<> purge = purgerCachesEtReprises();
     co_await std::move(purge);
-    qInfo().noquote() << "PlaylistIdentity: playlist changée, caches et reprises purgés";
+    qCInfo(lcProvider).noquote() << "PlaylistIdentity: playlist changée, caches et reprises purgés";
 }
 
 QCoro::Task<bool> PlaylistIdentity::reconcilier(XtreamCredentials credentials)
@@ -92,7 +93,7 @@ QCoro::Task<bool> PlaylistIdentity::reconcilier(XtreamCredentials credentials)
         Preferences::instance().setString(kSignature, nouvelle);
         co_return true;
     } catch (const std::exception &e) {
-        qWarning().noquote() << "PlaylistIdentity: réconciliation impossible (" + errorText(e) + ")";
+        qCWarning(lcProvider).noquote() << "PlaylistIdentity: réconciliation impossible (" + errorText(e) + ")";
     }
     co_return false;
 }
@@ -122,9 +123,9 @@ QCoro::Task<> PlaylistIdentity::oublier()
         co_await std::move(purge);
         FavoritesService::incrementerRevision();
         HiddenCategoriesService::incrementerRevision();
-        qInfo().noquote() << "PlaylistIdentity: playlist changée, données locales purgées";
+        qCInfo(lcProvider).noquote() << "PlaylistIdentity: playlist changée, données locales purgées";
         Preferences::instance().remove(kSignature);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "PlaylistIdentity: purge impossible (" + errorText(e) + ")";
+        qCWarning(lcProvider).noquote() << "PlaylistIdentity: purge impossible (" + errorText(e) + ")";
     }
 }

@@ -5,6 +5,7 @@
 #include "models/json_document.h"
 #include "models/json_value.h"
 #include "services/accounts_service.h"
+#include "services/log_categories.h"
 #include "services/user_data_records.h"
 #include "utils/json_writer.h"
 
@@ -187,7 +188,7 @@ QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::rafraichir(Xtr
     } catch (...) {
         echec = QStringLiteral("Exception");
     }
-    qWarning().noquote() << QStringLiteral("Abonnement: lecture impossible (") + echec + ")";
+    qCWarning(lcSync).noquote() << QStringLiteral("Abonnement: lecture impossible (") + echec + ")";
     if (etat().enCache) {
         std::optional<SubscriptionInfo> copie = etat().enCache;
         co_return copie;
@@ -207,10 +208,10 @@ QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::chargerCache()
         std::optional<SubscriptionInfo> info = SubscriptionInfo::fromJson(document.root());
         etat().enCache = info;
         if (!info)
-            qWarning().noquote() << QStringLiteral("Abonnement: cache illisible (membre de type inattendu)");
+            qCWarning(lcSync).noquote() << QStringLiteral("Abonnement: cache illisible (membre de type inattendu)");
         co_return info;
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Abonnement: cache illisible (") + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("Abonnement: cache illisible (") + errorText(e) + ")";
     }
     co_return std::nullopt;
 }
@@ -248,9 +249,9 @@ QCoro::Task<> SubscriptionService::verifierEcheance(SubscriptionInfo info, std::
             co_return;
         }
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Abonnement: rappel impossible (") + errorTypeName(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("Abonnement: rappel impossible (") + errorTypeName(e) + ")";
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("Abonnement: rappel impossible (Exception)");
+        qCWarning(lcSync).noquote() << QStringLiteral("Abonnement: rappel impossible (Exception)");
     }
 }
 

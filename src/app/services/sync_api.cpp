@@ -3,6 +3,7 @@
 #include "core/app_config.h"
 #include "core/errors.h"
 #include "core/http_client.h"
+#include "services/log_categories.h"
 #include "services/service_answer.h"
 
 #include <QDebug>
@@ -16,7 +17,7 @@ QCoro::Task<std::optional<QJsonObject>> SyncApi::poster(QString file, JsonObject
         const HttpResponse response = co_await HttpClient::postJson(
             AppConfig::serviceEndpoint(file), body.toJson(), 15s);
         if (response.status != 200) {
-            qWarning().noquote() << "sync " + file + ": HTTP " + QString::number(response.status);
+            qCWarning(lcSync).noquote() << "sync " + file + ": HTTP " + QString::number(response.status);
             co_return std::nullopt;
         }
         const QJsonValue answer = ServiceAnswer::decode(response);
@@ -28,6 +29,6 @@ QCoro::Task<std::optional<QJsonObject>> SyncApi::poster(QString file, JsonObject
     } catch (...) {
         failure = QStringLiteral("Exception");
     }
-    qWarning().noquote() << "sync " + file + QStringLiteral(": échec (") + failure + ")";
+    qCWarning(lcSync).noquote() << "sync " + file + QStringLiteral(": échec (") + failure + ")";
     co_return std::nullopt;
 }

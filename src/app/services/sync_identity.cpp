@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "services/accounts_service.h"
 #include "services/auth_service.h"
+#include "services/log_categories.h"
 #include "utils/device_type.h"
 
 #include <QDebug>
@@ -44,7 +45,7 @@ std::optional<QString> SyncIdentity::firebaseUid()
     try {
         return AuthService::currentUser().uid;
     } catch (const std::exception &e) {
-        qWarning().noquote() << "SyncIdentity: currentUser inaccessible (" + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << "SyncIdentity: currentUser inaccessible (" + errorText(e) + ")";
         return std::nullopt;
     }
 }
@@ -68,7 +69,7 @@ QCoro::Task<> SyncIdentity::chargerCache()
         state().tvUid = prefs.getString(kUid);
         state().tvAccountId = prefs.getInt(kAccountId);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "SyncIdentity: cache illisible (" + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << "SyncIdentity: cache illisible (" + errorText(e) + ")";
     }
 }
 
@@ -88,7 +89,7 @@ QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid)
         prefs.setInt(kAccountId, accountId);
         co_await prefs.flush();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("SyncIdentity: écriture impossible (") + errorText(e) + ")";
+        qCWarning(lcSync).noquote() << QStringLiteral("SyncIdentity: écriture impossible (") + errorText(e) + ")";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/http_client.h"
 #include "core/preferences.h"
 #include "platform/version_info.h"
+#include "services/log_categories.h"
 #include "services/service_answer.h"
 #include "utils/json_writer.h"
 #include "utils/single_flight.h"
@@ -49,7 +50,7 @@ QCoro::Task<QString> TvDeviceService::deviceId()
         if (id.isEmpty()) {
             id = _genererId();
             prefs.setString(kDeviceId, id);
-            qInfo().noquote() << QStringLiteral("TvDeviceService: identifiant TV créé");
+            qCInfo(lcSync).noquote() << QStringLiteral("TvDeviceService: identifiant TV créé");
             // On disk before the id is ever sent: the service pairs accounts
             // with it. An id that did not reach the disk is not kept, so the
             // next call makes and stores one again.
@@ -108,7 +109,7 @@ QCoro::Task<std::optional<TvSyncResult>> TvDeviceService::synchroniser()
         const HttpResponse response =
             co_await HttpClient::postJson(AppConfig::serviceEndpoint(QStringLiteral("tv-sync.php")), body, 12s);
         if (response.status != 200) {
-            qWarning().noquote() << "tv-sync: HTTP " + QString::number(response.status);
+            qCWarning(lcSync).noquote() << "tv-sync: HTTP " + QString::number(response.status);
             co_return std::nullopt;
         }
         const QJsonObject answer = ServiceAnswer::decodeObject(response);
@@ -136,7 +137,7 @@ QCoro::Task<std::optional<TvSyncResult>> TvDeviceService::synchroniser()
     } catch (...) {
         failure = QStringLiteral("Exception");
     }
-    qWarning().noquote() << QStringLiteral("tv-sync: échec (") + failure + ")";
+    qCWarning(lcSync).noquote() << QStringLiteral("tv-sync: échec (") + failure + ")";
     co_return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/http_client.h"
 #include "platform/version_info.h"
+#include "services/log_categories.h"
 #include "services/service_answer.h"
 
 #include <QDebug>
@@ -46,7 +47,7 @@ QCoro::Task<std::optional<UpdateOffer>> WindowsUpdateService::verifier(QPointer<
 
         const HttpResponse response = co_await HttpClient::get(AppConfig::serviceEndpoint("windows-version.php"), 10s);
         if (response.status != 200) {
-            qWarning().noquote() << "windows-version: HTTP " + QString::number(response.status);
+            qCWarning(lcUpdate).noquote() << "windows-version: HTTP " + QString::number(response.status);
             co_return std::nullopt;
         }
         const QJsonObject answer = ServiceAnswer::decodeObject(response);
@@ -58,7 +59,7 @@ QCoro::Task<std::optional<UpdateOffer>> WindowsUpdateService::verifier(QPointer<
         // Only a secure download link is ever offered to the user.
         const QUrl url(link, QUrl::StrictMode);
         if (!url.isValid() || url.scheme().toLower() != QLatin1String("https")) {
-            qWarning().noquote() << QStringLiteral("windows-version: lien ignoré (schéma non https)");
+            qCWarning(lcUpdate).noquote() << QStringLiteral("windows-version: lien ignoré (schéma non https)");
             co_return std::nullopt;
         }
         if (!estPlusRecente(version, installed))
@@ -77,7 +78,7 @@ QCoro::Task<std::optional<UpdateOffer>> WindowsUpdateService::verifier(QPointer<
     } catch (...) {
         failure = QStringLiteral("Exception");
     }
-    qWarning().noquote() << QStringLiteral("windows-version: contrôle impossible (") + failure + ")";
+    qCWarning(lcUpdate).noquote() << QStringLiteral("windows-version: contrôle impossible (") + failure + ")";
     co_return std::nullopt;
 }
 

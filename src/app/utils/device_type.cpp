@@ -1,6 +1,7 @@
 #include "utils/device_type.h"
 
 #include "core/errors.h"
+#include "core/log_categories.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
@@ -54,10 +55,12 @@ QCoro::Task<bool> DeviceType::ensureInitialized()
             else
                 value = co_await _detect();
         } catch (const std::exception &e) {
-            qWarning().noquote() << QStringLiteral("DeviceType detection failed — mobile par défaut: ") + errorText(e);
+            qCWarning(lcDevice).noquote()
+                << QStringLiteral("DeviceType detection failed — mobile par défaut: ") + errorText(e);
             value = false;
         } catch (...) {
-            qWarning().noquote() << QStringLiteral("DeviceType detection failed — mobile par défaut: unknown error");
+            qCWarning(lcDevice).noquote()
+                << QStringLiteral("DeviceType detection failed — mobile par défaut: unknown error");
             value = false;
         }
         self->m_resolved = true;

@@ -1,6 +1,7 @@
 #include "screens/categories/categories_screen.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "frame/navigateur.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -194,8 +195,8 @@ QCoro::Task<> CategoriesScreenState::_loadHidden()
                                                                       : HiddenCategoriesService::getSeriesHidden();
         hidden = co_await std::move(reading);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Categories: catégories masquées illisibles (") + errorText(e) +
-                                    QStringLiteral(")");
+        qCWarning(lcTouch).noquote() << QStringLiteral("Categories: catégories masquées illisibles (") + errorText(e)
+                                            + QStringLiteral(")");
         co_return;
     }
     if (!self)
@@ -352,8 +353,8 @@ QCoro::Task<> CategoriesScreenState::toggleHidden(QString categoryId)
                                                           : HiddenCategoriesService::toggleSeries(categoryId);
         co_await std::move(toggling);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Categories: catégorie non modifiée (") + errorText(e) +
-                                    QStringLiteral(")");
+        qCWarning(lcTouch).noquote() << QStringLiteral("Categories: catégorie non modifiée (") + errorText(e)
+                                            + QStringLiteral(")");
     }
     if (!self)
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/preferences.h"
+#include "frame/log_categories.h"
 #include "frame/route_table.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
@@ -298,7 +299,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
         } catch (const std::exception &) {
         }
         if (!signedIn) {
-            qInfo().noquote() << QStringLiteral(
+            qCInfo(lcTouch).noquote() << QStringLiteral(
                 "CredentialsScreen: aucun utilisateur cloud connecté, sauvegarde en ligne ignorée");
         } else {
             std::optional<QString> saveError;
@@ -314,7 +315,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
                 saveError = errorShown(e);
             }
             if (saveError) {
-                qWarning().noquote() << QStringLiteral("Backend save failed: ") + *saveError;
+                qCWarning(lcTouch).noquote() << QStringLiteral("Backend save failed: ") + *saveError;
                 QCoro::Task<bool> changed = PlaylistIdentity::aChange(credentials);
                 if (co_await std::move(changed))
                     throw SubmitFailure(texts->networkError());
@@ -348,7 +349,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
         co_return;
     if (failure) {
         const QString text = shownText(failure);
-        qWarning().noquote() << QStringLiteral("CredentialsScreen: échec de la connexion (") + text + u')';
+        qCWarning(lcTouch).noquote() << QStringLiteral("CredentialsScreen: échec de la connexion (") + text + u')';
         emit self->erreurAAfficher(text);
     }
     self->setLoading(false);

@@ -1,6 +1,7 @@
 #include "screens/favorites/hidden_categories_screen.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "services/hidden_categories_service.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
@@ -110,8 +111,8 @@ QCoro::Task<> CategoriesListState::_load()
             co_return;
         show(categories ? *categories : QList<XtCategory>(), *hidden);
     } catch (const std::exception &e) {
-        qWarning().noquote() << who + QStringLiteral("catégories indisponibles (")
-                                    + maskAddressesAndLogins(errorText(e)) + QLatin1Char(')');
+        qCWarning(lcTouch).noquote() << who + QStringLiteral("catégories indisponibles (")
+                                            + maskAddressesAndLogins(errorText(e)) + QLatin1Char(')');
     }
 }
 
@@ -128,7 +129,7 @@ QCoro::Task<> CategoriesListState::_toggle(QString categoryId)
             co_return;
         show(m_categories, *hidden);
     } catch (const std::exception &e) {
-        qWarning().noquote() << who + QStringLiteral("bascule impossible (") + maskAddressesAndLogins(errorText(e))
-                                    + QLatin1Char(')');
+        qCWarning(lcTouch).noquote() << who + QStringLiteral("bascule impossible (")
+                                            + maskAddressesAndLogins(errorText(e)) + QLatin1Char(')');
     }
 }

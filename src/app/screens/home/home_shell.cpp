@@ -2,6 +2,7 @@
 
 #include "core/attente_bornee.h"
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "frame/notification_router.h"
 #include "frame/tv_router_state.h"
 #include "l10n/app_localizations.h"
@@ -197,7 +198,8 @@ QCoro::Task<> HomeShellState::_resoudreCompte()
         co_return;
     if (self)
         self->m_compteRecherche = false;
-    qInfo().noquote() << QStringLiteral("Compte serveur introuvable pour l'instant (") + failure + QLatin1Char(')');
+    qCInfo(lcTouch).noquote() << QStringLiteral("Compte serveur introuvable pour l'instant (") + failure
+                                     + QLatin1Char(')');
 }
 
 QCoro::Task<> HomeShellState::_verifierAbonnement()

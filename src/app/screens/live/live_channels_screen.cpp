@@ -1,5 +1,6 @@
 #include "screens/live/live_channels_screen.h"
 
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "providers/content_provider.h"
@@ -165,7 +166,8 @@ QCoro::Task<> LiveChannelsScreenState::_chargerFavoris()
         QCoro::Task<QList<qint64>> reading = FavoritesService::getLiveIds();
         ids = co_await std::move(reading);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("LiveChannels: favoris illisibles (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTouch).noquote() << QStringLiteral("LiveChannels: favoris illisibles (") + e.what()
+                                            + QStringLiteral(")");
         co_return;
     }
     if (!self)
@@ -226,7 +228,8 @@ QCoro::Task<> LiveChannelsScreenState::_toggleFav(LiveChannel channel)
             FavoritesService::toggleLive(channel.streamId, channel.name, channel.streamIcon.value_or(QString()));
         co_await std::move(toggling);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("LiveChannels: favori non modifié (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTouch).noquote() << QStringLiteral("LiveChannels: favori non modifié (") + e.what()
+                                            + QStringLiteral(")");
     }
     if (!self)
         co_return;
@@ -259,7 +262,8 @@ QCoro::Task<> LiveChannelsScreenState::_deposer(QList<LiveChannel> shown, qint64
         QCoro::Task<bool> arranging = FavoritesService::ranger(ids);
         saved = co_await std::move(arranging);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("LiveChannels: rangement impossible (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTouch).noquote() << QStringLiteral("LiveChannels: rangement impossible (") + e.what()
+                                            + QStringLiteral(")");
     }
     if (!self || saved)
         co_return;

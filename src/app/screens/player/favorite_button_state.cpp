@@ -1,6 +1,7 @@
 #include "screens/player/favorite_button_state.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "services/favorites_service.h"
 #include "utils/run_detached.h"
 
@@ -78,7 +79,7 @@ QCoro::Task<> FavoriteButtonState::_load()
         const QList<qint64> ids = co_await idsOf(m_kind);
         contains = ids.contains(id);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "FavoriteButton: lecture des favoris impossible (" + errorText(error) + ")";
+        qCDebug(lcPlayer).noquote() << "FavoriteButton: lecture des favoris impossible (" + errorText(error) + ")";
         co_return;
     }
     if (!self || load != self->m_loads || contains == self->m_isFavorite)
@@ -100,7 +101,7 @@ QCoro::Task<> FavoriteButtonState::_toggle()
         co_await toggleIn(m_kind, m_favoriteId, m_name, m_icon);
     } catch (const std::exception &error) {
         // The star keeps showing what the store holds; no message.
-        qDebug().noquote() << "FavoriteButton: favori non modifié (" + errorText(error) + ")";
+        qCDebug(lcPlayer).noquote() << "FavoriteButton: favori non modifié (" + errorText(error) + ")";
         co_return;
     }
     if (self)

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "frame/desktop_window.h"
+#include "frame/log_categories.h"
 #include "player/mpv_player.h"
 #include "player/player_engine.h"
 #include "player/player_factory.h"
@@ -383,7 +384,7 @@ QCoro::Task<> TvPlayerScreenState::questionReprise(quint64 generation)
         auto read = m_services.lire(cle->account, cle->id, cle->type);
         stored = co_await std::move(read);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "Lecteur: lecture de la reprise impossible (" + errorText(error) + ")";
+        qCDebug(lcPlayer).noquote() << "Lecteur: lecture de la reprise impossible (" + errorText(error) + ")";
     }
     if (!self || self->m_generation != generation || self->m_index != noted)
         co_return;
@@ -435,7 +436,7 @@ QCoro::Task<> TvPlayerScreenState::ecrire(PlayerScreenServices services, Sauvega
                                           save.duration, save.title, save.icon);
         co_await std::move(write);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "Lecteur: sauvegarde de la position impossible (" + errorText(error) + ")";
+        qCDebug(lcPlayer).noquote() << "Lecteur: sauvegarde de la position impossible (" + errorText(error) + ")";
     }
 }
 
@@ -448,7 +449,7 @@ QCoro::Task<> TvPlayerScreenState::ecrireEtSynchroniser(PlayerScreenServices ser
         auto sync = services.synchroniser();
         co_await std::move(sync);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "Lecteur: synchronisation impossible (" + errorText(error) + ")";
+        qCDebug(lcPlayer).noquote() << "Lecteur: synchronisation impossible (" + errorText(error) + ")";
     }
 }
 

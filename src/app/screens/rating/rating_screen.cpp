@@ -1,6 +1,7 @@
 #include "screens/rating/rating_screen.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "models/store_links.h"
 #include "utils/run_detached.h"
@@ -58,7 +59,7 @@ QCoro::Task<> RatingScreen::shareApp(QPointer<QQuickItem> view)
     }
     if (failure.isNull())
         co_return;
-    qWarning().noquote() << QStringLiteral("[Share] Error: ") + failure;
+    qCWarning(lcTouch).noquote() << QStringLiteral("[Share] Error: ") + failure;
     if (view)
         emit instance()->shareFailed(view, QStringLiteral("Erreur de partage: ") + failure);
 }
@@ -69,7 +70,8 @@ QCoro::Task<> RatingScreen::openStore()
         co_return;
     const QUrl page = StoreLinks::playStoreReviewsPage();
     if (!StoreLinks::isOpenable(page) || !QDesktopServices::openUrl(page))
-        qWarning().noquote() << QStringLiteral("openStore fallback failed: ouverture refusée (") + page.host() + QLatin1Char(')');
+        qCWarning(lcTouch).noquote() << QStringLiteral("openStore fallback failed: ouverture refusée (") + page.host()
+                                            + QLatin1Char(')');
 }
 
 void RatingScreen::share(QQuickItem *view)

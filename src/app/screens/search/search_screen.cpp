@@ -1,5 +1,6 @@
 #include "screens/search/search_screen.h"
 
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "utils/run_detached.h"
@@ -22,7 +23,8 @@ QCoro::Task<> loadIgnoringFailure(QCoro::Task<SharedList<T>> loading)
     try {
         co_await std::move(loading);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Search: catalogue non chargé (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTouch).noquote() << QStringLiteral("Search: catalogue non chargé (") + e.what()
+                                            + QStringLiteral(")");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "screens/tv/tv_catalogue_screen.h"
 
+#include "frame/log_categories.h"
 #include "widgets/common/catalog_search_field_state.h"
 
 #include "core/errors.h"
@@ -234,7 +235,8 @@ QCoro::Task<> TvCatalogueScreenState::_confirmHideCategory(QString categoryId)
                                           : HiddenCategoriesService::toggleMovies(categoryId);
         co_await std::move(toggling);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvCatalogue: catégorie non masquée (") + errorText(e) + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvCatalogue: catégorie non masquée (") + errorText(e)
+                                         + QStringLiteral(")");
     }
 }
 
@@ -405,9 +407,9 @@ QCoro::Task<> TvCatalogueScreenState::_chargerElements()
     // For benchmarks: from the opening to the first frame with the posters.
     if (window() && ouverture.isValid()) {
         Demarrage::apresProchaineFrame(window(), [ouverture, count = m_posters.count()] {
-            qDebug().noquote() << QStringLiteral("ZUVEX_PERF: categorie_affiches_ms=%1 affiches=%2")
-                                      .arg(ouverture.elapsed())
-                                      .arg(count);
+            qCDebug(lcTv).noquote() << QStringLiteral("ZUVEX_PERF: categorie_affiches_ms=%1 affiches=%2")
+                                           .arg(ouverture.elapsed())
+                                           .arg(count);
         });
     }
 }

@@ -1,6 +1,7 @@
 #include "screens/tv/tv_favorites_screen.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "screens/player/player_opening.h"
 #include "services/favorites_service.h"
@@ -18,18 +19,19 @@ QCoro::Task<FavoriteRows::Outcome> FavoriteRows::reload(QPointer<QObject> owner,
         FavoriteLists lists = co_await std::move(loading);
         if (!owner || generation != rows->generation)
             co_return Outcome::Stale;
-        qDebug().noquote() << who + QStringLiteral(": favoris chargés (chaînes %1, films %2, séries %3)")
-                                        .arg(lists.live.size())
-                                        .arg(lists.films.size())
-                                        .arg(lists.series.size());
+        qCDebug(lcTv).noquote() << who
+                                       + QStringLiteral(": favoris chargés (chaînes %1, films %2, séries %3)")
+                                             .arg(lists.live.size())
+                                             .arg(lists.films.size())
+                                             .arg(lists.series.size());
         rows->channels.setChannels(std::make_shared<const QList<LiveChannel>>(std::move(lists.live)));
         rows->films.setMovies(std::make_shared<const QList<Movie>>(std::move(lists.films)));
         rows->series.setSeries(std::make_shared<const QList<Series>>(std::move(lists.series)));
         co_return Outcome::Shown;
     } catch (const std::exception &e) {
-        qWarning().noquote() << who + QStringLiteral(": favoris indisponibles (") + errorTypeName(e) + ")";
+        qCWarning(lcTv).noquote() << who + QStringLiteral(": favoris indisponibles (") + errorTypeName(e) + ")";
     } catch (...) {
-        qWarning().noquote() << who + QStringLiteral(": favoris indisponibles");
+        qCWarning(lcTv).noquote() << who + QStringLiteral(": favoris indisponibles");
     }
     co_return owner && generation == rows->generation ? Outcome::Failed : Outcome::Stale;
 }

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "frame/app_theme.h"
+#include "frame/log_categories.h"
 #include "providers/content_provider.h"
 #include "services/hidden_categories_service.h"
 #include "utils/run_detached.h"
@@ -185,8 +186,8 @@ QCoro::Task<bool> settle(QCoro::Task<T> read, T &into)
         into = co_await std::move(read);
         co_return true;
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvHiddenCategoriesScreen: lecture impossible (") + errorText(e) +
-                                    QLatin1Char(')');
+        qCWarning(lcTv).noquote() << QStringLiteral("TvHiddenCategoriesScreen: lecture impossible (") + errorText(e)
+                                         + QLatin1Char(')');
         co_return false;
     }
 }
@@ -232,8 +233,8 @@ QCoro::Task<> TvHiddenCategoriesScreenState::_toggle(int tabIndex, QString categ
     try {
         co_await toggleHiddenOfKind(b, categoryId);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvHiddenCategoriesScreen: bascule impossible (") + errorText(e) +
-                                    QLatin1Char(')');
+        qCWarning(lcTv).noquote() << QStringLiteral("TvHiddenCategoriesScreen: bascule impossible (") + errorText(e)
+                                         + QLatin1Char(')');
         co_return;
     }
     if (!self)

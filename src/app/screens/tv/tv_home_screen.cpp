@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "frame/app_theme.h"
+#include "frame/log_categories.h"
 #include "frame/navigateur.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"
@@ -202,8 +203,8 @@ QCoro::Task<> TvHomeScreenState::_poserCompteConnu()
         if (self && account)
             ContentProvider::instance()->setCompteActif(*account);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvHome: compte appairé illisible (") + errorText(e) +
-                                    QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvHome: compte appairé illisible (") + errorText(e)
+                                         + QStringLiteral(")");
     }
     // Loading before this point would neither read nor fill the account's
     // disk cache.
@@ -234,9 +235,10 @@ QCoro::Task<> TvHomeScreenState::pass(QPointer<TvHomeScreenState> self)
         QCoro::Task<> body = passBody(guard);
         co_await std::move(body);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("tv-sync: passe interrompue (") + errorTypeName(e) + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("tv-sync: passe interrompue (") + errorTypeName(e)
+                                         + QStringLiteral(")");
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("tv-sync: passe interrompue");
+        qCWarning(lcTv).noquote() << QStringLiteral("tv-sync: passe interrompue");
     }
 }
 
@@ -274,7 +276,7 @@ QCoro::Task<> TvHomeScreenState::passBody(PassGuard guard)
         co_return;
     }
     if (answer->m3uUnsupported) {
-        qInfo().noquote() << QStringLiteral("tv-sync: compte actif en M3U statique, changement ignoré");
+        qCInfo(lcTv).noquote() << QStringLiteral("tv-sync: compte actif en M3U statique, changement ignoré");
         co_return;
     }
     if (!answer->credentials)
@@ -295,8 +297,8 @@ QCoro::Task<> TvHomeScreenState::apply(PassGuard guard, qint64 accountId, Xtream
     if (!guard.holds())
         co_return;
     if (!written) {
-        qWarning().noquote() << QStringLiteral("tv-sync: identifiants non enregistrés, compte ") +
-                                    QString::number(accountId) + QStringLiteral(" non appliqué");
+        qCWarning(lcTv).noquote() << QStringLiteral("tv-sync: identifiants non enregistrés, compte ")
+                                         + QString::number(accountId) + QStringLiteral(" non appliqué");
         co_return;
     }
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
@@ -319,8 +321,8 @@ QCoro::Task<> TvHomeScreenState::apply(PassGuard guard, qint64 accountId, Xtream
     catalogue->setCompteActif(accountId);
     catalogue->setCredentials(credentials);
     guard.home->rebuildSections();
-    qInfo().noquote() << QStringLiteral("tv-sync: compte ") + QString::number(accountId) +
-                             QStringLiteral(" appliqué, listes rechargées");
+    qCInfo(lcTv).noquote() << QStringLiteral("tv-sync: compte ") + QString::number(accountId)
+                                  + QStringLiteral(" appliqué, listes rechargées");
 
     QCoro::Task<> data = _synchroniserDonnees();
     co_await std::move(data);

@@ -1,6 +1,7 @@
 #include "screens/tv/tv_live_screen.h"
 
 #include "core/nom_chaine.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
@@ -172,8 +173,8 @@ QCoro::Task<> TvLiveScreenState::_loadHidden()
         m_hidden = std::move(hidden);
         rebuildCategories();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: catégories masquées illisibles (") + e.what() +
-                                    QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: catégories masquées illisibles (") + e.what()
+                                         + QStringLiteral(")");
     }
 }
 
@@ -185,7 +186,7 @@ QCoro::Task<> TvLiveScreenState::_loadFavorites()
         QCoro::Task<QList<qint64>> reading = FavoritesService::getLiveIds();
         ids = co_await std::move(reading);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: favoris illisibles (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: favoris illisibles (") + e.what() + QStringLiteral(")");
         co_return;
     }
     if (!self)
@@ -342,7 +343,7 @@ QCoro::Task<> TvLiveScreenState::_toggleFavorite(LiveChannel channel)
             FavoritesService::toggleLive(channel.streamId, channel.name, channel.streamIcon.value_or(QString()));
         co_await std::move(toggling);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: favori non modifié (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: favori non modifié (") + e.what() + QStringLiteral(")");
     }
 }
 
@@ -392,7 +393,7 @@ QCoro::Task<> TvLiveScreenState::_rangement(LiveChannel channel, int row, std::o
         QCoro::Task<bool> arranging = FavoritesService::ranger(ids);
         saved = co_await std::move(arranging);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: rangement impossible (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: rangement impossible (") + e.what() + QStringLiteral(")");
     }
     if (self && !saved)
         emit messageRequested(AppLocalizations::of(this)->favArrangeFailed());
@@ -415,7 +416,7 @@ QCoro::Task<> TvLiveScreenState::_confirmHideCategory(QString categoryId)
         QCoro::Task<> toggling = HiddenCategoriesService::toggleLive(categoryId);
         co_await std::move(toggling);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvLive: catégorie non masquée (") + e.what() + QStringLiteral(")");
+        qCWarning(lcTv).noquote() << QStringLiteral("TvLive: catégorie non masquée (") + e.what() + QStringLiteral(")");
     }
 }
 

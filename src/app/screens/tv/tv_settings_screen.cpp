@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "frame/locale_provider.h"
+#include "frame/log_categories.h"
 #include "platform/version_info.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"
@@ -161,8 +162,8 @@ QCoro::Task<bool> TvSettingsScreenState::seDeconnecter(QPointer<TvSettingsScreen
         preferences.remove(QStringLiteral("login_mode"));
         co_await TvDeviceService::oublierCompte();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("TvSettingsScreen: déconnexion interrompue (") + errorText(e) +
-                                    QLatin1Char(')');
+        qCWarning(lcTv).noquote() << QStringLiteral("TvSettingsScreen: déconnexion interrompue (") + errorText(e)
+                                         + QLatin1Char(')');
         co_return false;
     }
     // Before the identity: the purge reads the TV account whose catalogue

@@ -1,5 +1,6 @@
 #include "widgets/tv/store_opener.h"
 
+#include "frame/log_categories.h"
 #include "models/store_links.h"
 
 #include <QDebug>
@@ -64,6 +65,6 @@ bool StoreOpener::openBadgeLink(const QUrl &link) const
 {
     if (openHttps(link))
         return true;
-    qDebug().noquote() << QStringLiteral("CarteStores: ouverture impossible (lien refusé)");
+    qCDebug(lcShell).noquote() << QStringLiteral("CarteStores: ouverture impossible (lien refusé)");
     return false;
 }
