@@ -101,7 +101,7 @@ public:
         // view between frames.
         qmlEngine(m_view.root())->setIncubationController(m_view.window().incubationController());
         m_live = m_view.root()->property("live").value<QQuickItem *>();
-        m_section = m_live->property("etat").value<TvLiveScreenState *>();
+        m_section = m_live->property("screenState").value<TvLiveScreenState *>();
         m_grid = m_live->property("channelGrid").value<QQuickItem *>();
         QObject::connect(&m_view.window(), &QQuickWindow::frameSwapped, &m_view.window(), [this] { ++m_frames; });
     }

@@ -86,7 +86,7 @@ TestCase {
         group.pile.forceActiveFocus()
         if (below)
             group.pile.currentItem.Navigateur.navigateur.pushSlide(credentialsPage, properties || {})
-        tryVerify(() => group.pile.currentItem && group.pile.currentItem.etat instanceof CredentialsScreenState
+        tryVerify(() => group.pile.currentItem && group.pile.currentItem.screenState instanceof CredentialsScreenState
                   && !group.pile.busy)
         const page = group.pile.currentItem
         tryVerify(() => !isPolishScheduled(page))
@@ -147,10 +147,10 @@ TestCase {
         // Up on a mode button is not the screen's.
         keyClick(Qt.Key_Down)
         compare(focusedName(), "playlist")
-        page.etat.username = "kept"
+        page.screenState.username = "kept"
 
         mouseClick(find(page, "m3uMode"))
-        compare(page.etat.mode, "m3u")
+        compare(page.screenState.mode, "m3u")
         verify(find(page, "m3uUrl").visible)
         verify(!find(page, "username").visible)
         find(page, "playlist").forceActiveFocus()
@@ -163,7 +163,7 @@ TestCase {
         keyClick(Qt.Key_Up)
         compare(focusedName(), "xtreamMode")
         keyClick(Qt.Key_Enter)
-        compare(page.etat.mode, "xtream")
+        compare(page.screenState.mode, "xtream")
         verify(find(page, "username").visible)
         compare(find(page, "username").text, "kept")
     }
@@ -183,7 +183,7 @@ TestCase {
             compare(error.textFormat, Text.PlainText)
         }
         compare(FakeService.requestCount("/player_api.php"), 0)
-        verify(!page.etat.loading)
+        verify(!page.screenState.loading)
         compare(ViewLayout.check(page, "credentials_errors"), [])
     }
 
@@ -191,14 +191,14 @@ TestCase {
         FakeService.route("/player_api.php", '{"user_info":{"auth":0}}')
         const form = open(false)
         const page = form.page
-        page.etat.username = "jean"
-        page.etat.host = FakeService.baseUrl
-        page.etat.password = "nope"
+        page.screenState.username = "jean"
+        page.screenState.host = FakeService.baseUrl
+        page.screenState.password = "nope"
         mouseClick(find(page, "submit"))
         const bar = find(page, "messageBar")
         tryCompare(bar, "shownText", "Impossible de se connecter au serveur Xtream. Vérifiez vos identifiants.",
                    10000)
-        verify(!page.etat.loading)
+        verify(!page.screenState.loading)
         compare(form.pile.currentItem, page)
         compare(ViewLayout.check(page, "credentials_refused"), [])
     }
@@ -236,7 +236,7 @@ TestCase {
         ViewTestKit.setTvDevice(true)
         tryVerify(() => DeviceType.isTv)
         const group = createTemporaryObject(pileView, testCase, { initialItem: credentialsPage })
-        tryVerify(() => group.pile.currentItem && group.pile.currentItem.etat instanceof TVPairingScreenState)
+        tryVerify(() => group.pile.currentItem && group.pile.currentItem.screenState instanceof TVPairingScreenState)
         compare(group.pile.depth, 1)
         compare(FakeService.requestCount("/player_api.php"), 0)
     }

@@ -56,7 +56,7 @@ TestCase {
 
     function open(categoryId) {
         const page = createTemporaryObject(screen, testCase, { categoryId: categoryId, categoryName: "Infos" })
-        tryVerify(() => !page.etat.loading, 20000)
+        tryVerify(() => !page.screenState.loading, 20000)
         const grid = findNamed(page, "channelGrid")
         tryVerify(() => !isPolishScheduled(grid))
         return page
@@ -79,7 +79,7 @@ TestCase {
         seed(20)
         const page = open("1")
         const grid = findNamed(page, "channelGrid")
-        page.etat.query = "chaine 1"
+        page.screenState.query = "chaine 1"
         tryCompare(grid, "count", 11) // 1 and 10 to 19
         tryVerify(() => !isPolishScheduled(grid))
         waitForRendering(page)
@@ -100,7 +100,7 @@ TestCase {
         const page = open("__favoris__")
         const grid = findNamed(page, "channelGrid")
         tryCompare(grid, "count", 4)
-        tryVerify(() => page.etat.arrangeable)
+        tryVerify(() => page.screenState.arrangeable)
         tryVerify(() => findNamed(grid, "arrange_0") !== null)
         tryVerify(() => !isPolishScheduled(grid))
         const hint = findNamed(page, "arrangeHint")
@@ -119,12 +119,12 @@ TestCase {
         tryVerify(() => ViewTestKit.storedList("fav_live").join(",") === "2,3,1,4", 10000)
 
         // With a query nothing can be dragged.
-        page.etat.query = "chaine"
-        tryVerify(() => !page.etat.arrangeable)
+        page.screenState.query = "chaine"
+        tryVerify(() => !page.screenState.arrangeable)
         tryVerify(() => findNamed(grid, "arrange_0") === null)
-        page.etat.query = ""
+        page.screenState.query = ""
         TouchViewKit.setLiveFavourites([])
-        tryVerify(() => page.etat.noFavorites)
+        tryVerify(() => page.screenState.noFavorites)
         verify(findNamed(page, "noFavorites").visible)
     }
 

@@ -362,7 +362,7 @@ TestCase {
         tryCompare(L10n, "localeName", data.code)
         PlayerViewKit.setProgramme(data.programme)
         const player = openPlayer(PlayerViewKit.liveQueue(34), 5)
-        const line = findChild(player, "ligneSecondaire")
+        const line = findChild(player, "secondaryLine")
         tryVerify(() => line.text.indexOf(data.programme) >= 0)
         const drawn = ViewLayout.drawnText(line)
         verify(drawn.indexOf("6 / 34") >= 0, "the position is drawn as: " + drawn)

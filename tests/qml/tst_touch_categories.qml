@@ -130,7 +130,7 @@ TestCase {
         const stack = createTemporaryObject(fakeStack, testCase)
         const screen = component.createObject(stack)
         const grid = findNamed(screen, "categoryGrid")
-        tryVerify(() => !screen.etat.loading && grid.count > 1, 20000)
+        tryVerify(() => !screen.screenState.loading && grid.count > 1, 20000)
         tryVerify(() => !isPolishScheduled(grid))
         return { stack: stack, screen: screen, grid: grid }
     }
@@ -158,7 +158,7 @@ TestCase {
         tryVerify(() => findNamed(view.grid, "card___favoris__").activeFocus)
         verify(!findNamed(view.screen, "backButton").visible) // not pushed on a stack
         // Once the whole list is in (previews, search), nothing moves under the keys.
-        tryVerify(() => view.screen.etat.searchReady, 10000)
+        tryVerify(() => view.screen.screenState.searchReady, 10000)
         tryVerify(() => !isPolishScheduled(view.grid))
         keyClick(ViewLayout.forwardKey)
         tryVerify(() => findNamed(view.grid, "card_1").activeFocus)
@@ -246,14 +246,14 @@ TestCase {
 
     function test_4_searchReplacesTheGridUnlessBlankAndTheSortResorts() {
         const view = openScreen(moviesScreen)
-        tryVerify(() => view.screen.etat.searchReady, 10000)
-        view.screen.etat.query = "   "
+        tryVerify(() => view.screen.screenState.searchReady, 10000)
+        view.screen.screenState.query = "   "
         verify(findNamed(view.screen, "gridArea").visible)
-        view.screen.etat.query = "bat"
+        view.screen.screenState.query = "bat"
         tryVerify(() => !findNamed(view.screen, "gridArea").visible)
         tryVerify(() => findNamed(view.screen, "posterResults") !== null)
         tryCompare(findNamed(view.screen, "posterResults"), "count", 3)
-        view.screen.etat.query = ""
+        view.screen.screenState.query = ""
         tryVerify(() => findNamed(view.screen, "gridArea").visible)
 
         mouseClick(findNamed(view.screen, "sortButton"))
@@ -264,18 +264,18 @@ TestCase {
 
     function test_5_pullingTheGridPastItsTopRefreshes() {
         const view = openScreen(moviesScreen)
-        refreshSpy.target = view.screen.etat
+        refreshSpy.target = view.screen.screenState
         refreshSpy.clear()
         mouseDrag(view.grid, view.grid.width / 2, 20, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
         tryVerify(() => refreshSpy.count >= 1, 10000)
-        tryVerify(() => !view.screen.etat.refreshing, 10000)
+        tryVerify(() => !view.screen.screenState.refreshing, 10000)
     }
 
     function test_6_theThirdPosterOfAFilteredListOpensWithThatList() {
         const stack = createTemporaryObject(fakeStack, testCase)
         const screen = moviesList.createObject(stack, { category: { categoryId: "10", categoryName: "Action" } })
         const grid = findNamed(screen, "posterGrid")
-        tryVerify(() => !screen.etat.loading && grid.count === 5, 20000)
+        tryVerify(() => !screen.screenState.loading && grid.count === 5, 20000)
         compare(grid.columns, 5) // a 1000 px window
         const field = findNamed(screen, "searchBarField")
         mouseClick(field)
@@ -283,7 +283,7 @@ TestCase {
         keyClick(Qt.Key_A)
         keyClick(Qt.Key_T)
         compare(findNamed(screen, "searchBar").text, "bat")
-        compare(screen.etat.query, "bat")
+        compare(screen.screenState.query, "bat")
         tryCompare(grid, "count", 3)
         tryVerify(() => !isPolishScheduled(grid))
         mouseClick(findNamed(grid, "poster_2"))
@@ -299,7 +299,7 @@ TestCase {
         const stack = createTemporaryObject(fakeStack, testCase)
         const screen = seriesList.createObject(stack, { category: { categoryId: "20", categoryName: "Polar" } })
         const grid = findNamed(screen, "posterGrid")
-        tryVerify(() => !screen.etat.loading && grid.count === 2, 20000)
+        tryVerify(() => !screen.screenState.loading && grid.count === 2, 20000)
         tryVerify(() => !isPolishScheduled(grid))
         tryVerify(() => findNamed(grid, "poster_0").activeFocus)
         keyClick(ViewLayout.forwardKey)
@@ -313,7 +313,7 @@ TestCase {
     function test_8_anEmptyFavouritesFolderSaysSo() {
         const stack = createTemporaryObject(fakeStack, testCase)
         const screen = moviesList.createObject(stack, { category: { categoryId: "__favoris__", categoryName: "Favoris" } })
-        tryVerify(() => !screen.etat.loading, 20000)
+        tryVerify(() => !screen.screenState.loading, 20000)
         tryVerify(() => findNamed(screen, "noFavorites").visible)
         verify(!findNamed(screen, "searchBar").visible)
         screen.destroy()

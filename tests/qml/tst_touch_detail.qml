@@ -58,12 +58,12 @@ TestCase {
         const list = ViewTestKit.posterList([{ id: 1, name: "Alexandre" }, { id: 2, name: "Troy" }], false, "Péplum")
         const pile = openPile(filmSheet, { movie: list.itemAt(1), movieList: list, listTitle: "Péplum" })
         const sheet = pile.currentItem
-        compare(sheet.etat.name, "Troy")
-        tryCompare(sheet.etat, "loading", false, 10000)
+        compare(sheet.screenState.name, "Troy")
+        tryCompare(sheet.screenState, "loading", false, 10000)
         settled(sheet)
         verify(findChild(sheet, "synopsis").visible)
         verify(findChild(sheet, "director").visible)
-        const chips = sheet.etat.chips.map((c) => c.label)
+        const chips = sheet.screenState.chips.map((c) => c.label)
         verify(chips.indexOf("0 min") >= 0, JSON.stringify(chips))
 
         const play = findChild(sheet, "playButton")
@@ -77,9 +77,9 @@ TestCase {
         compare(ViewTestKit.played().title, "Péplum")
 
         mouseClick(findChild(sheet, "star"))
-        tryCompare(sheet.etat, "favorite", true, 10000)
+        tryCompare(sheet.screenState, "favorite", true, 10000)
         mouseClick(findChild(sheet, "star"))
-        tryCompare(sheet.etat, "favorite", false, 10000)
+        tryCompare(sheet.screenState, "favorite", false, 10000)
 
         const page = findChild(sheet, "page")
         const header = findChild(sheet, "header")
@@ -106,7 +106,7 @@ TestCase {
         const list = ViewTestKit.posterList([{ id: 4, name: "Ran", image: data.icon }], false)
         const pile = openPile(filmSheet, { movie: list.itemAt(0), movieList: null, listTitle: "" })
         const sheet = pile.currentItem
-        tryCompare(sheet.etat, "loading", false, 10000)
+        tryCompare(sheet.screenState, "loading", false, 10000)
         verify(findChild(sheet, "synopsis").visible)
         const picture = findChild(sheet, "headerImage")
         if (data.shows) {
@@ -130,7 +130,7 @@ TestCase {
         const list = ViewTestKit.posterList([{ id: 3, name: "Troy" }], false)
         const pile = openPile(filmSheet, { movie: list.itemAt(0), movieList: null, listTitle: "" })
         const sheet = pile.currentItem
-        tryCompare(sheet.etat, "loading", false, 10000)
+        tryCompare(sheet.screenState, "loading", false, 10000)
         verify(!findChild(sheet, "synopsis").visible)
         verify(!findChild(sheet, "director").visible)
         const avatars = findChild(sheet, "avatars")
@@ -153,7 +153,7 @@ TestCase {
         const list = ViewTestKit.posterList([{ id: 7, name: "Dark" }], true)
         const pile = openPile(seriesSheet, { series: list.itemAt(0) })
         const sheet = pile.currentItem
-        tryCompare(sheet.etat, "seasonsState", "ready", 10000)
+        tryCompare(sheet.screenState, "seasonsState", "ready", 10000)
         settled(sheet)
         const seasons = findChild(sheet, "seasons")
         tryVerify(() => seasons.itemAtIndex(0) && seasons.itemAtIndex(0).activeFocus, 10000)
@@ -166,16 +166,16 @@ TestCase {
         const quietMs = 1000
         mouseClick(findChild(sheet, "backButton"))
         wait(quietMs)
-        verify(!sheet.etat.favorite)
+        verify(!sheet.screenState.favorite)
         const starredFrom = Date.now()
         mouseClick(findChild(sheet, "star"))
-        tryCompare(sheet.etat, "favorite", true, 10000)
+        tryCompare(sheet.screenState, "favorite", true, 10000)
         verify(Date.now() - starredFrom <= quietMs, "the quiet wait was too short to tell")
         mouseClick(findChild(sheet, "star"))
-        tryCompare(sheet.etat, "favorite", false, 10000)
+        tryCompare(sheet.screenState, "favorite", false, 10000)
 
         mouseClick(seasons.itemAtIndex(2))
-        tryCompare(sheet.etat, "shownSeason", 2)
+        tryCompare(sheet.screenState, "shownSeason", 2)
         tryVerify(() => findChild(sheet, "episode1") !== null)
         const second = findChild(sheet, "episode1")
         compare(findChild(second, "minutes").text, "45 min")
@@ -192,11 +192,11 @@ TestCase {
         FakeService.route("/player_api.php", "<html>", 500)
         const pile = openPile(actorScreen, { nom: "Brad Pitt", photo: "", series: true, tv: false })
         const actor = pile.currentItem
-        tryCompare(actor.etat, "phase", "failed", 10000)
+        tryCompare(actor.screenState, "phase", "failed", 10000)
         verify(!findChild(actor, "spinner").visible)
         const text = findChild(actor, "waitingText")
         verify(text.visible)
-        compare(text.text, actor.etat.errorText)
+        compare(text.text, actor.screenState.errorText)
         verify(text.text !== "")
     }
 
@@ -208,7 +208,7 @@ TestCase {
         // A name of its own: the look-up keeps what it found for a name.
         const pile = openPile(actorScreen, { nom: "Diane Kruger", photo: "", series: false, tv: false })
         const actor = pile.currentItem
-        tryCompare(actor.etat, "phase", "works", 10000)
+        tryCompare(actor.screenState, "phase", "works", 10000)
         const grid = findChild(actor, "touchGrid")
         verify(grid.visible)
         compare(grid.count, 7)
@@ -219,7 +219,7 @@ TestCase {
         verify(rowOf(6) > rowOf(0))
         mouseClick(grid.itemAtIndex(1))
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
-        compare(pile.currentItem.etat.name, "Snatch")
+        compare(pile.currentItem.screenState.name, "Snatch")
         compare(pile.currentItem.movieList, null)
         compare(pile.currentItem.listTitle, "")
     }
@@ -233,7 +233,7 @@ TestCase {
         const films = ViewTestKit.posterList([{ id: 1, name: "Troy" }], false, "Action")
         const pile = openPile(tvFilmSheet, { source: films, row: 0 })
         const sheet = pile.currentItem
-        tryCompare(sheet.etat, "loading", false, 10000)
+        tryCompare(sheet.screenState, "loading", false, 10000)
         const avatars = findChild(sheet, "avatars")
         tryCompare(avatars, "count", 2, 10000)
         settled(avatars)
@@ -243,7 +243,7 @@ TestCase {
         const actor = pile.currentItem
         compare(actor.tv, true)
         verify(!findChild(actor, "backButton").visible)
-        tryCompare(actor.etat, "phase", "works", 10000)
+        tryCompare(actor.screenState, "phase", "works", 10000)
         const grid = findChild(actor, "tvGrid")
         compare(grid.count, 2)
         settled(grid)
@@ -252,8 +252,8 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
         const work = pile.currentItem
-        compare(work.etat.name, "Snatch")
-        tryCompare(work.etat, "loading", false, 10000)
+        compare(work.screenState.name, "Snatch")
+        tryCompare(work.screenState, "loading", false, 10000)
         findChild(work, "playButton").forceActiveFocus()
         keyClick(Qt.Key_Return)
         tryCompare(ViewTestKit.played(), "count", 1)

@@ -63,7 +63,7 @@ TestCase {
             ViewTestKit.useProvider(FakeService.baseUrl)
         const view = createTemporaryObject(pageView, testCase)
         const page = view.pile.currentItem
-        tryCompare(page.etat, "loading", false, 10000)
+        tryCompare(page.screenState, "loading", false, 10000)
         tryVerify(() => !isPolishScheduled(page))
         return view
     }
@@ -99,7 +99,7 @@ TestCase {
         verify(!findChild(page, "loading").visible)
         compare(findChild(page, "emptyHint").text, L10n.noFavoritesHint)
         shoot(page, "touch_favorites_empty.png")
-        loadingSpy.target = page.etat
+        loadingSpy.target = page.screenState
         mouseDrag(page, page.width / 2, 150, 0, 300)
         wait(50)
         compare(loadingSpy.count, 0)
@@ -129,19 +129,19 @@ TestCase {
         tryCompare(view.pile, "depth", 2)
         tryCompare(view.pile, "busy", false)
         const detail = view.pile.currentItem
-        compare(detail.etat.name, "Alpha")
+        compare(detail.screenState.name, "Alpha")
         compare(detail.listTitle, "")
         verify(!detail.movieList)
 
         // Removed from the favourites on its page: the return shows it gone.
-        loadingSpy.target = page.etat
+        loadingSpy.target = page.screenState
         ViewTestKit.toggleFilm(1)
-        tryCompare(page.etat, "filmCount", 1, 10000)
+        tryCompare(page.screenState, "filmCount", 1, 10000)
         compare(loadingSpy.count, 0)
         view.pile.navigateur.pop()
         tryCompare(view.pile, "depth", 1)
         tryVerify(() => loadingSpy.count >= 2, 10000)
-        tryCompare(page.etat, "loading", false)
+        tryCompare(page.screenState, "loading", false)
         compare(findChild(row, "film_0").title, "Beta")
     }
 
@@ -153,7 +153,7 @@ TestCase {
         mouseClick(findChild(row, "series_0"))
         tryCompare(view.pile, "depth", 2)
         tryCompare(view.pile, "busy", false)
-        compare(view.pile.currentItem.etat.name, "Drame")
+        compare(view.pile.currentItem.screenState.name, "Drame")
     }
 
     function test_aChannelPlaysInsideTheFavouritesByTouchAndByKey() {
@@ -184,15 +184,15 @@ TestCase {
 
     function test_aChangeReloadsSilentlyAndAPullThroughTheRing() {
         const page = open([[20], [1], []]).pile.currentItem
-        loadingSpy.target = page.etat
+        loadingSpy.target = page.screenState
         ViewTestKit.toggleFilm(3)
-        tryCompare(page.etat, "filmCount", 2, 10000)
+        tryCompare(page.screenState, "filmCount", 2, 10000)
         compare(loadingSpy.count, 0)
         verify(findChild(page, "filledPage").visible)
 
         pullDown(page)
         tryVerify(() => loadingSpy.count >= 2, 10000)
-        tryCompare(page.etat, "loading", false)
+        tryCompare(page.screenState, "loading", false)
         verify(findChild(page, "filledPage").visible)
         compare(bubbleCounts(page), ["1", "2", "0"])
         // Back to the top once the pull is over.

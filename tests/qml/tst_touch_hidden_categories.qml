@@ -91,19 +91,19 @@ TestCase {
     function test_opensOnLiveWithEveryCategoryAndTheSeriesTabSaysNone() {
         seed("[]")
         const page = open()
-        compare(page.etat.tabIndex, 0)
+        compare(page.screenState.tabIndex, 0)
         compare(findChild(page, "pages").currentIndex, 0)
         const live = findChild(page, "list_live")
-        tryCompare(live.etat, "loading", false, 10000)
+        tryCompare(live.screenState, "loading", false, 10000)
         tryVerify(() => liveRow(page, 2) !== null)
         compare(shownNames(page, "list_live"), ["+Sport", "+News", "+Kids"])
         const films = findChild(page, "list_movies")
-        tryCompare(films.etat, "loading", false, 10000)
+        tryCompare(films.screenState, "loading", false, 10000)
         compare(shownNames(page, "list_movies"), ["+Drame", "+Action"])
         shoot(page, "touch_hidden_categories.png")
         const series = findChild(page, "list_series")
-        tryCompare(series.etat, "noCategory", true, 10000)
-        page.etat.tabIndex = 2
+        tryCompare(series.screenState, "noCategory", true, 10000)
+        page.screenState.tabIndex = 2
         tryVerify(() => findChild(series, "noCategory").visible)
         compare(findChild(series, "noCategory").text, L10n.noCategory)
         const pages = findChild(page, "pages")
@@ -155,7 +155,7 @@ TestCase {
         const page = open()
         const pages = findChild(page, "pages")
         mouseClick(findChild(page, "tab_1"))
-        compare(page.etat.tabIndex, 1)
+        compare(page.screenState.tabIndex, 1)
         tryCompare(pages, "currentIndex", 1)
 
         // A swipe against the reading direction shows the next tab.
@@ -169,23 +169,23 @@ TestCase {
         for (let x = pages.width * from; Math.abs(x - pages.width * to) >= 30; x += step)
             mouseMove(pages, x, y, 5, Qt.LeftButton)
         mouseRelease(pages, pages.width * to, y)
-        tryCompare(page.etat, "tabIndex", 2, 3000)
+        tryCompare(page.screenState, "tabIndex", 2, 3000)
         tryCompare(pages, "currentIndex", 2)
         tryVerify(shown, 3000)
 
         const bar = findChild(page, "tabBar")
         bar.forceActiveFocus()
         keyClick(ViewLayout.backwardKey)
-        compare(page.etat.tabIndex, 1)
+        compare(page.screenState.tabIndex, 1)
         tryCompare(pages, "currentIndex", 1)
         keyClick(ViewLayout.backwardKey)
-        compare(page.etat.tabIndex, 0)
+        compare(page.screenState.tabIndex, 0)
         keyClick(ViewLayout.forwardKey)
-        compare(page.etat.tabIndex, 1)
+        compare(page.screenState.tabIndex, 1)
 
         // A new page opens on the live tab again.
         const again = open()
-        compare(again.etat.tabIndex, 0)
+        compare(again.screenState.tabIndex, 0)
     }
 
     function test_aFailedSeriesLoadKeepsItsRingUntilTheNextChange() {
@@ -196,12 +196,12 @@ TestCase {
         // Long enough for the failed answer to have come.
         tryVerify(() => FakeService.requestCount("/player_api.php") > 0, 10000)
         wait(200)
-        verify(series.etat.loading)
+        verify(series.screenState.loading)
         verify(findChild(series, "loading").visible)
 
         FakeService.route("/player_api.php", "[]")
         mouseClick(liveRow(page, 2))
-        tryCompare(series.etat, "noCategory", true, 10000)
+        tryCompare(series.screenState, "noCategory", true, 10000)
         mouseClick(liveRow(page, 2))
         tryCompare(liveRow(page, 2), "shown", true, 5000)
     }

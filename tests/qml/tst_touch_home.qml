@@ -97,19 +97,19 @@ TestCase {
         // A favourite film opens its sheet.
         mouseClick(findChild(findChild(landing, "rail2"), "tile0"))
         tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
-        compare(pile.currentItem.etat.name, "Alpha")
+        compare(pile.currentItem.screenState.name, "Alpha")
     }
 
     function test_landingCardsOnTouch() {
         const pile = openPile("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
         const landing = pile.currentItem
         settled(landing)
-        compare(landing.etat.rangees.length, 0)
+        compare(landing.screenState.rails.length, 0)
         // Without rails the support cards follow the section cards.
-        const cards = findChild(landing, "carteSeries")
+        const cards = findChild(landing, "seriesCard")
         verify(findChild(landing, "rateCard").y > cards.y)
 
-        mouseClick(findChild(landing, "carteMovies"))
+        mouseClick(findChild(landing, "moviesCard"))
         tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
         verify(String(pile.currentItem).indexOf("LoginScreen") >= 0, String(pile.currentItem))
         pile.navigateur.pop()
@@ -120,7 +120,7 @@ TestCase {
         compare(ViewLayout.check(pile, "touch_landing_cards"), [])
         mouseClick(findChild(landing, "rateCard"))
         tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
-        compare(pile.currentItem.etat, RatingScreenActions)
+        compare(pile.currentItem.screenState, RatingScreenActions)
     }
 
     function test_loginShowsTheErrorEveryTime() {
@@ -131,7 +131,7 @@ TestCase {
         tryVerify(() => button.focused, 10000, "the sign-in button takes the focus")
         compare(ViewLayout.check(pile, "touch_login"), [])
         let shown = []
-        login.etat.errorToShow.connect((text) => shown.push(text))
+        login.screenState.errorToShow.connect((text) => shown.push(text))
         keyClick(Qt.Key_Return)
         tryCompare(login.messageBar, "shownText", L10n.loginError)
         compare(findChild(login.messageBar, "messageStrip").color, AppTheme.erreur)

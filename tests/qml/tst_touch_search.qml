@@ -112,21 +112,21 @@ TestCase {
 
     function test_2_theFilmsPageOpensWithItsHintAndLoadsItsList() {
         const screen = createTemporaryObject(searchScreen, testCase, { firstTab: 1 })
-        compare(screen.etat.currentTab, 1)
-        compare(screen.etat.hint, L10n.searchMovie)
+        compare(screen.screenState.currentTab, 1)
+        compare(screen.screenState.hint, L10n.searchMovie)
         const field = findNamed(screen, "searchField")
         verify(field)
         compare(field.hint, L10n.searchMovie)
         tryVerify(() => !isPolishScheduled(screen))
         // Blank: every page prompts.
         for (let page = 0; page < 3; ++page)
-            verify(!screen.etat.showResults(page))
+            verify(!screen.screenState.showResults(page))
         // A tap on the field loads the films.
         mouseClick(field)
-        tryVerify(() => screen.etat.ready, 10000)
-        screen.etat.query = "   "
-        verify(!screen.etat.showResults(1))
-        screen.etat.query = "zorro"
+        tryVerify(() => screen.screenState.ready, 10000)
+        screen.screenState.query = "   "
+        verify(!screen.screenState.showResults(1))
+        screen.screenState.query = "zorro"
         tryVerify(() => findNamed(screen, "posterResults") !== null)
         const grid = findNamed(screen, "posterResults")
         tryCompare(grid, "count", 3)
@@ -139,12 +139,12 @@ TestCase {
         tryVerify(() => !isPolishScheduled(screen))
         const field = findNamed(screen, "searchField")
         mouseClick(field)
-        screen.etat.query = "arthur"
-        screen.etat.load(1)
-        tryVerify(() => screen.etat.showResults(1), 10000)
+        screen.screenState.query = "arthur"
+        screen.screenState.load(1)
+        tryVerify(() => screen.screenState.showResults(1), 10000)
         mouseClick(findNamed(screen, "tab_1"))
-        tryCompare(screen.etat, "currentTab", 1)
-        compare(screen.etat.query, "arthur")
+        tryCompare(screen.screenState, "currentTab", 1)
+        compare(screen.screenState.query, "arthur")
         const newField = findNamed(screen, "searchField")
         compare(newField.etat.text, "")
         compare(newField.hint, L10n.searchMovie)
@@ -154,7 +154,7 @@ TestCase {
     function test_4_aPosterTapPushesTheFilmsDetailPage() {
         const stack = createTemporaryObject(fakeStack, testCase)
         const results = createTemporaryObject(movieResults, stack, { query: "zorro" })
-        tryVerify(() => results.etat.count === 3)
+        tryVerify(() => results.screenState.count === 3)
         const grid = findNamed(results, "posterResults")
         tryVerify(() => grid.count === 3 && !isPolishScheduled(grid))
         const poster = findNamed(results, "poster_1")
@@ -188,14 +188,14 @@ TestCase {
         TouchViewKit.capturePlayers(true)
         const screen = createTemporaryObject(searchScreen, testCase)
         tryVerify(() => !isPolishScheduled(screen))
-        compare(screen.etat.ready, false)
+        compare(screen.screenState.ready, false)
         const field = findNamed(screen, "searchField")
         mouseClick(field)
-        tryVerify(() => screen.etat.ready, 10000)
+        tryVerify(() => screen.screenState.ready, 10000)
         mouseClick(field)
         tryVerify(() => field.activeFocus)
         TouchViewKit.typeText(field, data.typed)
-        tryCompare(screen.etat, "query", data.typed)
+        tryCompare(screen.screenState, "query", data.typed)
 
         const pages = findNamed(screen, "pages")
         const page = findNamed(screen, "page_0")
@@ -211,7 +211,7 @@ TestCase {
                 && at.y >= 0 && at.y + row.height <= pages.height + 0.5
         }
         tryVerify(onScreen)
-        compare(screen.etat.currentTab, 0)
+        compare(screen.screenState.currentTab, 0)
         verify(findNamed(screen, "tab_0").selected)
         compare(ViewLayout.check(screen, "touch_search_live_" + data.code), [])
 
@@ -234,7 +234,7 @@ TestCase {
         for (let x = pages.width * from; Math.abs(x - pages.width * to) >= 30; x += step)
             mouseMove(pages, x, y, 5, Qt.LeftButton)
         mouseRelease(pages, pages.width * to, y)
-        tryCompare(screen.etat, "currentTab", 1)
+        tryCompare(screen.screenState, "currentTab", 1)
         const page = findNamed(screen, "page_1")
         tryVerify(() => !pages.contentItem.moving && Math.abs(page.mapToItem(pages, 0, 0).x) < 1)
         verify(findNamed(screen, "tab_1").selected)

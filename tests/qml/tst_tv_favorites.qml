@@ -50,7 +50,7 @@ TestCase {
         tryVerify(() => ViewTestKit.liveCatalogueSeeded())
         const view = createTemporaryObject(tabView, testCase)
         view.pile.forceActiveFocus()
-        tryCompare(view.pile.currentItem.etat, "loading", false, 5000)
+        tryCompare(view.pile.currentItem.screenState, "loading", false, 5000)
         return view
     }
 
@@ -87,12 +87,12 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryCompare(view.pile, "depth", 2)
         tryCompare(view.pile, "busy", false)
-        compare(view.pile.currentItem.etat.name, "Beta")
-        compare(view.pile.currentItem.source, tab.etat.films)
+        compare(view.pile.currentItem.screenState.name, "Beta")
+        compare(view.pile.currentItem.source, tab.screenState.films)
         view.pile.navigateur.pop()
         tryCompare(view.pile, "depth", 1)
         // The section survived the visit.
-        compare(tab.etat.section, 1)
+        compare(tab.screenState.section, 1)
     }
 
     function test_theStarRemovesAChannelUntilTheTabIsEmpty() {
@@ -108,13 +108,13 @@ TestCase {
         keyClick(ViewLayout.forwardKey)
         tryVerify(() => findChild(grid, "tile_0").starPart.activeFocus)
         keyClick(Qt.Key_Return)
-        tryVerify(() => !tab.etat.loading && grid.count === 1, 5000)
+        tryVerify(() => !tab.screenState.loading && grid.count === 1, 5000)
         compare(findChild(grid, "tile_0").name, "Trente")
         compare(findChild(tab, "tabs").counts, [1, 0, 0])
 
         findChild(grid, "tile_0").starPart.forceActiveFocus()
         keyClick(Qt.Key_Return)
-        tryVerify(() => !tab.etat.loading && tab.etat.allEmpty, 5000)
+        tryVerify(() => !tab.screenState.loading && tab.screenState.allEmpty, 5000)
         verify(findChild(tab, "emptyFavs").visible)
         verify(!findChild(tab, "tabs").visible)
     }

@@ -86,10 +86,10 @@ TestCase {
     function test_movieSheetWithoutProviderShowsTheFilm() {
         const list = ViewTestKit.posterList([{ id: 1, name: "Un" }, { id: 2, name: "Deux" }], false, "Action")
         const sheet = createTemporaryObject(movieSheet, testCase, { source: list, row: 1 })
-        compare(sheet.etat.name, "Deux")
+        compare(sheet.screenState.name, "Deux")
         // Without a provider client the detail fails at once: the body is
         // shown without details.
-        tryCompare(sheet.etat, "loading", false)
+        tryCompare(sheet.screenState, "loading", false)
         verify(findChild(sheet, "body").visible)
         verify(!findChild(sheet, "plot").visible)
         verify(findChild(sheet, "posterPlaceholder").visible)
@@ -101,11 +101,11 @@ TestCase {
     function test_seriesSheetShowsTheSeasonsError() {
         const list = ViewTestKit.posterList([{ id: 5, name: "Série" }], true)
         const sheet = createTemporaryObject(seriesSheet, testCase, { source: list, row: 0 })
-        compare(sheet.etat.name, "Série")
-        tryCompare(sheet.etat, "seasonsState", "failed")
+        compare(sheet.screenState.name, "Série")
+        tryCompare(sheet.screenState, "seasonsState", "failed")
         const message = findChild(sheet, "seasonsMessage")
         verify(message.visible)
-        compare(message.text, sheet.etat.errorText)
+        compare(message.text, sheet.screenState.errorText)
         verify(!findChild(sheet, "poster").visible) // no cover, no poster box
         waitForRendering(sheet)
         compare(ViewLayout.check(sheet, "tv_series_sheet"), [])
@@ -118,7 +118,7 @@ TestCase {
         ViewTestKit.useProvider(FakeService.baseUrl)
         const list = ViewTestKit.posterList([{ id: 5, name: "Série" }], true)
         const sheet = createTemporaryObject(seriesSheetView, testCase, { source: list, row: 0 }).sheet
-        tryCompare(sheet.etat, "seasonsState", "ready", 10000)
+        tryCompare(sheet.screenState, "seasonsState", "ready", 10000)
         // A season is shown when its row is filled with its colours.
         const shown = () => [0, 1].map(i => {
             const fill = findChild(findChild(sheet, "season" + i), "seasonFill")
@@ -127,7 +127,7 @@ TestCase {
         compare(shown(), [true, false])
         tryCompare(testCase, "focusedObjectNameNow", "season0", 5000)
         mouseClick(findChild(sheet, "season1"))
-        tryCompare(sheet.etat, "shownSeason", 1)
+        tryCompare(sheet.screenState, "shownSeason", 1)
         compare(shown(), [false, true])
     }
 

@@ -84,7 +84,7 @@ TestCase {
         const group = createTemporaryObject(pileView, testCase, { initialItem: homePage })
         group.pile.forceActiveFocus()
         const home = group.pile.currentItem
-        tryVerify(() => home.etat.sectionsReady)
+        tryVerify(() => home.screenState.sectionsReady)
         return home
     }
 
@@ -99,7 +99,7 @@ TestCase {
 
     function test_sidebarSwitchesSectionsWithTheRemote() {
         const home = open()
-        compare(home.etat.currentTab, 0)
+        compare(home.screenState.currentTab, 0)
         tryVerify(() => focusedTile() === "sidebarTile0", 3000, "Home entry focused first")
         waitForRendering(home)
         compare(ViewLayout.check(home, "tv_home"), [])
@@ -107,7 +107,7 @@ TestCase {
         keyClick(Qt.Key_Down)
         compare(focusedTile(), "sidebarTile1")
         keyClick(Qt.Key_Return)
-        compare(home.etat.currentTab, 1)
+        compare(home.screenState.currentTab, 1)
         compare(find(home, "sections").currentIndex, 1)
         // The focus stays on the entry.
         compare(focusedTile(), "sidebarTile1")
@@ -115,11 +115,11 @@ TestCase {
             keyClick(Qt.Key_Down)
         compare(focusedTile(), "sidebarTile5")
         keyClick(Qt.Key_Enter)
-        compare(home.etat.currentTab, 5)
+        compare(home.screenState.currentTab, 5)
         // Every entry whole, the selected one in bold too.
         waitForRendering(home)
         compare(ViewLayout.check(find(home, "sidebar"), "tv_home_settings"), [])
-        const tabSpy = createTemporaryObject(spyComponent, testCase, { target: home.etat, signalName: "currentTabChanged" })
+        const tabSpy = createTemporaryObject(spyComponent, testCase, { target: home.screenState, signalName: "currentTabChanged" })
         keyClick(Qt.Key_Enter)
         compare(tabSpy.count, 0)
     }
@@ -143,14 +143,14 @@ TestCase {
 
     function test_sectionsKeepTheirPagesWhileHiddenAndBackClosesThemFirst() {
         const home = open()
-        home.etat._switchTo(2)
+        home.screenState._switchTo(2)
         const films = sectionPile(home, 2)
         const nav = find(home, "section2").item.navigateur
         nav.pushSlide(detailPage, { numero: 7 })
         tryCompare(films, "busy", false)
         compare(films.depth, 2)
-        home.etat._switchTo(3)
-        home.etat._switchTo(2)
+        home.screenState._switchTo(3)
+        home.screenState._switchTo(2)
         compare(films.depth, 2)
         compare(films.currentItem.numero, 7)
 
@@ -158,31 +158,31 @@ TestCase {
         back(home)
         tryCompare(films, "depth", 1)
         wait(50)
-        compare(home.etat.currentTab, 2)
+        compare(home.screenState.currentTab, 2)
         // Then Back leaves the section for the welcome section and its entry.
         back(home)
-        tryCompare(home.etat, "currentTab", 0)
+        tryCompare(home.screenState, "currentTab", 0)
         tryVerify(() => focusedTile() === "sidebarTile0")
     }
 
     function test_aSectionThatUsedTheBackKeepsItsTab() {
         const home = open()
-        home.etat._switchTo(1)
+        home.screenState._switchTo(1)
         const section = createTemporaryObject(sectionQuiATraite, testCase)
         section.popInvoked(false)
         verify(section.section.retourTraite)
-        home.etat.setSectionItem(1, section)
+        home.screenState.setSectionItem(1, section)
         back(home)
         tryCompare(section.section, "retourTraite", false)
         wait(50)
-        compare(home.etat.currentTab, 1)
+        compare(home.screenState.currentTab, 1)
         // Favourites and settings have no key: Back always leads home.
-        home.etat._switchTo(4)
+        home.screenState._switchTo(4)
         back(home)
-        tryCompare(home.etat, "currentTab", 0)
-        home.etat._switchTo(5)
+        tryCompare(home.screenState, "currentTab", 0)
+        home.screenState._switchTo(5)
         back(home)
-        tryCompare(home.etat, "currentTab", 0)
+        tryCompare(home.screenState, "currentTab", 0)
     }
 
     function test_backOnTheWelcomeSectionAsksToLeave() {
@@ -191,7 +191,7 @@ TestCase {
         tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "exitCancel")
         keyClick(Qt.Key_Escape)
         tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName !== "exitCancel")
-        compare(home.etat.currentTab, 0)
+        compare(home.screenState.currentTab, 0)
     }
 
     function test_rebuildRenewsFiveSectionsAndKeepsTheirPages() {
@@ -204,9 +204,9 @@ TestCase {
         find(home, "section0").item.navigateur.pushSlide(detailPage, { numero: 3 })
         tryCompare(welcome, "busy", false)
 
-        home.etat.rebuildSections()
-        compare(home.etat.sectionKeys[0], "accueil-1")
-        compare(home.etat.sectionKeys[4], "favoris-1")
+        home.screenState.rebuildSections()
+        compare(home.screenState.sectionKeys[0], "accueil-1")
+        compare(home.screenState.sectionKeys[4], "favoris-1")
         // The open page stays on top of the renewed first page.
         compare(welcome.depth, 2)
         compare(welcome.currentItem.numero, 3)

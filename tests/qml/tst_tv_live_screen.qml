@@ -68,15 +68,15 @@ TestCase {
         keyClick(ViewLayout.forwardKey)
         compare(live.categoryGrid.currentIndex, 2)
         keyClick(Qt.Key_Return)
-        tryCompare(live.etat, "view", "channels")
-        compare(live.etat.categoryName, "Sport")
+        tryCompare(live.screenState, "view", "channels")
+        compare(live.screenState.categoryName, "Sport")
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
         waitForRendering(live)
         compare(ViewLayout.check(live, "tv_live_channels"), [])
         tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
         // The back chip closes the category; Sport's card takes the focus.
         keyClick(Qt.Key_Return)
-        tryCompare(live.etat, "view", "categories")
+        tryCompare(live.screenState, "view", "categories")
         tryCompare(live.categoryGrid, "currentIndex", 2)
         tryVerify(() => live.categoryGrid.currentItem.activeFocus)
     }
@@ -91,7 +91,7 @@ TestCase {
 
     function test_2_theStarTogglesAndTheFolderArranges() {
         const live = open()
-        live.etat.selectCategory(1) // Infos
+        live.screenState.selectCategory(1) // Infos
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
         // The open category's first focus is its back chip, given once the
         // page is built: a stop chosen before that would lose it to the chip.
@@ -106,14 +106,14 @@ TestCase {
         compare(ViewLayout.check(live, "tv_live_star"), [])
         keyClick(Qt.Key_Return)
         tryVerify(() => tile.favourite)
-        compare(live.etat.view, "channels") // never opens the player
-        live.etat.toggleFavorite(1)
+        compare(live.screenState.view, "channels") // never opens the player
+        live.screenState.toggleFavorite(1)
         tryVerify(() => ViewTestKit.storedList("fav_live").length === 2)
 
         // The pointer away: a tile shown under it would take the focus.
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
-        live.etat._backToCategories()
-        live.etat.selectCategory(0) // the favourites folder
+        live.screenState._backToCategories()
+        live.screenState.selectCategory(0) // the favourites folder
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
         tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
         tryVerify(() => !isPolishScheduled(live.channelGrid))
@@ -179,7 +179,7 @@ TestCase {
 
     function test_4_aLongOkOnAFavouriteOpensItsMenuAndAShortOneDoesNot() {
         const live = open()
-        live.etat.selectCategory(0) // the favourites folder: Info 2, then FR: Info 1
+        live.screenState.selectCategory(0) // the favourites folder: Info 2, then FR: Info 1
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
         tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
         tryVerify(() => !isPolishScheduled(live.channelGrid))
@@ -206,8 +206,8 @@ TestCase {
         compare(ViewTestKit.storedList("fav_live"), ["12", "11"])
         // The same long OK outside the favourites folder stars nothing and
         // opens no menu: there it is a plain OK.
-        live.etat._backToCategories()
-        live.etat.selectCategory(1) // Infos
+        live.screenState._backToCategories()
+        live.screenState.selectCategory(1) // Infos
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
         tryCompare(testCase, "focusedObjectNameNow", "backChip", 2000)
         tryVerify(() => !isPolishScheduled(live.channelGrid))
@@ -221,8 +221,8 @@ TestCase {
 
     function test_5_theSearchShowsResultsOfEveryVisibleCategory() {
         const live = open()
-        live.etat.setSearchText("sport")
-        tryCompare(live.etat, "view", "results")
+        live.screenState.setSearchText("sport")
+        tryCompare(live.screenState, "view", "results")
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 2)
         verify(!live.categoryGrid.visible)
         tryVerify(() => !isPolishScheduled(live.channelGrid))
@@ -234,21 +234,21 @@ TestCase {
         tryVerify(() => tileAt(live.channelGrid, 0).starPart.activeFocus)
         keyClick(Qt.Key_Return)
         tryVerify(() => tileAt(live.channelGrid, 0).favourite)
-        compare(live.etat.view, "results")
+        compare(live.screenState.view, "results")
         keyClick(ViewLayout.forwardKey)
         tryCompare(live.channelGrid, "currentIndex", 1)
         verify(tileAt(live.channelGrid, 1).channelPart.activeFocus)
-        live.etat.toggleFavorite(0) // back as it was
+        live.screenState.toggleFavorite(0) // back as it was
         tryVerify(() => ViewTestKit.storedList("fav_live").length === 2)
 
         // A hidden category's channels are not found; the text says so.
-        live.etat.setSearchText("ciné")
+        live.screenState.setSearchText("ciné")
         tryVerify(() => !live.channelGrid.visible)
         const centre = findChild(live, "centreText")
-        tryVerify(() => centre.visible && centre.text === live.etat.emptyText && centre.text !== "")
+        tryVerify(() => centre.visible && centre.text === live.screenState.emptyText && centre.text !== "")
         // A blank search shows the categories again.
-        live.etat.setSearchText("  ")
-        tryCompare(live.etat, "view", "categories")
+        live.screenState.setSearchText("  ")
+        tryCompare(live.screenState, "view", "categories")
         tryVerify(() => live.categoryGrid.visible)
         verify(!centre.visible)
     }
@@ -266,7 +266,7 @@ TestCase {
         tryVerify(() => !spinner.visible, 15000)
         verify(centre.visible)
         verify(centre.text !== "")
-        compare(centre.text, live.etat.categoriesError)
+        compare(centre.text, live.screenState.categoriesError)
         verify(!live.categoryGrid.visible)
         ViewTestKit.forgetCatalogue()
     }
@@ -286,16 +286,16 @@ TestCase {
             if (live.categoryGrid.itemAtIndex(i).name === "Vide")
                 row = i
         verify(row > 0)
-        live.etat.selectCategory(row)
+        live.screenState.selectCategory(row)
         const spinner = findChild(live, "gridSpinner")
         const centre = findChild(live, "centreText")
         tryVerify(() => spinner.visible)
         verify(!live.channelGrid.visible)
         tryVerify(() => !spinner.visible, 15000)
-        tryVerify(() => centre.visible && centre.text === live.etat.channelsError && centre.text !== "")
+        tryVerify(() => centre.visible && centre.text === live.screenState.channelsError && centre.text !== "")
         verify(!live.channelGrid.visible)
         // Back still closes the category.
-        live.etat._backToCategories()
+        live.screenState._backToCategories()
         tryVerify(() => live.categoryGrid.visible)
         FakeService.restore()
     }

@@ -75,9 +75,9 @@ TestCase {
     function test_codeViewWithItsQrCodeAndCountdown() {
         const page = open()
         // The first frame shows the spinner.
-        compare(page.etat.view, TVPairingScreenState.Spinner)
+        compare(page.screenState.view, TVPairingScreenState.Spinner)
         verify(find(page, "spinner").visible)
-        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        tryCompare(page.screenState, "view", TVPairingScreenState.Code)
         verify(find(page, "codeView").visible)
         compare(find(page, "code").text, "AB12CD")
         const qr = find(page, "qrCode")
@@ -89,14 +89,14 @@ TestCase {
         waitForRendering(page)
         compare(ViewLayout.check(page, "tv_pairing_code"), [])
         keyClick(Qt.Key_Return)
-        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        tryCompare(page.screenState, "view", TVPairingScreenState.Code)
         compare(FakeService.requestCount("/api/generate-code.php"), 2)
     }
 
     function test_errorViewOffersRetryAndRemoteKeysReachIt() {
         FakeService.route("/api/generate-code.php", "busy", 503)
         const page = open()
-        tryCompare(page.etat, "view", TVPairingScreenState.Error)
+        tryCompare(page.screenState, "view", TVPairingScreenState.Error)
         const error = find(page, "errorText")
         verify(error.visible)
         compare(error.text, L10n.cannotGenerateCode)
@@ -107,7 +107,7 @@ TestCase {
         tryVerify(() => find(page, "retryButton").activeFocus)
         FakeService.route("/api/generate-code.php", '{"code":"zz"}')
         keyClick(Qt.Key_Enter)
-        tryCompare(page.etat, "view", TVPairingScreenState.Code)
+        tryCompare(page.screenState, "view", TVPairingScreenState.Code)
         compare(find(page, "code").text, "ZZ")
     }
 
@@ -124,30 +124,30 @@ TestCase {
         FakeService.route("/api/check-pairing.php", FakeService.fixture("pairing_paired.json"))
         const page = open()
         const pile = page.StackView.view
-        tryCompare(page.etat, "view", TVPairingScreenState.Code)
-        page.etat._checkPairing()
+        tryCompare(page.screenState, "view", TVPairingScreenState.Code)
+        page.screenState._checkPairing()
         tryVerify(() => pile.currentItem !== page && pile.currentItem.etat instanceof TVRouterState, 5000,
-                  "now " + pile.currentItem + " " + page.etat.view + " " + page.etat.errorText)
+                  "now " + pile.currentItem + " " + page.screenState.view + " " + page.screenState.errorText)
         const router = pile.currentItem
-        tryVerify(() => router.popGuard && router.popGuard.etat instanceof TvHomeScreenState, 5000)
+        tryVerify(() => router.popGuard && router.popGuard.screenState instanceof TvHomeScreenState, 5000)
         const home = router.popGuard
-        compare(home.etat.currentTab, 0)
+        compare(home.screenState.currentTab, 0)
 
         LocaleProvider.choisir(other)
         tryVerify(() => router.popGuard && router.popGuard !== home
-                  && router.popGuard.etat instanceof TvHomeScreenState, 5000)
+                  && router.popGuard.screenState instanceof TvHomeScreenState, 5000)
         const rebuilt = router.popGuard
-        compare(rebuilt.etat.currentTab, TvHomeScreenState.SettingsTab)
+        compare(rebuilt.screenState.currentTab, TvHomeScreenState.SettingsTab)
         LocaleProvider.choisir(before)
-        tryVerify(() => router.popGuard !== rebuilt && router.popGuard.etat instanceof TvHomeScreenState, 5000)
+        tryVerify(() => router.popGuard !== rebuilt && router.popGuard.screenState instanceof TvHomeScreenState, 5000)
 
         const section = find(router.popGuard, "section5")
-        tryVerify(() => section.item && section.item.item && section.item.item.etat, 5000)
+        tryVerify(() => section.item && section.item.item && section.item.item.screenState, 5000)
         const settings = section.item.item
-        settings.etat._confirmDisconnect()
-        settings.etat.answerConfirmation(true)
+        settings.screenState._confirmDisconnect()
+        settings.screenState.answerConfirmation(true)
         tryVerify(() => pile.currentItem && pile.currentItem.popGuard
-                  && pile.currentItem.popGuard.etat instanceof TVPairingScreenState, 10000)
+                  && pile.currentItem.popGuard.screenState instanceof TVPairingScreenState, 10000)
         verify(!ContentProvider.hasCredentials)
         tryCompare(pile, "busy", false)
         ViewTestKit.useMemorySecretStore(false)

@@ -127,7 +127,7 @@ TestCase {
             properties.first = first
         const root = createTemporaryObject(rootView, testCase, properties)
         const home = root.pile.currentItem
-        tryVerify(() => home.etat.sectionsReady)
+        tryVerify(() => home.screenState.sectionsReady)
         const walker = createTemporaryObject(walkerComponent, testCase,
                                              { testCase: testCase, layoutDirection: data.direction })
         walker.start("the home's first focus")
@@ -141,9 +141,9 @@ TestCase {
     function test_liveFromTheWelcomeCardAndBackToTheSidebar(data) {
         const t = open(data)
         const w = t.walk
-        w.pressUntil(w.forwards, "carteLive")
+        w.pressUntil(w.forwards, "liveCard")
         w.press(Qt.Key_Return, "OK on the live card")
-        compare(t.home.etat.currentTab, 1)
+        compare(t.home.screenState.currentTab, 1)
         // The focus goes into the live section, on its first category.
         w.verifyOn("categoryGrid", "after opening Live")
         // The category grid to its four edges.
@@ -168,11 +168,11 @@ TestCase {
         compare(w.focused().parent.objectName, "tile_1", w.nameOf(w.focused()))
         w.allDirections(12)
         w.press(Qt.Key_Back, "Back from the channels")
-        compare(t.home.etat.currentTab, 1)
+        compare(t.home.screenState.currentTab, 1)
         w.verifyOn(cardName, "Back returns to the category")
         // Back again leaves the section for the welcome tab's sidebar entry.
         w.press(Qt.Key_Back, "Back from the categories")
-        compare(t.home.etat.currentTab, 0)
+        compare(t.home.screenState.currentTab, 0)
         w.verifyOn("sidebarTile0")
     }
 
@@ -184,7 +184,7 @@ TestCase {
         for (const kind of ["back", "backspace", "mouse"]) {
             w.pressUntil(Qt.Key_Down, "sidebarTile3")
             w.press(Qt.Key_Return)
-            compare(t.home.etat.currentTab, 3, kind)
+            compare(t.home.screenState.currentTab, 3, kind)
             w.press(w.forwards, "into the series section")
             if (kind === "back")
                 w.press(Qt.Key_Back)
@@ -192,7 +192,7 @@ TestCase {
                 w.press(Qt.Key_Backspace)
             else
                 mouseClick(t.root, 600, 300, Qt.BackButton)
-            tryCompare(t.home.etat, "currentTab", 0)
+            tryCompare(t.home.screenState, "currentTab", 0)
             w.check(kind)
             w.verifyOn("sidebarTile0", kind)
         }
@@ -207,7 +207,7 @@ TestCase {
         keyClick(Qt.Key_B)
         keyClick(Qt.Key_Backspace)
         tryCompare(w.focused(), "text", "a")
-        compare(t.home.etat.currentTab, 3)
+        compare(t.home.screenState.currentTab, 3)
     }
 
     // The favourites tab, reached from the sidebar: every tile of both
@@ -218,7 +218,7 @@ TestCase {
         const w = t.walk
         w.pressUntil(Qt.Key_Down, "sidebarTile4")
         w.press(Qt.Key_Return)
-        compare(t.home.etat.currentTab, 4)
+        compare(t.home.screenState.currentTab, 4)
         w.press(w.forwards, "into the favourites")
         w.pressUntil(Qt.Key_Down, "channelGrid")
         // Along the first row: its two channels and their stars, and no
@@ -251,9 +251,9 @@ TestCase {
     function resultsFollow(t, property, text) {
         const grid = findChild(t.home, "channelGrid")
         let live = grid
-        while (live && !(live.etat && live.etat[property] !== undefined))
+        while (live && !(live.screenState && live.screenState[property] !== undefined))
             live = live.parent
-        tryCompare(live.etat, property, text, 5000)
+        tryCompare(live.screenState, property, text, 5000)
         tryVerify(() => !isPolishScheduled(grid), 5000)
     }
 
@@ -323,7 +323,7 @@ TestCase {
         TouchViewKit.setLiveFavourites(["1000", "1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008"])
         const t = open(data)
         const w = t.walk
-        w.pressUntil(w.forwards, "carteLive")
+        w.pressUntil(w.forwards, "liveCard")
         w.pressUntil(Qt.Key_Down, "rowChannels")
         w.pressUntil(w.backwards, "channel0")
         for (let i = 1; i < 9; ++i)
@@ -360,7 +360,7 @@ TestCase {
         tryCompare(t.root.pile, "depth", 1)
         w.check("back in the settings")
         w.verifyOn("hiddenCategoriesTile", "Back returns to the tile")
-        compare(t.home.etat.currentTab, 5)
+        compare(t.home.screenState.currentTab, 5)
 
         w.pressUntil(Qt.Key_Down, "languageTile")
         w.press(Qt.Key_Return, "OK on the language")
@@ -379,7 +379,7 @@ TestCase {
     function test_aNewLanguageStartsOnTheLanguageTile(data) {
         const t = open(data, homeAfterLanguage)
         const w = t.walk
-        compare(t.home.etat.currentTab, 5)
+        compare(t.home.screenState.currentTab, 5)
         w.verifyOn("languageTile", "the first focus after a language change")
         w.press(Qt.Key_Return, "OK on the language tile")
         tryCompare(t.root.pile, "depth", 2)

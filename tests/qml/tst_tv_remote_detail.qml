@@ -90,7 +90,7 @@ TestCase {
         const films = ViewTestKit.posterList([{ id: 1, name: "Troy" }], false, "Action")
         pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
-        tryCompare(pile.currentItem.etat, "loading", false, 10000)
+        tryCompare(pile.currentItem.screenState, "loading", false, 10000)
         w.start("the film's page")
         w.verifyOn("playButton", "the film's page starts on Play")
 
@@ -102,7 +102,7 @@ TestCase {
         w.press(Qt.Key_Return, "OK on the cast entry")
         tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
         const actor = pile.currentItem
-        tryCompare(actor.etat, "phase", "works", 10000)
+        tryCompare(actor.screenState, "phase", "works", 10000)
         w.check("the cast member's page")
         w.verifyOn("work0", "the cast member's page starts on the first work")
 
@@ -119,7 +119,7 @@ TestCase {
         const title = findChild(actor, "work1").title
         w.press(Qt.Key_Return, "OK on a work")
         tryVerify(() => pile.depth === 4 && !pile.busy, 10000)
-        compare(pile.currentItem.etat.name, title)
+        compare(pile.currentItem.screenState.name, title)
         w.check("the work's page")
 
         // Back, Back, Back: each page returns to the tile that opened it.
@@ -148,7 +148,7 @@ TestCase {
         pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
         const sheet = pile.currentItem
-        tryCompare(sheet.etat, "seasonsState", "ready", 10000)
+        tryCompare(sheet.screenState, "seasonsState", "ready", 10000)
         w.start("the series' page")
         w.verifyOn("season0", "the series' page starts on its first season")
         // Its poster above, drawn whole, glow and all: the page's clip cut

@@ -113,7 +113,7 @@ TestCase {
             LocaleProvider.choisir(data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const home = root.pile.currentItem
-        tryVerify(() => home.etat.sectionsReady)
+        tryVerify(() => home.screenState.sectionsReady)
         const walker = createTemporaryObject(walkerComponent, testCase,
                                              { testCase: testCase, layoutDirection: data.direction })
         walker.start("the home's first focus")
@@ -143,25 +143,25 @@ TestCase {
     function test_welcomeCardsLeadToTheSidebar(data) {
         const t = open(data)
         const w = t.walk
-        w.pressUntil(w.forwards, "carteLive")
+        w.pressUntil(w.forwards, "liveCard")
         w.press(w.backwards, "Left from the live card")
         verify(onSidebar(w), "Left from the live card: on " + w.nameOf(w.focused()))
-        w.pressUntil(w.forwards, "carteLive")
+        w.pressUntil(w.forwards, "liveCard")
         w.press(Qt.Key_Up, "Up from the live card")
         verify(onSidebar(w), "Up from the live card: on " + w.nameOf(w.focused()))
         // Back along the whole row of cards to the sidebar.
-        w.pressUntil(w.forwards, "carteSeries")
+        w.pressUntil(w.forwards, "seriesCard")
         const stops = w.toEdge(w.backwards, 6)
         verify(onSidebar(w), "backwards from the series card: " + stops.map(s => w.nameOf(s)))
-        compare(t.home.etat.currentTab, 0)
+        compare(t.home.screenState.currentTab, 0)
 
-        w.pressUntil(w.forwards, "carteLive")
+        w.pressUntil(w.forwards, "liveCard")
         keyClick(Qt.Key_Back)
         tryVerify(exitDialogShown)
         keyClick(Qt.Key_Escape)
         tryVerify(() => !exitDialogShown())
         w.check("after the exit question")
-        compare(t.home.etat.currentTab, 0)
+        compare(t.home.screenState.currentTab, 0)
     }
 
     // The favourites row under the cards: Down lands on its first card, and
@@ -170,7 +170,7 @@ TestCase {
         TouchViewKit.setLiveFavourites(["1000", "1001"])
         const t = open(data)
         const w = t.walk
-        w.pressUntil(w.forwards, "carteLive")
+        w.pressUntil(w.forwards, "liveCard")
         tryVerify(() => findChild(t.home, "channel1") !== null && findChild(t.home, "channel1").visible)
         w.press(Qt.Key_Down, "Down from the live card")
         w.verifyOn("channel0", "Down from the live card")
@@ -181,22 +181,22 @@ TestCase {
         w.press(w.backwards)
         w.verifyOn("channel0", "back along the row")
         w.press(Qt.Key_Up, "Up from the row")
-        w.verifyOn("carteLive", "Up from the first favourite")
+        w.verifyOn("liveCard", "Up from the first favourite")
     }
 
     // Back, Backspace standing for it, closes the exit question first.
     function test_backClosesTheExitQuestion(data) {
         const t = open(data)
         const w = t.walk
-        w.pressUntil(w.forwards, "carteLive")
+        w.pressUntil(w.forwards, "liveCard")
         for (const key of [Qt.Key_Back, Qt.Key_Backspace]) {
             keyClick(Qt.Key_Back)
             tryVerify(exitDialogShown, 2000, "Back on the welcome section asks to leave")
             keyClick(key)
             tryVerify(() => !exitDialogShown(), 2000, "key " + key + " closes the exit question")
             w.check("after closing the exit question with key " + key)
-            w.verifyOn("carteLive", "the focus comes back where it was")
-            compare(t.home.etat.currentTab, 0)
+            w.verifyOn("liveCard", "the focus comes back where it was")
+            compare(t.home.screenState.currentTab, 0)
         }
     }
 
@@ -206,13 +206,13 @@ TestCase {
         const w = t.walk
         w.pressUntil(Qt.Key_Down, "sidebarTile1")
         w.press(Qt.Key_Return)
-        compare(t.home.etat.currentTab, 1)
+        compare(t.home.screenState.currentTab, 1)
         w.press(w.forwards, "into the live section")
         w.pressUntil(Qt.Key_Down, "categoryGrid")
         const live = sectionPage(t.home, 1)
         compare(live.categoryGrid.currentIndex, 0, "the favourites folder comes first")
         w.press(Qt.Key_Return, "OK on the favourites folder")
-        tryVerify(() => live.etat.favoritesOpen && live.channelGrid.visible && live.channelGrid.count === 3)
+        tryVerify(() => live.screenState.favoritesOpen && live.channelGrid.visible && live.channelGrid.count === 3)
         w.pressUntil(Qt.Key_Down, "channelGrid")
         w.pressUntil(w.forwards, tile)
         if (w.focused().objectName === "starPart")
@@ -284,7 +284,7 @@ TestCase {
             tryCompare(menu, "visible", false, 2000, "key " + key + " closes the menu")
             w.check("after closing the menu with key " + key)
             w.verifyOn("tile_1", "key " + key + " gives the channel its focus back")
-            verify(live.etat.favoritesOpen, "key " + key + " leaves the category open")
+            verify(live.screenState.favoritesOpen, "key " + key + " leaves the category open")
             compare(ViewTestKit.storedList("fav_live"), ["1000", "1001", "1002"])
         }
     }
@@ -303,11 +303,11 @@ TestCase {
         verify(w.isTextField(box))
         keyClick(Qt.Key_F)
         keyClick(Qt.Key_R)
-        tryCompare(live.etat, "view", "results", 2000)
+        tryCompare(live.screenState, "view", "results", 2000)
         keyClick(Qt.Key_Backspace)
         keyClick(Qt.Key_Backspace)
         compare(box.text, "")
-        tryCompare(live.etat, "view", "categories", 2000)
+        tryCompare(live.screenState, "view", "categories", 2000)
         // The categories are back and drawn: whatever they do at their
         // return has been done.
         tryVerify(() => live.categoryGrid.visible && !isPolishScheduled(live.categoryGrid))
@@ -320,7 +320,7 @@ TestCase {
         keyClick(Qt.Key_Backspace)
         compare(box.text, "")
         verify(box.activeFocus)
-        compare(t.home.etat.currentTab, 1)
+        compare(t.home.screenState.currentTab, 1)
     }
 
     // Down from a search box lands on a channel's play half, not its star.

@@ -89,7 +89,7 @@ TestCase {
         tryCompare(L10n, "localeName", data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const home = root.pile.currentItem
-        tryVerify(() => home.etat.sectionsReady)
+        tryVerify(() => home.screenState.sectionsReady)
         const walker = createTemporaryObject(walkerComponent, testCase,
                                              { testCase: testCase, layoutDirection: data.direction })
         walker.start("the home's first focus")
@@ -100,7 +100,7 @@ TestCase {
     function openSection(t, tab) {
         t.walk.pressUntil(Qt.Key_Down, "sidebarTile" + tab)
         t.walk.press(Qt.Key_Return)
-        compare(t.home.etat.currentTab, tab)
+        compare(t.home.screenState.currentTab, tab)
         t.walk.press(t.walk.forwards, "into the section")
     }
 

@@ -152,20 +152,20 @@ TestCase {
         tryVerify(() => focusedName() === "disconnectCancel", 3000, "Cancel takes the focus")
         keyClick(Qt.Key_Return)
         tryCompare(dialog, "visible", false)
-        verify(!view.settings.etat.confirming)
+        verify(!view.settings.screenState.confirming)
         wait(50)
         compare(view.pile.depth, 1)
         compare(view.pile.currentItem, view.settings)
 
         // Dismissed without an answer: nothing either.
-        view.settings.etat._confirmDisconnect()
+        view.settings.screenState._confirmDisconnect()
         tryCompare(dialog, "opened", true)
         keyClick(Qt.Key_Escape)
         tryCompare(dialog, "visible", false)
         wait(50)
         compare(view.pile.currentItem, view.settings)
 
-        view.settings.etat._confirmDisconnect()
+        view.settings.screenState._confirmDisconnect()
         tryCompare(dialog, "opened", true)
         tryVerify(() => focusedName() === "disconnectCancel")
         keyClick(ViewLayout.forwardKey)
@@ -173,7 +173,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         // The TV router takes every page's place and shows the pairing.
         tryVerify(() => view.pile.currentItem && view.pile.currentItem.popGuard
-                  && view.pile.currentItem.popGuard.etat instanceof TVPairingScreenState, 5000)
+                  && view.pile.currentItem.popGuard.screenState instanceof TVPairingScreenState, 5000)
         tryCompare(view.pile, "busy", false)
         compare(view.pile.depth, 1)
         verify(!ContentProvider.hasCredentials)
@@ -222,7 +222,7 @@ TestCase {
         tryCompare(view.pile, "depth", 2)
         tryCompare(view.pile, "busy", false)
         const page = view.pile.currentItem
-        tryCompare(page.etat, "loading", false)
+        tryCompare(page.screenState, "loading", false)
         tryVerify(() => focusedName() === "backChip")
         verify(findChild(page, "noResults").visible)
         compare(findChild(page, "tabs").counts.length, 3)

@@ -56,7 +56,7 @@ TestCase {
         const view = createTemporaryObject(sectionView, testCase)
         view.pile.forceActiveFocus()
         const welcome = view.pile.currentItem
-        tryCompare(welcome.etat, "loading", false, 5000)
+        tryCompare(welcome.screenState, "loading", false, 5000)
         tryVerify(() => !isPolishScheduled(welcome.flick.contentItem.children[0]))
         return view
     }
@@ -68,9 +68,9 @@ TestCase {
         verify(findChild(welcome, "carte-stores").visible)
         for (const row of ["rowChannels", "rowFilms", "rowSeries"])
             verify(!findChild(welcome, row).visible, row)
-        const live = findChild(welcome, "carteLive")
-        const films = findChild(welcome, "carteMovies")
-        const series = findChild(welcome, "carteSeries")
+        const live = findChild(welcome, "liveCard")
+        const films = findChild(welcome, "moviesCard")
+        const series = findChild(welcome, "seriesCard")
         fuzzyCompare(live.width, films.width, 1.5)
         fuzzyCompare(films.width, series.width, 1.5)
         const [before, after] = ViewLayout.rightToLeft ? [films, live] : [live, films]
@@ -110,7 +110,7 @@ TestCase {
         tryVerify(() => findChild(alpha, "cardIcon").visible)
         compare(findChild(alpha, "cardIcon").color, AppTheme.kindMovies)
 
-        tryVerify(() => findChild(welcome, "carteLive").activeFocus)
+        tryVerify(() => findChild(welcome, "liveCard").activeFocus)
         keyClick(Qt.Key_Down)
         tryVerify(() => focusedName().startsWith("channel"), 3000, "Down reaches the channels row, not " + focusedName())
         keyClick(Qt.Key_Down)
@@ -121,8 +121,8 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryCompare(view.pile, "depth", 2)
         tryCompare(view.pile, "busy", false)
-        compare(view.pile.currentItem.etat.name, "Beta")
-        compare(view.pile.currentItem.source, welcome.etat.films)
+        compare(view.pile.currentItem.screenState.name, "Beta")
+        compare(view.pile.currentItem.source, welcome.screenState.films)
     }
 
     function test_starringAFilmElsewhereAddsItsRowWithoutLoading() {
@@ -130,7 +130,7 @@ TestCase {
         const welcome = view.pile.currentItem
         const films = findChild(welcome, "rowFilms")
         verify(!films.visible)
-        const loadingSpy = createTemporaryObject(spyComponent, testCase, { target: welcome.etat })
+        const loadingSpy = createTemporaryObject(spyComponent, testCase, { target: welcome.screenState })
         ViewTestKit.toggleFilm(2)
         tryVerify(() => films.visible, 5000)
         compare(films.list.count, 1)
@@ -188,16 +188,16 @@ TestCase {
         tryVerify(() => section.item && section.item.pile && section.item.pile.currentItem
                   && section.item.pile.currentItem.popGuard, 5000)
         const welcome = section.item.pile.currentItem.popGuard
-        tryCompare(welcome.etat, "loading", false, 5000)
+        tryCompare(welcome.screenState, "loading", false, 5000)
         tryVerify(() => findChild(welcome, "channel1") !== null && findChild(welcome, "film0") !== null)
         waitForRendering(view)
 
         // The sidebar on the right, the cards and the rows starting there.
         const sidebar = findChild(home, "sidebar")
         verify(xIn(sidebar, view) > view.width / 2)
-        const live = findChild(welcome, "carteLive")
-        verify(xIn(live, view) > xIn(findChild(welcome, "carteMovies"), view))
-        verify(xIn(findChild(welcome, "carteMovies"), view) > xIn(findChild(welcome, "carteSeries"), view))
+        const live = findChild(welcome, "liveCard")
+        verify(xIn(live, view) > xIn(findChild(welcome, "moviesCard"), view))
+        verify(xIn(findChild(welcome, "moviesCard"), view) > xIn(findChild(welcome, "seriesCard"), view))
         verify(xIn(findChild(welcome, "channel0"), view) > xIn(findChild(welcome, "channel1"), view))
         compare(findChild(welcome, "welcomeTitle").text, L10n.tvHomeWelcome)
         verify(findChild(welcome, "welcomeTitle").text !== "")

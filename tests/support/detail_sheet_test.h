@@ -50,7 +50,7 @@ protected:
                                    HttpResponse::text("no such action", 404));
         });
         ContentProvider::instance()->setCredentials(credentials());
-        PlayerOpening::setPousseurPourTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+        PlayerOpening::setRoutePusherForTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
             m_played.queue = std::move(queue);
             m_played.start = start;
             m_played.title = std::move(title);
@@ -58,7 +58,7 @@ protected:
             co_return;
         });
     }
-    void TearDown() override { PlayerOpening::setPousseurPourTests({}); }
+    void TearDown() override { PlayerOpening::setRoutePusherForTests({}); }
 
     XtreamCredentials credentials() const
     {

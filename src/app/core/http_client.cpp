@@ -232,9 +232,9 @@ QPointer<QNetworkAccessManager> &networkSlot()
 }
 
 // The manager's HTTP thread may still deliver an event while the manager
-// goes. Deleted among the application object's children, that raced with
-// the application object clearing itself, and the thread crashed the
-// process at exit; the application object's post routines run before that.
+// goes. Deleted among the application object's children, it would race
+// with the application object clearing itself, and the thread would crash
+// the process at exit; the application object's post routines run before that.
 void deleteNetwork()
 {
     delete networkSlot().data();

@@ -67,8 +67,8 @@ TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
         std::unique_ptr<QObject> vue(component.createWithInitialProperties(route->arguments));
         ASSERT_TRUE(vue) << component.errorString().toStdString();
         // A built screen carries its state; a placeholder shows its name.
-        if (vue->metaObject()->indexOfProperty("etat") >= 0)
-            EXPECT_NE(vue->property("etat").value<QObject *>(), nullptr);
+        if (vue->metaObject()->indexOfProperty("screenState") >= 0)
+            EXPECT_NE(vue->property("screenState").value<QObject *>(), nullptr);
         else
             EXPECT_TRUE(montre(qobject_cast<QQuickItem *>(vue.get()), QString::fromLatin1(c.vue)));
         if (c.onglet) {

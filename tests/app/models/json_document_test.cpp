@@ -117,7 +117,7 @@ TEST(JsonDocument, MembersLastKeyWinsAndNullIsAbsent)
 
 TEST(JsonDocument, NumbersBeyondTheNumberTypesReadAsTheirText)
 {
-    // One such number used to cost the whole document.
+    // One such number must not cost the whole document: it reads as its text.
     const struct
     {
         QByteArray json;

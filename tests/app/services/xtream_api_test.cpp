@@ -335,7 +335,7 @@ TEST(XtreamApi, HostileSeriesAnswersDecodeInLinearTime)
 {
     // Tens of thousands of episode keys, some repeated, and as many season
     // entries: with a look-up per key among the others, or among the season
-    // entries, this answer took hours to decode.
+    // entries, this answer would take hours to decode.
     constexpr int kKeys = 100000;
     QByteArray body = R"({"seasons":[)";
     for (int i = 0; i < kKeys; ++i)

@@ -89,7 +89,7 @@ XtreamApi PlayerViewKit::api()
 PlayerScreenServices PlayerViewKit::services()
 {
     PlayerScreenServices s;
-    s.compte = [] { return std::optional<qint64>(7); };
+    s.activeAccount = [] { return std::optional<qint64>(7); };
     s.lire = [this](qint64, qint64 id, QString type) -> QCoro::Task<std::optional<PlaybackProgress>> {
         if (m_stored < 0)
             co_return std::nullopt;
@@ -106,7 +106,7 @@ PlayerScreenServices PlayerViewKit::services()
     };
     s.basculerPleinEcran = []() -> QCoro::Task<bool> { co_return false; };
     s.quitterPleinEcran = []() -> QCoro::Task<bool> { co_return false; };
-    s.maintenant = [] { return QDateTime::currentDateTime(); };
+    s.currentTime = [] { return QDateTime::currentDateTime(); };
     s.shortEpg = [this](qint64) -> QCoro::Task<QList<EpgEntry>> {
         if (m_programme.isEmpty())
             co_return QList<EpgEntry>{};

@@ -134,10 +134,10 @@ void TouchViewKit::capturePlayers(bool on)
     m_opened.clear();
     emit openedChanged();
     if (!on) {
-        PlayerOpening::setPousseurPourTests({});
+        PlayerOpening::setRoutePusherForTests({});
         return;
     }
-    PlayerOpening::setPousseurPourTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
         m_opened = QStringLiteral("%1/%2/%3").arg(queue.size()).arg(start).arg(title);
         emit openedChanged();
         co_return;

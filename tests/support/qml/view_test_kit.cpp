@@ -216,7 +216,7 @@ void ViewTestKit::useProvider(const QString &baseUrl)
 void ViewTestKit::catchPlayer()
 {
     m_played = {{QStringLiteral("count"), 0}};
-    PlayerOpening::setPousseurPourTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
         m_played = {{QStringLiteral("count"), m_played.value(QStringLiteral("count")).toInt() + 1},
                     {QStringLiteral("size"), int(queue.size())},
                     {QStringLiteral("start"), start},
@@ -228,12 +228,12 @@ void ViewTestKit::catchPlayer()
 void ViewTestKit::stopGuideClock(QObject *state, const QDateTime &now)
 {
     if (auto *guide = qobject_cast<ChannelGuideState *>(state))
-        guide->setMaintenant([now] { return now; });
+        guide->setClock([now] { return now; });
 }
 
 void ViewTestKit::releasePlayer()
 {
-    PlayerOpening::setPousseurPourTests({});
+    PlayerOpening::setRoutePusherForTests({});
 }
 
 bool ViewTestKit::scrolling(QObject *flickable) const

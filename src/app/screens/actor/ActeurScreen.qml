@@ -9,14 +9,14 @@ import Zuvex
 FocusScope {
     id: root
 
-    property alias nom: etat.nom
-    property alias photo: etat.photo
-    property alias series: etat.series
+    property alias nom: screenState.nom
+    property alias photo: screenState.photo
+    property alias series: screenState.series
     property bool tv: true
-    readonly property alias etat: etat
+    readonly property alias screenState: screenState
 
-    ActeurScreenState { id: etat }
-    Component.onCompleted: etat.start()
+    ActeurScreenState { id: screenState }
+    Component.onCompleted: screenState.start()
 
     function openWork(row) {
         const nav = root.Navigateur.navigateur
@@ -25,12 +25,12 @@ FocusScope {
         if (root.tv)
             nav.pushSlide(root.series ? "qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml"
                                       : "qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml",
-                          { source: etat.works, row: row })
+                          { source: screenState.works, row: row })
         else if (root.series)
-            nav.pushSlide("qrc:/Zuvex/screens/touch/SeriesDetailScreen.qml", { series: etat.works.itemAt(row) })
+            nav.pushSlide("qrc:/Zuvex/screens/touch/SeriesDetailScreen.qml", { series: screenState.works.itemAt(row) })
         else
             nav.pushSlide("qrc:/Zuvex/screens/touch/MovieDetailScreen.qml",
-                          { movie: etat.works.itemAt(row), movieList: null, listTitle: "" })
+                          { movie: screenState.works.itemAt(row), movieList: null, listTitle: "" })
     }
 
     AppBackground {
@@ -138,11 +138,11 @@ FocusScope {
                     objectName: "waiting"
                     anchors.centerIn: parent
                     spacing: 16
-                    visible: etat.phase === "waiting" || etat.phase === "failed"
+                    visible: screenState.phase === "waiting" || screenState.phase === "failed"
                     LoadingIndicator {
                         objectName: "spinner"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: etat.phase === "waiting"
+                        visible: screenState.phase === "waiting"
                         color: AppTheme.accent
                     }
                     Text {
@@ -151,7 +151,7 @@ FocusScope {
                         width: Math.min(implicitWidth, body.width)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: etat.phase === "failed" ? etat.errorText : L10n.loadingCatalog
+                        text: screenState.phase === "failed" ? screenState.errorText : L10n.loadingCatalog
                         textFormat: Text.PlainText
                         color: AppTheme.ficheTexteGris
                         font.pixelSize: 16
@@ -161,7 +161,7 @@ FocusScope {
                 Text {
                     objectName: "noResults"
                     anchors.centerIn: parent
-                    visible: etat.phase === "noResults"
+                    visible: screenState.phase === "noResults"
                     text: L10n.noResults
                     textFormat: Text.PlainText
                     color: AppTheme.ficheTexteGris
@@ -172,7 +172,7 @@ FocusScope {
                 FocusRoom {
                     id: worksRoom
                     readonly property var layout: DetailParts.grilleAffiches(parent.width)
-                    visible: root.tv && etat.phase === "works"
+                    visible: root.tv && screenState.phase === "works"
                     stopSize: layout.tileWidth / layout.childAspectRatio
                     focusScale: 1.1
 
@@ -191,7 +191,7 @@ FocusScope {
                         // The empty space below the last row is a margin, not a footer: Qt 6.4
                         // builds no footer declared in a file whose components are bound.
                         bottomMargin: 160
-                        model: root.tv ? etat.works : null
+                        model: root.tv ? screenState.works : null
                         delegate: TvGridCell {
                             id: tvCell
                             required property string title
@@ -222,11 +222,11 @@ FocusScope {
                     // is a poster and the gap after it.
                     anchors.fill: parent
                     anchors.rightMargin: -10
-                    visible: !root.tv && etat.phase === "works"
+                    visible: !root.tv && screenState.phase === "works"
                     clip: true
                     cellWidth: DetailParts.gridCellWidth(width, columns)
                     cellHeight: (cellWidth - 10) / 0.65 + 14
-                    model: root.tv ? null : etat.works
+                    model: root.tv ? null : screenState.works
                     delegate: Item {
                         id: touchCell
                         required property int index

@@ -41,10 +41,10 @@ void ActeurScreenState::start()
         return;
     m_started = true;
     connect(RechercheActeurs::instance(), &RechercheActeurs::changed, this, &ActeurScreenState::rebuild);
-    runDetached(_chargerCatalogue());
+    runDetached(loadCatalogue());
 }
 
-QCoro::Task<> ActeurScreenState::_chargerCatalogue()
+QCoro::Task<> ActeurScreenState::loadCatalogue()
 {
     QPointer<ActeurScreenState> self(this);
     m_started = true;

@@ -39,7 +39,7 @@ public:
     // Starts the one catalogue load of the screen's life and follows the
     // actor titles from then on; later calls do nothing.
     Q_INVOKABLE void start();
-    QCoro::Task<> _chargerCatalogue();
+    QCoro::Task<> loadCatalogue();
 
 signals:
     void configChanged();

@@ -7,11 +7,11 @@ import Zuvex
 
 // The body shared by the three touch category screens: top bar, search row,
 // then either the search results or the category grid with its pull to
-// refresh. The kind's state (`etat`) decides; this file only lays out.
+// refresh. The kind's state (`screenState`) decides; this file only lays out.
 FocusScope {
     id: root
 
-    required property CategoriesScreenState etat
+    required property CategoriesScreenState screenState
     property string title
     property string titleIcon
     property color accent
@@ -26,13 +26,13 @@ FocusScope {
     // How far the grid must be pulled past its top to refresh.
     readonly property real pullDistance: 80
 
-    Component.onCompleted: etat.start()
+    Component.onCompleted: screenState.start()
 
     Connections {
-        target: root.etat
+        target: root.screenState
         function onHideSheetRequested(categoryId, categoryName) { sheet.ask(categoryId, categoryName) }
         function onUndoBarRequested(text, categoryId) {
-            root.etat.undoBarShown(messageBar.show(text, { action: L10n.undo, persistent: true }), categoryId)
+            root.screenState.undoBarShown(messageBar.show(text, { action: L10n.undo, persistent: true }), categoryId)
         }
     }
 
@@ -56,15 +56,15 @@ FocusScope {
 
             RoundIconButton {
                 objectName: "hiddenButton"
-                visible: root.etat.hiddenCount > 0
+                visible: root.screenState.hiddenCount > 0
                 icon: "visibility_off"
                 tooltip: root.hiddenTooltip
-                onClicked: root.etat.openHiddenCategories(root)
+                onClicked: root.screenState.openHiddenCategories(root)
             }
             RoundIconButton {
                 objectName: "searchButton"
                 icon: "search"
-                onClicked: root.etat.openSearch(root)
+                onClicked: root.screenState.openSearch(root)
             }
         }
 
@@ -77,12 +77,12 @@ FocusScope {
                 Layout.fillWidth: true
                 tv: false
                 debounce: 300
-                ready: root.etat.searchReady
+                ready: root.screenState.searchReady
                 hint: root.searchHint
                 loadingHint: L10n.loadingCatalog
-                suggestions: (text) => root.etat.suggestions(text)
-                loadAction: () => root.etat.loadFullList()
-                onChanged: (query) => root.etat.query = query
+                suggestions: (text) => root.screenState.suggestions(text)
+                loadAction: () => root.screenState.loadFullList()
+                onChanged: (query) => root.screenState.query = query
             }
             CatalogSortButton {
                 objectName: "sortButton"
@@ -96,20 +96,20 @@ FocusScope {
             Loader {
                 objectName: "results"
                 anchors.fill: parent
-                active: root.etat.showResults
+                active: root.screenState.showResults
                 sourceComponent: root.results
-                onLoaded: item.query = Qt.binding(() => root.etat.query)
+                onLoaded: item.query = Qt.binding(() => root.screenState.query)
             }
 
             Item {
                 objectName: "gridArea"
                 anchors.fill: parent
-                visible: !root.etat.showResults
+                visible: !root.screenState.showResults
 
                 LoadingIndicator {
                     objectName: "loading"
                     anchors.centerIn: parent
-                    visible: root.etat.loading
+                    visible: root.screenState.loading
                     color: AppTheme.accent
                 }
 
@@ -117,8 +117,8 @@ FocusScope {
                     objectName: "errorText"
                     anchors.fill: parent
                     anchors.margins: 20
-                    visible: root.etat.error !== ""
-                    text: root.etat.error
+                    visible: root.screenState.error !== ""
+                    text: root.screenState.error
                     textFormat: Text.PlainText
                     color: AppTheme.muted
                     wrapMode: Text.Wrap
@@ -129,13 +129,13 @@ FocusScope {
                 ColumnLayout {
                     anchors.fill: parent
                     spacing: 10
-                    visible: !root.etat.loading && root.etat.error === ""
+                    visible: !root.screenState.loading && root.screenState.error === ""
 
                     Rectangle {
                         objectName: "hiddenBanner"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 48
-                        visible: root.etat.hiddenBanner !== ""
+                        visible: root.screenState.hiddenBanner !== ""
                         radius: 12
                         color: bannerTap.pressed ? AppTheme.surface : AppTheme.darkCard
 
@@ -155,7 +155,7 @@ FocusScope {
                                 objectName: "hiddenBannerText"
                                 Layout.fillWidth: true
                                 // Read again when the language changes.
-                                text: L10n.localeName, root.etat.hiddenBanner
+                                text: L10n.localeName, root.screenState.hiddenBanner
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
@@ -171,14 +171,14 @@ FocusScope {
                         }
                         TapHandler {
                             id: bannerTap
-                            onTapped: root.etat.openHiddenCategories(root)
+                            onTapped: root.screenState.openHiddenCategories(root)
                         }
                     }
 
                     GridView {
                         id: grid
                         objectName: "categoryGrid"
-                        readonly property int columns: root.etat._gridColumns(
+                        readonly property int columns: root.screenState._gridColumns(
                             root.Window.width > 0 ? root.Window.width : root.width)
                         readonly property real gap: 10
                         // Pulled far enough past the top: a release refreshes.
@@ -188,7 +188,7 @@ FocusScope {
                         clip: true
                         focus: true
                         keyNavigationEnabled: true
-                        model: root.etat.cards
+                        model: root.screenState.cards
                         // Room around the cells for a focused card's growth
                         // inside the clip.
                         leftMargin: 8
@@ -200,7 +200,7 @@ FocusScope {
                         cellHeight: (cellWidth - gap) / 1.05 + gap
                         boundsBehavior: Flickable.DragOverBounds
                         ScrollBar.vertical: DesktopScrollBar {}
-                        onDraggingChanged: if (!dragging && armed) root.etat.refresh()
+                        onDraggingChanged: if (!dragging && armed) root.screenState.refresh()
                         // Cards that arrive after the grid was made leave it
                         // without a current cell: the arrows start from the first.
                         onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
@@ -233,8 +233,8 @@ FocusScope {
                                 menuEnabled: false
                                 previews: cell.previews
                                 logos: root.logos
-                                onSelect: root.etat.openCategory(cell.index, root)
-                                onLongPress: root.etat.longPress(cell.index)
+                                onSelect: root.screenState.openCategory(cell.index, root)
+                                onLongPress: root.screenState.longPress(cell.index)
                             }
                         }
                     }
@@ -248,8 +248,8 @@ FocusScope {
                     height: 32
                     lineWidth: 2.5
                     color: AppTheme.accent
-                    visible: root.etat.refreshing || grid.verticalOvershoot < -8
-                    opacity: root.etat.refreshing || grid.armed ? 1 : 0.5
+                    visible: root.screenState.refreshing || grid.verticalOvershoot < -8
+                    opacity: root.screenState.refreshing || grid.armed ? 1 : 0.5
                 }
             }
         }
@@ -257,7 +257,7 @@ FocusScope {
 
     HideCategorySheet {
         id: sheet
-        onHide: (categoryId, categoryName) => root.etat.hideCategory(categoryId, categoryName)
+        onHide: (categoryId, categoryName) => root.screenState.hideCategory(categoryId, categoryName)
     }
 
     MessageBar {
@@ -265,6 +265,6 @@ FocusScope {
         objectName: "messageBar"
         anchors.fill: parent
         z: 10
-        onActionTriggered: (id) => root.etat.barAction(id)
+        onActionTriggered: (id) => root.screenState.barAction(id)
     }
 }

@@ -7,7 +7,7 @@ CategoriesScreen {
     // The application's locale holder, kept for the pages it opens.
     property var localeProvider
 
-    etat: LiveCategoriesScreenState {}
+    screenState: LiveCategoriesScreenState {}
     title: L10n.direct
     titleIcon: "live_tv"
     accent: AppTheme.kindLive

@@ -7,7 +7,7 @@ CategoriesScreen {
     // The application's locale holder, kept for the pages it opens.
     property var localeProvider
 
-    etat: MoviesCategoriesScreenState {}
+    screenState: MoviesCategoriesScreenState {}
     title: L10n.movies
     titleIcon: "movie"
     accent: AppTheme.kindMovies

@@ -5,6 +5,6 @@ import Zuvex
 PosterListScreen {
     property alias category: listState.category
 
-    etat: MoviesListScreenState { id: listState }
+    screenState: MoviesListScreenState { id: listState }
     searchHint: L10n.searchMovie
 }

@@ -7,14 +7,14 @@ import Zuvex
 
 // The body shared by the film and series list screens: top bar with the
 // category's name, then the ring, the error, the empty favourites text, or
-// the search row over the poster grid. The state (`etat`) decides.
+// the search row over the poster grid. The state (`screenState`) decides.
 FocusScope {
     id: root
 
-    required property PosterListScreenState etat
+    required property PosterListScreenState screenState
     property string searchHint
 
-    Component.onCompleted: etat.start()
+    Component.onCompleted: screenState.start()
 
     Rectangle {
         anchors.fill: parent
@@ -28,7 +28,7 @@ FocusScope {
 
         TouchTopBar {
             Layout.fillWidth: true
-            title: root.etat.title
+            title: root.screenState.title
         }
 
         Item {
@@ -41,15 +41,15 @@ FocusScope {
                 width: 40
                 height: 40
                 color: AppTheme.accent
-                visible: root.etat.loading
+                visible: root.screenState.loading
             }
 
             Text {
                 objectName: "errorText"
                 anchors.fill: parent
                 anchors.margins: 20
-                visible: root.etat.error !== ""
-                text: root.etat.error
+                visible: root.screenState.error !== ""
+                text: root.screenState.error
                 textFormat: Text.PlainText
                 color: AppTheme.muted
                 wrapMode: Text.Wrap
@@ -60,7 +60,7 @@ FocusScope {
             Text {
                 objectName: "noFavorites"
                 anchors.centerIn: parent
-                visible: root.etat.noFavorites
+                visible: root.screenState.noFavorites
                 text: L10n.noFavoritesYet
                 textFormat: Text.PlainText
                 color: AppTheme.muted
@@ -70,7 +70,7 @@ FocusScope {
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 10
-                visible: !root.etat.loading && root.etat.error === "" && !root.etat.noFavorites
+                visible: !root.screenState.loading && root.screenState.error === "" && !root.screenState.noFavorites
 
                 RowLayout {
                     Layout.fillWidth: true
@@ -87,7 +87,7 @@ FocusScope {
                             objectName: "searchBar"
                             anchors.fill: parent
                             hint: root.searchHint
-                            onChanged: (text) => root.etat.query = text
+                            onChanged: (text) => root.screenState.query = text
                         }
                     }
                     CatalogSortButton {
@@ -98,7 +98,7 @@ FocusScope {
                 GridView {
                     id: grid
                     objectName: "posterGrid"
-                    readonly property int columns: root.etat._gridColumns(
+                    readonly property int columns: root.screenState._gridColumns(
                         root.Window.width > 0 ? root.Window.width : root.width)
                     readonly property real columnGap: 10
                     readonly property real rowGap: 14
@@ -107,7 +107,7 @@ FocusScope {
                     clip: true
                     focus: true
                     keyNavigationEnabled: true
-                    model: root.etat.posters
+                    model: root.screenState.posters
                     cellWidth: DetailParts.gridCellWidth(width, columns)
                     // Posters 0.65 times as wide as high.
                     cellHeight: (cellWidth - columnGap) / 0.65 + rowGap
@@ -144,7 +144,7 @@ FocusScope {
                             rating: cell.rating
                             year: cell.year
                             progress: cell.progress
-                            onTap: root.etat.open(cell.index, root)
+                            onTap: root.screenState.open(cell.index, root)
                         }
                     }
                 }

@@ -7,7 +7,7 @@ CategoriesScreen {
     // The application's locale holder, kept for the pages it opens.
     property var localeProvider
 
-    etat: SeriesCategoriesScreenState {}
+    screenState: SeriesCategoriesScreenState {}
     title: L10n.series
     titleIcon: "tv"
     accent: AppTheme.kindSeries

@@ -5,6 +5,6 @@ import Zuvex
 PosterListScreen {
     property alias category: listState.category
 
-    etat: SeriesListScreenState { id: listState }
+    screenState: SeriesListScreenState { id: listState }
     searchHint: L10n.searchSeries
 }

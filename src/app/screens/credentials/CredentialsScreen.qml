@@ -16,20 +16,20 @@ FocusScope {
     // Fill the form from the current login.
     property bool prefill: false
 
-    readonly property CredentialsScreenState etat: CredentialsScreenState {
+    readonly property CredentialsScreenState screenState: CredentialsScreenState {
         localeProvider: root.localeProvider
         prefill: root.prefill
-        onErreurAAfficher: text => root.montrerErreur(text)
-        onReplaceWith: (view, properties, replaceAll) => root.remplacer(view, properties, replaceAll)
+        onErrorToShow: text => root.showError(text)
+        onReplaceWith: (view, properties, replaceAll) => root.replacePage(view, properties, replaceAll)
         onPopRequested: root.Navigateur.navigateur.pop()
     }
     readonly property bool tv: DeviceType.isTv
 
-    function montrerErreur(text) {
+    function showError(text) {
         messageBar.show(text, { tone: "error", action: "", persistent: false })
     }
 
-    function remplacer(view, properties, replaceAll) {
+    function replacePage(view, properties, replaceAll) {
         const nav = root.Navigateur.navigateur
         if (replaceAll)
             nav.remplacerTout(view, properties)
@@ -53,7 +53,7 @@ FocusScope {
     // The key rules of the element `label`: a key the state handles is
     // taken here, any other passes on.
     function keyDown(label, event) {
-        const target = root.etat._keyDown(label, event.key, event.isAutoRepeat)
+        const target = root.screenState._keyDown(label, event.key, event.isAutoRepeat)
         if (!target)
             return
         event.accepted = true
@@ -64,13 +64,13 @@ FocusScope {
         if (!root.tv)
             return
         const y = item.mapToItem(form.contentItem, 0, 0).y
-        scroller.to = root.etat.scrollTarget(y, item.height, form.height, form.contentHeight)
+        scroller.to = root.screenState.scrollTarget(y, item.height, form.height, form.contentHeight)
         scroller.restart()
     }
 
     Component.onCompleted: {
         if (root.prefill)
-            root.etat._prefill()
+            root.screenState._prefill()
         firstFrame.enabled = true
     }
 
@@ -80,7 +80,7 @@ FocusScope {
         enabled: false
         function onFrameSwapped() {
             firstFrame.enabled = false
-            root.etat._redirectIfTv()
+            root.screenState._redirectIfTv()
         }
     }
 
@@ -124,7 +124,7 @@ FocusScope {
             }
         }
         TapHandler {
-            onTapped: root.etat.mode = mode.label === "m3uMode" ? "m3u" : "xtream"
+            onTapped: root.screenState.mode = mode.label === "m3uMode" ? "m3u" : "xtream"
         }
         Keys.onPressed: event => root.keyDown(mode.label, event)
     }
@@ -142,7 +142,7 @@ FocusScope {
         property string hint
         property bool url: false
         property Item trailing: null
-        readonly property string error: root.etat.fieldErrors[label] || ""
+        readonly property string error: root.screenState.fieldErrors[label] || ""
         readonly property bool focused: input.activeFocus
 
         signal edited(string text)
@@ -201,7 +201,7 @@ FocusScope {
                 background: null
                 onTextEdited: field.edited(text)
                 onActiveFocusChanged: if (activeFocus) root.showInView(field)
-                onAccepted: root.focusLabel(root.etat._advanceOrSubmit(field.label))
+                onAccepted: root.focusLabel(root.screenState._advanceOrSubmit(field.label))
                 Keys.onPressed: event => root.keyDown(field.label, event)
             }
             Item {
@@ -253,7 +253,7 @@ FocusScope {
                 }
                 TapHandler {
                     id: backTap
-                    onTapped: root.etat._retour(root.Navigateur.navigateur ? root.Navigateur.navigateur.canPop : false)
+                    onTapped: root.screenState._retour(root.Navigateur.navigateur ? root.Navigateur.navigateur.canPop : false)
                 }
             }
             Text {
@@ -307,13 +307,13 @@ FocusScope {
                             id: xtreamMode
                             label: "xtreamMode"
                             text: L10n.xtreamLogin
-                            selected: root.etat.mode === "xtream"
+                            selected: root.screenState.mode === "xtream"
                         }
                         ModeButton {
                             id: m3uMode
                             label: "m3uMode"
                             text: L10n.m3uUrl
-                            selected: root.etat.mode === "m3u"
+                            selected: root.screenState.mode === "m3u"
                         }
                     }
 
@@ -322,35 +322,35 @@ FocusScope {
                         label: "playlist"
                         autofocus: true
                         title: L10n.playlistName
-                        text: root.etat.playlistName
-                        onEdited: text => root.etat.playlistName = text
+                        text: root.screenState.playlistName
+                        onEdited: text => root.screenState.playlistName = text
                     }
                     TvField {
                         id: usernameField
-                        visible: root.etat.mode === "xtream"
+                        visible: root.screenState.mode === "xtream"
                         label: "username"
                         title: L10n.username
-                        text: root.etat.username
-                        onEdited: text => root.etat.username = text
+                        text: root.screenState.username
+                        onEdited: text => root.screenState.username = text
                     }
                     TvField {
                         id: hostField
-                        visible: root.etat.mode === "xtream"
+                        visible: root.screenState.mode === "xtream"
                         label: "host"
                         title: L10n.host
                         hint: L10n.serverUrlHint
                         url: true
-                        text: root.etat.host
-                        onEdited: text => root.etat.host = text
+                        text: root.screenState.host
+                        onEdited: text => root.screenState.host = text
                     }
                     TvField {
                         id: passwordField
-                        visible: root.etat.mode === "xtream"
+                        visible: root.screenState.mode === "xtream"
                         label: "password"
                         title: L10n.password
-                        echoMode: root.etat.passwordHidden ? TextInput.Password : TextInput.Normal
-                        text: root.etat.password
-                        onEdited: text => root.etat.password = text
+                        echoMode: root.screenState.passwordHidden ? TextInput.Password : TextInput.Normal
+                        text: root.screenState.password
+                        onEdited: text => root.screenState.password = text
                         trailing: Item {
                             objectName: "eyeButton"
                             anchors.fill: parent
@@ -360,35 +360,35 @@ FocusScope {
                                 anchors.centerIn: parent
                                 width: 22
                                 height: 22
-                                name: root.etat.passwordHidden ? "eye" : "eyeOff"
+                                name: root.screenState.passwordHidden ? "eye" : "eyeOff"
                                 color: AppTheme.textePetit
                             }
                             TapHandler {
                                 id: eyeTap
-                                onTapped: root.etat.togglePasswordHidden()
+                                onTapped: root.screenState.togglePasswordHidden()
                             }
                             HoverHandler {
                                 id: eyeHover
                             }
                             ToolTip.visible: eyeHover.hovered
-                            ToolTip.text: root.etat.passwordHidden ? L10n.showPassword : L10n.hidePassword
+                            ToolTip.text: root.screenState.passwordHidden ? L10n.showPassword : L10n.hidePassword
                             Keys.onPressed: event => {
                                 if (!event.isAutoRepeat && (event.key === Qt.Key_Space
-                                                            || root.etat.isOkKey(event.key))) {
+                                                            || root.screenState.isOkKey(event.key))) {
                                     event.accepted = true
-                                    root.etat.togglePasswordHidden()
+                                    root.screenState.togglePasswordHidden()
                                 }
                             }
                         }
                     }
                     TvField {
                         id: m3uField
-                        visible: root.etat.mode === "m3u"
+                        visible: root.screenState.mode === "m3u"
                         label: "m3uUrl"
                         title: L10n.m3uUrlField
                         url: true
-                        text: root.etat.m3uUrl
-                        onEdited: text => root.etat.m3uUrl = text
+                        text: root.screenState.m3uUrl
+                        onEdited: text => root.screenState.m3uUrl = text
                     }
 
                     FocusScope {
@@ -398,7 +398,7 @@ FocusScope {
                         Layout.preferredHeight: 52
                         Layout.topMargin: 6
                         activeFocusOnTab: true
-                        enabled: !root.etat.loading
+                        enabled: !root.screenState.loading
 
                         FocusGlow {
                             anchors.fill: parent
@@ -413,14 +413,14 @@ FocusScope {
                         Rectangle {
                             anchors.fill: parent
                             radius: AppTheme.boutonRayon
-                            color: root.etat.loading ? AppTheme.withOpacity(AppTheme.boutonFond, 0.6)
+                            color: root.screenState.loading ? AppTheme.withOpacity(AppTheme.boutonFond, 0.6)
                                                      : AppTheme.boutonFond
                             border.width: submitButton.activeFocus ? 2.5 : 0
                             border.color: AppTheme.texte
 
                             Text {
                                 anchors.centerIn: parent
-                                visible: !root.etat.loading
+                                visible: !root.screenState.loading
                                 text: L10n.submit
                                 textFormat: Text.PlainText
                                 color: AppTheme.boutonTexte
@@ -432,19 +432,19 @@ FocusScope {
                                 anchors.centerIn: parent
                                 width: 26
                                 height: 26
-                                visible: root.etat.loading
+                                visible: root.screenState.loading
                                 running: visible
                                 palette.dark: AppTheme.texte
                             }
                         }
                         TapHandler {
-                            onTapped: root.etat._submit()
+                            onTapped: root.screenState._submit()
                         }
                         Keys.onPressed: event => {
                             root.keyDown("submit", event)
-                            if (!event.accepted && !event.isAutoRepeat && root.etat.isOkKey(event.key)) {
+                            if (!event.accepted && !event.isAutoRepeat && root.screenState.isOkKey(event.key)) {
                                 event.accepted = true
-                                root.etat._submit()
+                                root.screenState._submit()
                             }
                         }
                     }

@@ -350,7 +350,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
     if (failure) {
         const QString text = shownText(failure);
         qCWarning(lcTouch).noquote() << QStringLiteral("CredentialsScreen: échec de la connexion (") + text + u')';
-        emit self->erreurAAfficher(text);
+        emit self->errorToShow(text);
     }
     self->setLoading(false);
 }

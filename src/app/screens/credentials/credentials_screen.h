@@ -123,7 +123,7 @@ signals:
     void fieldsChanged();
     void fieldErrorsChanged();
     // A red message bar with `text`.
-    void erreurAAfficher(const QString &text);
+    void errorToShow(const QString &text);
     // `view` built with `properties` takes this page's place, or every
     // page's place with `replaceAll`.
     void replaceWith(const QUrl &view, const QVariantMap &properties, bool replaceAll);

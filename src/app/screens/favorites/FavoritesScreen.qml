@@ -10,12 +10,12 @@ import Zuvex
 FocusScope {
     id: root
 
-    readonly property FavoritesScreenState etat: screenState
+    readonly property FavoritesScreenState screenState: favoritesState
     // How far the page must be pulled past its top to reload.
     readonly property real pullThreshold: 80
 
-    FavoritesScreenState { id: screenState }
-    Component.onCompleted: screenState.start()
+    FavoritesScreenState { id: favoritesState }
+    Component.onCompleted: favoritesState.start()
 
     component StatBubble: Rectangle {
         id: bubble
@@ -184,7 +184,7 @@ FocusScope {
             objectName: (row.series ? "series_" : "film_") + index
             width: 130
             height: row.height
-            onTap: row.series ? screenState.openSeries(index, root) : screenState.openFilm(index, root)
+            onTap: row.series ? favoritesState.openSeries(index, root) : favoritesState.openFilm(index, root)
         }
     }
 
@@ -250,13 +250,13 @@ FocusScope {
                 objectName: "loading"
                 anchors.centerIn: parent
                 color: AppTheme.accent
-                visible: screenState.loading
+                visible: favoritesState.loading
             }
 
             EmptyState {
                 objectName: "emptyState"
                 anchors.centerIn: parent
-                visible: !screenState.loading && screenState.isEmpty
+                visible: !favoritesState.loading && favoritesState.isEmpty
             }
 
             Flickable {
@@ -265,14 +265,14 @@ FocusScope {
                 readonly property real pull: Math.max(0, -contentY)
 
                 anchors.fill: parent
-                visible: !screenState.loading && !screenState.isEmpty
+                visible: !favoritesState.loading && !favoritesState.isEmpty
                 clip: true
                 contentWidth: width
                 contentHeight: content.implicitHeight + 24
                 boundsBehavior: Flickable.DragOverBounds
                 flickableDirection: Flickable.VerticalFlick
                 ScrollBar.vertical: DesktopScrollBar {}
-                onDragEnded: if (pull >= root.pullThreshold) screenState.pullToRefresh()
+                onDragEnded: if (pull >= root.pullThreshold) favoritesState.pullToRefresh()
 
                 LoadingIndicator {
                     objectName: "pullIndicator"
@@ -295,19 +295,19 @@ FocusScope {
                         spacing: 10
                         StatBubble {
                             objectName: "liveBubble"
-                            count: screenState.liveCount
+                            count: favoritesState.liveCount
                             label: L10n.direct
                             colour: AppTheme.kindLive
                         }
                         StatBubble {
                             objectName: "filmBubble"
-                            count: screenState.filmCount
+                            count: favoritesState.filmCount
                             label: L10n.movies
                             colour: AppTheme.kindMovies
                         }
                         StatBubble {
                             objectName: "seriesBubble"
-                            count: screenState.seriesCount
+                            count: favoritesState.seriesCount
                             label: L10n.series
                             colour: AppTheme.kindSeries
                         }
@@ -317,23 +317,23 @@ FocusScope {
                         objectName: "liveHeader"
                         Layout.fillWidth: true
                         Layout.topMargin: 8
-                        visible: screenState.liveCount > 0
+                        visible: favoritesState.liveCount > 0
                         icon: "live_tv"
                         colour: AppTheme.kindLive
                         title: L10n.liveChannelsTitle
-                        count: screenState.liveCount
+                        count: favoritesState.liveCount
                     }
                     ListView {
                         id: liveRow
                         objectName: "liveRow"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 150
-                        visible: screenState.liveCount > 0
+                        visible: favoritesState.liveCount > 0
                         orientation: ListView.Horizontal
                         spacing: 12
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
-                        model: screenState.channels
+                        model: favoritesState.channels
                         delegate: LiveCard {
                             required property int index
                             required property string icon
@@ -341,7 +341,7 @@ FocusScope {
                             required name
                             objectName: "channel_" + index
                             logoUrl: icon
-                            onSelect: screenState.openLive(index)
+                            onSelect: favoritesState.openLive(index)
                         }
                     }
 
@@ -349,37 +349,37 @@ FocusScope {
                         objectName: "filmHeader"
                         Layout.fillWidth: true
                         Layout.topMargin: 8
-                        visible: screenState.filmCount > 0
+                        visible: favoritesState.filmCount > 0
                         icon: "movie"
                         colour: AppTheme.kindMovies
                         title: L10n.movies
-                        count: screenState.filmCount
+                        count: favoritesState.filmCount
                     }
                     PosterRow {
                         objectName: "filmRow"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 240
-                        visible: screenState.filmCount > 0
-                        model: screenState.films
+                        visible: favoritesState.filmCount > 0
+                        model: favoritesState.films
                     }
 
                     SectionHeader {
                         objectName: "seriesHeader"
                         Layout.fillWidth: true
                         Layout.topMargin: 8
-                        visible: screenState.seriesCount > 0
+                        visible: favoritesState.seriesCount > 0
                         icon: "tv"
                         colour: AppTheme.kindSeries
                         title: L10n.series
-                        count: screenState.seriesCount
+                        count: favoritesState.seriesCount
                     }
                     PosterRow {
                         objectName: "seriesRow"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 240
-                        visible: screenState.seriesCount > 0
+                        visible: favoritesState.seriesCount > 0
                         series: true
-                        model: screenState.seriesList
+                        model: favoritesState.seriesList
                     }
                 }
             }

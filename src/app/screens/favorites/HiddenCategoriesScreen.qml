@@ -10,10 +10,10 @@ import Zuvex
 FocusScope {
     id: root
 
-    readonly property HiddenCategoriesScreenState etat: screenState
+    readonly property HiddenCategoriesScreenState screenState: hiddenState
 
-    HiddenCategoriesScreenState { id: screenState }
-    Component.onCompleted: screenState.start()
+    HiddenCategoriesScreenState { id: hiddenState }
+    Component.onCompleted: hiddenState.start()
 
     // One category: its eye, its name and its switch. OK, a tap anywhere on
     // the row (the switch included) toggles it; the look follows the
@@ -109,7 +109,7 @@ FocusScope {
         id: list
 
         required property int kind
-        readonly property CategoriesListState etat: listState
+        readonly property CategoriesListState screenState: listState
 
         CategoriesListState {
             id: listState
@@ -177,7 +177,7 @@ FocusScope {
             implicitHeight: 46
             activeFocusOnTab: true
             Keys.onPressed: (event) => {
-                event.accepted = screenState.keyOnTabs(event.key, tabBar.LayoutMirroring.enabled)
+                event.accepted = hiddenState.keyOnTabs(event.key, tabBar.LayoutMirroring.enabled)
             }
 
             Row {
@@ -188,7 +188,7 @@ FocusScope {
                         id: tab
                         required property int index
                         required property string modelData
-                        readonly property bool selected: screenState.tabIndex === index
+                        readonly property bool selected: hiddenState.tabIndex === index
                         objectName: "tab_" + index
                         width: tabBar.width / 3
                         height: tabBar.height
@@ -219,7 +219,7 @@ FocusScope {
                             visible: tab.selected
                         }
                         TapHandler {
-                            onTapped: screenState.tabIndex = tab.index
+                            onTapped: hiddenState.tabIndex = tab.index
                         }
                     }
                 }
@@ -263,8 +263,8 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            currentIndex: screenState.tabIndex
-            onCurrentIndexChanged: screenState.tabIndex = currentIndex
+            currentIndex: hiddenState.tabIndex
+            onCurrentIndexChanged: hiddenState.tabIndex = currentIndex
 
             CategoriesList {
                 objectName: "list_live"

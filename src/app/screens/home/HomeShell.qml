@@ -11,11 +11,11 @@ FocusScope {
     required property QtObject localeProvider
     property int firstTab: 0
 
-    readonly property HomeShellState etat: HomeShellState {
+    readonly property HomeShellState screenState: HomeShellState {
         page: root
         localeProvider: root.localeProvider
     }
-    readonly property int currentTab: etat.currentTab
+    readonly property int currentTab: screenState.currentTab
     readonly property var pages: [
         "qrc:/Zuvex/screens/landing/LandingScreen.qml",
         "qrc:/Zuvex/screens/categories/LiveCategoriesScreen.qml",
@@ -38,7 +38,7 @@ FocusScope {
     }
 
     Component.onCompleted: {
-        etat.start(firstTab)
+        screenState.start(firstTab)
         firstFrame.enabled = true
     }
 
@@ -48,7 +48,7 @@ FocusScope {
         enabled: false
         function onFrameSwapped() {
             firstFrame.enabled = false
-            root.etat.premiereFrame()
+            root.screenState.firstFrameDrawn()
         }
     }
 
@@ -69,7 +69,7 @@ FocusScope {
                 required property string modelData
                 objectName: "page" + index
                 anchors.fill: parent
-                visible: index === root.etat.currentTab
+                visible: index === root.screenState.currentTab
                 focus: visible
                 Component.onCompleted: setSource(modelData, { localeProvider: root.localeProvider })
             }
@@ -92,7 +92,7 @@ FocusScope {
                     id: entry
                     required property int index
                     required property var modelData
-                    readonly property bool current: index === root.etat.currentTab
+                    readonly property bool current: index === root.screenState.currentTab
                     objectName: "tab" + index
                     width: bar.width / root.tabs.length
                     height: bar.height
@@ -102,7 +102,7 @@ FocusScope {
                         if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
                                                     || event.key === Qt.Key_Enter)) {
                             event.accepted = true
-                            root.etat.allerA(entry.index)
+                            root.screenState.allerA(entry.index)
                         }
                     }
 
@@ -136,7 +136,7 @@ FocusScope {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: root.etat.allerA(entry.index)
+                        onClicked: root.screenState.allerA(entry.index)
                     }
                 }
             }

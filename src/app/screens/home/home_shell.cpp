@@ -46,7 +46,7 @@ bool catalogueTab(int index)
 HomeShellState::HomeShellState(QObject *parent)
     : TouchPageState(parent)
 {
-    connect(&m_syncTimer, &QTimer::timeout, this, &HomeShellState::lancerSynchronisation);
+    connect(&m_syncTimer, &QTimer::timeout, this, &HomeShellState::startSync);
 }
 
 HomeShellState::~HomeShellState()
@@ -82,14 +82,14 @@ void HomeShellState::start(int firstTab)
     connect(NotificationRouter::instance(), &NotificationRouter::pendingNotificationTabChanged, this,
             &HomeShellState::_onPendingTab);
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(application, &QGuiApplication::applicationStateChanged, this, &HomeShellState::_surEtatApplication);
+        connect(application, &QGuiApplication::applicationStateChanged, this, &HomeShellState::handleApplicationState);
     connect(AccountsService::instance(), &AccountsService::revisionChanged, this,
-            &HomeShellState::lancerSynchronisation);
-    lancerSynchronisation();
+            &HomeShellState::startSync);
+    startSync();
     _demarrerSyncPeriodique();
 }
 
-void HomeShellState::premiereFrame()
+void HomeShellState::firstFrameDrawn()
 {
     NotificationRouter::applicationPrete();
     _onPendingTab();
@@ -110,8 +110,8 @@ QCoro::Task<> HomeShellState::_allerA(int index)
         if (!self)
             co_return;
         if (!playlist) {
-            self->ouvrirPage(QStringLiteral("qrc:/Zuvex/screens/credentials/CredentialsScreen.qml"),
-                         self->avecLocale({{QStringLiteral("prefill"), false}}));
+            self->openPage(QStringLiteral("qrc:/Zuvex/screens/credentials/CredentialsScreen.qml"),
+                           self->withLocale({{QStringLiteral("prefill"), false}}));
             co_return;
         }
         // A stored login opens the tab on its catalogue, not on an error
@@ -133,7 +133,7 @@ void HomeShellState::_onPendingTab()
     NotificationRouter::setPendingNotificationTab(std::nullopt);
 }
 
-void HomeShellState::lancerSynchronisation()
+void HomeShellState::startSync()
 {
     runDetached(_synchroniserDonnees());
 }
@@ -178,9 +178,9 @@ void HomeShellState::_demarrerSyncPeriodique()
 
 QCoro::Task<> HomeShellState::_resoudreCompte()
 {
-    if (m_compteRecherche || SyncIdentity::accountId())
+    if (m_accountLookupStarted || SyncIdentity::accountId())
         co_return;
-    m_compteRecherche = true;
+    m_accountLookupStarted = true;
     QPointer<HomeShellState> self(this);
     QString failure;
     try {
@@ -197,7 +197,7 @@ QCoro::Task<> HomeShellState::_resoudreCompte()
     if (failure.isNull())
         co_return;
     if (self)
-        self->m_compteRecherche = false;
+        self->m_accountLookupStarted = false;
     qCInfo(lcTouch).noquote() << QStringLiteral("Compte serveur introuvable pour l'instant (") + failure
                                      + QLatin1Char(')');
 }
@@ -217,11 +217,11 @@ QCoro::Task<> HomeShellState::_verifierAbonnement()
     co_await std::move(checking);
 }
 
-void HomeShellState::_surEtatApplication(Qt::ApplicationState state)
+void HomeShellState::handleApplicationState(Qt::ApplicationState state)
 {
     switch (state) {
     case Qt::ApplicationActive:
-        lancerSynchronisation();
+        startSync();
         _demarrerSyncPeriodique();
         break;
     case Qt::ApplicationSuspended:

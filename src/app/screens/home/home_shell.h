@@ -32,14 +32,14 @@ public:
     int currentTab() const { return m_currentTab; }
     bool syncTimerActive() const { return m_syncTimer.isActive(); }
     // The server-account look-up has succeeded or is under way.
-    bool compteRecherche() const { return m_compteRecherche; }
+    bool accountLookupStarted() const { return m_accountLookupStarted; }
 
     // Set-up, once: the first tab, the listeners, a first synchronisation
     // and the 30 s period.
     Q_INVOKABLE void start(int firstTab);
     // After the first frame: the application is ready for notifications,
     // then a tab asked for meanwhile is shown.
-    Q_INVOKABLE void premiereFrame();
+    Q_INVOKABLE void firstFrameDrawn();
     // A tap on the bottom bar.
     Q_INVOKABLE void allerA(int index);
 
@@ -51,7 +51,7 @@ public:
     QCoro::Task<> _verifierAbonnement();
     // Back in the foreground: a run at once and a new period; gone to the
     // background: no more ticks. Other states change nothing.
-    void _surEtatApplication(Qt::ApplicationState state);
+    void handleApplicationState(Qt::ApplicationState state);
 
     static void setSyncIntervalForTests(std::chrono::milliseconds interval);
     static void setAccountLookupTimeoutForTests(std::chrono::milliseconds timeout);
@@ -64,10 +64,10 @@ signals:
 
 private:
     void setCurrentTab(int tab);
-    void lancerSynchronisation();
+    void startSync();
 
     int m_currentTab = 0;
     bool m_started = false;
-    bool m_compteRecherche = false;
+    bool m_accountLookupStarted = false;
     QTimer m_syncTimer;
 };

@@ -10,14 +10,14 @@ FocusScope {
 
     required property QtObject localeProvider
 
-    readonly property LandingScreenState etat: LandingScreenState {
+    readonly property LandingScreenState screenState: LandingScreenState {
         page: root
         localeProvider: root.localeProvider
     }
     readonly property alias flick: flick
     readonly property alias messageBar: messageBar
 
-    Component.onCompleted: etat.start()
+    Component.onCompleted: screenState.start()
 
     component ActionCard: Rectangle {
         id: card
@@ -128,7 +128,7 @@ FocusScope {
                 }
 
                 CarteSection {
-                    objectName: "carteLive"
+                    objectName: "liveCard"
                     width: parent.width
                     large: false
                     autofocus: false
@@ -139,10 +139,10 @@ FocusScope {
                     description: L10n.tvCardLiveDesc
                     color: AppTheme.kindLive
                     watermarkIcon: "live"
-                    onTap: root.etat.navigateToSection(LandingScreenState.LiveSection)
+                    onTap: root.screenState.navigateToSection(LandingScreenState.LiveSection)
                 }
                 CarteSection {
-                    objectName: "carteMovies"
+                    objectName: "moviesCard"
                     width: parent.width
                     large: false
                     autofocus: false
@@ -153,10 +153,10 @@ FocusScope {
                     description: L10n.tvCardMoviesDesc
                     color: AppTheme.kindMovies
                     watermarkIcon: "movie"
-                    onTap: root.etat.navigateToSection(LandingScreenState.MoviesSection)
+                    onTap: root.screenState.navigateToSection(LandingScreenState.MoviesSection)
                 }
                 CarteSection {
-                    objectName: "carteSeries"
+                    objectName: "seriesCard"
                     width: parent.width
                     large: false
                     autofocus: false
@@ -167,7 +167,7 @@ FocusScope {
                     description: L10n.tvCardSeriesDesc
                     color: AppTheme.kindSeries
                     watermarkIcon: "tv"
-                    onTap: root.etat.navigateToSection(LandingScreenState.SeriesSection)
+                    onTap: root.screenState.navigateToSection(LandingScreenState.SeriesSection)
                 }
 
                 Column {
@@ -178,7 +178,7 @@ FocusScope {
 
                     Repeater {
                         id: repeater
-                        model: root.etat.rangees
+                        model: root.screenState.rails
                         delegate: ContentRail {
                             required property var modelData
                             objectName: "rail" + modelData.rail
@@ -188,7 +188,7 @@ FocusScope {
                             accent: modelData.colour
                             portrait: modelData.portrait
                             model: modelData.model
-                            onActivated: (row) => root.etat.ouvrir(modelData.rail, row)
+                            onActivated: (row) => root.screenState.ouvrir(modelData.rail, row)
                         }
                     }
                 }
@@ -200,7 +200,7 @@ FocusScope {
                     accent: AppTheme.kindFavorites
                     title: L10n.rateApp
                     subtitle: L10n.rateAppSubtitleLanding
-                    onTap: root.etat.openRating()
+                    onTap: root.screenState.openRating()
                 }
                 ActionCard {
                     objectName: "shareCard"
@@ -220,7 +220,7 @@ FocusScope {
                     iconName: "login"
                     ink: AppTheme.accent
                     outline: AppTheme.accent
-                    onClicked: root.etat.openLogin()
+                    onClicked: root.screenState.openLogin()
                 }
             }
         }

@@ -52,14 +52,14 @@ QString categoriesScreen(LandingScreenState::Section section)
 
 // Whether the rails of `a` and `b` show the same tiles: the same works with
 // the same names and pictures, and the same positions.
-bool memesRangees(const HomeRailsData &a, const HomeRailsData &b)
+bool sameRails(const HomeRailsData &a, const HomeRailsData &b)
 {
-    const auto chaine = [](const LiveChannel &c) { return std::tie(c.streamId, c.name, c.streamIcon); };
-    const auto film = [](const Movie &m) { return std::tie(m.streamId, m.name, m.streamIcon); };
-    const auto serie = [](const Series &s) { return std::tie(s.seriesId, s.name, s.cover); };
-    return a.reprises == b.reprises && std::ranges::equal(a.chaines, b.chaines, {}, chaine, chaine)
-        && std::ranges::equal(a.films, b.films, {}, film, film)
-        && std::ranges::equal(a.series, b.series, {}, serie, serie);
+    const auto channelTile = [](const LiveChannel &c) { return std::tie(c.streamId, c.name, c.streamIcon); };
+    const auto movieTile = [](const Movie &m) { return std::tie(m.streamId, m.name, m.streamIcon); };
+    const auto seriesTile = [](const Series &s) { return std::tie(s.seriesId, s.name, s.cover); };
+    return a.reprises == b.reprises && std::ranges::equal(a.chaines, b.chaines, {}, channelTile, channelTile)
+        && std::ranges::equal(a.films, b.films, {}, movieTile, movieTile)
+        && std::ranges::equal(a.series, b.series, {}, seriesTile, seriesTile);
 }
 
 } // namespace
@@ -69,9 +69,9 @@ LandingScreenState::LandingScreenState(QObject *parent)
 {
 }
 
-QVariantList LandingScreenState::rangees() const
+QVariantList LandingScreenState::rails() const
 {
-    if (m_donnees.estVide())
+    if (m_railsData.estVide())
         return {};
     const QObject *models[] = {&m_reprises, &m_chaines, &m_films, &m_series};
     QVariantList out;
@@ -101,23 +101,23 @@ void LandingScreenState::start()
     // A favourite the provider no longer lists keeps them incomplete: the
     // rails are then rebuilt only when a tile changes.
     connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
-        if (!m_donnees.complet)
-            runDetached(_recharger(SiDifferentes));
+        if (!m_railsData.complet)
+            runDetached(_recharger(IfDifferent));
     });
 }
 
 QCoro::Task<> LandingScreenState::_chargerRangees()
 {
-    return _recharger(Toujours);
+    return _recharger(Always);
 }
 
-QCoro::Task<> LandingScreenState::_recharger(Remplacement remplacement)
+QCoro::Task<> LandingScreenState::_recharger(Replacement replacement)
 {
     ContentProvider *provider = ContentProvider::instance();
     QPointer<LandingScreenState> self(this);
     // Loads overlap (each change of the favourites starts one) and need not
     // end in order: only the newest one's rails are shown.
-    const quint64 ticket = ++m_chargements;
+    const quint64 ticket = ++m_loadGeneration;
     // After a restart nothing else hands the stored login to the catalogue
     // on this interface: the rails would stay empty though favourites and
     // positions are stored.
@@ -128,29 +128,29 @@ QCoro::Task<> LandingScreenState::_recharger(Remplacement remplacement)
             co_return;
     }
     QCoro::Task<HomeRailsData> loading = HomeRailsService::charger(provider);
-    HomeRailsData donnees = co_await std::move(loading);
-    if (!self || self->m_chargements != ticket)
+    HomeRailsData railsData = co_await std::move(loading);
+    if (!self || self->m_loadGeneration != ticket)
         co_return;
-    if (remplacement == SiDifferentes && memesRangees(self->m_donnees, donnees))
-        self->m_donnees.complet = donnees.complet;
+    if (replacement == IfDifferent && sameRails(self->m_railsData, railsData))
+        self->m_railsData.complet = railsData.complet;
     else
-        self->setDonnees(std::move(donnees));
+        self->setRailsData(std::move(railsData));
 }
 
-void LandingScreenState::setDonnees(HomeRailsData donnees)
+void LandingScreenState::setRailsData(HomeRailsData railsData)
 {
-    m_donnees = std::move(donnees);
+    m_railsData = std::move(railsData);
     QList<RailItem> reprises;
-    for (const PlaybackProgress &position : std::as_const(m_donnees.reprises))
+    for (const PlaybackProgress &position : std::as_const(m_railsData.reprises))
         reprises.append({position.title().isEmpty() ? QStringLiteral("—") : position.title(), position.icon(),
                          position.fraction()});
     QList<RailItem> chaines;
-    for (const LiveChannel &channel : std::as_const(m_donnees.chaines))
+    for (const LiveChannel &channel : std::as_const(m_railsData.chaines))
         chaines.append({channel.name, channel.streamIcon.value_or(QString()), 0});
     m_reprises.setItems(std::move(reprises));
     m_chaines.setItems(std::move(chaines));
-    m_films.setMovies(std::make_shared<const QList<Movie>>(m_donnees.films));
-    m_series.setSeries(std::make_shared<const QList<Series>>(m_donnees.series));
+    m_films.setMovies(std::make_shared<const QList<Movie>>(m_railsData.films));
+    m_series.setSeries(std::make_shared<const QList<Series>>(m_railsData.series));
     emit railsChanged();
 }
 
@@ -158,22 +158,22 @@ void LandingScreenState::ouvrir(int rail, int row)
 {
     switch (rail) {
     case ContinueWatching:
-        if (row >= 0 && row < m_donnees.reprises.size())
-            runDetached(_ouvrirReprise(m_donnees.reprises.at(row)));
+        if (row >= 0 && row < m_railsData.reprises.size())
+            runDetached(_ouvrirReprise(m_railsData.reprises.at(row)));
         break;
     case FavoriteChannels:
-        if (row >= 0 && row < m_donnees.chaines.size())
-            runDetached(PlayerOpening::openLivePlayer(m_donnees.chaines, row,
+        if (row >= 0 && row < m_railsData.chaines.size())
+            runDetached(PlayerOpening::openLivePlayer(m_railsData.chaines, row,
                                                       AppLocalizations::of(this)->favoritesFolder()));
         break;
     case FavoriteMovies:
-        if (row >= 0 && row < m_donnees.films.size())
-            ouvrirPage(kMovieDetail, {{QStringLiteral("movie"), QVariant::fromValue(m_donnees.films.at(row))},
-                                   {QStringLiteral("listTitle"), QString()}});
+        if (row >= 0 && row < m_railsData.films.size())
+            openPage(kMovieDetail, {{QStringLiteral("movie"), QVariant::fromValue(m_railsData.films.at(row))},
+                                    {QStringLiteral("listTitle"), QString()}});
         break;
     case FavoriteSeries:
-        if (row >= 0 && row < m_donnees.series.size())
-            ouvrirPage(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(m_donnees.series.at(row))}});
+        if (row >= 0 && row < m_railsData.series.size())
+            openPage(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(m_railsData.series.at(row))}});
         break;
     default:
         break;
@@ -188,14 +188,14 @@ QCoro::Task<> LandingScreenState::_ouvrirReprise(PlaybackProgress position)
         QCoro::Task<std::optional<Series>> finding = HomeRailsService::serieDeLaReprise(provider, position);
         const std::optional<Series> series = co_await std::move(finding);
         if (self && series)
-            self->ouvrirPage(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(*series)}});
+            self->openPage(kSeriesDetail, {{QStringLiteral("series"), QVariant::fromValue(*series)}});
         co_return;
     }
     QCoro::Task<std::optional<Movie>> finding = HomeRailsService::filmDeLaReprise(provider, position);
     const std::optional<Movie> movie = co_await std::move(finding);
     if (self && movie)
-        self->ouvrirPage(kMovieDetail,
-                      {{QStringLiteral("movie"), QVariant::fromValue(*movie)}, {QStringLiteral("listTitle"), QString()}});
+        self->openPage(kMovieDetail,
+                       {{QStringLiteral("movie"), QVariant::fromValue(*movie)}, {QStringLiteral("listTitle"), QString()}});
 }
 
 void LandingScreenState::navigateToSection(int section)
@@ -215,11 +215,11 @@ QCoro::Task<> LandingScreenState::_navigateToSection(Section section)
     if (!tv) {
         // Without a signed-in cloud user (this build has no cloud sign-in)
         // every card leads to the sign-in page, whatever is stored.
-        self->ouvrirPage(kLogin, self->avecLocale());
+        self->openPage(kLogin, self->withLocale());
     } else if (credentials) {
         self->_openSection(section, *credentials);
     } else {
-        self->ouvrirPage(kPairing, self->avecLocale());
+        self->openPage(kPairing, self->withLocale());
     }
 }
 
@@ -228,15 +228,15 @@ void LandingScreenState::_openSection(Section section, const XtreamCredentials &
     ContentProvider *provider = ContentProvider::instance();
     if (!provider->api())
         provider->setCredentials(credentials);
-    ouvrirPage(categoriesScreen(section), avecLocale());
+    openPage(categoriesScreen(section), withLocale());
 }
 
 void LandingScreenState::openRating()
 {
-    ouvrirPage(kRating, {});
+    openPage(kRating, {});
 }
 
 void LandingScreenState::openLogin()
 {
-    ouvrirPage(kLogin, avecLocale());
+    openPage(kLogin, withLocale());
 }

@@ -26,7 +26,7 @@ class LandingScreenState : public TouchPageState
     // The rails to show, in order: none when the four lists are empty, else
     // all four ({rail, titleKey, icon, colour, portrait, model}); a rail
     // whose model is empty takes no room.
-    Q_PROPERTY(QVariantList rangees READ rangees NOTIFY railsChanged)
+    Q_PROPERTY(QVariantList rails READ rails NOTIFY railsChanged)
     Q_PROPERTY(RailListModel *reprises READ reprises CONSTANT)
     Q_PROPERTY(RailListModel *chaines READ chaines CONSTANT)
     Q_PROPERTY(PosterListModel *films READ films CONSTANT)
@@ -41,12 +41,12 @@ public:
 
     explicit LandingScreenState(QObject *parent = nullptr);
 
-    QVariantList rangees() const;
+    QVariantList rails() const;
     RailListModel *reprises() { return &m_reprises; }
     RailListModel *chaines() { return &m_chaines; }
     PosterListModel *films() { return &m_films; }
     PosterListModel *series() { return &m_series; }
-    const HomeRailsData &donnees() const { return m_donnees; }
+    const HomeRailsData &railsData() const { return m_railsData; }
 
     // Set-up: the first load and the favourites listener, once.
     Q_INVOKABLE void start();
@@ -60,19 +60,19 @@ public:
     QCoro::Task<> _ouvrirReprise(PlaybackProgress position);
     QCoro::Task<> _navigateToSection(Section section);
     void _openSection(Section section, const XtreamCredentials &credentials);
-    // Shows `donnees` as the current rails.
-    void setDonnees(HomeRailsData donnees);
+    // Shows `railsData` as the current rails.
+    void setRailsData(HomeRailsData railsData);
 
 signals:
     void railsChanged();
 
 private:
-    enum Remplacement { Toujours, SiDifferentes };
-    QCoro::Task<> _recharger(Remplacement remplacement);
+    enum Replacement { Always, IfDifferent };
+    QCoro::Task<> _recharger(Replacement replacement);
 
     bool m_started = false;
-    quint64 m_chargements = 0;
-    HomeRailsData m_donnees;
+    quint64 m_loadGeneration = 0;
+    HomeRailsData m_railsData;
     RailListModel m_reprises;
     RailListModel m_chaines;
     PosterListModel m_films;

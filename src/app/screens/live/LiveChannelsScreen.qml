@@ -13,15 +13,15 @@ FocusScope {
     property string categoryId
     property string categoryName
 
-    readonly property LiveChannelsScreenState etat: screenState
+    readonly property LiveChannelsScreenState screenState: channelsState
 
     LiveChannelsScreenState {
-        id: screenState
+        id: channelsState
         categoryId: root.categoryId
         categoryName: root.categoryName
         onMessageRequested: (text) => messageBar.replace(text)
     }
-    Component.onCompleted: screenState.start()
+    Component.onCompleted: channelsState.start()
 
     Rectangle {
         anchors.fill: parent
@@ -35,7 +35,7 @@ FocusScope {
 
         TouchTopBar {
             Layout.fillWidth: true
-            title: screenState.title
+            title: channelsState.title
         }
 
         Item {
@@ -48,15 +48,15 @@ FocusScope {
                 width: 40
                 height: 40
                 color: AppTheme.accent
-                visible: screenState.loading
+                visible: channelsState.loading
             }
 
             Text {
                 objectName: "errorText"
                 anchors.fill: parent
                 anchors.margins: 20
-                visible: screenState.error !== ""
-                text: screenState.error
+                visible: channelsState.error !== ""
+                text: channelsState.error
                 textFormat: Text.PlainText
                 color: AppTheme.muted
                 wrapMode: Text.Wrap
@@ -67,7 +67,7 @@ FocusScope {
             Text {
                 objectName: "noFavorites"
                 anchors.centerIn: parent
-                visible: screenState.noFavorites
+                visible: channelsState.noFavorites
                 text: L10n.noFavoritesYet
                 textFormat: Text.PlainText
                 color: AppTheme.muted
@@ -77,7 +77,7 @@ FocusScope {
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 10
-                visible: !screenState.loading && screenState.error === "" && !screenState.noFavorites
+                visible: !channelsState.loading && channelsState.error === "" && !channelsState.noFavorites
 
                 RowLayout {
                     Layout.fillWidth: true
@@ -87,7 +87,7 @@ FocusScope {
                         objectName: "searchBar"
                         Layout.fillWidth: true
                         hint: L10n.searchChannel
-                        onChanged: (text) => screenState.query = text
+                        onChanged: (text) => channelsState.query = text
                     }
                     CatalogSortButton {}
                 }
@@ -95,12 +95,12 @@ FocusScope {
                 GridView {
                     id: grid
                     objectName: "channelGrid"
-                    readonly property int columns: screenState.gridColumns(root.Window.width > 0 ? root.Window.width : root.width)
+                    readonly property int columns: channelsState.gridColumns(root.Window.width > 0 ? root.Window.width : root.width)
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
                     focus: true
-                    model: screenState.channels
+                    model: channelsState.channels
                     cellWidth: DetailParts.gridCellWidth(width, columns)
                     // Cells 0.85 times as wide as high, 10 px apart.
                     cellHeight: (cellWidth - 10) / 0.85 + 10
@@ -126,8 +126,8 @@ FocusScope {
                                 logoUrl: cell.icon
                                 isFav: cell.favourite
                                 nowPlaying: cell.programme
-                                onTap: screenState.open(cell.index)
-                                onFav: screenState.toggleFavorite(cell.index)
+                                onTap: channelsState.open(cell.index)
+                                onFav: channelsState.toggleFavorite(cell.index)
                             }
                         }
 
@@ -137,7 +137,7 @@ FocusScope {
                             width: grid.cellWidth - 10
                             height: grid.cellHeight - 10
                             focus: true
-                            sourceComponent: screenState.arrangeable ? arrangeCell : plainCell
+                            sourceComponent: channelsState.arrangeable ? arrangeCell : plainCell
                         }
 
                         Component {
@@ -150,8 +150,8 @@ FocusScope {
                                 isFav: cell.favourite
                                 nowPlaying: cell.programme
                                 autofocus: cell.index === 0
-                                onTap: screenState.open(cell.index)
-                                onFav: screenState.toggleFavorite(cell.index)
+                                onTap: channelsState.open(cell.index)
+                                onFav: channelsState.toggleFavorite(cell.index)
                             }
                         }
                         Component {
@@ -160,7 +160,7 @@ FocusScope {
                                 objectName: "arrange_" + cell.index
                                 streamId: cell.streamId
                                 feedback: card
-                                onDropped: (draggedId) => screenState.drop(draggedId, cell.streamId)
+                                onDropped: (draggedId) => channelsState.drop(draggedId, cell.streamId)
 
                                 ChannelGridCard {
                                     objectName: "card_" + cell.index
@@ -170,8 +170,8 @@ FocusScope {
                                     isFav: cell.favourite
                                     nowPlaying: cell.programme
                                     autofocus: cell.index === 0
-                                    onTap: screenState.open(cell.index)
-                                    onFav: screenState.toggleFavorite(cell.index)
+                                    onTap: channelsState.open(cell.index)
+                                    onFav: channelsState.toggleFavorite(cell.index)
                                 }
                             }
                         }
@@ -181,7 +181,7 @@ FocusScope {
                 RowLayout {
                     objectName: "arrangeHint"
                     Layout.fillWidth: true
-                    visible: screenState.arrangeHint !== ""
+                    visible: channelsState.arrangeHint !== ""
                     spacing: 6
 
                     PathIcon {
@@ -192,7 +192,7 @@ FocusScope {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: screenState.arrangeHint
+                        text: channelsState.arrangeHint
                         textFormat: Text.PlainText
                         color: AppTheme.muted
                         font.pixelSize: 13

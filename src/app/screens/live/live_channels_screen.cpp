@@ -27,8 +27,8 @@ qsizetype indexOfId(const QList<LiveChannel> &list, qint64 streamId)
 
 } // namespace
 
-std::optional<QList<LiveChannel>> listeApresDepot(const QList<LiveChannel> &shown, qint64 draggedId,
-                                                  qint64 targetId)
+std::optional<QList<LiveChannel>> listAfterDrop(const QList<LiveChannel> &shown, qint64 draggedId,
+                                                qint64 targetId)
 {
     const qsizetype from = indexOfId(shown, draggedId);
     const qsizetype to = indexOfId(shown, targetId);
@@ -134,7 +134,7 @@ void LiveChannelsScreenState::start()
     connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this,
             [this] { runDetached(_surFavoris()); });
     runDetached(_charger());
-    runDetached(_chargerFavoris());
+    runDetached(loadFavorites());
 }
 
 QCoro::Task<> LiveChannelsScreenState::_charger()
@@ -158,7 +158,7 @@ QCoro::Task<> LiveChannelsScreenState::_charger()
     rebuild();
 }
 
-QCoro::Task<> LiveChannelsScreenState::_chargerFavoris()
+QCoro::Task<> LiveChannelsScreenState::loadFavorites()
 {
     QPointer<LiveChannelsScreenState> self(this);
     QList<qint64> ids;
@@ -181,7 +181,7 @@ QCoro::Task<> LiveChannelsScreenState::_surFavoris()
     // Elsewhere the cards stay and their stars follow the store: a channel
     // starred in the player over this grid shows its star on return.
     if (!favoritesFolder()) {
-        QCoro::Task<> reading = _chargerFavoris();
+        QCoro::Task<> reading = loadFavorites();
         co_await std::move(reading);
         co_return;
     }
@@ -233,7 +233,7 @@ QCoro::Task<> LiveChannelsScreenState::_toggleFav(LiveChannel channel)
     }
     if (!self)
         co_return;
-    QCoro::Task<> reading = _chargerFavoris();
+    QCoro::Task<> reading = loadFavorites();
     co_await std::move(reading);
 }
 
@@ -246,7 +246,7 @@ void LiveChannelsScreenState::drop(qint64 draggedId, qint64 targetId)
 
 QCoro::Task<> LiveChannelsScreenState::_deposer(QList<LiveChannel> shown, qint64 draggedId, qint64 targetId)
 {
-    std::optional<QList<LiveChannel>> moved = listeApresDepot(shown, draggedId, targetId);
+    std::optional<QList<LiveChannel>> moved = listAfterDrop(shown, draggedId, targetId);
     if (!moved)
         co_return;
     QPointer<LiveChannelsScreenState> self(this);

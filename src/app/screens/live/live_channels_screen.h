@@ -16,8 +16,8 @@
 // its place and takes the index the target had, so dropped on a later card
 // it lands just after it, on an earlier one just before it. None when
 // either id is missing or both are the same.
-std::optional<QList<LiveChannel>> listeApresDepot(const QList<LiveChannel> &shown, qint64 draggedId,
-                                                  qint64 targetId);
+std::optional<QList<LiveChannel>> listAfterDrop(const QList<LiveChannel> &shown, qint64 draggedId,
+                                                qint64 targetId);
 
 // The touch grid of one live category (the favourites folder included):
 // filter by name, sort, stars, play with the shown list as the queue, and
@@ -77,7 +77,7 @@ public:
 
     // The steps, awaitable by tests.
     QCoro::Task<> _charger();
-    QCoro::Task<> _chargerFavoris();
+    QCoro::Task<> loadFavorites();
     QCoro::Task<> _surFavoris();
     QCoro::Task<> _toggleFav(LiveChannel channel);
     QCoro::Task<> _deposer(QList<LiveChannel> shown, qint64 draggedId, qint64 targetId);

@@ -11,7 +11,7 @@ FocusScope {
 
     required property QtObject localeProvider
 
-    readonly property LoginScreenState etat: LoginScreenState {
+    readonly property LoginScreenState screenState: LoginScreenState {
         page: root
         localeProvider: root.localeProvider
         onErrorToShow: (text) => messageBar.replace(text, { tone: "error" })
@@ -19,7 +19,7 @@ FocusScope {
     readonly property alias messageBar: messageBar
 
     Component.onCompleted: {
-        etat.start()
+        screenState.start()
         firstFrame.enabled = true
     }
 
@@ -29,7 +29,7 @@ FocusScope {
         enabled: false
         function onFrameSwapped() {
             firstFrame.enabled = false
-            root.etat.premiereFrame()
+            root.screenState.firstFrameDrawn()
         }
     }
 
@@ -83,14 +83,14 @@ FocusScope {
             focusScale: 1.04
             autofocus: true
             focus: true
-            enabled: !root.etat.busy
+            enabled: !root.screenState.busy
 
             TouchActionButton {
                 text: L10n.signInWithGoogle
                 iconName: "person"
                 fill: AppTheme.texte
                 ink: AppTheme.fond
-                onClicked: root.etat._onGoogle()
+                onClicked: root.screenState._onGoogle()
             }
         }
 
@@ -100,7 +100,7 @@ FocusScope {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             color: AppTheme.accent
-            visible: root.etat.busy
+            visible: root.screenState.busy
         }
 
         Item { Layout.fillHeight: true }

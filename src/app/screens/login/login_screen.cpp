@@ -14,12 +14,12 @@ void LoginScreenState::start()
     m_tv = DeviceType::isTv();
 }
 
-void LoginScreenState::premiereFrame()
+void LoginScreenState::firstFrameDrawn()
 {
     if (!m_tv || m_replaced)
         return;
     m_replaced = true;
-    ouvrirPage(QStringLiteral("qrc:/Zuvex/screens/tv/TVPairingScreen.qml"), avecLocale(), Opening::Replace);
+    openPage(QStringLiteral("qrc:/Zuvex/screens/tv/TVPairingScreen.qml"), withLocale(), Opening::Replace);
 }
 
 void LoginScreenState::_onGoogle()

@@ -23,7 +23,7 @@ public:
     Q_INVOKABLE void start();
     // After the first frame: on a TV-style device the pairing screen takes
     // this page's place.
-    Q_INVOKABLE void premiereFrame();
+    Q_INVOKABLE void firstFrameDrawn();
     Q_INVOKABLE void _onGoogle();
 
 signals:

@@ -38,7 +38,7 @@ AppBackgroundScaffold {
 
         Connections {
             target: L10n
-            function onCatalogueChanged() { guide.reconstruire() }
+            function onCatalogueChanged() { guide.rebuild() }
         }
 
         Rectangle {
@@ -60,7 +60,7 @@ AppBackgroundScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "arrow_back"
                     size: 44
-                    onPressed: guide.fermer(root)
+                    onPressed: guide.close(root)
                 }
                 Rectangle {
                     width: root.tv ? 52 : 44

@@ -27,7 +27,7 @@ FocusScope {
         focusNode: root.round ? root.focusNode : null
         icon: "aspect_ratio"
         tooltip: L10n.aspectRatioTitle + " : " + root.formatLabel
-        onPressed: PlayerControls.basculerFormat()
+        onPressed: PlayerControls.cycleFormat()
     }
 
     TvFocusable {
@@ -38,7 +38,7 @@ FocusScope {
         focusNode: root.round ? null : root.focusNode
         focusScale: 1.05
         borderRadius: 20
-        onSelect: PlayerControls.basculerFormat()
+        onSelect: PlayerControls.cycleFormat()
 
         Accessible.role: Accessible.Button
         Accessible.name: L10n.aspectRatioTitle

@@ -25,7 +25,7 @@ FocusTraversalGroup {
     }
 
     component BoutonFin: TvFocusable {
-        id: bouton
+        id: button
 
         property string label
         property string icon
@@ -36,30 +36,30 @@ FocusTraversalGroup {
         borderRadius: 10
 
         Rectangle {
-            id: finFace
-            implicitWidth: finRow.implicitWidth + 24
+            id: buttonFace
+            implicitWidth: buttonRow.implicitWidth + 24
             implicitHeight: 42
             radius: 10
-            color: bouton.primary ? AppTheme.accent : AppTheme.withOpacity(AppTheme.texte, 0.1)
+            color: button.primary ? AppTheme.accent : AppTheme.withOpacity(AppTheme.texte, 0.1)
 
             // The row takes the width of its icon and label: a width of its
-            // own, read back by the label, made a loop that left the label
-            // no room at all.
+            // own, read back by the label, would make a loop that leaves the
+            // label no room at all.
             Row {
-                id: finRow
+                id: buttonRow
                 anchors.centerIn: parent
                 spacing: 6
 
                 PlayerIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: bouton.icon
+                    name: button.icon
                     size: 20
                     color: AppTheme.texte
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, finFace.width - 16 - 26)
-                    text: bouton.label
+                    width: Math.min(implicitWidth, buttonFace.width - 16 - 26)
+                    text: button.label
                     textFormat: Text.PlainText
                     color: AppTheme.texte
                     font.pixelSize: 15
@@ -144,7 +144,7 @@ FocusTraversalGroup {
                     objectName: "nextEpisodeCancel"
                     label: L10n.nextEpisodeCancel
                     icon: "close"
-                    onSelect: countdown.annuler()
+                    onSelect: countdown.cancelCountdown()
                 }
             }
         }

@@ -72,7 +72,7 @@ FocusScope {
 
     // Its own tooltip, bound to the text: the shared one keeps the text it
     // was given when asked to show, and a click that changes the button
-    // (pause to play) during its delay left the old one.
+    // (pause to play) during its delay would leave the old one.
     ToolTip {
         objectName: "toolTip"
         parent: stop

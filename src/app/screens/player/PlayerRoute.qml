@@ -49,7 +49,7 @@ FocusScope {
     readonly property bool canPop: false
     function popInvoked(didPop) {
         if (!didPop)
-            player.retour()
+            player.goBack()
     }
 
     Rectangle {
@@ -62,7 +62,7 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: player.retour()
+            onClicked: player.goBack()
         }
     }
 

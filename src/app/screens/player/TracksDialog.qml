@@ -61,7 +61,7 @@ Popup {
 
     // One choice, a row of a section's model.
     component Choix: TvFocusable {
-        id: choix
+        id: choice
 
         required property int index
         required property string label
@@ -75,7 +75,7 @@ Popup {
         Rectangle {
             implicitHeight: 44
             radius: 10
-            color: choix.selected ? AppTheme.withOpacity(AppTheme.accent, 0.2)
+            color: choice.selected ? AppTheme.withOpacity(AppTheme.accent, 0.2)
                                   : AppTheme.withOpacity(AppTheme.texte, 0.06)
 
             RowLayout {
@@ -86,14 +86,14 @@ Popup {
 
                 PlayerIcon {
                     objectName: "mark"
-                    name: choix.selected ? "radio_checked" : "radio_unchecked"
+                    name: choice.selected ? "radio_checked" : "radio_unchecked"
                     size: 20
-                    color: choix.selected ? AppTheme.accent : AppTheme.muted
+                    color: choice.selected ? AppTheme.accent : AppTheme.muted
                 }
                 Text {
                     objectName: "label"
                     Layout.fillWidth: true
-                    text: choix.label
+                    text: choice.label
                     textFormat: Text.PlainText
                     color: AppTheme.texte
                     font.pixelSize: 15

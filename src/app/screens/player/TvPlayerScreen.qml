@@ -19,7 +19,7 @@ FocusScope {
 
     signal closeRequested()
 
-    function retour() { screenState.retour() }
+    function goBack() { screenState.goBack() }
 
     Keys.onPressed: (event) => { event.accepted = screenState.surTouche(event.key, event.isAutoRepeat) }
 
@@ -52,23 +52,23 @@ FocusScope {
     function openGuide(streamId, name, icon) {
         const nav = root.Navigateur.navigateur
         if (!nav) {
-            screenState.guideFerme()
+            screenState.guideClosed()
             return
         }
         const result = nav.pushSlide(Qt.resolvedUrl("ChannelGuideScreen.qml"),
                                      { streamId: streamId, name: name, icon: icon })
         // The player may have gone with the guide above it.
-        result.popped.connect(() => { if (screenState) screenState.guideFerme() })
+        result.popped.connect(() => { if (screenState) screenState.guideClosed() })
     }
 
-    FocusNode { id: listNode; debugLabel: "tvList"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
-    FocusNode { id: playNode; debugLabel: "tvPlay"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
-    FocusNode { id: reloadNode; debugLabel: "tvReload"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
-    FocusNode { id: tracksNode; debugLabel: "tvTracks"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
-    FocusNode { id: formatNode; debugLabel: "tvFormat"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
-    FocusNode { id: guideNode; debugLabel: "tvGuide"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
-    FocusNode { id: favNode; debugLabel: "tvFav"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
-    FocusNode { id: fullscreenNode; debugLabel: "tvFullscreen"; onHasFocusChanged: if (hasFocus) screenState.noterFocus(debugLabel) }
+    FocusNode { id: listNode; debugLabel: "tvList"; onHasFocusChanged: if (hasFocus) screenState.noteFocus(debugLabel) }
+    FocusNode { id: playNode; debugLabel: "tvPlay"; onHasFocusChanged: if (hasFocus) screenState.noteFocus(debugLabel) }
+    FocusNode { id: reloadNode; debugLabel: "tvReload"; onHasFocusChanged: if (hasFocus) screenState.noteFocus(debugLabel) }
+    FocusNode { id: tracksNode; debugLabel: "tvTracks"; onHasFocusChanged: if (hasFocus) screenState.noteFocus(debugLabel) }
+    FocusNode { id: formatNode; debugLabel: "tvFormat"; onHasFocusChanged: if (hasFocus) screenState.noteFocus(debugLabel) }
+    FocusNode { id: guideNode; debugLabel: "tvGuide"; onHasFocusChanged: if (hasFocus) screenState.noteFocus(debugLabel) }
+    FocusNode { id: favNode; debugLabel: "tvFav"; onHasFocusChanged: if (hasFocus) screenState.noteFocus(debugLabel) }
+    FocusNode { id: fullscreenNode; debugLabel: "tvFullscreen"; onHasFocusChanged: if (hasFocus) screenState.noteFocus(debugLabel) }
 
     Rectangle {
         anchors.fill: parent
@@ -90,14 +90,14 @@ FocusScope {
         id: screenStop
         objectName: "lecteur"
         focus: true
-        onActiveFocusChanged: if (activeFocus) screenState.noterFocus("lecteur")
+        onActiveFocusChanged: if (activeFocus) screenState.noteFocus("lecteur")
     }
 
     // Any pointer movement over the view wakes the controls, over a control
     // or not: hidden controls are disabled, and the picture beneath them
     // hears no hover through them.
     HoverHandler {
-        onPointChanged: if (hovered) screenState.mouvementSouris()
+        onPointChanged: if (hovered) screenState.mouseMoved()
     }
 
     // Gestures on the picture: taps and vertical swipes.
@@ -116,13 +116,13 @@ FocusScope {
             pressY = mouse.y
             pressTime = Date.now()
             dragged = false
-            screenState.debutGlissement(mapToItem(null, mouse.x, mouse.y).y, root.Window.height)
+            screenState.swipeStarted(mapToItem(null, mouse.x, mouse.y).y, root.Window.height)
         }
         onReleased: (mouse) => {
             if (!dragged)
                 return
             const seconds = Math.max(0.001, (Date.now() - pressTime) / 1000)
-            screenState.finGlissement((mouse.y - pressY) / seconds)
+            screenState.swipeEnded((mouse.y - pressY) / seconds)
         }
         onClicked: if (!dragged) screenState.tapVideo()
     }
@@ -216,9 +216,9 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Text {
-                            objectName: "ligneSecondaire"
+                            objectName: "secondaryLine"
                             width: parent.width - 14
-                            text: screenState.epgEnCours, screenState.index, screenState.ligneSecondaire(L10n.liveBadge)
+                            text: screenState.epgEnCours, screenState.index, screenState.secondaryLine(L10n.liveBadge)
                             horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             color: AppTheme.withOpacity(AppTheme.texte, 0.7)
@@ -417,7 +417,7 @@ FocusScope {
         active: screenState.listOpen
         sourceComponent: PlayerListPanel {
             cornerRadius: root.cornerRadius
-            model: screenState.listeModel
+            model: screenState.listModel
             title: screenState.titreListe
             onSelected: (queueIndex) => screenState._ouvrir(queueIndex)
             onCloseRequested: screenState._fermerListe()
@@ -439,7 +439,7 @@ FocusScope {
         parent: root
         // The keys go back to the player once the question is gone.
         onAnswered: (resume) => {
-            screenState.repondreReprise(resume)
+            screenState.answerResume(resume)
             root.focusNode("lecteur")
         }
     }

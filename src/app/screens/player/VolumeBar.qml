@@ -35,7 +35,7 @@ Item {
             contentItem: PlayerIcon {
                 objectName: "speaker"
                 size: 22
-                name: PlayerControls.iconeVolume(PlayerPrefsService.volume)
+                name: PlayerControls.volumeIcon(PlayerPrefsService.volume)
                 color: AppTheme.texte
             }
             background: Rectangle {
@@ -53,12 +53,12 @@ Item {
             from: 0
             to: 100
             value: PlayerPrefsService.volume
-            onMoved: PlayerControls.glisser(value)
+            onMoved: PlayerControls.dragVolume(value)
             onPressedChanged: {
                 if (pressed) {
                     root.dragStart()
                 } else {
-                    PlayerControls.lacher(value)
+                    PlayerControls.releaseVolume(value)
                     root.adjusted()
                 }
             }

@@ -77,13 +77,13 @@ void ChannelGuideState::charger(const Loader &loader)
     m_started = true;
     if (!loader) {
         m_result = QList<EpgEntry>{};
-        reconstruire();
+        rebuild();
         return;
     }
-    runDetached(chargement(loader));
+    runDetached(loadTask(loader));
 }
 
-QCoro::Task<> ChannelGuideState::chargement(Loader loader)
+QCoro::Task<> ChannelGuideState::loadTask(Loader loader)
 {
     QPointer<ChannelGuideState> self(this);
     QList<EpgEntry> entries;
@@ -96,33 +96,33 @@ QCoro::Task<> ChannelGuideState::chargement(Loader loader)
     if (!self)
         co_return;
     self->m_result = std::move(entries);
-    self->reconstruire();
+    self->rebuild();
 }
 
-void ChannelGuideState::reconstruire()
+void ChannelGuideState::rebuild()
 {
     if (!m_result)
         return;
     const auto texts = AppLocalizations::of(this);
     beginResetModel();
-    m_lignes = construire(*m_result, m_now(), *texts);
+    m_lines = buildLines(*m_result, m_now(), *texts);
     endResetModel();
-    m_status = m_lignes.isEmpty() ? Status::empty : Status::list;
+    m_status = m_lines.isEmpty() ? Status::empty : Status::list;
     emit statusChanged();
 }
 
 int ChannelGuideState::currentRow() const
 {
-    for (int row = 0; row < m_lignes.size(); ++row)
-        if (m_lignes.at(row).current)
+    for (int row = 0; row < m_lines.size(); ++row)
+        if (m_lines.at(row).current)
             return row;
     return -1;
 }
 
 int ChannelGuideState::autofocusRow() const
 {
-    for (int row = 0; row < m_lignes.size(); ++row)
-        if (m_lignes.at(row).autofocus)
+    for (int row = 0; row < m_lines.size(); ++row)
+        if (m_lines.at(row).autofocus)
             return row;
     return -1;
 }
@@ -160,7 +160,7 @@ double ChannelGuideState::progression(const EpgEntry &entry, const QDateTime &no
     return std::clamp(double(entry.start.secsTo(now)) / double(total), 0.0, 1.0);
 }
 
-QList<GuideLigne> ChannelGuideState::construire(const QList<EpgEntry> &entries, const QDateTime &now,
+QList<GuideLine> ChannelGuideState::buildLines(const QList<EpgEntry> &entries, const QDateTime &now,
                                                 const AppLocalizations &texts)
 {
     const QDateTime today = now.toLocalTime().date().startOfDay();
@@ -173,19 +173,19 @@ QList<GuideLigne> ChannelGuideState::construire(const QList<EpgEntry> &entries, 
         if (kept.at(i).start <= now && now < kept.at(i).stop)
             c = i;
 
-    QList<GuideLigne> lignes;
+    QList<GuideLine> lines;
     QDate previous;
     for (int i = 0; i < kept.size(); ++i) {
         const EpgEntry &entry = kept.at(i);
         const QDate day = entry.start.toLocalTime().date();
         if (i == 0 || day != previous) {
-            GuideLigne separator;
+            GuideLine separator;
             separator.separator = true;
             separator.dayLabel = _jour(texts, entry.start, now);
-            lignes.append(separator);
+            lines.append(separator);
         }
         previous = day;
-        GuideLigne ligne;
+        GuideLine ligne;
         ligne.entry = entry;
         ligne.current = i == c;
         ligne.next = c >= 0 && i == c + 1;
@@ -194,21 +194,21 @@ QList<GuideLigne> ChannelGuideState::construire(const QList<EpgEntry> &entries, 
         ligne.last = i == kept.size() - 1;
         ligne.autofocus = i == c || (c == -1 && i == 0);
         ligne.progress = ligne.current ? progression(entry, now) : 0;
-        lignes.append(ligne);
+        lines.append(ligne);
     }
-    return lignes;
+    return lines;
 }
 
 int ChannelGuideState::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_lignes.size());
+    return parent.isValid() ? 0 : int(m_lines.size());
 }
 
 QVariant ChannelGuideState::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_lignes.size())
+    if (!index.isValid() || index.row() >= m_lines.size())
         return {};
-    const GuideLigne &l = m_lignes.at(index.row());
+    const GuideLine &l = m_lines.at(index.row());
     switch (role) {
     case SeparatorRole:
         return l.separator;
@@ -254,7 +254,7 @@ QHash<int, QByteArray> ChannelGuideState::roleNames() const
             {AutofocusRole, "autofocus"}, {ProgressRole, "progress"},   {SlotColorRole, "slotColor"}};
 }
 
-void ChannelGuideState::fermer(QQuickItem *page)
+void ChannelGuideState::close(QQuickItem *page)
 {
     Navigateur *nav = page ? Navigateur::de(page) : nullptr;
     if (nav && nav->pageCourante() == page && nav->canPop())
@@ -267,6 +267,6 @@ bool ChannelGuideState::surTouche(int key, bool autoRepeat, QQuickItem *page)
         return false;
     // A held key closes the guide once; its repeats stop here.
     if (!autoRepeat)
-        fermer(page);
+        close(page);
     return true;
 }

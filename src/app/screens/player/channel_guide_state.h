@@ -20,7 +20,7 @@ class QQuickItem;
 QColor couleurTranche(const QDateTime &start);
 
 // One line of the guide: a day separator or a programme with its flags.
-struct GuideLigne
+struct GuideLine
 {
     bool separator = false;
     QString dayLabel;
@@ -96,12 +96,12 @@ public:
     Q_INVOKABLE void charger();
     void charger(const Loader &loader);
     // Builds the lines again from the clock (a language change).
-    Q_INVOKABLE void reconstruire();
+    Q_INVOKABLE void rebuild();
 
     // Closes the guide shown by `page`: pops it from its navigator, only
     // while it is that navigator's top page (a second press during the
     // slide-out must not take the player beneath with it).
-    Q_INVOKABLE void fermer(QQuickItem *page);
+    Q_INVOKABLE void close(QQuickItem *page);
     // Back (Escape, or the remote's Back key) closes the guide as its back
     // button does; true when the key was one of them.
     Q_INVOKABLE bool surTouche(int key, bool autoRepeat, QQuickItem *page);
@@ -109,7 +109,7 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    const QList<GuideLigne> &lignes() const { return m_lignes; }
+    const QList<GuideLine> &lines() const { return m_lines; }
 
     // "HH:mm" of the local time.
     Q_INVOKABLE static QString _heure(const QDateTime &time);
@@ -118,7 +118,7 @@ public:
     // a day of 23 or 25 hours (a daylight-saving change) counts as one.
     static QString _jour(const AppLocalizations &texts, const QDateTime &start, const QDateTime &now);
     // The lines of a loaded guide at `now`.
-    static QList<GuideLigne> construire(const QList<EpgEntry> &entries, const QDateTime &now,
+    static QList<GuideLine> buildLines(const QList<EpgEntry> &entries, const QDateTime &now,
                                         const AppLocalizations &texts);
     // Whole minutes, 0 under a minute.
     static qint64 minutes(const EpgEntry &entry);
@@ -126,14 +126,14 @@ public:
     static double progression(const EpgEntry &entry, const QDateTime &now);
 
     // Tests set the clock.
-    void setMaintenant(std::function<QDateTime()> now) { m_now = std::move(now); }
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 signals:
     void channelChanged();
     void statusChanged();
 
 private:
-    QCoro::Task<> chargement(Loader loader);
+    QCoro::Task<> loadTask(Loader loader);
 
     qint64 m_streamId = 0;
     QString m_name;
@@ -141,6 +141,6 @@ private:
     Status m_status = Status::loading;
     bool m_started = false;
     std::optional<QList<EpgEntry>> m_result;
-    QList<GuideLigne> m_lignes;
+    QList<GuideLine> m_lines;
     std::function<QDateTime()> m_now;
 };

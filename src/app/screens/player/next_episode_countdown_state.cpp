@@ -36,7 +36,7 @@ void NextEpisodeCountdownState::lancer()
     emit play();
 }
 
-void NextEpisodeCountdownState::annuler()
+void NextEpisodeCountdownState::cancelCountdown()
 {
     // Too late once the next episode is on its way.
     if (m_launched)

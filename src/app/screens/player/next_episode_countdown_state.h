@@ -7,7 +7,7 @@
 
 // The count of the next-episode card: 10, 9, ... 1 once a second, then the
 // next episode starts. Play and the end of the count both go through
-// `lancer`, so the next episode starts once at most; `annuler` stops the
+// `lancer`, so the next episode starts once at most; `cancelCountdown` stops the
 // count. The count runs from creation until the card goes.
 class NextEpisodeCountdownState : public QObject
 {
@@ -31,7 +31,7 @@ public:
     // Starts the next episode, unless that was done already.
     Q_INVOKABLE void lancer();
     // Stops the count and drops the card; nothing once `lancer` ran.
-    Q_INVOKABLE void annuler();
+    Q_INVOKABLE void cancelCountdown();
 
 signals:
     void remainingChanged();

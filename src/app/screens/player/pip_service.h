@@ -7,7 +7,7 @@
 class PipService
 {
 public:
-    static QCoro::Task<> autoriser(bool autorise);
+    static QCoro::Task<> autoriser(bool allowed);
     static QCoro::Task<> entrer();
     static bool enPip() { return false; }
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-double volumeAvantMuetValue = 0;
+double volumeBeforeMute = 0;
 
 } // namespace
 
@@ -36,24 +36,24 @@ void PlayerControls::basculerMuet()
 {
     const double volume = PlayerPrefsService::volume();
     if (volume > 0) {
-        volumeAvantMuetValue = volume;
+        volumeBeforeMute = volume;
         PlayerPrefsService::setVolume(0);
     } else {
-        PlayerPrefsService::setVolume(volumeAvantMuetValue > 0 ? volumeAvantMuetValue : 100);
+        PlayerPrefsService::setVolume(volumeBeforeMute > 0 ? volumeBeforeMute : 100);
     }
 }
 
-void PlayerControls::glisser(double volume)
+void PlayerControls::dragVolume(double volume)
 {
     PlayerPrefsService::setVolume(volume, false);
 }
 
-void PlayerControls::lacher(double volume)
+void PlayerControls::releaseVolume(double volume)
 {
     PlayerPrefsService::setVolume(volume);
 }
 
-QString PlayerControls::iconeVolume(double volume)
+QString PlayerControls::volumeIcon(double volume)
 {
     if (volume <= 0)
         return QStringLiteral("volume_off");
@@ -62,7 +62,7 @@ QString PlayerControls::iconeVolume(double volume)
 
 double PlayerControls::volumeAvantMuet()
 {
-    return volumeAvantMuetValue;
+    return volumeBeforeMute;
 }
 
 PlayerFit PlayerControls::nextFit(PlayerFit fit)
@@ -80,7 +80,7 @@ PlayerFit PlayerControls::nextFit(PlayerFit fit)
     return PlayerFit::ratio16_9;
 }
 
-void PlayerControls::basculerFormat()
+void PlayerControls::cycleFormat()
 {
     PlayerPrefsService::setAspectRatio(nextFit(PlayerPrefsService::aspectRatio()));
 }
@@ -107,5 +107,5 @@ QString PlayerControls::nomChaine(const QString &name)
 
 void PlayerControls::resetForTests()
 {
-    volumeAvantMuetValue = 0;
+    volumeBeforeMute = 0;
 }

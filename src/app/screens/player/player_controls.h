@@ -35,11 +35,11 @@ public:
     Q_INVOKABLE static void basculerMuet();
     // A drag of the slider: each move changes the volume for this run only,
     // the release stores the final value.
-    Q_INVOKABLE static void glisser(double volume);
-    Q_INVOKABLE static void lacher(double volume);
+    Q_INVOKABLE static void dragVolume(double volume);
+    Q_INVOKABLE static void releaseVolume(double volume);
     // The speaker to show: "volume_off" at 0, "volume_down" below 50,
     // "volume_up" from 50.
-    Q_INVOKABLE static QString iconeVolume(double volume);
+    Q_INVOKABLE static QString volumeIcon(double volume);
 
     // The level the last mute left, for the whole process (0: none yet).
     static double volumeAvantMuet();
@@ -47,7 +47,7 @@ public:
     // ratio16_9, ratio4_3, fill, original, and round again.
     static PlayerFit nextFit(PlayerFit fit);
     // Stores the format after the current one.
-    Q_INVOKABLE static void basculerFormat();
+    Q_INVOKABLE static void cycleFormat();
     // The message key of a format's label (`_ratioLabel`).
     Q_INVOKABLE static QString ratioLabelKey(PlayerFits::PlayerFit fit);
 

@@ -1,7 +1,7 @@
 .pragma library
 
 // The outlines by name, one table for every icon of the engine: a table
-// written into the component itself was built again for each icon made.
+// written into the component itself would be built again for each icon made.
 var paths = {
     "play_arrow": "M8 5v14l11-7z",
     "pause": "M6 19h4V5H6v14zm8-14v14h4V5h-4z",

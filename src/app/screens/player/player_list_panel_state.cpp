@@ -15,7 +15,7 @@ PlayerListPanelState::PlayerListPanelState(TimerClock &clock, QObject *parent)
 
 PlayerListPanelState::~PlayerListPanelState()
 {
-    arreter();
+    stop();
 }
 
 void PlayerListPanelState::_rearmer()
@@ -27,7 +27,7 @@ void PlayerListPanelState::_rearmer()
     });
 }
 
-void PlayerListPanelState::arreter()
+void PlayerListPanelState::stop()
 {
     m_clock.stop(m_timer);
     m_timer = 0;

@@ -25,7 +25,7 @@ public:
     // Starts (or restarts) the 5 s.
     Q_INVOKABLE void _rearmer();
     // Stops the count; the panel goes.
-    Q_INVOKABLE void arreter();
+    Q_INVOKABLE void stop();
 
     // The initial scroll offset for `count` rows, the playing one at row
     // `currentRow` (-1: none), in a list `viewportHeight` high.

@@ -12,10 +12,10 @@
 
 namespace {
 
-PlayerOpening::Pousseur &pousseurDeTest()
+PlayerOpening::RoutePusher &testPusher()
 {
-    static PlayerOpening::Pousseur pousseur;
-    return pousseur;
+    static PlayerOpening::RoutePusher pusher;
+    return pusher;
 }
 
 } // namespace
@@ -32,9 +32,9 @@ PlayerOpening *PlayerOpening::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-void PlayerOpening::setPousseurPourTests(Pousseur pousseur)
+void PlayerOpening::setRoutePusherForTests(RoutePusher pusher)
 {
-    pousseurDeTest() = std::move(pousseur);
+    testPusher() = std::move(pusher);
 }
 
 QCoro::Task<> PlayerOpening::openLivePlayer(QList<LiveChannel> channels, int startIndex, QString listTitle)
@@ -69,8 +69,8 @@ QCoro::Task<> PlayerOpening::openEpisodePlayer(Series series, QList<Season> seas
 
 QCoro::Task<> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QString listTitle)
 {
-    if (const Pousseur pousseur = pousseurDeTest()) {
-        co_await pousseur(std::move(queue), startIndex, std::move(listTitle));
+    if (const RoutePusher pusher = testPusher()) {
+        co_await pusher(std::move(queue), startIndex, std::move(listTitle));
         co_return;
     }
     Navigateur *navigator = Demarrage::navigatorKey();

@@ -37,7 +37,7 @@ class PlayerOpening : public QObject
 
 public:
     // Pushes the player for a queue and completes when it has gone.
-    using Pousseur = std::function<QCoro::Task<>(QList<PlayerItem> queue, int startIndex, QString listTitle)>;
+    using RoutePusher = std::function<QCoro::Task<>(QList<PlayerItem> queue, int startIndex, QString listTitle)>;
 
     static PlayerOpening *instance();
     static PlayerOpening *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
@@ -48,7 +48,7 @@ public:
                                            int episodeIndex);
 
     // Tests replace the push.
-    static void setPousseurPourTests(Pousseur pousseur);
+    static void setRoutePusherForTests(RoutePusher pusher);
 
 private:
     PlayerOpening() = default;

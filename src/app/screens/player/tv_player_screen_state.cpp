@@ -9,6 +9,7 @@
 #include "player/stream_watchdog.h"
 #include "player/video_controller.h"
 #include "providers/content_provider.h"
+#include "screens/player/player_focus_nodes.h"
 #include "services/accounts_service.h"
 #include "services/playback_progress_service.h"
 #include "services/player_prefs_service.h"
@@ -20,22 +21,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kScreen = QStringLiteral("lecteur");
-const QString kPlay = QStringLiteral("tvPlay");
-const QString kList = QStringLiteral("tvList");
-const QString kReload = QStringLiteral("tvReload");
-const QString kTracks = QStringLiteral("tvTracks");
-const QString kFormat = QStringLiteral("tvFormat");
-const QString kGuide = QStringLiteral("tvGuide");
-const QString kFav = QStringLiteral("tvFav");
-const QString kFullscreen = QStringLiteral("tvFullscreen");
-
-bool estControle(const QString &node)
-{
-    return node == kList || node == kPlay || node == kReload || node == kTracks || node == kFormat || node == kGuide
-        || node == kFav || node == kFullscreen;
-}
 
 TvPlayerScreenState::ViewStandIn &standIn()
 {
@@ -50,10 +35,10 @@ QCoro::Task<QList<EpgEntry>> shortEpgOf(XtreamApi api, qint64 streamId)
 
 } // namespace
 
-PlayerScreenServices PlayerScreenServices::reels()
+PlayerScreenServices PlayerScreenServices::fromApplication()
 {
     PlayerScreenServices s;
-    s.compte = [] {
+    s.activeAccount = [] {
         const auto actif = ContentProvider::instance()->compteActif();
         return actif ? actif : AccountsService::activeAccountId();
     };
@@ -69,11 +54,11 @@ PlayerScreenServices PlayerScreenServices::reels()
     }
     s.basculerPleinEcran = [] { return DesktopWindow::basculerPleinEcran(); };
     s.quitterPleinEcran = [] { return DesktopWindow::quitterPleinEcran(); };
-    s.appliquerPistes = [](PlayerEngine *engine, MediaTracks tracks) {
+    s.applyTracks = [](PlayerEngine *engine, MediaTracks tracks) {
         runDetached(TrackPreferences::apply(QPointer<TrackSwitcher>(engine ? engine->trackSwitcher() : nullptr),
                                             std::move(tracks)));
     };
-    s.maintenant = [] { return QDateTime::currentDateTime(); };
+    s.currentTime = [] { return QDateTime::currentDateTime(); };
     return s;
 }
 
@@ -111,7 +96,7 @@ void TvPlayerScreenState::componentComplete()
         setUp();
         return;
     }
-    m_services = PlayerScreenServices::reels();
+    m_services = PlayerScreenServices::fromApplication();
     const PlaybackKind kind = isLive() ? PlaybackKind::live : PlaybackKind::vod;
     m_mpv = PlayerFactory::create(kind, this);
     m_controller = PlayerFactory::controller(m_mpv);
@@ -130,7 +115,7 @@ void TvPlayerScreenState::setUp()
         return;
     m_setUp = true;
     m_index = std::clamp(m_startIndex, 0, int(m_queue.size()) - 1);
-    m_accountId = m_services.compte ? m_services.compte() : std::nullopt;
+    m_accountId = m_services.activeAccount ? m_services.activeAccount() : std::nullopt;
     QPointer<TvPlayerScreenState> self(this);
     m_watchdog = new StreamWatchdog(
         [self] {
@@ -162,7 +147,7 @@ TvPlayerScreenState::~TvPlayerScreenState()
     for (auto timer : {m_hideTimer, m_bannerTimer, m_saveTimer, m_failTimer, m_resumeYield})
         m_clock->stop(timer);
     if (_cle())
-        runDetached(ecrireEtSynchroniser(m_services, instantane()));
+        runDetached(writeAndSync(m_services, snapshot()));
     m_watchdog->dispose();
     for (const auto &sub : std::as_const(m_subs))
         disconnect(sub);
@@ -258,21 +243,21 @@ QString TvPlayerScreenState::titreListe() const
 
 std::optional<QString> TvPlayerScreenState::epgEnCours() const
 {
-    const QDateTime now = m_services.maintenant ? m_services.maintenant() : QDateTime::currentDateTime();
+    const QDateTime now = m_services.currentTime ? m_services.currentTime() : QDateTime::currentDateTime();
     for (const EpgEntry &entry : m_epg)
         if (entry.start < now && entry.stop > now && !entry.title.isEmpty())
             return entry.title;
     return std::nullopt;
 }
 
-std::optional<TvPlayerScreenState::Cle> TvPlayerScreenState::_cle() const
+std::optional<TvPlayerScreenState::ProgressKey> TvPlayerScreenState::_cle() const
 {
     if (m_queue.isEmpty() || !m_accountId)
         return std::nullopt;
     const PlayerItem &current = m_queue.at(m_index);
     if (!current.progressType() || !current.progressId() || *current.progressId() < 1)
         return std::nullopt;
-    return Cle{*m_accountId, *current.progressType(), *current.progressId()};
+    return ProgressKey { *m_accountId, *current.progressType(), *current.progressId() };
 }
 
 QString TvPlayerScreenState::_fmt(double milliseconds)
@@ -285,7 +270,7 @@ QString TvPlayerScreenState::_fmt(double milliseconds)
     return h >= 1 ? QString::number(h) + QLatin1Char(':') + mmss : mmss;
 }
 
-QString TvPlayerScreenState::ligneSecondaire(const QString &liveTag) const
+QString TvPlayerScreenState::secondaryLine(const QString &liveTag) const
 {
     // The badge, in the interface's language, sets the line's direction;
     // the programme keeps its own (a Latin title in an Arabic line), and the
@@ -333,13 +318,13 @@ void TvPlayerScreenState::_ouvrir(int index, bool premier)
     const PlayerItem &current = m_queue.at(index);
     m_watchdog->start(current.urls(), m_zapRequestedAt);
     if (current.isLive())
-        runDetached(chargerEpg(current.liveChannel()->streamId));
+        runDetached(loadEpg(current.liveChannel()->streamId));
     m_resumeHoldsSaves = _cle().has_value();
     if (m_resumeHoldsSaves) {
         const quint64 generation = m_generation;
         m_resumeYield = m_clock->start(0, false, [this, generation] {
             m_resumeYield = 0;
-            runDetached(questionReprise(generation));
+            runDetached(askAboutResume(generation));
         });
     }
     if (!premier && isLive())
@@ -351,7 +336,7 @@ void TvPlayerScreenState::refreshList()
     m_listModel->setEntries(PlayerListModel::entreesListe(m_queue, m_index), m_index);
 }
 
-QCoro::Task<> TvPlayerScreenState::chargerEpg(qint64 streamId)
+QCoro::Task<> TvPlayerScreenState::loadEpg(qint64 streamId)
 {
     m_epgStreamId = streamId;
     if (!m_services.shortEpg)
@@ -370,7 +355,7 @@ QCoro::Task<> TvPlayerScreenState::chargerEpg(qint64 streamId)
     }
 }
 
-QCoro::Task<> TvPlayerScreenState::questionReprise(quint64 generation)
+QCoro::Task<> TvPlayerScreenState::askAboutResume(quint64 generation)
 {
     QPointer<TvPlayerScreenState> self(this);
     const int noted = m_index;
@@ -397,7 +382,7 @@ QCoro::Task<> TvPlayerScreenState::questionReprise(quint64 generation)
     emit self->resumeQuestion(_fmt(double(stored->positionSec()) * 1000));
 }
 
-void TvPlayerScreenState::repondreReprise(bool resume)
+void TvPlayerScreenState::answerResume(bool resume)
 {
     if (!m_pendingResume)
         return;
@@ -410,7 +395,7 @@ void TvPlayerScreenState::repondreReprise(bool resume)
 
 // Saving
 
-std::optional<TvPlayerScreenState::Sauvegarde> TvPlayerScreenState::instantane() const
+std::optional<TvPlayerScreenState::SavedPosition> TvPlayerScreenState::snapshot() const
 {
     const auto cle = _cle();
     if (!cle || m_resumeHoldsSaves)
@@ -419,17 +404,12 @@ std::optional<TvPlayerScreenState::Sauvegarde> TvPlayerScreenState::instantane()
     if (p < kSaveFromSec)
         return std::nullopt;
     const PlayerItem &current = m_queue.at(m_index);
-    return Sauvegarde{cle->account,
-                      cle->type,
-                      cle->id,
-                      current.parentId().value_or(0),
-                      p,
-                      qint64(std::floor(m_duration)),
-                      current.progressTitle().value_or(current.displayTitle()),
-                      current.progressIcon().value_or(QString())};
+    return SavedPosition { cle->account, cle->type, cle->id, current.parentId().value_or(0), p,
+        qint64(std::floor(m_duration)), current.progressTitle().value_or(current.displayTitle()),
+        current.progressIcon().value_or(QString()) };
 }
 
-QCoro::Task<> TvPlayerScreenState::ecrire(PlayerScreenServices services, Sauvegarde save)
+QCoro::Task<> TvPlayerScreenState::write(PlayerScreenServices services, SavedPosition save)
 {
     try {
         auto write = services.enregistrer(save.account, save.type, save.id, save.parentId, save.position,
@@ -440,11 +420,10 @@ QCoro::Task<> TvPlayerScreenState::ecrire(PlayerScreenServices services, Sauvega
     }
 }
 
-QCoro::Task<> TvPlayerScreenState::ecrireEtSynchroniser(PlayerScreenServices services,
-                                                        std::optional<Sauvegarde> save)
+QCoro::Task<> TvPlayerScreenState::writeAndSync(PlayerScreenServices services, std::optional<SavedPosition> save)
 {
     if (save)
-        co_await ecrire(services, *save);
+        co_await write(services, *save);
     try {
         auto sync = services.synchroniser();
         co_await std::move(sync);
@@ -455,10 +434,10 @@ QCoro::Task<> TvPlayerScreenState::ecrireEtSynchroniser(PlayerScreenServices ser
 
 QCoro::Task<> TvPlayerScreenState::_sauverPosition()
 {
-    const auto save = instantane();
+    const auto save = snapshot();
     if (!save)
         co_return;
-    co_await ecrire(m_services, *save);
+    co_await write(m_services, *save);
 }
 
 // Engine reports
@@ -508,8 +487,8 @@ void TvPlayerScreenState::onTracks()
     if (!realAudio)
         return;
     m_tracksApplied = true;
-    if (m_services.appliquerPistes)
-        m_services.appliquerPistes(m_engine, tracks);
+    if (m_services.applyTracks)
+        m_services.applyTracks(m_engine, tracks);
 }
 
 void TvPlayerScreenState::countdownPlay()
@@ -525,7 +504,7 @@ void TvPlayerScreenState::countdownCancel()
         return;
     m_countdownVisible = false;
     emit controlsChanged();
-    requestFocus(kPlay);
+    requestFocus(PlayerFocusNodes::play);
     _showAndKeep();
 }
 
@@ -558,7 +537,7 @@ void TvPlayerScreenState::montrerBandeau()
 
 // Closing
 
-void TvPlayerScreenState::retour()
+void TvPlayerScreenState::goBack()
 {
     if (m_listOpen)
         _fermerListe();
@@ -589,254 +568,6 @@ QCoro::Task<> TvPlayerScreenState::closeTask()
         emit self->closeRequested();
 }
 
-// Keys
-
-bool TvPlayerScreenState::surTouche(int key, bool autoRepeat)
-{
-    if (autoRepeat || !m_setUp)
-        return false;
-    switch (key) {
-    case Qt::Key_Space:
-        _togglePlay();
-        return true;
-    case Qt::Key_F11:
-        _basculerPleinEcran();
-        return true;
-    case Qt::Key_Escape:
-        retour();
-        return true;
-    default:
-        break;
-    }
-    if (m_listOpen || m_countdownVisible)
-        return false;
-    const bool liveZap = isLive() && plusieurs();
-    switch (key) {
-    case Qt::Key_MediaTogglePlayPause:
-        _togglePlay();
-        return true;
-    case Qt::Key_ChannelUp:
-        _decaler(-1);
-        return true;
-    case Qt::Key_ChannelDown:
-        _decaler(+1);
-        return true;
-    case Qt::Key_Select:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        _showAndKeep();
-        requestFocus(kPlay);
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (liveZap)
-            _decaler(key == Qt::Key_Up ? -1 : +1);
-        else
-            _showAndKeep();
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        const bool left = key == Qt::Key_Left;
-        if (liveZap) {
-            _decaler(left ? -1 : +1);
-            return true;
-        }
-        if (m_controlsVisible) {
-            _showAndKeep();
-            return _boutonVoisin(left);
-        }
-        if (!isLive()) {
-            _seekDelta(left ? -kSeekStep : kSeekStep);
-            return true;
-        }
-        _showAndKeep();
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-void TvPlayerScreenState::_decaler(int delta)
-{
-    const int n = int(m_queue.size());
-    if (n <= 1)
-        return;
-    const int i = ((m_index + delta) % n + n) % n;
-    m_zapRequestedAt = m_clock->nowMs();
-    _ouvrir(i);
-    m_zapRequestedAt.reset();
-    if (!isLive())
-        _showAndKeep();
-}
-
-void TvPlayerScreenState::_seekDelta(double seconds)
-{
-    if (isLive())
-        return;
-    double t = m_position + seconds;
-    if (t < 0)
-        t = 0;
-    else if (m_duration > 0 && t > m_duration)
-        t = m_duration;
-    m_engine->seek(t);
-    _showAndKeep();
-}
-
-QStringList TvPlayerScreenState::rangee() const
-{
-    QStringList nodes;
-    if (plusieurs())
-        nodes << kList;
-    nodes << kPlay << kReload;
-    if (m_tracksShown)
-        nodes << kTracks;
-    if (m_tv)
-        nodes << kFormat;
-    if (item().isLive())
-        nodes << kGuide;
-    nodes << kFav;
-    return nodes;
-}
-
-bool TvPlayerScreenState::_boutonVoisin(bool left)
-{
-    const QStringList nodes = rangee();
-    const qsizetype at = nodes.indexOf(m_focused);
-    if (at < 0)
-        return false;
-    // The arrow goes to the neighbour on its side of the screen: in a
-    // mirrored row the one before in the row's order stands to the right.
-    const bool towardsFirst = left != m_rowMirrored;
-    const qsizetype target = at + (towardsFirst ? -1 : 1);
-    if (target >= 0 && target < nodes.size())
-        requestFocus(nodes.at(target));
-    return true;
-}
-
-void TvPlayerScreenState::requestFocus(const QString &node)
-{
-    m_focused = node;
-    emit focusRequested(node);
-}
-
-void TvPlayerScreenState::noterFocus(const QString &node)
-{
-    m_focused = node;
-    if (m_setUp && !m_listOpen && estControle(node))
-        _showAndKeep();
-}
-
-// Controls visibility
-
-void TvPlayerScreenState::setControlsVisible(bool visible)
-{
-    if (m_controlsVisible == visible)
-        return;
-    m_controlsVisible = visible;
-    emit controlsChanged();
-}
-
-void TvPlayerScreenState::_scheduleHide()
-{
-    m_clock->stop(m_hideTimer);
-    m_hideTimer = m_clock->start(kHideMs, false, [this] {
-        m_hideTimer = 0;
-        _masquer();
-    });
-}
-
-void TvPlayerScreenState::_masquer()
-{
-    if (m_volumeDragging)
-        return;
-    setControlsVisible(false);
-    if (!m_listOpen && !m_countdownVisible && !m_overlayAbove && !m_guideOpen)
-        requestFocus(kScreen);
-}
-
-void TvPlayerScreenState::_showAndKeep()
-{
-    const bool wasHidden = !m_controlsVisible;
-    setControlsVisible(true);
-    _scheduleHide();
-    if (wasHidden && !m_listOpen && m_focused == kScreen)
-        requestFocus(kPlay);
-}
-
-void TvPlayerScreenState::_basculerControles()
-{
-    if (m_controlsVisible) {
-        m_clock->stop(m_hideTimer);
-        m_hideTimer = 0;
-        _masquer();
-    } else {
-        _showAndKeep();
-    }
-}
-
-void TvPlayerScreenState::mouvementSouris()
-{
-    if (m_controlsVisible)
-        _scheduleHide();
-    else
-        _showAndKeep();
-}
-
-void TvPlayerScreenState::tapVideo()
-{
-    if (m_listOpen)
-        _fermerListe();
-    else
-        _basculerControles();
-}
-
-void TvPlayerScreenState::debutGlissement(double windowY, double windowHeight)
-{
-    m_swipeIgnored = windowY > windowHeight - kSwipeBottomMargin || windowY < kSwipeTopMargin;
-}
-
-void TvPlayerScreenState::finGlissement(double velocityY)
-{
-    if (m_swipeIgnored || !isLive() || !plusieurs() || m_listOpen)
-        return;
-    if (std::abs(velocityY) >= kSwipeVelocity)
-        _decaler(velocityY >= 0 ? -1 : +1);
-}
-
-void TvPlayerScreenState::volumeDragStart()
-{
-    m_volumeDragging = true;
-    m_clock->stop(m_hideTimer);
-    m_hideTimer = 0;
-}
-
-void TvPlayerScreenState::volumeAdjusted()
-{
-    m_volumeDragging = false;
-    _scheduleHide();
-}
-
-void TvPlayerScreenState::sliderDragStart()
-{
-    m_sliderDragging = true;
-    m_clock->stop(m_hideTimer);
-    m_hideTimer = 0;
-}
-
-void TvPlayerScreenState::sliderMoved(double milliseconds)
-{
-    m_position = std::floor(milliseconds) / 1000;
-    emit positionChanged();
-}
-
-void TvPlayerScreenState::sliderDragEnd(double milliseconds)
-{
-    m_sliderDragging = false;
-    m_engine->seek(milliseconds / 1000);
-    _scheduleHide();
-}
-
 // List panel
 
 void TvPlayerScreenState::_ouvrirListe()
@@ -858,7 +589,7 @@ void TvPlayerScreenState::_fermerListe()
     m_listOpen = false;
     emit controlsChanged();
     if (!m_overlayAbove && !m_guideOpen)
-        requestFocus(kScreen);
+        requestFocus(PlayerFocusNodes::screen);
 }
 
 // Buttons
@@ -875,12 +606,9 @@ void TvPlayerScreenState::_reload()
     _showAndKeep();
 }
 
-void TvPlayerScreenState::_basculerPleinEcran()
-{
-    runDetached(basculerPleinEcranTask());
-}
+void TvPlayerScreenState::_basculerPleinEcran() { runDetached(toggleFullscreenTask()); }
 
-QCoro::Task<> TvPlayerScreenState::basculerPleinEcranTask()
+QCoro::Task<> TvPlayerScreenState::toggleFullscreenTask()
 {
     QPointer<TvPlayerScreenState> self(this);
     if (m_services.basculerPleinEcran) {
@@ -903,7 +631,7 @@ void TvPlayerScreenState::_ouvrirGuide()
     emit guideRequested(channel.streamId, channel.name, channel.streamIcon.value_or(QString()));
 }
 
-void TvPlayerScreenState::guideFerme()
+void TvPlayerScreenState::guideClosed()
 {
     if (!m_guideOpen)
         return;

@@ -44,11 +44,11 @@ private:
 
 // What the player view reaches outside itself: the resume positions, the
 // short programme, the window's full screen, the stored track languages and
-// the clock of the programme. `reels()` binds them to the application's
-// services; tests put stand-ins in their place.
+// the clock of the programme. `fromApplication()` binds them to the
+// application's services; tests put stand-ins in their place.
 struct PlayerScreenServices
 {
-    std::function<std::optional<qint64>()> compte;
+    std::function<std::optional<qint64>()> activeAccount;
     std::function<QCoro::Task<std::optional<PlaybackProgress>>(qint64 account, qint64 id, QString type)> lire;
     std::function<QCoro::Task<>(qint64 account, QString type, qint64 id, qint64 parentId, qint64 position,
                                 qint64 duration, QString title, QString icon)>
@@ -58,10 +58,10 @@ struct PlayerScreenServices
     std::function<QCoro::Task<QList<EpgEntry>>(qint64 streamId)> shortEpg;
     std::function<QCoro::Task<bool>()> basculerPleinEcran;
     std::function<QCoro::Task<bool>()> quitterPleinEcran;
-    std::function<void(PlayerEngine *engine, MediaTracks tracks)> appliquerPistes;
-    std::function<QDateTime()> maintenant;
+    std::function<void(PlayerEngine *engine, MediaTracks tracks)> applyTracks;
+    std::function<QDateTime()> currentTime;
 
-    static PlayerScreenServices reels();
+    static PlayerScreenServices fromApplication();
 };
 
 // The state of the player view: the queue and the entry that plays, the
@@ -69,7 +69,9 @@ struct PlayerScreenServices
 // failure, next episode, closing) and the rules of its keys, gestures and
 // controls. The view (TvPlayerScreen.qml) draws what this holds, reports
 // focus, keys and gestures here, and carries out the focus moves, the
-// dialogs and the routes this asks for.
+// dialogs and the routes this asks for. The rules of its keys, focus,
+// gestures and of the controls' visibility are in
+// tv_player_screen_state_keys.cpp.
 //
 // Focus is named by the controls' labels: "lecteur" (the view itself),
 // "tvList", "tvPlay", "tvReload", "tvTracks", "tvFormat", "tvGuide", "tvFav",
@@ -93,7 +95,7 @@ class TvPlayerScreenState : public QObject, public QQmlParserStatus, private Ecr
     Q_PROPERTY(MpvPlayer *player READ mpvPlayer NOTIFY engineChanged)
     Q_PROPERTY(VideoController *controller READ controller NOTIFY engineChanged)
     Q_PROPERTY(StreamWatchdog *watchdog READ watchdog NOTIFY engineChanged)
-    Q_PROPERTY(PlayerListModel *listeModel READ listeModel CONSTANT)
+    Q_PROPERTY(PlayerListModel *listModel READ listModel CONSTANT)
     // The engine, its output and the watchdog exist once the view has set
     // its properties: the view's bindings hear of them then.
 
@@ -164,7 +166,7 @@ public:
     MpvPlayer *mpvPlayer() const { return m_mpv; }
     VideoController *controller() const { return m_controller; }
     StreamWatchdog *watchdog() const { return m_watchdog; }
-    PlayerListModel *listeModel() const { return m_listModel; }
+    PlayerListModel *listModel() const { return m_listModel; }
     PlayerEngine *engine() const { return m_engine; }
 
     int index() const { return m_index; }
@@ -191,31 +193,31 @@ public:
     bool closing() const { return m_closing; }
 
     // The progress key of the entry that plays: account, kind, id.
-    struct Cle
+    struct ProgressKey
     {
         qint64 account;
         QString type;
         qint64 id;
     };
-    std::optional<Cle> _cle() const;
+    std::optional<ProgressKey> _cle() const;
 
     // "h:mm:ss" from one hour, else "mm:ss".
     Q_INVOKABLE static QString _fmt(double milliseconds);
     // The live tag, the programme on air and "3 / 12", each when it applies,
     // joined by "  ·  ".
-    Q_INVOKABLE QString ligneSecondaire(const QString &liveTag) const;
+    Q_INVOKABLE QString secondaryLine(const QString &liveTag) const;
 
     // Keys that the focused control left: true when handled.
     Q_INVOKABLE bool surTouche(int key, bool autoRepeat);
     // A back request to the route (system back, barrier tap, window close).
-    Q_INVOKABLE void retour();
-    Q_INVOKABLE void noterFocus(const QString &node);
-    Q_INVOKABLE void mouvementSouris();
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void noteFocus(const QString &node);
+    Q_INVOKABLE void mouseMoved();
     Q_INVOKABLE void tapVideo();
     // A vertical drag on the video, in window coordinates; velocity in
     // logical pixels per second, downwards positive.
-    Q_INVOKABLE void debutGlissement(double windowY, double windowHeight);
-    Q_INVOKABLE void finGlissement(double velocityY);
+    Q_INVOKABLE void swipeStarted(double windowY, double windowHeight);
+    Q_INVOKABLE void swipeEnded(double velocityY);
 
     Q_INVOKABLE void _ouvrir(int index, bool premier = false);
     Q_INVOKABLE void _decaler(int delta);
@@ -231,7 +233,7 @@ public:
     Q_INVOKABLE void _reload();
     Q_INVOKABLE void _basculerPleinEcran();
     Q_INVOKABLE void _ouvrirGuide();
-    Q_INVOKABLE void guideFerme();
+    Q_INVOKABLE void guideClosed();
     Q_INVOKABLE void volumeDragStart();
     Q_INVOKABLE void volumeAdjusted();
     Q_INVOKABLE void sliderDragStart();
@@ -241,7 +243,7 @@ public:
     Q_INVOKABLE void countdownPlay();
     Q_INVOKABLE void countdownCancel();
     // The answer to the resume question (false also when it went unanswered).
-    Q_INVOKABLE void repondreReprise(bool resume);
+    Q_INVOKABLE void answerResume(bool resume);
     Q_INVOKABLE void _close();
 
     QCoro::Task<> _sauverPosition();
@@ -263,7 +265,7 @@ signals:
     void closeRequested();
 
 private:
-    struct Sauvegarde
+    struct SavedPosition
     {
         qint64 account;
         QString type;
@@ -280,12 +282,12 @@ private:
         qint64 positionSec;
     };
 
-    std::optional<Sauvegarde> instantane() const;
-    static QCoro::Task<> ecrire(PlayerScreenServices services, Sauvegarde save);
-    static QCoro::Task<> ecrireEtSynchroniser(PlayerScreenServices services, std::optional<Sauvegarde> save);
-    QCoro::Task<> chargerEpg(qint64 streamId);
-    QCoro::Task<> questionReprise(quint64 generation);
-    QCoro::Task<> basculerPleinEcranTask();
+    std::optional<SavedPosition> snapshot() const;
+    static QCoro::Task<> write(PlayerScreenServices services, SavedPosition save);
+    static QCoro::Task<> writeAndSync(PlayerScreenServices services, std::optional<SavedPosition> save);
+    QCoro::Task<> loadEpg(qint64 streamId);
+    QCoro::Task<> askAboutResume(quint64 generation);
+    QCoro::Task<> toggleFullscreenTask();
     QCoro::Task<> closeTask();
     void subscribe();
     void onWatchdogFail();

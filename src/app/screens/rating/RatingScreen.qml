@@ -7,7 +7,7 @@ import Zuvex
 FocusScope {
     id: root
 
-    readonly property QtObject etat: RatingScreenActions
+    readonly property QtObject screenState: RatingScreenActions
     readonly property alias flick: flick
     readonly property alias messageBar: messageBar
 

@@ -29,7 +29,7 @@ RatingScreen *RatingScreen::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-QString RatingScreen::texteDePartage(const QString &catalogueText)
+QString RatingScreen::shareText(const QString &catalogueText)
 {
     const QString download = StoreLinks::downloadPage().toString();
     QString text = catalogueText;
@@ -40,7 +40,7 @@ QString RatingScreen::texteDePartage(const QString &catalogueText)
     return text;
 }
 
-std::optional<QRectF> RatingScreen::origineDe(const QQuickItem *view)
+std::optional<QRectF> RatingScreen::originOf(const QQuickItem *view)
 {
     if (!view || !view->window() || view->width() <= 0 || view->height() <= 0)
         return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<QRectF> RatingScreen::origineDe(const QQuickItem *view)
 
 QCoro::Task<> RatingScreen::shareApp(QPointer<QQuickItem> view)
 {
-    ShareRequest request{texteDePartage(AppLocalizations::of(view)->shareAppMessage()), kSubject, origineDe(view)};
+    ShareRequest request{shareText(AppLocalizations::of(view)->shareAppMessage()), kSubject, originOf(view)};
     QString failure;
     try {
         QCoro::Task<> shared = ShareSheet::partager(std::move(request));

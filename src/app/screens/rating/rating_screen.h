@@ -36,10 +36,10 @@ public:
     // The catalogue's recommendation (the built-in French one when the
     // catalogue has none), with the download page on a line of its own
     // unless the text already names the maker's host.
-    static QString texteDePartage(const QString &catalogueText);
+    static QString shareText(const QString &catalogueText);
     // The view's rectangle in window coordinates; none for a view without a
     // laid-out box.
-    static std::optional<QRectF> origineDe(const QQuickItem *view);
+    static std::optional<QRectF> originOf(const QQuickItem *view);
 
     Q_INVOKABLE void share(QQuickItem *view);
     Q_INVOKABLE void rate();

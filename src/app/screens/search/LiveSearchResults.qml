@@ -8,7 +8,7 @@ FocusScope {
     id: root
 
     property string query
-    readonly property LiveSearchResultsState etat: resultsState
+    readonly property LiveSearchResultsState screenState: resultsState
 
     LiveSearchResultsState {
         id: resultsState

@@ -8,5 +8,5 @@ PosterSearchResults {
 
     property string query
 
-    etat: MovieSearchResultsState { query: root.query }
+    screenState: MovieSearchResultsState { query: root.query }
 }

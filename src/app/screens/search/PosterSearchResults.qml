@@ -3,13 +3,13 @@ import QtQuick.Window
 import QtQuick.Controls
 import Zuvex
 
-// The poster grid of film or series results (`etat`), in match order; its
+// The poster grid of film or series results (`screenState`), in match order; its
 // column count follows the whole window's width. A poster opens its detail
 // page on the nearest navigator.
 FocusScope {
     id: root
 
-    required property var etat
+    required property var screenState
 
     readonly property int columns: DetailParts.searchGridColumns(Window.width > 0 ? Window.width : width)
     readonly property real columnGap: 10
@@ -17,17 +17,17 @@ FocusScope {
 
     SearchNoResults {
         anchors.fill: parent
-        visible: root.etat.empty
+        visible: root.screenState.empty
     }
 
     GridView {
         id: grid
         objectName: "posterResults"
         anchors.fill: parent
-        visible: !root.etat.empty
+        visible: !root.screenState.empty
         focus: true
         clip: true
-        model: root.etat.results
+        model: root.screenState.results
         cellWidth: DetailParts.gridCellWidth(width, root.columns)
         cellHeight: (cellWidth - root.columnGap) / 0.65 + root.rowGap
         boundsBehavior: Flickable.StopAtBounds
@@ -54,7 +54,7 @@ FocusScope {
                 rating: cell.rating
                 year: cell.year
                 autofocus: cell.index === 0
-                onTap: root.etat.open(cell.index, root)
+                onTap: root.screenState.open(cell.index, root)
             }
         }
     }

@@ -13,10 +13,10 @@ FocusScope {
     // The route table's name for the initial page.
     property alias firstTab: root.initialTab
 
-    readonly property SearchScreenState etat: screenState
+    readonly property SearchScreenState screenState: searchState
 
     SearchScreenState {
-        id: screenState
+        id: searchState
         currentTab: root.initialTab
     }
 
@@ -46,7 +46,7 @@ FocusScope {
                     id: tab
                     required property int index
                     required property string modelData
-                    readonly property bool selected: screenState.currentTab === index
+                    readonly property bool selected: searchState.currentTab === index
                     objectName: "tab_" + index
                     width: (root.width - 24) / 3
                     height: 44
@@ -67,7 +67,7 @@ FocusScope {
                         visible: tab.selected
                     }
                     TapHandler {
-                        onTapped: screenState.currentTab = tab.index
+                        onTapped: searchState.currentTab = tab.index
                     }
                 }
             }
@@ -75,7 +75,7 @@ FocusScope {
 
         // A new, empty field for each page, with that page's hint.
         Repeater {
-            model: [screenState.currentTab]
+            model: [searchState.currentTab]
 
             CatalogSearchField {
                 objectName: "searchField"
@@ -83,17 +83,17 @@ FocusScope {
                 focus: true
                 tv: false
                 debounce: 300
-                ready: screenState.ready
-                hint: screenState.hint
+                ready: searchState.ready
+                hint: searchState.hint
                 loadingHint: L10n.loadingCatalog
-                suggestions: (text) => screenState.suggestions(text)
-                loadAction: () => screenState.load(screenState.currentTab)
-                onChanged: (query) => screenState.query = query
+                suggestions: (text) => searchState.suggestions(text)
+                loadAction: () => searchState.load(searchState.currentTab)
+                onChanged: (query) => searchState.query = query
             }
         }
 
         // A mirrored SwipeView of this toolkit loses its place when its
-        // pages settle (it showed no page, or another tab's, in Arabic): the
+        // pages settle (it shows no page, or another tab's, in Arabic): the
         // pager keeps a left-to-right layout of its own and, in a mirrored
         // screen, holds the pages in reverse order, so that each page still
         // lies under its tab and a swipe brings the tab beside it.
@@ -111,8 +111,8 @@ FocusScope {
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true
             clip: true
-            currentIndex: tabAt(screenState.currentTab)
-            onCurrentIndexChanged: screenState.currentTab = tabAt(currentIndex)
+            currentIndex: tabAt(searchState.currentTab)
+            onCurrentIndexChanged: searchState.currentTab = tabAt(currentIndex)
 
             Repeater {
                 model: pages.pageCount
@@ -128,7 +128,7 @@ FocusScope {
                     height: pages.availableHeight
                     LayoutMirroring.enabled: pages.reversed
                     LayoutMirroring.childrenInherit: true
-                    readonly property bool results: screenState.revision >= 0 && screenState.showResults(tab)
+                    readonly property bool results: searchState.revision >= 0 && searchState.showResults(tab)
                     sourceComponent: !results ? typeHint : tab === 0 ? liveResults : tab === 1 ? movieResults : seriesResults
                 }
             }
@@ -141,14 +141,14 @@ FocusScope {
     }
     Component {
         id: liveResults
-        LiveSearchResults { query: screenState.query }
+        LiveSearchResults { query: searchState.query }
     }
     Component {
         id: movieResults
-        MovieSearchResults { query: screenState.query }
+        MovieSearchResults { query: searchState.query }
     }
     Component {
         id: seriesResults
-        SeriesSearchResults { query: screenState.query }
+        SeriesSearchResults { query: searchState.query }
     }
 }

@@ -8,5 +8,5 @@ PosterSearchResults {
 
     property string query
 
-    etat: SeriesSearchResultsState { query: root.query }
+    screenState: SeriesSearchResultsState { query: root.query }
 }

@@ -8,19 +8,19 @@ import Zuvex
 FocusScope {
     id: root
 
-    property alias movie: etat.movie
-    property alias movieList: etat.movieList
-    property alias listTitle: etat.listTitle
-    readonly property alias etat: etat
+    property alias movie: screenState.movie
+    property alias movieList: screenState.movieList
+    property alias listTitle: screenState.listTitle
+    readonly property alias screenState: screenState
 
-    MovieDetailScreenState { id: etat }
-    Component.onCompleted: etat.start()
+    MovieDetailScreenState { id: screenState }
+    Component.onCompleted: screenState.start()
     // Play asks for the focus once the page is there (the ring stands alone
     // while the detail loads).
     Connections {
-        target: etat
+        target: screenState
         function onDetailChanged() {
-            if (!etat.loading)
+            if (!screenState.loading)
                 Qt.callLater(() => playButton.focusNode.requestFocus())
         }
     }
@@ -28,16 +28,16 @@ FocusScope {
     TouchDetailPage {
         anchors.fill: parent
         focus: true
-        loading: etat.loading
-        imageUrl: etat.backdropUrl
-        fallbackUrl: etat.headerFallbackUrl
-        favorite: etat.favorite
-        onToggleFavorite: etat.toggleFav()
+        loading: screenState.loading
+        imageUrl: screenState.backdropUrl
+        fallbackUrl: screenState.headerFallbackUrl
+        favorite: screenState.favorite
+        onToggleFavorite: screenState.toggleFav()
 
         Text {
             objectName: "title"
             width: parent.width
-            text: etat.name
+            text: screenState.name
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.texte
@@ -48,7 +48,7 @@ FocusScope {
 
         DetailChips {
             width: parent.width
-            chips: etat.chips
+            chips: screenState.chips
         }
 
         TvButton {
@@ -64,7 +64,7 @@ FocusScope {
 
             Button {
                 id: play
-                onClicked: etat.play()
+                onClicked: screenState.play()
                 Keys.onPressed: (event) => {
                     if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
                                                 || event.key === Qt.Key_Enter)) {
@@ -102,7 +102,7 @@ FocusScope {
             objectName: "synopsis"
             width: parent.width
             spacing: 8
-            visible: etat.plot !== ""
+            visible: screenState.plot !== ""
             TitreSectionFiche {
                 text: L10n.synopsis
                 first: AppTheme.ficheSynopsisFrom
@@ -111,7 +111,7 @@ FocusScope {
             }
             Text {
                 width: parent.width
-                text: etat.plot
+                text: screenState.plot
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.ficheTexteGris
@@ -124,12 +124,12 @@ FocusScope {
         Loader {
             objectName: "castRow"
             width: parent.width
-            active: !etat.loading
+            active: !screenState.loading
             sourceComponent: RangeeActeurs {
                 title: L10n.mainCast
-                cast: etat.cast
-                tmdbId: etat.tmdbId
-                workTitle: etat.name
+                cast: screenState.cast
+                tmdbId: screenState.tmdbId
+                workTitle: screenState.name
                 series: false
                 tv: false
                 onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, false, false)
@@ -140,7 +140,7 @@ FocusScope {
             objectName: "director"
             width: parent.width
             spacing: 8
-            visible: etat.director !== ""
+            visible: screenState.director !== ""
             TitreSectionFiche {
                 text: L10n.director
                 first: AppTheme.ficheDirectorFrom
@@ -149,7 +149,7 @@ FocusScope {
             }
             Text {
                 width: parent.width
-                text: etat.director
+                text: screenState.director
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: AppTheme.ficheTexteGris

@@ -7,11 +7,11 @@ import Zuvex
 FocusScope {
     id: root
 
-    property alias series: etat.series
-    readonly property alias etat: etat
+    property alias series: screenState.series
+    readonly property alias screenState: screenState
 
-    SeriesDetailScreenState { id: etat }
-    Component.onCompleted: etat.start()
+    SeriesDetailScreenState { id: screenState }
+    Component.onCompleted: screenState.start()
 
     // A chip or row: OK keys on key-down and taps run `activated`; pointer
     // down highlights it as focus does.
@@ -42,15 +42,15 @@ FocusScope {
     function focusFirst() {
         if (seasonRow.count === 0)
             return
-        if (etat.shownSeason === 0 && seasonRow.itemAtIndex(0))
+        if (screenState.shownSeason === 0 && seasonRow.itemAtIndex(0))
             seasonRow.itemAtIndex(0).forceActiveFocus()
         else if (episodes.count > 0)
             episodes.itemAt(0).forceActiveFocus()
     }
     Connections {
-        target: etat
+        target: screenState
         function onSeasonsStateChanged() {
-            if (etat.seasonsState === "ready")
+            if (screenState.seasonsState === "ready")
                 Qt.callLater(root.focusFirst)
         }
     }
@@ -59,15 +59,15 @@ FocusScope {
         id: page
         anchors.fill: parent
         focus: true
-        loading: etat.seasonsState === "pending"
-        imageUrl: etat.backdropUrl
-        favorite: etat.favorite
-        onToggleFavorite: etat.toggleFav()
+        loading: screenState.seasonsState === "pending"
+        imageUrl: screenState.backdropUrl
+        favorite: screenState.favorite
+        onToggleFavorite: screenState.toggleFav()
 
         Text {
             objectName: "title"
             width: parent.width
-            text: etat.name
+            text: screenState.name
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.texte
@@ -78,14 +78,14 @@ FocusScope {
 
         DetailChips {
             width: parent.width
-            chips: etat.chips
+            chips: screenState.chips
         }
 
         Text {
             objectName: "plot"
             width: parent.width
-            visible: etat.plot !== ""
-            text: etat.plot
+            visible: screenState.plot !== ""
+            text: screenState.plot
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.ficheTexteGris
@@ -97,12 +97,12 @@ FocusScope {
         Loader {
             objectName: "castRow"
             width: parent.width
-            active: etat.seasonsState !== "pending"
+            active: screenState.seasonsState !== "pending"
             sourceComponent: RangeeActeurs {
                 title: L10n.mainCast
-                cast: etat.cast
-                tmdbId: etat.tmdbId
-                workTitle: etat.name
+                cast: screenState.cast
+                tmdbId: screenState.tmdbId
+                workTitle: screenState.name
                 series: true
                 tv: false
                 onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, true, false)
@@ -120,18 +120,18 @@ FocusScope {
             // Room for a focused chip's growth and glow.
             leftMargin: 6
             rightMargin: 6
-            model: etat.seasons
+            model: screenState.seasons
             delegate: Activable {
                 id: chip
                 required property int index
                 required property string label
-                readonly property bool selected: index === etat.shownSeason
+                readonly property bool selected: index === screenState.shownSeason
                 objectName: "season" + index
                 width: chipText.implicitWidth + 36
                 height: 40
                 y: 8
                 scale: lit ? 1.05 : 1
-                onActivated: etat.selectSeason(index)
+                onActivated: screenState.selectSeason(index)
 
                 FocusGlow {
                     anchors.fill: parent
@@ -167,7 +167,7 @@ FocusScope {
             spacing: 10
             Repeater {
                 id: episodes
-                model: etat.episodes
+                model: screenState.episodes
                 delegate: Activable {
                     id: episode
                     required property int index
@@ -178,7 +178,7 @@ FocusScope {
                     width: parent ? parent.width : 0
                     height: 64
                     scale: lit ? 1.02 : 1
-                    onActivated: etat.playEpisode(index)
+                    onActivated: screenState.playEpisode(index)
 
                     FocusGlow {
                         anchors.fill: parent

@@ -23,7 +23,7 @@ void TouchPageState::setLocaleProvider(QObject *localeProvider)
     emit localeProviderChanged();
 }
 
-void TouchPageState::ouvrirPage(const QString &page, const QVariantMap &props, Opening opening)
+void TouchPageState::openPage(const QString &page, const QVariantMap &props, Opening opening)
 {
     const QUrl url(page);
     emit pageRequested(url, props, opening == Opening::Replace);
@@ -36,7 +36,7 @@ void TouchPageState::ouvrirPage(const QString &page, const QVariantMap &props, O
         navigator->pushSlide(url, props);
 }
 
-QVariantMap TouchPageState::avecLocale(QVariantMap props) const
+QVariantMap TouchPageState::withLocale(QVariantMap props) const
 {
     props.insert(QStringLiteral("localeProvider"), QVariant::fromValue(m_localeProvider.data()));
     return props;

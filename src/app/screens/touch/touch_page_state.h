@@ -34,9 +34,9 @@ signals:
 
 protected:
     enum class Opening { Push, Replace };
-    void ouvrirPage(const QString &page, const QVariantMap &props, Opening opening = Opening::Push);
+    void openPage(const QString &page, const QVariantMap &props, Opening opening = Opening::Push);
     // `props` with the locale holder added.
-    QVariantMap avecLocale(QVariantMap props = {}) const;
+    QVariantMap withLocale(QVariantMap props = {}) const;
 
 private:
     QPointer<QQuickItem> m_page;

@@ -8,8 +8,8 @@ import Zuvex
 FocusScope {
     id: root
 
-    readonly property ConnectTVScreenState etat: ConnectTVScreenState {
-        onErreurAAfficher: text => messageBar.replace(text, { tone: "error", action: "", persistent: false })
+    readonly property ConnectTVScreenState screenState: ConnectTVScreenState {
+        onErrorToShow: text => messageBar.replace(text, { tone: "error", action: "", persistent: false })
     }
 
     AppBackground {
@@ -85,9 +85,9 @@ FocusScope {
                     objectName: "scanButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 54
-                    visible: root.etat.cameraPresent
-                    enabled: !root.etat.busy
-                    onClicked: root.etat._openScanner(root.Navigateur.navigateur)
+                    visible: root.screenState.cameraPresent
+                    enabled: !root.screenState.busy
+                    onClicked: root.screenState._openScanner(root.Navigateur.navigateur)
                     contentItem: RowLayout {
                         spacing: 10
                         Item { Layout.fillWidth: true }
@@ -118,7 +118,7 @@ FocusScope {
                 Text {
                     objectName: "orEnterCode"
                     Layout.fillWidth: true
-                    visible: root.etat.cameraPresent
+                    visible: root.screenState.cameraPresent
                     text: L10n.orEnterCodeManually
                     textFormat: Text.PlainText
                     color: AppTheme.textePetit
@@ -132,7 +132,7 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 64
                     focus: true
-                    enabled: !root.etat.busy
+                    enabled: !root.screenState.busy
                     horizontalAlignment: TextInput.AlignHCenter
                     color: AppTheme.texte
                     font.pixelSize: 26
@@ -142,12 +142,12 @@ FocusScope {
                     selectedTextColor: AppTheme.texte
                     inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
                     onTextEdited: {
-                        const formatted = root.etat._formatEdit(text)
+                        const formatted = root.screenState._formatEdit(text)
                         if (formatted !== text)
                             text = formatted
                         cursorPosition = text.length
                     }
-                    onAccepted: root.etat._submit()
+                    onAccepted: root.screenState._submit()
                     background: Rectangle {
                         radius: AppTheme.champRayon
                         color: AppTheme.champFond
@@ -170,10 +170,10 @@ FocusScope {
 
                     // A code put in by the state (a scan) shows in the field.
                     Connections {
-                        target: root.etat
+                        target: root.screenState
                         function onCodeChanged() {
-                            if (codeField.text !== root.etat.code) {
-                                codeField.text = root.etat.code
+                            if (codeField.text !== root.screenState.code) {
+                                codeField.text = root.screenState.code
                                 codeField.cursorPosition = codeField.text.length
                             }
                         }
@@ -185,14 +185,14 @@ FocusScope {
                     objectName: "connectButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 54
-                    enabled: !root.etat.busy
-                    onClicked: root.etat._submit()
-                    Keys.onReturnPressed: root.etat._submit()
-                    Keys.onEnterPressed: root.etat._submit()
+                    enabled: !root.screenState.busy
+                    onClicked: root.screenState._submit()
+                    Keys.onReturnPressed: root.screenState._submit()
+                    Keys.onEnterPressed: root.screenState._submit()
                     contentItem: Item {
                         Text {
                             anchors.centerIn: parent
-                            visible: !root.etat.busy
+                            visible: !root.screenState.busy
                             text: L10n.connectMyTvTitle
                             textFormat: Text.PlainText
                             color: AppTheme.texte
@@ -203,7 +203,7 @@ FocusScope {
                             anchors.centerIn: parent
                             width: 22
                             height: 22
-                            visible: root.etat.busy
+                            visible: root.screenState.busy
                             running: visible
                             palette.dark: AppTheme.texte
                         }

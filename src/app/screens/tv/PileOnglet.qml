@@ -11,7 +11,7 @@ import Zuvex
 FocusTraversalGroup {
     id: root
 
-    required property TvHomeScreenState etat
+    required property TvHomeScreenState screenState
     required property int tab
     required property var section
     required property QtObject localeProvider
@@ -25,13 +25,13 @@ FocusTraversalGroup {
         vue: pile
     }
 
-    Component.onCompleted: etat.setSectionNavigator(tab, nav)
+    Component.onCompleted: screenState.setSectionNavigator(tab, nav)
 
     StackView {
         id: pile
         anchors.fill: parent
         focus: true
-        initialItem: premierePage
+        initialItem: firstPage
 
         pushEnter: Transition {
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
@@ -52,7 +52,7 @@ FocusTraversalGroup {
     }
 
     Component {
-        id: premierePage
+        id: firstPage
 
         FocusScope {
             // Back actions on the first page go to the section's own guard.
@@ -61,7 +61,7 @@ FocusTraversalGroup {
             TvSectionContent {
                 id: contenu
                 anchors.fill: parent
-                etat: root.etat
+                screenState: root.screenState
                 tab: root.tab
                 section: root.section
                 localeProvider: root.localeProvider

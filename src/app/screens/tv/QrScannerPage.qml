@@ -10,7 +10,7 @@ Rectangle {
 
     color: AppTheme.videoBackground
 
-    readonly property QrScannerState etat: QrScannerState {
+    readonly property QrScannerState screenState: QrScannerState {
         camera: camera
         videoSink: output.videoSink
         onScanned: text => root.Navigateur.navigateur.pop(text)
@@ -61,12 +61,12 @@ Rectangle {
 
                     PathIcon {
                         anchors.centerIn: parent
-                        name: root.etat.flash ? "flash_on" : "flash_off"
+                        name: root.screenState.flash ? "flash_on" : "flash_off"
                         color: AppTheme.texte
                     }
                     TapHandler {
                         id: flashTap
-                        onTapped: root.etat._toggleFlash()
+                        onTapped: root.screenState._toggleFlash()
                     }
                 }
                 Rectangle {
@@ -83,7 +83,7 @@ Rectangle {
                     }
                     TapHandler {
                         id: flipTap
-                        onTapped: root.etat._flipCamera()
+                        onTapped: root.screenState._flipCamera()
                     }
                 }
             }

@@ -13,20 +13,20 @@ ConfirmationSortie {
     // Handed on to the TV home once paired.
     required property QtObject localeProvider
     // A property, not a child: the page's one child is its content.
-    readonly property TVPairingScreenState etat: TVPairingScreenState {
+    readonly property TVPairingScreenState screenState: TVPairingScreenState {
         localeProvider: root.localeProvider
-        onReplaceWith: (view, properties) => root.remplacer(view, properties)
+        onReplaceWith: (view, properties) => root.replacePage(view, properties)
     }
 
-    function remplacer(view, properties) {
+    function replacePage(view, properties) {
         Navigateur.navigateur.pushReplacement(view, properties)
     }
 
     // Before the first frame, so that frame already shows the spinner.
-    Component.onCompleted: root.etat._generate()
+    Component.onCompleted: root.screenState._generate()
 
     component PairingButton: Button {
-        id: bouton
+        id: button
 
         property bool filled: false
         property string iconName
@@ -36,7 +36,7 @@ ConfirmationSortie {
             if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
                                         || event.key === Qt.Key_Enter)) {
                 event.accepted = true
-                bouton.clicked()
+                button.clicked()
             }
         }
 
@@ -50,18 +50,18 @@ ConfirmationSortie {
 
             TvIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: bouton.iconName !== ""
-                name: bouton.iconName
-                color: bouton.filled ? AppTheme.surAccent : AppTheme.gold
+                visible: button.iconName !== ""
+                name: button.iconName
+                color: button.filled ? AppTheme.surAccent : AppTheme.gold
                 width: 20
                 height: 20
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: bouton.text
+                text: button.text
                 textFormat: Text.PlainText
-                color: bouton.filled ? AppTheme.surAccent : AppTheme.gold
+                color: button.filled ? AppTheme.surAccent : AppTheme.gold
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
@@ -69,14 +69,14 @@ ConfirmationSortie {
 
         background: Rectangle {
             radius: 12
-            color: bouton.filled ? AppTheme.gold : AppTheme.darkCard
-            border.width: bouton.filled ? 0 : 2
+            color: button.filled ? AppTheme.gold : AppTheme.darkCard
+            border.width: button.filled ? 0 : 2
             border.color: AppTheme.gold
         }
     }
 
     component InstructionLine: RowLayout {
-        id: ligne
+        id: line
 
         property string step
         property string text
@@ -94,7 +94,7 @@ ConfirmationSortie {
 
             Text {
                 anchors.centerIn: parent
-                text: ligne.step
+                text: line.step
                 textFormat: Text.PlainText
                 color: AppTheme.gold
                 font.pixelSize: 14
@@ -104,7 +104,7 @@ ConfirmationSortie {
 
         Text {
             Layout.fillWidth: true
-            text: ligne.text
+            text: line.text
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.texte
@@ -160,7 +160,7 @@ ConfirmationSortie {
                     LoadingIndicator {
                         objectName: "spinner"
                         anchors.centerIn: parent
-                        visible: root.etat.view === TVPairingScreenState.Spinner
+                        visible: root.screenState.view === TVPairingScreenState.Spinner
                         color: AppTheme.gold
                     }
 
@@ -168,19 +168,19 @@ ConfirmationSortie {
                         objectName: "errorView"
                         anchors.centerIn: parent
                         width: Math.min(parent.width, 640)
-                        visible: root.etat.view === TVPairingScreenState.Error
+                        visible: root.screenState.view === TVPairingScreenState.Error
                         spacing: 20
 
                         Rectangle {
                             Layout.fillWidth: true
-                            implicitHeight: erreurLigne.implicitHeight + 32
+                            implicitHeight: errorLine.implicitHeight + 32
                             radius: 12
                             color: AppTheme.withOpacity(AppTheme.erreur, 0.12)
                             border.width: 1
                             border.color: AppTheme.erreur
 
                             RowLayout {
-                                id: erreurLigne
+                                id: errorLine
                                 anchors.fill: parent
                                 anchors.margins: 16
                                 spacing: 12
@@ -194,7 +194,7 @@ ConfirmationSortie {
                                 Text {
                                     objectName: "errorText"
                                     Layout.fillWidth: true
-                                    text: root.etat.errorText
+                                    text: root.screenState.errorText
                                     textFormat: Text.PlainText
                                     color: AppTheme.erreur
                                     font.pixelSize: 16
@@ -207,14 +207,14 @@ ConfirmationSortie {
                             objectName: "retryButton"
                             Layout.alignment: Qt.AlignHCenter
                             text: L10n.retry
-                            onClicked: root.etat._generate()
+                            onClicked: root.screenState._generate()
                         }
                     }
 
                     ColumnLayout {
                         objectName: "expiredView"
                         anchors.centerIn: parent
-                        visible: root.etat.view === TVPairingScreenState.Expired
+                        visible: root.screenState.view === TVPairingScreenState.Expired
                         spacing: 12
 
                         TvIcon {
@@ -241,7 +241,7 @@ ConfirmationSortie {
                     RowLayout {
                         objectName: "codeView"
                         anchors.centerIn: parent
-                        visible: root.etat.view === TVPairingScreenState.Code
+                        visible: root.screenState.view === TVPairingScreenState.Code
                         spacing: 48
 
                         Rectangle {
@@ -257,7 +257,7 @@ ConfirmationSortie {
                                 anchors.centerIn: parent
                                 width: 240
                                 height: 240
-                                text: root.etat.qrPayload
+                                text: root.screenState.qrPayload
                             }
                         }
 
@@ -267,7 +267,7 @@ ConfirmationSortie {
 
                             Text {
                                 objectName: "code"
-                                text: root.etat.shownCode
+                                text: root.screenState.shownCode
                                 textFormat: Text.PlainText
                                 color: AppTheme.gold
                                 font.family: "monospace"
@@ -277,7 +277,7 @@ ConfirmationSortie {
                             }
 
                             RowLayout {
-                                visible: !root.etat.expired
+                                visible: !root.screenState.expired
                                 spacing: 8
 
                                 TvIcon {
@@ -288,7 +288,7 @@ ConfirmationSortie {
                                 }
                                 Text {
                                     objectName: "countdown"
-                                    text: L10n.current.expiresIn(root.etat.remainingText)
+                                    text: L10n.current.expiresIn(root.screenState.remainingText)
                                     textFormat: Text.PlainText
                                     color: AppTheme.textePetit
                                     font.pixelSize: 16
@@ -304,7 +304,7 @@ ConfirmationSortie {
                             InstructionLine {
                                 Layout.fillWidth: true
                                 step: "2"
-                                text: L10n.current.pairingStep2(root.etat.shownCode)
+                                text: L10n.current.pairingStep2(root.screenState.shownCode)
                             }
                             InstructionLine {
                                 Layout.fillWidth: true
@@ -333,7 +333,7 @@ ConfirmationSortie {
                 }
 
                 TvButton {
-                    id: regenerer
+                    id: regenerateButton
                     objectName: "regenerateButton"
                     Layout.alignment: Qt.AlignHCenter
                     borderRadius: 12
@@ -344,8 +344,8 @@ ConfirmationSortie {
                     PairingButton {
                         text: L10n.generateNewCode
                         iconName: "refresh"
-                        filled: root.etat.expired
-                        onClicked: root.etat._generate()
+                        filled: root.screenState.expired
+                        onClicked: root.screenState._generate()
                     }
                 }
             }

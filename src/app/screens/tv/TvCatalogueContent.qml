@@ -8,7 +8,7 @@ import Zuvex
 FocusScope {
     id: root
 
-    required property TvCatalogueScreenState etat
+    required property TvCatalogueScreenState screenState
     required property string title
     required property string searchHint
     required property string cardIcon
@@ -19,7 +19,7 @@ FocusScope {
     function openItem(row) {
         const nav = root.Navigateur.navigateur
         if (nav)
-            nav.pushSlide(root.detailPage, { source: root.etat.posters, row: row })
+            nav.pushSlide(root.detailPage, { source: root.screenState.posters, row: row })
     }
 
     readonly property alias hideSheet: hideSheet
@@ -47,7 +47,7 @@ FocusScope {
             Layout.fillWidth: true
             spacing: 20
             Text {
-                visible: !root.etat.categoryOpen
+                visible: !root.screenState.categoryOpen
                 text: root.title
                 textFormat: Text.PlainText
                 color: AppTheme.texte
@@ -57,10 +57,10 @@ FocusScope {
             TvBackHeader {
                 id: header
                 objectName: "categoryHeader"
-                visible: root.etat.categoryOpen
-                title: root.etat.categoryName
+                visible: root.screenState.categoryOpen
+                title: root.screenState.categoryName
                 autofocus: true
-                onBack: root.etat.backToCategories()
+                onBack: root.screenState.backToCategories()
             }
             Item { Layout.fillWidth: true }
             CatalogSortButton {}
@@ -70,7 +70,7 @@ FocusScope {
         // category's filter keep their texts apart.
         Item {
             Layout.fillWidth: true
-            implicitHeight: root.etat.categoryOpen ? filter.implicitHeight : search.implicitHeight
+            implicitHeight: root.screenState.categoryOpen ? filter.implicitHeight : search.implicitHeight
 
             // The categories view's search over the whole kind; its text stays
             // while a category is open and comes back with the categories.
@@ -78,15 +78,15 @@ FocusScope {
                 id: search
                 objectName: "searchField"
                 width: parent.width
-                visible: !root.etat.categoryOpen
+                visible: !root.screenState.categoryOpen
                 tv: true
                 debounce: 300
-                ready: root.etat.fullListReady
+                ready: root.screenState.fullListReady
                 hint: root.searchHint
                 loadingHint: L10n.loadingCatalog
-                suggestions: (text) => root.etat.suggestions(text)
-                onChanged: (query) => root.etat.searchText = query
-                Component.onCompleted: root.etat.lierRecherche(search.etat)
+                suggestions: (text) => root.screenState.suggestions(text)
+                onChanged: (query) => root.screenState.searchText = query
+                Component.onCompleted: root.screenState.bindSearch(search.etat)
             }
 
             // The open category's own filter, emptied on each opening.
@@ -94,18 +94,18 @@ FocusScope {
                 id: filter
                 objectName: "filterField"
                 width: parent.width
-                visible: root.etat.categoryOpen
+                visible: root.screenState.categoryOpen
                 tv: true
                 debounce: 300
                 ready: true
                 hint: root.searchHint
                 loadingHint: L10n.loadingCatalog
-                suggestions: (text) => root.etat.suggestions(text)
-                onChanged: (query) => root.etat.filterText = query
+                suggestions: (text) => root.screenState.suggestions(text)
+                onChanged: (query) => root.screenState.filterText = query
                 Connections {
-                    target: root.etat
+                    target: root.screenState
                     function onViewChanged() {
-                        if (!root.etat.categoryOpen)
+                        if (!root.screenState.categoryOpen)
                             return
                         filter.etat.clear()
                         // The card that opened the category is hidden now;
@@ -123,7 +123,7 @@ FocusScope {
 
             LoadingIndicator {
                 anchors.centerIn: parent
-                visible: root.etat.view === "categories" ? root.etat.categoriesLoading : root.etat.itemsLoading
+                visible: root.screenState.view === "categories" ? root.screenState.categoriesLoading : root.screenState.itemsLoading
                 color: AppTheme.accent
             }
 
@@ -136,17 +136,17 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: AppTheme.muted
                 font.pointSize: 16
-                text: root.etat.view === "categories" ? root.etat.categoriesError
-                    : (root.etat.itemsError !== "" ? root.etat.itemsError : root.etat.emptyText)
-                visible: root.etat.view === "categories" ? root.etat.categoriesError !== ""
-                    : (!root.etat.itemsLoading && (root.etat.itemsError !== "" || root.etat.posters.count === 0))
+                text: root.screenState.view === "categories" ? root.screenState.categoriesError
+                    : (root.screenState.itemsError !== "" ? root.screenState.itemsError : root.screenState.emptyText)
+                visible: root.screenState.view === "categories" ? root.screenState.categoriesError !== ""
+                    : (!root.screenState.itemsLoading && (root.screenState.itemsError !== "" || root.screenState.posters.count === 0))
             }
 
             GridView {
                 id: categoryGrid
                 objectName: "categoryGrid"
                 anchors.fill: parent
-                visible: root.etat.view === "categories" && root.etat.categoriesError === ""
+                visible: root.screenState.view === "categories" && root.screenState.categoriesError === ""
                 clip: true
                 // The grid moves the focus between its cells itself (and
                 // scrolls only as far as needed); an arrow past its edge
@@ -158,7 +158,7 @@ FocusScope {
                 // The empty space below the last row is a margin, not a footer: Qt 6.4
                 // builds no footer declared in a file whose components are bound.
                 bottomMargin: 160
-                model: root.etat.cards
+                model: root.screenState.cards
                 delegate: TvGridCell {
                     id: cell
                     required property string categoryId
@@ -178,8 +178,8 @@ FocusScope {
                         menuEnabled: !cell.isFavorites
                         previews: cell.previews
                         logos: false
-                        autofocus: cell.categoryId === root.etat.focusTarget
-                        onSelect: root.etat.selectCategory(cell.index)
+                        autofocus: cell.categoryId === root.screenState.focusTarget
+                        onSelect: root.screenState.selectCategory(cell.index)
                         onMenu: root.askHide(cell.index, cell.name)
                     }
                 }
@@ -201,13 +201,13 @@ FocusScope {
                     anchors.fill: parent
                     anchors.margins: parent.room
                     anchors.rightMargin: parent.room - layout.spacing
-                    visible: root.etat.view !== "categories" && root.etat.posters.count > 0
+                    visible: root.screenState.view !== "categories" && root.screenState.posters.count > 0
                     keyNavigationEnabled: true
                     cacheBuffer: 1200
                     cellWidth: layout.cellWidth
                     cellHeight: layout.tileWidth / layout.childAspectRatio + layout.spacing
                     bottomMargin: 160
-                    model: root.etat.posters
+                    model: root.screenState.posters
                     delegate: TvGridCell {
                         id: posterCell
                         required property string title
@@ -239,7 +239,7 @@ FocusScope {
                     property real revealed: Infinity
                     displayMarginEnd: Math.min(0, revealed - height)
                     Connections {
-                        target: root.etat.posters
+                        target: root.screenState.posters
                         function onModelAboutToBeReset() {
                             posterGrid.revealed = 1
                         }
@@ -256,10 +256,10 @@ FocusScope {
                         }
                     }
                     Connections {
-                        target: root.etat
+                        target: root.screenState
                         function onPostersChanged() {
-                            if (posterGrid.lastKey !== root.etat.gridKey) {
-                                posterGrid.lastKey = root.etat.gridKey
+                            if (posterGrid.lastKey !== root.screenState.gridKey) {
+                                posterGrid.lastKey = root.screenState.gridKey
                                 posterGrid.positionViewAtBeginning()
                             }
                         }
@@ -270,7 +270,7 @@ FocusScope {
         }
 
         TvHint {
-            visible: root.etat.view === "categories"
+            visible: root.screenState.view === "categories"
             text: L10n.tvCategoryMenuHint
         }
     }
@@ -279,6 +279,6 @@ FocusScope {
         id: hideSheet
         objectName: "hideSheet"
         property int row: -1
-        onAnswered: (hide) => { if (hide) root.etat.hideCategory(row) }
+        onAnswered: (hide) => { if (hide) root.screenState.hideCategory(row) }
     }
 }

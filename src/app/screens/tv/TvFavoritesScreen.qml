@@ -8,10 +8,10 @@ import Zuvex
 FocusScope {
     id: root
 
-    readonly property alias etat: etat
+    readonly property alias screenState: screenState
 
-    TvFavoritesScreenState { id: etat }
-    Component.onCompleted: etat.start()
+    TvFavoritesScreenState { id: screenState }
+    Component.onCompleted: screenState.start()
 
     function openPage(page, model, row) {
         const nav = root.Navigateur.navigateur
@@ -123,12 +123,12 @@ FocusScope {
 
         TvTabsRow {
             objectName: "tabs"
-            visible: !etat.loading && !etat.allEmpty
-            selectedIndex: etat.section
+            visible: !screenState.loading && !screenState.allEmpty
+            selectedIndex: screenState.section
             labels: [L10n.direct, L10n.movies, L10n.series]
-            counts: etat.counts
+            counts: screenState.counts
             colors: [AppTheme.kindLive, AppTheme.kindMovies, AppTheme.kindSeries]
-            onTabSelected: (index) => etat.section = index
+            onTabSelected: (index) => screenState.section = index
         }
 
         Item {
@@ -138,19 +138,19 @@ FocusScope {
             LoadingIndicator {
                 objectName: "spinner"
                 anchors.centerIn: parent
-                visible: etat.loading
+                visible: screenState.loading
                 color: AppTheme.accent
             }
 
             EmptyFavs {
                 objectName: "emptyFavs"
                 anchors.centerIn: parent
-                visible: !etat.loading && (etat.allEmpty || etat.sectionEmpty)
+                visible: !screenState.loading && (screenState.allEmpty || screenState.sectionEmpty)
             }
 
             // The focused channel part grows to 1.03 past the grid's edges.
             FocusRoom {
-                visible: !etat.loading && etat.section === 0 && !etat.sectionEmpty
+                visible: !screenState.loading && screenState.section === 0 && !screenState.sectionEmpty
                 stopSize: (parent.width - 16) / 2 - 64
                 focusScale: 1.03
 
@@ -166,7 +166,7 @@ FocusScope {
                     cellWidth: DetailParts.gridCellWidth(width, 2)
                     cellHeight: 84 + 10
                     bottomMargin: 160
-                    model: etat.channels
+                    model: screenState.channels
                     delegate: TvGridCell {
                         id: tile
                         required property string name
@@ -183,8 +183,8 @@ FocusScope {
                             icon: tile.icon
                             favourite: true
                             autofocus: tile.index === 0
-                            onSelect: etat.openLive(tile.index)
-                            onStar: etat.toggleLive(tile.index)
+                            onSelect: screenState.openLive(tile.index)
+                            onStar: screenState.toggleLive(tile.index)
                         }
                     }
                 }
@@ -192,16 +192,16 @@ FocusScope {
 
             PosterGrid {
                 objectName: "filmGrid"
-                visible: !etat.loading && etat.section === 1 && !etat.sectionEmpty
-                model: etat.films
+                visible: !screenState.loading && screenState.section === 1 && !screenState.sectionEmpty
+                model: screenState.films
                 placeholder: "movie"
                 detailPage: "qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml"
             }
 
             PosterGrid {
                 objectName: "seriesGrid"
-                visible: !etat.loading && etat.section === 2 && !etat.sectionEmpty
-                model: etat.seriesList
+                visible: !screenState.loading && screenState.section === 2 && !screenState.sectionEmpty
+                model: screenState.seriesList
                 placeholder: "tv"
                 detailPage: "qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml"
             }

@@ -9,13 +9,13 @@ AppBackgroundScaffold {
     id: root
 
     // A property, not a child: the page's one child is its content.
-    readonly property TvHiddenCategoriesScreenState etat: TvHiddenCategoriesScreenState {}
+    readonly property TvHiddenCategoriesScreenState screenState: TvHiddenCategoriesScreenState {}
 
     function close() {
         root.Navigateur.navigateur.pop()
     }
 
-    Component.onCompleted: root.etat.start()
+    Component.onCompleted: root.screenState.start()
 
     FocusScope {
         anchors.fill: parent
@@ -67,7 +67,7 @@ AppBackgroundScaffold {
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                visible: root.etat.loading
+                visible: root.screenState.loading
 
                 LoadingIndicator {
                     objectName: "spinner"
@@ -78,18 +78,18 @@ AppBackgroundScaffold {
 
             TvTabsRow {
                 objectName: "tabs"
-                visible: !root.etat.loading
-                selectedIndex: root.etat.tabIndex
+                visible: !root.screenState.loading
+                selectedIndex: root.screenState.tabIndex
                 labels: [L10n.direct, L10n.movies, L10n.series]
-                counts: root.etat.counts
+                counts: root.screenState.counts
                 colors: [AppTheme.kindLive, AppTheme.kindMovies, AppTheme.kindSeries]
-                onTabSelected: (index) => root.etat.tabIndex = index
+                onTabSelected: (index) => root.screenState.tabIndex = index
             }
 
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                visible: !root.etat.loading
+                visible: !root.screenState.loading
 
                 Text {
                     objectName: "noResults"
@@ -103,25 +103,25 @@ AppBackgroundScaffold {
 
                 ListView {
                     id: list
-                    objectName: root.etat.listKey
+                    objectName: root.screenState.listKey
                     anchors.fill: parent
                     clip: true
                     spacing: 8
-                    model: root.etat.rows
+                    model: root.screenState.rows
                     // The focus kit moves between the rows and centres the
                     // focused one; the list's own arrows would start from its
                     // current row, which the focus kit does not move.
                     keyNavigationEnabled: false
                     // A fresh list per tab: back to its top.
                     Connections {
-                        target: root.etat
+                        target: root.screenState
                         function onTabIndexChanged() { list.positionViewAtBeginning() }
                     }
 
                     delegate: CategoryRow {
                         width: ListView.view.width
-                        accent: root.etat.accent
-                        onToggled: (row) => root.etat.toggle(row)
+                        accent: root.screenState.accent
+                        onToggled: (row) => root.screenState.toggle(row)
                     }
                 }
             }

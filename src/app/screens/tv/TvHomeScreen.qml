@@ -17,17 +17,17 @@ FocusScope {
     // Built again for a language just chosen (on the settings): the settings
     // start on their language tile.
     property bool startOnLanguage: false
-    readonly property alias etat: etat
+    readonly property alias screenState: screenState
     readonly property alias menuNode: menuNode
     readonly property bool canPop: false
 
     function popInvoked(didPop) {
         if (!didPop)
-            etat.backRefused()
+            screenState.backRefused()
     }
 
     TvHomeScreenState {
-        id: etat
+        id: screenState
         onMenuFocusRequested: menuNode.requestFocus()
         onExitRequested: SortieApplication.confirmerSortie(root)
         // A section that shows another one (the welcome's cards) held the
@@ -36,7 +36,7 @@ FocusScope {
         onCurrentTabChanged: {
             for (let item = root.Window.activeFocusItem; item; item = item.parent) {
                 if (item === sections) {
-                    sectionHosts.itemAt(etat.currentTab).forceActiveFocus()
+                    sectionHosts.itemAt(screenState.currentTab).forceActiveFocus()
                     return
                 }
             }
@@ -46,8 +46,8 @@ FocusScope {
     Component.onCompleted: {
         // Kept as it was given: the router forgets its reason once loaded.
         startOnLanguage = startOnLanguage
-        etat._switchTo(initialTab)
-        etat.start()
+        screenState._switchTo(initialTab)
+        screenState.start()
     }
 
     FocusNode {
@@ -166,7 +166,7 @@ FocusScope {
                         objectName: "playlistName"
                         Layout.fillWidth: true
                         Layout.bottomMargin: 14
-                        text: etat.playlistName
+                        text: screenState.playlistName
                         // Along the reading side, whatever the name's script.
                         horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
@@ -178,10 +178,10 @@ FocusScope {
                     }
 
                     Repeater {
-                        model: etat.sections
+                        model: screenState.sections
 
                         SidebarTile {
-                            homeState: etat
+                            homeState: screenState
                             autofocus: index === 0
                             focusNode: index === 0 ? menuNode : null
                         }
@@ -209,11 +209,11 @@ FocusScope {
                 objectName: "sections"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                currentIndex: etat.currentTab
+                currentIndex: screenState.currentTab
 
                 Repeater {
                     id: sectionHosts
-                    model: etat.sections
+                    model: screenState.sections
 
                     Loader {
                         id: sectionHost
@@ -222,12 +222,12 @@ FocusScope {
                         required property var modelData
 
                         objectName: "section" + index
-                        sourceComponent: modelData.ownStack ? pileOnglet : direct
+                        sourceComponent: modelData.ownStack ? tabStack : direct
 
                         Component {
-                            id: pileOnglet
+                            id: tabStack
                             PileOnglet {
-                                etat: root.etat
+                                screenState: root.screenState
                                 tab: sectionHost.index
                                 section: sectionHost.modelData
                                 localeProvider: root.localeProvider
@@ -237,7 +237,7 @@ FocusScope {
                         Component {
                             id: direct
                             TvSectionContent {
-                                etat: root.etat
+                                screenState: root.screenState
                                 tab: sectionHost.index
                                 section: sectionHost.modelData
                                 localeProvider: root.localeProvider

@@ -10,7 +10,7 @@ AppBackgroundScaffold {
 
     required property QtObject localeProvider
     // A property, not a child: the page's one child is its content.
-    readonly property TvLanguageScreenState etat: TvLanguageScreenState {
+    readonly property TvLanguageScreenState screenState: TvLanguageScreenState {
         localeProvider: root.localeProvider
         onCloseRequested: root.close()
     }
@@ -43,14 +43,14 @@ AppBackgroundScaffold {
                 Layout.fillHeight: true
                 spacing: 8
                 clip: true
-                model: root.etat.languages
+                model: root.screenState.languages
 
                 delegate: TvFocusable {
                     id: row
 
                     required property int index
                     required property var modelData
-                    readonly property bool current: modelData.code === root.etat.currentCode
+                    readonly property bool current: modelData.code === root.screenState.currentCode
 
                     objectName: "language_" + modelData.code
                     width: ListView.view.width
@@ -59,7 +59,7 @@ AppBackgroundScaffold {
                     // The back chip takes the page's first focus; rows are
                     // built after it and would take it otherwise.
                     autofocus: false
-                    onSelect: root.etat.choose(modelData.code)
+                    onSelect: root.screenState.choose(modelData.code)
 
                     Rectangle {
                         implicitHeight: 60

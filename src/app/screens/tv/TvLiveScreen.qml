@@ -9,7 +9,7 @@ import Zuvex
 TabBackGuard {
     id: root
 
-    readonly property TvLiveScreenState etat: liveState
+    readonly property TvLiveScreenState screenState: liveState
     readonly property alias categoryGrid: categoryGrid
     readonly property alias channelGrid: channelGrid
     readonly property alias menuRangement: menuRangement
@@ -109,7 +109,7 @@ TabBackGuard {
                 loadingHint: L10n.loadingCatalog
                 suggestions: (text) => liveState.searchSuggestions(text)
                 onChanged: (query) => liveState.setSearchText(query)
-                Component.onCompleted: liveState.lierRecherche(liveSearch.etat)
+                Component.onCompleted: liveState.bindSearch(liveSearch.etat)
             }
         }
 
@@ -324,7 +324,7 @@ TabBackGuard {
         id: menuRangement
         objectName: "menuRangement"
         property int row: -1
-        onAnswered: (action) => liveState.appliquerRangement(row, action)
+        onAnswered: (action) => liveState.applyArrangement(row, action)
     }
 
     TvHideCategorySheet {

@@ -6,19 +6,19 @@ import Zuvex
 FocusScope {
     id: root
 
-    property alias source: etat.source
-    property alias row: etat.row
-    readonly property alias etat: etat
+    property alias source: screenState.source
+    property alias row: screenState.row
+    readonly property alias screenState: screenState
 
-    TvMovieDetailScreenState { id: etat }
-    Component.onCompleted: etat.start()
+    TvMovieDetailScreenState { id: screenState }
+    Component.onCompleted: screenState.start()
 
     AppBackgroundScaffold {
         anchors.fill: parent
         Item {
             FondFiche {
                 anchors.fill: parent
-                imageUrl: etat.backdropUrl
+                imageUrl: screenState.backdropUrl
             }
 
             ColumnLayout {
@@ -29,20 +29,20 @@ FocusScope {
                 TvBackHeader {
                     objectName: "backHeader"
                     Layout.fillWidth: true
-                    title: etat.name
+                    title: screenState.name
                     onBack: root.Navigateur.navigateur.pop()
                 }
 
                 LoadingIndicator {
                     objectName: "spinner"
                     Layout.alignment: Qt.AlignCenter
-                    visible: etat.loading
+                    visible: screenState.loading
                     color: AppTheme.accent
                 }
 
                 RowLayout {
                     objectName: "body"
-                    visible: !etat.loading
+                    visible: !screenState.loading
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     spacing: 32
@@ -65,7 +65,7 @@ FocusScope {
                         Image {
                             id: poster
                             anchors.fill: parent
-                            source: etat.posterUrl
+                            source: screenState.posterUrl
                             fillMode: Image.PreserveAspectCrop
                             sourceSize.width: 320
                             asynchronous: true
@@ -90,7 +90,7 @@ FocusScope {
 
                             Text {
                                 width: parent.width
-                                text: etat.name
+                                text: screenState.name
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
@@ -105,7 +105,7 @@ FocusScope {
                                 width: parent.width
                                 spacing: 8
                                 Repeater {
-                                    model: etat.chips
+                                    model: screenState.chips
                                     PastilleFiche {
                                         required property var modelData
                                         label: modelData.label
@@ -129,23 +129,23 @@ FocusScope {
                                     second: AppTheme.fichePlayTo
                                     glow: AppTheme.accent
                                     autofocus: true
-                                    onSelect: etat.play()
+                                    onSelect: screenState.play()
                                 }
                                 FicheActionButton {
                                     objectName: "favoriteButton"
-                                    icon: etat.favorite ? "star" : "star_border"
-                                    label: etat.favorite ? L10n.tvRemoveFromFavorites : L10n.tvAddToFavorites
+                                    icon: screenState.favorite ? "star" : "star_border"
+                                    label: screenState.favorite ? L10n.tvRemoveFromFavorites : L10n.tvAddToFavorites
                                     first: AppTheme.ficheFavFrom
                                     second: AppTheme.ficheFavTo
                                     glow: AppTheme.kindFavorites
-                                    onSelect: etat.toggleFav()
+                                    onSelect: screenState.toggleFav()
                                 }
                             }
                             Text {
                                 objectName: "plot"
                                 width: parent.width
-                                visible: etat.plot !== ""
-                                text: etat.plot
+                                visible: screenState.plot !== ""
+                                text: screenState.plot
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
@@ -157,8 +157,8 @@ FocusScope {
                             Text {
                                 objectName: "director"
                                 width: parent.width
-                                visible: etat.director !== ""
-                                text: L10n.director + " : " + etat.director
+                                visible: screenState.director !== ""
+                                text: L10n.director + " : " + screenState.director
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.muted
@@ -167,12 +167,12 @@ FocusScope {
                             }
                             Loader {
                                 width: parent.width
-                                active: !etat.loading
+                                active: !screenState.loading
                                 sourceComponent: RangeeActeurs {
                                     title: L10n.mainCast
-                                    cast: etat.cast
-                                    tmdbId: etat.tmdbId
-                                    workTitle: etat.name
+                                    cast: screenState.cast
+                                    tmdbId: screenState.tmdbId
+                                    workTitle: screenState.name
                                     series: false
                                     tv: true
                                     onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, false, true)

@@ -21,7 +21,7 @@ TvMoviesScreenState {
     TvCatalogueContent {
         anchors.fill: parent
         focus: true
-        etat: root
+        screenState: root
         title: L10n.movies
         searchHint: L10n.searchMovie
         cardIcon: "movie"

@@ -6,20 +6,20 @@ import Zuvex
 Loader {
     id: root
 
-    required property TvHomeScreenState etat
+    required property TvHomeScreenState screenState
     required property int tab
     required property var section
     required property QtObject localeProvider
     // For the settings: the home was built again for a language just chosen.
     property bool startOnLanguage: false
-    readonly property string key: etat ? etat.sectionKeys[tab] : ""
+    readonly property string key: screenState ? screenState.sectionKeys[tab] : ""
 
     function build() {
-        if (!etat)
+        if (!screenState)
             return
         const properties = {}
         if (section.given === "switchTo")
-            properties.switchTo = (target) => root.etat._switchTo(target)
+            properties.switchTo = (target) => root.screenState._switchTo(target)
         else if (section.given === "localeProvider") {
             properties.localeProvider = root.localeProvider
             properties.startOnLanguage = root.startOnLanguage
@@ -31,7 +31,7 @@ Loader {
     focus: true
     // Not before the catalogue holder knows the paired account: loads made
     // earlier would skip its disk cache.
-    active: etat !== null && etat.sectionsReady
+    active: screenState !== null && screenState.sectionsReady
 
     onKeyChanged: if (active) build()
     onActiveChanged: if (active) build()
@@ -40,10 +40,10 @@ Loader {
     onLoaded: {
         // The focus that reaches the section goes on into its page.
         item.focus = true
-        if (!etat)
+        if (!screenState)
             return
         if (section.given === "active")
-            item.active = Qt.binding(() => root.etat !== null && root.etat.currentTab === root.tab)
-        root.etat.setSectionItem(root.tab, item)
+            item.active = Qt.binding(() => root.screenState !== null && root.screenState.currentTab === root.tab)
+        root.screenState.setSectionItem(root.tab, item)
     }
 }

@@ -8,19 +8,19 @@ import Zuvex
 FocusScope {
     id: root
 
-    property alias source: etat.source
-    property alias row: etat.row
-    readonly property alias etat: etat
+    property alias source: screenState.source
+    property alias row: screenState.row
+    readonly property alias screenState: screenState
 
-    TvSeriesDetailScreenState { id: etat }
-    Component.onCompleted: etat.start()
+    TvSeriesDetailScreenState { id: screenState }
+    Component.onCompleted: screenState.start()
 
     AppBackgroundScaffold {
         anchors.fill: parent
         Item {
             FondFiche {
                 anchors.fill: parent
-                imageUrl: etat.backdropUrl
+                imageUrl: screenState.backdropUrl
             }
 
             // The page's margins lie inside the clip: the poster's glow and
@@ -49,14 +49,14 @@ FocusScope {
 
                         Item {
                             objectName: "poster"
-                            visible: etat.coverUrl !== ""
+                            visible: screenState.coverUrl !== ""
                             Layout.alignment: Qt.AlignTop
                             Layout.preferredWidth: 110
                             Layout.preferredHeight: 165
                             FocusGlow { anchors.fill: parent; z: -1; color: AppTheme.ficheGlowSerie; radius: 12; blur: 26 }
                             Image {
                                 anchors.fill: parent
-                                source: etat.coverUrl
+                                source: screenState.coverUrl
                                 fillMode: Image.PreserveAspectCrop
                                 sourceSize.width: 320
                                 asynchronous: true
@@ -69,7 +69,7 @@ FocusScope {
                             spacing: 10
                             Text {
                                 width: parent.width
-                                text: etat.name
+                                text: screenState.name
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
@@ -84,7 +84,7 @@ FocusScope {
                                 width: parent.width
                                 spacing: 8
                                 Repeater {
-                                    model: etat.chips
+                                    model: screenState.chips
                                     PastilleFiche {
                                         required property var modelData
                                         label: modelData.label
@@ -96,8 +96,8 @@ FocusScope {
                             }
                             Text {
                                 width: parent.width
-                                visible: etat.plot !== ""
-                                text: etat.plot
+                                visible: screenState.plot !== ""
+                                text: screenState.plot
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
                                 color: AppTheme.texte
@@ -112,9 +112,9 @@ FocusScope {
                             Layout.preferredWidth: 430
                             Layout.alignment: Qt.AlignTop
                             title: L10n.mainCast
-                            cast: etat.cast
-                            tmdbId: etat.tmdbId
-                            workTitle: etat.name
+                            cast: screenState.cast
+                            tmdbId: screenState.tmdbId
+                            workTitle: screenState.name
                             series: true
                             tv: true
                             onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, true, true)
@@ -125,19 +125,19 @@ FocusScope {
                             Layout.alignment: Qt.AlignTop
                             focusScale: 1.05
                             borderRadius: 28
-                            onSelect: etat.toggleFav()
+                            onSelect: screenState.toggleFav()
                             Rectangle {
                                 implicitWidth: 56
                                 implicitHeight: 56
                                 radius: 28
                                 gradient: Gradient {
-                                    GradientStop { position: 0; color: etat.favorite ? AppTheme.ficheFavFrom : AppTheme.withOpacity(AppTheme.texte, 0.12) }
-                                    GradientStop { position: 1; color: etat.favorite ? AppTheme.ficheFavTo : AppTheme.withOpacity(AppTheme.texte, 0.04) }
+                                    GradientStop { position: 0; color: screenState.favorite ? AppTheme.ficheFavFrom : AppTheme.withOpacity(AppTheme.texte, 0.12) }
+                                    GradientStop { position: 1; color: screenState.favorite ? AppTheme.ficheFavTo : AppTheme.withOpacity(AppTheme.texte, 0.04) }
                                 }
                                 PathIcon {
                                     anchors.centerIn: parent
                                     width: 28; height: 28
-                                    name: etat.favorite ? "star" : "star_border"
+                                    name: screenState.favorite ? "star" : "star_border"
                                     color: AppTheme.texte
                                 }
                             }
@@ -151,15 +151,15 @@ FocusScope {
 
                         LoadingIndicator {
                             anchors.centerIn: parent
-                            visible: etat.seasonsState === "pending"
+                            visible: screenState.seasonsState === "pending"
                             color: AppTheme.accent
                         }
                         Text {
                             objectName: "seasonsMessage"
                             anchors.centerIn: parent
                             width: parent.width
-                            visible: etat.seasonsState === "failed" || etat.seasonsState === "empty"
-                            text: etat.seasonsState === "failed" ? etat.errorText : L10n.noResults
+                            visible: screenState.seasonsState === "failed" || screenState.seasonsState === "empty"
+                            text: screenState.seasonsState === "failed" ? screenState.errorText : L10n.noResults
                             textFormat: Text.PlainText
                             color: AppTheme.muted
                             font.pixelSize: 16
@@ -169,7 +169,7 @@ FocusScope {
 
                         Rectangle {
                             id: seasonColumn
-                            visible: etat.seasonsState === "ready"
+                            visible: screenState.seasonsState === "ready"
                             // Anchored, so that the seasons come first in either direction.
                             anchors.left: parent.left
                             width: 220
@@ -187,7 +187,7 @@ FocusScope {
                                 readonly property real room: Math.ceil((width * 0.025 + 1) / 1.05)
                                 topMargin: 3
                                 bottomMargin: 3
-                                model: etat.seasons
+                                model: screenState.seasons
                                 delegate: TvFocusable {
                                     id: seasonRow
                                     required property int index
@@ -200,13 +200,13 @@ FocusScope {
                                     focusScale: 1.05
                                     borderRadius: 8
                                     autofocus: index === 0
-                                    onSelect: etat.selectSeason(index)
+                                    onSelect: screenState.selectSeason(index)
                                     Rectangle {
                                         id: seasonFill
                                         objectName: "seasonFill"
                                         implicitHeight: 44
                                         radius: 8
-                                        readonly property bool shown: seasonRow.index === etat.shownSeason
+                                        readonly property bool shown: seasonRow.index === screenState.shownSeason
                                         // A gradient stop has no parent item: it reads the fill by its id.
                                         gradient: Gradient {
                                             orientation: Gradient.Horizontal
@@ -231,7 +231,7 @@ FocusScope {
 
                         ListView {
                             objectName: "episodes"
-                            visible: etat.seasonsState === "ready"
+                            visible: screenState.seasonsState === "ready"
                             anchors { left: seasonColumn.right; leftMargin: 20; right: parent.right; top: parent.top; bottom: parent.bottom }
                             spacing: 8
                             clip: true
@@ -241,7 +241,7 @@ FocusScope {
                             readonly property real room: Math.ceil((width * 0.025 + 1) / 1.05)
                             topMargin: 3
                             bottomMargin: 3
-                            model: etat.episodes
+                            model: screenState.episodes
                             delegate: TvFocusable {
                                 id: episodeRow
                                 required property int index
@@ -254,7 +254,7 @@ FocusScope {
                                 width: ListView.view.width - 2 * ListView.view.room
                                 focusScale: 1.05
                                 borderRadius: 10
-                                onSelect: etat.playEpisode(index)
+                                onSelect: screenState.playEpisode(index)
                                 Rectangle {
                                     implicitHeight: 58
                                     radius: 10

@@ -21,7 +21,7 @@ TvSeriesScreenState {
     TvCatalogueContent {
         anchors.fill: parent
         focus: true
-        etat: root
+        screenState: root
         title: L10n.series
         searchHint: L10n.searchSeries
         cardIcon: "tv"

@@ -9,20 +9,20 @@ FocusScope {
     id: root
 
     required property QtObject localeProvider
-    readonly property alias etat: etat
+    readonly property alias screenState: screenState
     // Built again for a language just chosen: the focus starts on the
     // language tile, where the user was, rather than on the sign-out tile.
     property bool startOnLanguage: false
 
     TvSettingsScreenState {
-        id: etat
+        id: screenState
         localeProvider: root.localeProvider
         onConfirmingChanged: if (confirming) dialog.open()
         onSignedOut: root.Navigateur.navigateur.remplacerTout("qrc:/Zuvex/frame/TVRouter.qml",
                                                                {localeProvider: root.localeProvider})
     }
 
-    Component.onCompleted: etat.start()
+    Component.onCompleted: screenState.start()
 
     function ensureVisible(item) {
         const y = item.mapToItem(flick.contentItem, 0, 0).y
@@ -174,12 +174,12 @@ FocusScope {
         id: flick
         anchors.fill: parent
         anchors.margins: 12
-        contentHeight: colonne.implicitHeight + 40
+        contentHeight: column.implicitHeight + 40
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         ColumnLayout {
-            id: colonne
+            id: column
             anchors.left: parent.left
             anchors.leftMargin: 20
             y: 20
@@ -202,7 +202,7 @@ FocusScope {
                 objectName: "accountCard"
                 icon: "account"
                 label: L10n.tvAccountConnected
-                value: etat.accountText
+                value: screenState.accountText
             }
 
             Tile {
@@ -211,13 +211,13 @@ FocusScope {
                 icon: "logout"
                 tint: AppTheme.erreur
                 title: L10n.tvDisconnectThisTv
-                onSelect: etat._confirmDisconnect()
+                onSelect: screenState._confirmDisconnect()
             }
 
             SubscriptionCard {
                 objectName: "subscriptionCard"
                 Layout.fillWidth: true
-                visible: etat.hasClient
+                visible: screenState.hasClient
                 tv: true
             }
 
@@ -234,10 +234,10 @@ FocusScope {
                 icon: "chip"
                 tint: AppTheme.statusGood
                 title: L10n.hwDecodingTitle
-                subtitle: L10n.current.message(etat.hardwareDecodingKey)
-                trailing: etat.hardwareDecoding ? "switchOn" : "switchOff"
-                trailingColour: etat.hardwareDecoding ? AppTheme.gold : AppTheme.muted
-                onSelect: etat.toggleHardwareDecoding()
+                subtitle: L10n.current.message(screenState.hardwareDecodingKey)
+                trailing: screenState.hardwareDecoding ? "switchOn" : "switchOff"
+                trailingColour: screenState.hardwareDecoding ? AppTheme.gold : AppTheme.muted
+                onSelect: screenState.toggleHardwareDecoding()
             }
 
             Tile {
@@ -246,7 +246,7 @@ FocusScope {
                 icon: "language"
                 tint: AppTheme.gold
                 title: L10n.tvLanguage
-                subtitle: etat.languageName
+                subtitle: screenState.languageName
                 onSelect: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvLanguageScreen.qml",
                                                                {localeProvider: root.localeProvider})
             }
@@ -255,7 +255,7 @@ FocusScope {
                 objectName: "versionCard"
                 icon: "info"
                 label: L10n.tvAppVersion
-                value: etat.versionText
+                value: screenState.versionText
             }
         }
     }
@@ -278,7 +278,7 @@ FocusScope {
         padding: 24
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onAboutToShow: answer = false
-        onClosed: etat.answerConfirmation(answer)
+        onClosed: screenState.answerConfirmation(answer)
 
         background: Rectangle {
             color: AppTheme.darkCard

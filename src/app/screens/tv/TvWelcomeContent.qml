@@ -11,11 +11,11 @@ FocusScope {
 
     // Shows another section of the home (tab number).
     property var switchTo
-    readonly property alias etat: etat
+    readonly property alias screenState: screenState
     readonly property alias flick: flick
 
-    TvWelcomeContentState { id: etat }
-    Component.onCompleted: etat.start()
+    TvWelcomeContentState { id: screenState }
+    Component.onCompleted: screenState.start()
 
     function openPage(page, model, row) {
         const nav = root.Navigateur.navigateur
@@ -135,12 +135,12 @@ FocusScope {
     Flickable {
         id: flick
         anchors.fill: parent
-        contentHeight: colonne.implicitHeight + 48 + 160
+        contentHeight: column.implicitHeight + 48 + 160
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         ColumnLayout {
-            id: colonne
+            id: column
             x: 48
             y: 48
             width: flick.width - 96
@@ -184,7 +184,7 @@ FocusScope {
                 spacing: 24
 
                 CarteSection {
-                    objectName: "carteLive"
+                    objectName: "liveCard"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     large: true
@@ -198,7 +198,7 @@ FocusScope {
                     onTap: root.switchTo(1)
                 }
                 CarteSection {
-                    objectName: "carteMovies"
+                    objectName: "moviesCard"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     large: true
@@ -211,7 +211,7 @@ FocusScope {
                     onTap: root.switchTo(2)
                 }
                 CarteSection {
-                    objectName: "carteSeries"
+                    objectName: "seriesCard"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     large: true
@@ -227,10 +227,10 @@ FocusScope {
 
             FavSection {
                 objectName: "rowChannels"
-                visible: !etat.loading && etat.channelCount > 0
+                visible: !screenState.loading && screenState.channelCount > 0
                 title: L10n.myFavorites + " • " + L10n.direct
                 tint: AppTheme.kindLive
-                model: etat.channels
+                model: screenState.channels
                 delegate: FavCard {
                     required property int index
                     required property string name
@@ -241,16 +241,16 @@ FocusScope {
                     tint: AppTheme.kindLive
                     placeholderIcon: "tv"
                     contain: true
-                    onSelect: etat.openLive(index)
+                    onSelect: screenState.openLive(index)
                 }
             }
 
             FavSection {
                 objectName: "rowFilms"
-                visible: !etat.loading && etat.filmCount > 0
+                visible: !screenState.loading && screenState.filmCount > 0
                 title: L10n.myFavorites + " • " + L10n.movies
                 tint: AppTheme.kindMovies
-                model: etat.films
+                model: screenState.films
                 delegate: FavCard {
                     required property int index
                     required property string title
@@ -260,16 +260,16 @@ FocusScope {
                     pictureUrl: imageUrl
                     tint: AppTheme.kindMovies
                     placeholderIcon: "movie"
-                    onSelect: root.openPage("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", etat.films, index)
+                    onSelect: root.openPage("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", screenState.films, index)
                 }
             }
 
             FavSection {
                 objectName: "rowSeries"
-                visible: !etat.loading && etat.seriesCount > 0
+                visible: !screenState.loading && screenState.seriesCount > 0
                 title: L10n.myFavorites + " • " + L10n.series
                 tint: AppTheme.kindSeries
-                model: etat.seriesList
+                model: screenState.seriesList
                 delegate: FavCard {
                     required property int index
                     required property string title
@@ -279,7 +279,7 @@ FocusScope {
                     pictureUrl: imageUrl
                     tint: AppTheme.kindSeries
                     placeholderIcon: "tv"
-                    onSelect: root.openPage("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", etat.seriesList, index)
+                    onSelect: root.openPage("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", screenState.seriesList, index)
                 }
             }
         }

@@ -100,7 +100,7 @@ std::optional<QString> ConnectTVScreenState::_extractCodeFromQr(const QString &r
 
 void ConnectTVScreenState::_showError(const QString &text)
 {
-    emit erreurAAfficher(text);
+    emit errorToShow(text);
 }
 
 void ConnectTVScreenState::_submit()

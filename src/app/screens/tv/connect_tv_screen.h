@@ -75,7 +75,7 @@ signals:
     void codeChanged();
     void busyChanged();
     // A red bar with `text`, in place of the one showing.
-    void erreurAAfficher(const QString &text);
+    void errorToShow(const QString &text);
 
 private:
     static QCoro::Task<> openScanner(QPointer<ConnectTVScreenState> self, QPointer<Navigateur> navigateur);

@@ -205,13 +205,13 @@ QCoro::Task<> TvCatalogueScreenState::_setUp()
             &TvCatalogueScreenState::_surFavoris);
     connect(CatalogSortService::instance(), &CatalogSortService::modeChanged, this, &TvCatalogueScreenState::rebuild);
     connect(PlaybackProgressNotifier::instance(), &PlaybackProgressNotifier::changed, this,
-            &TvCatalogueScreenState::_surAvancement);
+            &TvCatalogueScreenState::handleProgressChange);
     connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
         emit fullListChanged();
         rebuildPosters();
     });
-    runDetached(_chargerTout());
-    runDetached(_chargerCategories());
+    runDetached(loadAll());
+    runDetached(loadCategories());
     runDetached(_loadHidden());
     co_await _chargerAvancement();
 }
@@ -240,7 +240,7 @@ QCoro::Task<> TvCatalogueScreenState::_confirmHideCategory(QString categoryId)
     }
 }
 
-QCoro::Task<> TvCatalogueScreenState::_chargerTout()
+QCoro::Task<> TvCatalogueScreenState::loadAll()
 {
     QPointer<TvCatalogueScreenState> self(this);
     ContentProvider *catalogue = ContentProvider::instance();
@@ -271,15 +271,15 @@ QCoro::Task<> TvCatalogueScreenState::_chargerTout()
 
 void TvCatalogueScreenState::loadFullList()
 {
-    runDetached(_chargerTout());
+    runDetached(loadAll());
 }
 
-void TvCatalogueScreenState::lierRecherche(QObject *field)
+void TvCatalogueScreenState::bindSearch(QObject *field)
 {
-    CatalogSearchFieldState::bindLoad(field, this, &TvCatalogueScreenState::_chargerTout);
+    CatalogSearchFieldState::bindLoad(field, this, &TvCatalogueScreenState::loadAll);
 }
 
-QCoro::Task<> TvCatalogueScreenState::_chargerCategories()
+QCoro::Task<> TvCatalogueScreenState::loadCategories()
 {
     QPointer<TvCatalogueScreenState> self(this);
     ContentProvider *catalogue = ContentProvider::instance();
@@ -328,7 +328,7 @@ QCoro::Task<> TvCatalogueScreenState::_chargerAvancement()
     self->m_posters.setProgress(self->m_progress);
 }
 
-void TvCatalogueScreenState::_surAvancement()
+void TvCatalogueScreenState::handleProgressChange()
 {
     // A change during a reading is read once more after it, whatever the
     // number of changes meanwhile.
@@ -336,10 +336,10 @@ void TvCatalogueScreenState::_surAvancement()
         m_progressAgain = true;
         return;
     }
-    runDetached(_relireAvancement());
+    runDetached(reloadProgress());
 }
 
-QCoro::Task<> TvCatalogueScreenState::_relireAvancement()
+QCoro::Task<> TvCatalogueScreenState::reloadProgress()
 {
     QPointer<TvCatalogueScreenState> self(this);
     m_progressReading = true;
@@ -377,10 +377,10 @@ void TvCatalogueScreenState::selectCategory(int row)
     m_filterText.clear();
     m_ouverture.start();
     emit viewChanged();
-    runDetached(_chargerElements());
+    runDetached(loadItems());
 }
 
-QCoro::Task<> TvCatalogueScreenState::_chargerElements()
+QCoro::Task<> TvCatalogueScreenState::loadItems()
 {
     QPointer<TvCatalogueScreenState> self(this);
     if (!m_selected)
@@ -430,7 +430,7 @@ void TvCatalogueScreenState::backToCategories()
 void TvCatalogueScreenState::_surFavoris()
 {
     if (m_started && favoritesOpen())
-        runDetached(_chargerElements());
+        runDetached(loadItems());
 }
 
 QStringList TvCatalogueScreenState::suggestions(const QString &query) const

@@ -114,7 +114,7 @@ public:
     // Makes `field` (a CatalogSearchFieldState) load the full list through
     // this state and wait for it, so the read-only box shows its loading
     // state until the list is there.
-    Q_INVOKABLE void lierRecherche(QObject *field);
+    Q_INVOKABLE void bindSearch(QObject *field);
     // Title suggestions of the search (whole kind) or of the filter (open
     // category).
     Q_INVOKABLE QStringList suggestions(const QString &query) const;
@@ -123,14 +123,14 @@ public:
     Q_INVOKABLE void hideCategory(int row);
 
     QCoro::Task<> _setUp();
-    QCoro::Task<> _chargerCategories();
-    QCoro::Task<> _chargerTout();
+    QCoro::Task<> loadCategories();
+    QCoro::Task<> loadAll();
     QCoro::Task<> _loadHidden();
     QCoro::Task<> _chargerAvancement();
     // Stored positions changed (a player saved or closed, a sync pulled):
     // the watched fractions are read again, one reading at a time.
-    void _surAvancement();
-    QCoro::Task<> _chargerElements();
+    void handleProgressChange();
+    QCoro::Task<> loadItems();
     QCoro::Task<> _confirmHideCategory(QString categoryId);
     void _surFavoris();
     void rebuild();
@@ -148,7 +148,7 @@ protected:
 private:
     void rebuildCards();
     void rebuildPosters();
-    QCoro::Task<> _relireAvancement();
+    QCoro::Task<> reloadProgress();
 
     Kind m_kind;
     bool m_active = false;

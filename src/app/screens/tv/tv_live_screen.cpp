@@ -96,8 +96,8 @@ void TvLiveScreenState::start()
     if (m_started)
         return;
     m_started = true;
-    runDetached(_chargerToutLive());
-    runDetached(_chargerCategories());
+    runDetached(fetchAllLive());
+    runDetached(loadCategories());
     runDetached(_loadHidden());
     runDetached(_loadFavorites());
     connect(HiddenCategoriesService::instance(), &HiddenCategoriesService::revisionChanged, this,
@@ -115,7 +115,7 @@ void TvLiveScreenState::start()
     });
 }
 
-QCoro::Task<> TvLiveScreenState::_chargerToutLive()
+QCoro::Task<> TvLiveScreenState::fetchAllLive()
 {
     QPointer<TvLiveScreenState> self(this);
     try {
@@ -134,15 +134,15 @@ QCoro::Task<> TvLiveScreenState::_chargerToutLive()
 
 void TvLiveScreenState::loadAllLive()
 {
-    runDetached(_chargerToutLive());
+    runDetached(fetchAllLive());
 }
 
-void TvLiveScreenState::lierRecherche(QObject *field)
+void TvLiveScreenState::bindSearch(QObject *field)
 {
-    CatalogSearchFieldState::bindLoad(field, this, &TvLiveScreenState::_chargerToutLive);
+    CatalogSearchFieldState::bindLoad(field, this, &TvLiveScreenState::fetchAllLive);
 }
 
-QCoro::Task<> TvLiveScreenState::_chargerCategories()
+QCoro::Task<> TvLiveScreenState::loadCategories()
 {
     QPointer<TvLiveScreenState> self(this);
     m_categoriesLoading = true;
@@ -264,10 +264,10 @@ void TvLiveScreenState::selectCategory(int row)
         emit filterTextChanged();
     }
     emit viewChanged();
-    runDetached(_chargerChaines(category));
+    runDetached(loadChannels(category));
 }
 
-QCoro::Task<> TvLiveScreenState::_chargerChaines(XtCategory category)
+QCoro::Task<> TvLiveScreenState::loadChannels(XtCategory category)
 {
     QPointer<TvLiveScreenState> self(this);
     const quint64 generation = ++m_channelsGeneration;
@@ -358,15 +358,15 @@ QVariantMap TvLiveScreenState::menuRangement(int row) const
             {QStringLiteral("sorted"), CatalogSortService::mode() != CatalogSortService::CatalogSort::original}};
 }
 
-void TvLiveScreenState::appliquerRangement(int row, const QString &action)
+void TvLiveScreenState::applyArrangement(int row, const QString &action)
 {
     const SharedList<LiveChannel> shown = m_channelsModel.channels();
     if (row < 0 || row >= shown->size())
         return;
-    runDetached(_rangement(shown->at(row), row, arrangeActionNamed(action)));
+    runDetached(arrange(shown->at(row), row, arrangeActionNamed(action)));
 }
 
-QCoro::Task<> TvLiveScreenState::_rangement(LiveChannel channel, int row, std::optional<ActionRangement> action)
+QCoro::Task<> TvLiveScreenState::arrange(LiveChannel channel, int row, std::optional<ActionRangement> action)
 {
     QPointer<TvLiveScreenState> self(this);
     if (!action) {

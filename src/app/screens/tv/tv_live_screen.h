@@ -102,7 +102,7 @@ public:
     // Makes the search box `field` (a CatalogSearchFieldState) load every
     // channel through this state and wait for it: its loading state shows
     // until the list is there.
-    Q_INVOKABLE void lierRecherche(QObject *field);
+    Q_INVOKABLE void bindSearch(QObject *field);
 
     Q_INVOKABLE void selectCategory(int row);
     Q_INVOKABLE void _backToCategories();
@@ -113,20 +113,20 @@ public:
     Q_INVOKABLE QVariantMap menuRangement(int row) const;
     // The arrange menu's answer for the channel at `row`: "monter",
     // "descendre", "retirer", or anything else for none.
-    Q_INVOKABLE void appliquerRangement(int row, const QString &action);
+    Q_INVOKABLE void applyArrangement(int row, const QString &action);
     // The hide sheet answered yes for the card at `row`.
     Q_INVOKABLE void hideCategory(int row);
 
     // The steps, awaitable by tests.
-    QCoro::Task<> _chargerCategories();
-    QCoro::Task<> _chargerToutLive();
+    QCoro::Task<> loadCategories();
+    QCoro::Task<> fetchAllLive();
     QCoro::Task<> _loadHidden();
     QCoro::Task<> _loadFavorites();
-    QCoro::Task<> _chargerChaines(XtCategory category);
+    QCoro::Task<> loadChannels(XtCategory category);
     // Plays the shown channel at `row` until the player closes.
     QCoro::Task<> _openChannel(QList<LiveChannel> shown, int row);
     QCoro::Task<> _toggleFavorite(LiveChannel channel);
-    QCoro::Task<> _rangement(LiveChannel channel, int row, std::optional<ActionRangement> action);
+    QCoro::Task<> arrange(LiveChannel channel, int row, std::optional<ActionRangement> action);
     QCoro::Task<> _confirmHideCategory(QString categoryId);
 
     // The programme line of a channel: the fresh title from the guide

@@ -75,7 +75,7 @@ void TvMovieDetailScreenState::start()
     if (m_started)
         return;
     m_started = true;
-    runDetached(_chargerDetail());
+    runDetached(loadDetail());
     runDetached(_loadFav());
 }
 
@@ -89,7 +89,7 @@ void TvMovieDetailScreenState::toggleFav()
     runDetached(_toggleFav());
 }
 
-QCoro::Task<> TvMovieDetailScreenState::_chargerDetail()
+QCoro::Task<> TvMovieDetailScreenState::loadDetail()
 {
     QPointer<TvMovieDetailScreenState> self(this);
     m_started = true;

@@ -59,7 +59,7 @@ public:
     Q_INVOKABLE void play();
     Q_INVOKABLE void toggleFav();
 
-    QCoro::Task<> _chargerDetail();
+    QCoro::Task<> loadDetail();
     QCoro::Task<> _loadFav();
     QCoro::Task<> _toggleFav();
     QCoro::Task<> _play();

@@ -14,19 +14,19 @@
 #include <QPointer>
 #include <algorithm>
 
-void FicheRowsModel::setRows(QList<Row> rows)
+void SheetRowsModel::setRows(QList<Row> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-int FicheRowsModel::rowCount(const QModelIndex &parent) const
+int SheetRowsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-QVariant FicheRowsModel::data(const QModelIndex &index, int role) const
+QVariant SheetRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
@@ -47,7 +47,7 @@ QVariant FicheRowsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> FicheRowsModel::roleNames() const
+QHash<int, QByteArray> SheetRowsModel::roleNames() const
 {
     return {{LabelRole, "label"},          {NumberRole, "number"},   {FirstColourRole, "first"},
             {SecondColourRole, "second"}, {MinutesRole, "minutes"}};
@@ -119,7 +119,7 @@ void TvSeriesDetailScreenState::start()
     if (m_started)
         return;
     m_started = true;
-    runDetached(_chargerSaisons());
+    runDetached(loadSeasons());
     runDetached(_loadFav());
 }
 
@@ -132,7 +132,7 @@ void TvSeriesDetailScreenState::selectSeason(int index)
 
 void TvSeriesDetailScreenState::rebuildEpisodes()
 {
-    QList<FicheRowsModel::Row> rows;
+    QList<SheetRowsModel::Row> rows;
     if (!m_seasons.isEmpty())
         for (const Episode &episode : m_seasons.at(shownSeason()).episodes)
             rows.append({episode.title, episode.episodeNum, wholeMinutes(episode.durationSecs)});
@@ -149,7 +149,7 @@ void TvSeriesDetailScreenState::toggleFav()
     runDetached(_toggleFav());
 }
 
-QCoro::Task<> TvSeriesDetailScreenState::_chargerSaisons()
+QCoro::Task<> TvSeriesDetailScreenState::loadSeasons()
 {
     QPointer<TvSeriesDetailScreenState> self(this);
     m_started = true;
@@ -172,7 +172,7 @@ QCoro::Task<> TvSeriesDetailScreenState::_chargerSaisons()
         m_errorText = messageErreur(error, *AppLocalizations::of(this));
     } else {
         m_seasons = std::move(seasons);
-        QList<FicheRowsModel::Row> rows;
+        QList<SheetRowsModel::Row> rows;
         for (const Season &season : m_seasons)
             rows.append({season.name, 0, {}});
         m_seasonRows.setRows(std::move(rows));

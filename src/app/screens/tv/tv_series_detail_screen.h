@@ -13,7 +13,7 @@
 // The rows of the season column or of the episode list: a text, a number
 // (the episode's) and the row's pair of colours, which cycles through the
 // sheet palette by position.
-class FicheRowsModel : public QAbstractListModel
+class SheetRowsModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,7 +28,7 @@ public:
         QString minutes; // an episode's duration ("42 min"), or empty
     };
 
-    explicit FicheRowsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit SheetRowsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
     void setRows(QList<Row> rows);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -58,8 +58,8 @@ class TvSeriesDetailScreenState : public QObject
     Q_PROPERTY(QString seasonsState READ seasonsState NOTIFY seasonsChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY seasonsChanged)
     Q_PROPERTY(int shownSeason READ shownSeason NOTIFY seasonsChanged)
-    Q_PROPERTY(FicheRowsModel *seasons READ seasons CONSTANT)
-    Q_PROPERTY(FicheRowsModel *episodes READ episodes CONSTANT)
+    Q_PROPERTY(SheetRowsModel *seasons READ seasons CONSTANT)
+    Q_PROPERTY(SheetRowsModel *episodes READ episodes CONSTANT)
     Q_PROPERTY(bool favorite READ favorite NOTIFY favoriteChanged)
 
 public:
@@ -81,8 +81,8 @@ public:
     QString seasonsState() const;
     QString errorText() const { return m_errorText; }
     int shownSeason() const;
-    FicheRowsModel *seasons() { return &m_seasonRows; }
-    FicheRowsModel *episodes() { return &m_episodeRows; }
+    SheetRowsModel *seasons() { return &m_seasonRows; }
+    SheetRowsModel *episodes() { return &m_episodeRows; }
     bool favorite() const { return m_favorite; }
     const QList<Season> &loadedSeasons() const { return m_seasons; }
     const Series &series() const { return m_series; }
@@ -92,7 +92,7 @@ public:
     Q_INVOKABLE void playEpisode(int episodeIndex);
     Q_INVOKABLE void toggleFav();
 
-    QCoro::Task<> _chargerSaisons();
+    QCoro::Task<> loadSeasons();
     QCoro::Task<> _loadFav();
     QCoro::Task<> _toggleFav();
     QCoro::Task<> _playEpisode(QList<Season> seasons, int seasonIndex, int episodeIndex);
@@ -115,7 +115,7 @@ private:
     QString m_errorText;
     QList<Season> m_seasons;
     int m_selected = 0;
-    FicheRowsModel m_seasonRows;
-    FicheRowsModel m_episodeRows;
+    SheetRowsModel m_seasonRows;
+    SheetRowsModel m_episodeRows;
     bool m_favorite = false;
 };

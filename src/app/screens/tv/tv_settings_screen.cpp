@@ -52,7 +52,7 @@ void TvSettingsScreenState::setLocaleProvider(QObject *provider)
     emit languageChanged();
 }
 
-QString TvSettingsScreenState::texteCompte(const QString &name, const QString &user)
+QString TvSettingsScreenState::formatAccountText(const QString &name, const QString &user)
 {
     if (name.isEmpty())
         return user;
@@ -64,7 +64,7 @@ QString TvSettingsScreenState::texteCompte(const QString &name, const QString &u
 QString TvSettingsScreenState::accountText() const
 {
     const std::optional<XtreamApi> &api = ContentProvider::instance()->api();
-    const QString text = api ? texteCompte(api->credentials().playlistName, api->credentials().username) : QString();
+    const QString text = api ? formatAccountText(api->credentials().playlistName, api->credentials().username) : QString();
     return text.isEmpty() ? QStringLiteral("—") : text;
 }
 
@@ -73,7 +73,7 @@ bool TvSettingsScreenState::hasClient() const
     return ContentProvider::instance()->api().has_value();
 }
 
-QString TvSettingsScreenState::texteVersion(const QString &productVersion)
+QString TvSettingsScreenState::formatVersionText(const QString &productVersion)
 {
     const QString version = productVersion.section(QLatin1Char('+'), 0, 0).trimmed();
     const QString build = productVersion.section(QLatin1Char('+'), 1).trimmed();
@@ -92,7 +92,7 @@ QString TvSettingsScreenState::hardwareDecodingKey()
     return hardwareDecoding() ? QStringLiteral("hwDecodingOn") : QStringLiteral("hwDecodingOff");
 }
 
-QString TvSettingsScreenState::nomNatif(const QString &code)
+QString TvSettingsScreenState::nativeName(const QString &code)
 {
     for (const auto &[c, name] : kNativeNames) {
         if (code == QLatin1String(c))
@@ -104,7 +104,7 @@ QString TvSettingsScreenState::nomNatif(const QString &code)
 QString TvSettingsScreenState::languageName() const
 {
     const auto *locale = qobject_cast<LocaleProvider *>(m_localeProvider.data());
-    return nomNatif(locale ? locale->code() : LocaleProvider::instance()->code());
+    return nativeName(locale ? locale->code() : LocaleProvider::instance()->code());
 }
 
 void TvSettingsScreenState::start()
@@ -114,7 +114,7 @@ void TvSettingsScreenState::start()
     m_versionAsked = true;
     QString text;
     try {
-        text = texteVersion(platform::productVersion());
+        text = formatVersionText(platform::productVersion());
     } catch (...) {
         // No version information: the card keeps "—".
     }
@@ -144,10 +144,10 @@ void TvSettingsScreenState::answerConfirmation(bool confirmed)
     m_confirming = false;
     emit confirmingChanged();
     if (confirmed)
-        runDetached(seDeconnecter(this));
+        runDetached(signOut(this));
 }
 
-QCoro::Task<bool> TvSettingsScreenState::seDeconnecter(QPointer<TvSettingsScreenState> self)
+QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState> self)
 {
     // Each step is awaited before the next; a failing step (other than the
     // purge and the identity, which absorb their own errors) ends the run

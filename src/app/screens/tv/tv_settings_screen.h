@@ -45,11 +45,11 @@ public:
     bool confirming() const { return m_confirming; }
 
     // The card's text from the playlist name and the user name ("" when none).
-    static QString texteCompte(const QString &name, const QString &user);
+    static QString formatAccountText(const QString &name, const QString &user);
     // "1.0.0+7" gives "1.0.0 (7)"; "" when nothing is known.
-    static QString texteVersion(const QString &productVersion);
+    static QString formatVersionText(const QString &productVersion);
     // The native name of a language code; a code the table lacks unchanged.
-    static QString nomNatif(const QString &code);
+    static QString nativeName(const QString &code);
 
     // Asks the version once; the answer is kept while this state lives.
     Q_INVOKABLE void start();
@@ -63,7 +63,7 @@ public:
     // identity), then, when `self` still lives, the catalogue holder is
     // emptied and `signedOut` tells the view to show the pairing screen.
     // True when the stored part ran to its end.
-    static QCoro::Task<bool> seDeconnecter(QPointer<TvSettingsScreenState> self);
+    static QCoro::Task<bool> signOut(QPointer<TvSettingsScreenState> self);
 
 signals:
     void localeProviderChanged();

@@ -1,7 +1,7 @@
 .pragma library
 
 // The outlines by name, one table for every icon of the engine: a table
-// written into the component itself was built again for each icon made.
+// written into the component itself would be built again for each icon made.
 var paths = {
     "arrow_back": "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z",
     "arrow_downward": "M20 12l-1.41-1.41L13 16.17V4h-2v12.17l-5.58-5.59L4 12l8 8 8-8z",

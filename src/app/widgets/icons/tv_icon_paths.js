@@ -1,7 +1,7 @@
 .pragma library
 
 // The outlines by name, one table for every icon of the engine: a table
-// written into the component itself was built again for each icon made.
+// written into the component itself would be built again for each icon made.
 var paths = {
     "home": "M3 11 L12 3 L21 11 M5 9.5 L5 21 L10 21 L10 15 L14 15 L14 21 L19 21 L19 9.5",
     "live": "M3 8 L21 8 L21 20 L3 20 Z M8 3 L12 8 L16 3 M7 12 L7 16",

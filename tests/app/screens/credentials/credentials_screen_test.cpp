@@ -94,7 +94,7 @@ TEST_F(CredentialsScreenTest, XtreamLoginIsTrimmedCheckedStoredThenTheHomeShellR
                QStringLiteral(" s3cret\t"));
     QSignalSpy loading(&m_state, &CredentialsScreenState::loadingChanged);
     QSignalSpy opening(&m_state, &CredentialsScreenState::replaceWith);
-    QSignalSpy errors(&m_state, &CredentialsScreenState::erreurAAfficher);
+    QSignalSpy errors(&m_state, &CredentialsScreenState::errorToShow);
     test::LogCapture log;
 
     m_state._submit();
@@ -191,7 +191,7 @@ TEST_F(CredentialsScreenTest, FailuresShowTheirTextAndStoreNothing)
         m_state.setM3uUrl(c.m3u);
         fillXtream(c.user, c.host.isEmpty() ? m_provider.baseUrl() : c.host, c.password);
         m_state.setMode(c.mode);
-        QSignalSpy errors(&m_state, &CredentialsScreenState::erreurAAfficher);
+        QSignalSpy errors(&m_state, &CredentialsScreenState::errorToShow);
         QSignalSpy opening(&m_state, &CredentialsScreenState::replaceWith);
         submit();
         ASSERT_EQ(errors.size(), 1);
@@ -242,7 +242,7 @@ TEST_F(CredentialsScreenTest, FailedCloudSaveStopsOnlyAChangeOfPlaylistAndItsErr
     // Another playlist is stored: nothing is stored, the bar says network error.
     storeSignatureOf({QStringLiteral("Avant"), QStringLiteral("marie"), m_provider.baseUrl(), QStringLiteral("pw")});
     fillXtream(QStringLiteral("jean"), m_provider.baseUrl(), QStringLiteral("s3cret"));
-    QSignalSpy errors(&m_state, &CredentialsScreenState::erreurAAfficher);
+    QSignalSpy errors(&m_state, &CredentialsScreenState::errorToShow);
     QSignalSpy opening(&m_state, &CredentialsScreenState::replaceWith);
     {
         test::LogCapture log;
@@ -292,7 +292,7 @@ TEST_F(CredentialsScreenTest, ShownErrorsLoseTheirExceptionPrefixAndTheirCredent
     // A failure of the protected store reaches the bar as such.
     m_store->failing = true;
     fillXtream(QStringLiteral("jean"), m_provider.baseUrl(), QStringLiteral("s3cret"));
-    QSignalSpy errors(&m_state, &CredentialsScreenState::erreurAAfficher);
+    QSignalSpy errors(&m_state, &CredentialsScreenState::errorToShow);
     submit();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_FALSE(errors.first().at(0).toString().startsWith(QStringLiteral("Exception: ")));

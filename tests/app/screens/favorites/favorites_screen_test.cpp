@@ -49,7 +49,7 @@ protected:
             {QStringLiteral("Liste"), QStringLiteral("alpha"), m_provider.baseUrl(), QStringLiteral("pw")});
         ContentProvider::instance()->setCompteActif(m_account);
     }
-    void TearDown() override { PlayerOpening::setPousseurPourTests({}); }
+    void TearDown() override { PlayerOpening::setRoutePusherForTests({}); }
 
     static void star(std::initializer_list<qint64> live, std::initializer_list<qint64> films = {},
                      std::initializer_list<qint64> series = {})
@@ -208,7 +208,7 @@ TEST_F(FavoritesScreenTest, AChannelPlaysInsideTheFavouriteChannels)
     QList<PlayerItem> queued;
     int started = -1;
     QString title;
-    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
         queued = queue;
         started = start;
         title = listTitle;

@@ -90,7 +90,7 @@ TEST_F(HomeShellTest, WithoutACloudUserNoRunSendsAnything)
     EXPECT_GE(runs.count(), 4);
     EXPECT_TRUE(m_service.requests().isEmpty());
     EXPECT_TRUE(provider.requests().isEmpty());
-    EXPECT_FALSE(state.compteRecherche());
+    EXPECT_FALSE(state.accountLookupStarted());
 }
 
 TEST_F(HomeShellTest, WithACloudUserARunSynchronisesTheUserData)
@@ -197,7 +197,7 @@ TEST_F(HomeShellTest, APendingTabFromZeroToFourOpensWithoutTheGuardAndIsCleared)
     state.start(0);
     // Read after the first frame only.
     EXPECT_EQ(state.currentTab(), 0);
-    state.premiereFrame();
+    state.firstFrameDrawn();
     EXPECT_TRUE(NotificationRouter::prete());
     EXPECT_EQ(state.currentTab(), 3);
     EXPECT_FALSE(NotificationRouter::pendingNotificationTab().has_value());
@@ -218,14 +218,14 @@ TEST_F(HomeShellTest, TheAccountLookUpIsRetriedAfterAFailureOnlyAndNeverAfterASu
     test::LogCapture journal;
     m_service.route(path, test::HttpResponse::json(R"({"success":false})", 500));
     test::await(state._resoudreCompte());
-    EXPECT_FALSE(state.compteRecherche());
+    EXPECT_FALSE(state.accountLookupStarted());
     EXPECT_EQ(journal.linesStartingWith(QStringLiteral("Compte serveur introuvable pour l'instant (")).size(), 1);
     test::await(state._resoudreCompte());
     EXPECT_EQ(m_service.requestCount(path), 2);
 
     m_service.route(path, test::HttpResponse::json(R"({"success":true,"accounts":[]})"));
     test::await(state._resoudreCompte());
-    EXPECT_TRUE(state.compteRecherche());
+    EXPECT_TRUE(state.accountLookupStarted());
     test::await(state._resoudreCompte());
     EXPECT_EQ(m_service.requestCount(path), 3);
 }
@@ -240,7 +240,7 @@ TEST_F(HomeShellTest, ALookUpThatTakesTooLongCountsAsFailed)
     HomeShellState state;
     test::LogCapture journal;
     test::await(state._resoudreCompte());
-    EXPECT_FALSE(state.compteRecherche());
+    EXPECT_FALSE(state.accountLookupStarted());
     EXPECT_EQ(journal.linesStartingWith(QStringLiteral("Compte serveur introuvable pour l'instant (TimeoutException)"))
                   .size(),
               1);
@@ -281,7 +281,7 @@ TEST_F(HomeShellTest, TheApplicationIsUnavailableOnceTheShellGoes)
     {
         HomeShellState state;
         state.start(0);
-        state.premiereFrame();
+        state.firstFrameDrawn();
         EXPECT_TRUE(NotificationRouter::prete());
     }
     EXPECT_FALSE(NotificationRouter::prete());

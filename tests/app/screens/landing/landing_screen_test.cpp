@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        PlayerOpening::setPousseurPourTests({});
+        PlayerOpening::setRoutePusherForTests({});
         CredentialsStore::resetForTests();
     }
 
@@ -102,12 +102,12 @@ TEST_F(LandingTest, RailsShowOnlyWhenThereIsDataAndEmptyOnesTakeNoRoom)
 {
     LandingScreenState state;
     QAbstractItemModelTester tester(state.reprises(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_TRUE(state.rangees().isEmpty());
+    EXPECT_TRUE(state.rails().isEmpty());
 
     HomeRailsData films;
     films.films = {film(1, "Alpha")};
-    state.setDonnees(films);
-    const QVariantList rails = state.rangees();
+    state.setRailsData(films);
+    const QVariantList rails = state.rails();
     ASSERT_EQ(rails.size(), 4);
     const QStringList keys{"continueWatching", "favoriteChannels", "favoriteMovies", "favoriteSeries"};
     const QList<bool> portrait{true, false, true, true};
@@ -120,8 +120,8 @@ TEST_F(LandingTest, RailsShowOnlyWhenThereIsDataAndEmptyOnesTakeNoRoom)
     EXPECT_EQ(state.films()->index(0).data(PosterListModel::ImageUrlRole).toString(),
               QStringLiteral("http://img.example/1.jpg"));
 
-    state.setDonnees({});
-    EXPECT_TRUE(state.rangees().isEmpty());
+    state.setRailsData({});
+    EXPECT_TRUE(state.rails().isEmpty());
 }
 
 TEST_F(LandingTest, ResumeTilesNameTheUntitledAndShowTheWatchedFraction)
@@ -129,7 +129,7 @@ TEST_F(LandingTest, ResumeTilesNameTheUntitledAndShowTheWatchedFraction)
     LandingScreenState state;
     HomeRailsData data;
     data.reprises = {position(QString(), QString(), 60, 6000), position(QStringLiteral("Heat"), QString(), 0, 0)};
-    state.setDonnees(data);
+    state.setRailsData(data);
     const RailListModel *model = state.reprises();
     ASSERT_EQ(model->count(), 2);
     EXPECT_EQ(model->index(0).data(RailListModel::TitleRole).toString(), QStringLiteral("—"));
@@ -202,7 +202,7 @@ TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListI
 
     LandingScreenState state;
     state.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.donnees().complet; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.railsData().complet; }, 5000));
     EXPECT_EQ(state.chaines()->count(), 0);
 
     holdBack = false;
@@ -210,7 +210,7 @@ TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListI
     ASSERT_EQ(all->size(), 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.chaines()->count() == 3; }, 5000));
     EXPECT_EQ(state.chaines()->index(0).data(RailListModel::TitleRole).toString(), QStringLiteral("Trois"));
-    EXPECT_FALSE(state.donnees().complet);
+    EXPECT_FALSE(state.railsData().complet);
 
     // Long enough for the reload that the new list starts to end: a change
     // of the favourites, whose reload of the same rails always shows, is
@@ -250,13 +250,13 @@ TEST_F(LandingTest, TheNewestLoadWinsOverAnOlderOneThatEndsLater)
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.requests().size() == 1; }, 5000));
     test::await(FavoritesService::toggleLive(1));
     EXPECT_FALSE(QTest::qWaitFor([&] { return state.chaines()->count() > 0; }, 3500));
-    EXPECT_TRUE(state.rangees().isEmpty());
+    EXPECT_TRUE(state.rails().isEmpty());
 }
 
 TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
 {
     QVariantMap played;
-    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
         played = {{"size", int(queue.size())}, {"start", start}, {"title", title}};
         co_return;
     });
@@ -266,7 +266,7 @@ TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
     data.chaines = {channel(1, "Un"), channel(2, "Deux"), channel(3, "Trois")};
     data.films = {film(7, "Alpha")};
     data.series = {serie(8, "Docs")};
-    state.setDonnees(data);
+    state.setRailsData(data);
     QSignalSpy pushed(&state, &LandingScreenState::pageRequested);
 
     state.ouvrir(LandingScreenState::FavoriteChannels, 2);

@@ -88,7 +88,7 @@ protected:
         state.setCategory({categoryId, QStringLiteral("Infos"), 0});
         state.start();
         ASSERT_TRUE(waitFor([&] { return !state.loading(); }));
-        test::await(state._chargerFavoris());
+        test::await(state.loadFavorites());
     }
 
     QTemporaryDir m_dir;
@@ -112,7 +112,7 @@ TEST(LiveChannelsDrop, TheDraggedChannelTakesTheTargetsPlace)
         {2, 9, std::nullopt},
     };
     for (const auto &c : cases) {
-        const auto result = listeApresDepot(abcd(), c.dragged, c.target);
+        const auto result = listAfterDrop(abcd(), c.dragged, c.target);
         ASSERT_EQ(result.has_value(), c.expected.has_value()) << c.dragged << "->" << c.target;
         if (result) {
             EXPECT_EQ(idsOf(*result), *c.expected) << c.dragged << "->" << c.target;
@@ -260,7 +260,7 @@ TEST_F(LiveChannelsScreenTest, AFailedLoadShowsTheErrorAndATapPlaysTheShownList)
     QList<PlayerItem> queued;
     int started = -1;
     QString title;
-    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
         queued = queue;
         started = start;
         title = listTitle;
@@ -277,5 +277,5 @@ TEST_F(LiveChannelsScreenTest, AFailedLoadShowsTheErrorAndATapPlaysTheShownList)
     EXPECT_EQ(queued.size(), 2);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(title, "Infos");
-    PlayerOpening::setPousseurPourTests({});
+    PlayerOpening::setRoutePusherForTests({});
 }

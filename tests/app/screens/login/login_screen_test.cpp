@@ -28,7 +28,7 @@ TEST(LoginScreen, TheButtonReportsTheSignInErrorEveryTimeAndNothingElse)
     QSignalSpy errors(&state, &LoginScreenState::errorToShow);
     QSignalSpy replaced(&state, &LoginScreenState::pageRequested);
     state.start();
-    state.premiereFrame();
+    state.firstFrameDrawn();
     state._onGoogle();
     state._onGoogle();
     ASSERT_EQ(errors.count(), 2);
@@ -46,8 +46,8 @@ TEST(LoginScreen, OnATvStyleDeviceThePairingScreenTakesItsPlaceOnce)
     QSignalSpy replaced(&state, &LoginScreenState::pageRequested);
     state.start();
     EXPECT_EQ(replaced.count(), 0);
-    state.premiereFrame();
-    state.premiereFrame();
+    state.firstFrameDrawn();
+    state.firstFrameDrawn();
     ASSERT_EQ(replaced.count(), 1);
     EXPECT_EQ(replaced[0][0].toUrl(), QUrl(QStringLiteral("qrc:/Zuvex/screens/tv/TVPairingScreen.qml")));
     EXPECT_EQ(replaced[0][1].toMap().value(QStringLiteral("localeProvider")).value<QObject *>(), &locale);

@@ -57,9 +57,9 @@ TEST(ChannelGuideState, DropsWhatEndedBeforeTodayAndMarksTheProgrammeOnAir)
         entry(at(6, 9), at(6, 10)),
         entry(at(7, 9), at(7, 9, 0)),
     };
-    const auto lignes = ChannelGuideState::construire(entries, now, *texts());
+    const auto lines = ChannelGuideState::buildLines(entries, now, *texts());
     QStringList shape;
-    for (const GuideLigne &l : lignes) {
+    for (const GuideLine &l : lines) {
         if (l.separator)
             shape << "[" + l.dayLabel + "]";
         else
@@ -69,18 +69,18 @@ TEST(ChannelGuideState, DropsWhatEndedBeforeTodayAndMarksTheProgrammeOnAir)
     }
     EXPECT_EQ(shape, QStringList({"[Tuesday 4 March]", "23:00-", "[Today]", "19:00-", "20:00*@", "20:30+",
                                   "[Tomorrow]", "09:00", "[Friday 7 March]", "09:00"}));
-    EXPECT_TRUE(lignes[1].first);
-    EXPECT_TRUE(lignes.last().last);
+    EXPECT_TRUE(lines[1].first);
+    EXPECT_TRUE(lines.last().last);
 }
 
 TEST(ChannelGuideState, WithNothingOnAirTheFirstRowTakesTheFocus)
 {
-    const auto lignes = ChannelGuideState::construire({entry(at(5, 21), at(5, 22)), entry(at(5, 22), at(5, 23))},
+    const auto lines = ChannelGuideState::buildLines({entry(at(5, 21), at(5, 22)), entry(at(5, 22), at(5, 23))},
                                                       at(5, 20, 30), *texts());
-    ASSERT_EQ(lignes.size(), 3);
-    EXPECT_TRUE(lignes[1].autofocus);
-    EXPECT_FALSE(lignes[1].current || lignes[1].next || lignes[2].next);
-    EXPECT_TRUE(ChannelGuideState::construire({}, at(5, 20), *texts()).isEmpty());
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].autofocus);
+    EXPECT_FALSE(lines[1].current || lines[1].next || lines[2].next);
+    EXPECT_TRUE(ChannelGuideState::buildLines({}, at(5, 20), *texts()).isEmpty());
 }
 
 TEST(ChannelGuideState, DayLabelsCountCalendarDaysAcrossDaylightSavingChanges)
@@ -147,7 +147,7 @@ TEST(ChannelGuideState, ALoadThatFailsOrHasNoClientShowsTheEmptyState)
     EXPECT_EQ(failing.status(), ChannelGuideState::Status::empty);
 
     ChannelGuideState loaded;
-    loaded.setMaintenant([] { return at(5, 20, 30); });
+    loaded.setClock([] { return at(5, 20, 30); });
     loaded.charger([](qint64) -> QCoro::Task<QList<EpgEntry>> {
         co_return QList<EpgEntry>{entry(at(5, 20), at(5, 21), QString())};
     });

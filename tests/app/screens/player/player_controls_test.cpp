@@ -76,7 +76,7 @@ TEST_F(PlayerControlsTest, MuteRemembersTheLevelForTheWholeProcess)
     PlayerControls::basculerMuet();
     EXPECT_EQ(PlayerPrefsService::volume(), 0.0);
     EXPECT_EQ(storedVolume(), 0.0);
-    EXPECT_EQ(PlayerControls::iconeVolume(PlayerPrefsService::volume()), QStringLiteral("volume_off"));
+    EXPECT_EQ(PlayerControls::volumeIcon(PlayerPrefsService::volume()), QStringLiteral("volume_off"));
     PlayerControls::basculerMuet();
     EXPECT_EQ(PlayerPrefsService::volume(), 70.0);
     EXPECT_EQ(storedVolume(), 70.0);
@@ -91,8 +91,8 @@ TEST_F(PlayerControlsTest, MuteRemembersTheLevelForTheWholeProcess)
 
 TEST_F(PlayerControlsTest, UnmuteWithNothingRememberedGoesToFull)
 {
-    PlayerControls::glisser(0);
-    PlayerControls::lacher(0);
+    PlayerControls::dragVolume(0);
+    PlayerControls::releaseVolume(0);
     PlayerControls::basculerMuet();
     EXPECT_EQ(PlayerPrefsService::volume(), 100.0);
     EXPECT_EQ(storedVolume(), 100.0);
@@ -103,10 +103,10 @@ TEST_F(PlayerControlsTest, DragChangesTheSoundAndStoresOnlyItsEnd)
     PlayerPrefsService::setVolume(20);
     QSignalSpy changes(PlayerPrefsService::instance(), &PlayerPrefsService::volumeChanged);
     for (double v = 25; v <= 75; v += 5) {
-        PlayerControls::glisser(v);
+        PlayerControls::dragVolume(v);
         EXPECT_EQ(storedVolume(), 20.0);
     }
-    PlayerControls::lacher(80);
+    PlayerControls::releaseVolume(80);
     EXPECT_EQ(changes.count(), 12);
     EXPECT_EQ(storedVolume(), 80.0);
 }
@@ -116,7 +116,7 @@ TEST_F(PlayerControlsTest, SpeakerIcons)
     const std::pair<double, const char *> cases[] = {
         {0, "volume_off"}, {0.5, "volume_down"}, {49.9, "volume_down"}, {50, "volume_up"}, {100, "volume_up"}};
     for (const auto &[volume, icon] : cases)
-        EXPECT_EQ(PlayerControls::iconeVolume(volume), QString::fromLatin1(icon)) << volume;
+        EXPECT_EQ(PlayerControls::volumeIcon(volume), QString::fromLatin1(icon)) << volume;
 }
 
 TEST_F(PlayerControlsTest, FormatCyclesThroughTheFourAndStoresEach)
@@ -124,7 +124,7 @@ TEST_F(PlayerControlsTest, FormatCyclesThroughTheFourAndStoresEach)
     ASSERT_EQ(PlayerPrefsService::aspectRatio(), PlayerFit::original);
     QStringList seen;
     for (int i = 0; i < 4; ++i) {
-        PlayerControls::basculerFormat();
+        PlayerControls::cycleFormat();
         seen << Preferences::instance().getString(QStringLiteral("player_aspect_ratio")).value_or(QString());
     }
     EXPECT_EQ(PlayerPrefsService::aspectRatio(), PlayerFit::original);
@@ -222,7 +222,7 @@ TEST(NextEpisodeCountdownState, CountsTenToOneThenStartsOnce)
 
     // Play pressed as the count ran out.
     countdown.lancer();
-    countdown.annuler();
+    countdown.cancelCountdown();
     clock.advanceTo(60000);
     EXPECT_EQ(plays.count(), 1);
 }
@@ -245,7 +245,7 @@ TEST(NextEpisodeCountdownState, PlayOrCancelEndsTheCount)
         QSignalSpy plays(&countdown, &NextEpisodeCountdownState::play);
         QSignalSpy cancels(&countdown, &NextEpisodeCountdownState::cancel);
         clock.advance(4000);
-        countdown.annuler();
+        countdown.cancelCountdown();
         clock.advance(20000);
         EXPECT_EQ(cancels.count(), 1);
         EXPECT_EQ(plays.count(), 0);

@@ -37,7 +37,7 @@ TEST(PlayerListPanelState, ClosesAfterFiveQuietSeconds)
     clock.advance(1);
     EXPECT_EQ(idle.count(), 1);
     panel._rearmer();
-    panel.arreter();
+    panel.stop();
     clock.advance(10000);
     EXPECT_EQ(idle.count(), 1);
 }

@@ -121,7 +121,7 @@ struct Harness
     Harness(QList<PlayerItem> queue, int start = 0, std::optional<qint64> account = 7)
     {
         PlayerScreenServices s;
-        s.compte = [account] { return account; };
+        s.activeAccount = [account] { return account; };
         s.lire = [this](qint64, qint64 id, QString type) -> QCoro::Task<std::optional<PlaybackProgress>> {
             reads.append(id);
             if (readGate) {
@@ -153,12 +153,12 @@ struct Harness
             ++fullscreenExits;
             co_return false;
         };
-        s.appliquerPistes = [this](PlayerEngine *, MediaTracks) { ++trackApplies; };
-        s.maintenant = [] { return QDateTime::currentDateTime(); };
+        s.applyTracks = [this](PlayerEngine *, MediaTracks) { ++trackApplies; };
+        s.currentTime = [] { return QDateTime::currentDateTime(); };
         state = std::make_unique<TvPlayerScreenState>(std::move(queue), start, QString(), &engine, clock, s);
         QObject::connect(state.get(), &TvPlayerScreenState::closeRequested, [this] { ++closes; });
         QObject::connect(state.get(), &TvPlayerScreenState::focusRequested,
-                         [this](const QString &node) { state->noterFocus(node); });
+                         [this](const QString &node) { state->noteFocus(node); });
         QObject::connect(state.get(), &TvPlayerScreenState::resumeQuestion,
                          [this](const QString &text) { questions.append(text); });
     }
@@ -289,7 +289,7 @@ TEST(TvPlayerScreenState, ResumeQuestionAsksOnlyForAPositionWorthResuming)
     answered.stored = {{3725, 0}};
     answered.setUp();
     ASSERT_EQ(answered.questions, QStringList{"1:02:05"});
-    answered.state->repondreReprise(true);
+    answered.state->answerResume(true);
     EXPECT_EQ(answered.engine.seeks, std::vector<double>{3725});
 
     // A non-numeric episode id gives no key: nothing asked, nothing saved.
@@ -318,7 +318,7 @@ TEST(TvPlayerScreenState, AnUnansweredQuestionKeepsTheStoredPositionAndAStaleAns
     EXPECT_TRUE(h.saves.empty());
 
     h.state->_ouvrir(1); // the entry changed before the answer
-    h.state->repondreReprise(true);
+    h.state->answerResume(true);
     EXPECT_TRUE(h.engine.seeks.empty());
     EXPECT_TRUE(h.saves.empty());
 }
@@ -372,7 +372,7 @@ TEST(TvPlayerScreenState, ALateProgrammeOfAChannelLeftIsDropped)
     emit first.opened();
     QCoreApplication::processEvents();
     EXPECT_EQ(h.state->epgEnCours(), QStringLiteral("Prog 101"));
-    EXPECT_EQ(h.state->ligneSecondaire(QStringLiteral("Live")),
+    EXPECT_EQ(h.state->secondaryLine(QStringLiteral("Live")),
               QStringLiteral("Live  ·  \u2068Prog 101\u2069  ·  \u20662 / 2\u2069"));
 }
 
@@ -465,7 +465,7 @@ TEST(TvPlayerScreenState, ArrowsMoveAlongTheButtonRowWithoutWrapping)
 {
     Harness h(movieQueue(1));
     h.setUp();
-    h.state->noterFocus("tvPlay");
+    h.state->noteFocus("tvPlay");
     EXPECT_TRUE(h.state->surTouche(Qt::Key_Left, false));
     EXPECT_EQ(h.state->focused(), "tvPlay") << "no list button for one film";
     EXPECT_TRUE(h.state->surTouche(Qt::Key_Right, false));
@@ -476,10 +476,10 @@ TEST(TvPlayerScreenState, ArrowsMoveAlongTheButtonRowWithoutWrapping)
     EXPECT_EQ(h.state->focused(), "tvFav") << "no guide for a film";
     EXPECT_TRUE(h.state->surTouche(Qt::Key_Right, false));
     EXPECT_EQ(h.state->focused(), "tvFav");
-    h.state->noterFocus("tvFullscreen");
+    h.state->noteFocus("tvFullscreen");
     EXPECT_FALSE(h.state->surTouche(Qt::Key_Left, false));
 
-    h.state->noterFocus("lecteur");
+    h.state->noteFocus("lecteur");
     EXPECT_TRUE(h.state->surTouche(Qt::Key_Return, false));
     EXPECT_EQ(h.state->focused(), "tvPlay");
 }
@@ -495,8 +495,8 @@ TEST(TvPlayerScreenState, SwipesZapLiveQueuesAwayFromTheEdges)
     for (const auto &c : cases) {
         Harness h(liveQueue(4));
         h.setUp();
-        h.state->debutGlissement(c.y, 720);
-        h.state->finGlissement(c.velocity);
+        h.state->swipeStarted(c.y, 720);
+        h.state->swipeEnded(c.velocity);
         EXPECT_EQ(h.state->index(), c.index) << c.y << " " << c.velocity;
     }
 }
@@ -508,7 +508,7 @@ TEST(TvPlayerScreenState, BackClosesTheListPanelFirst)
     h.state->_ouvrirListe();
     EXPECT_TRUE(h.state->listOpen());
     EXPECT_FALSE(h.state->controlsVisible());
-    h.state->retour();
+    h.state->goBack();
     EXPECT_FALSE(h.state->listOpen());
     EXPECT_EQ(h.closes, 0);
     EXPECT_TRUE(h.state->surTouche(Qt::Key_Escape, false));
@@ -530,11 +530,11 @@ TEST(TvPlayerScreenState, Formats)
 
     Harness film(movieQueue(1));
     film.setUp();
-    EXPECT_EQ(film.state->ligneSecondaire("Live"), "");
+    EXPECT_EQ(film.state->secondaryLine("Live"), "");
     Harness channel(liveQueue(1));
     channel.setUp();
     QCoreApplication::processEvents();
-    EXPECT_EQ(channel.state->ligneSecondaire("Live"), QStringLiteral("Live  ·  \u2068Prog 100\u2069"));
+    EXPECT_EQ(channel.state->secondaryLine("Live"), QStringLiteral("Live  ·  \u2068Prog 100\u2069"));
 }
 
 // The stored track languages are applied once per entry, when the engine

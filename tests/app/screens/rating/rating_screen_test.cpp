@@ -68,10 +68,10 @@ TEST_F(RatingTest, TheRecommendationNamesTheDownloadPageOnce)
 {
     const QString download = StoreLinks::downloadPage().toString();
     const QString named = QStringLiteral("Essayez ZUVEX : ") + download;
-    EXPECT_EQ(RatingScreen::texteDePartage(named), named);
-    EXPECT_EQ(RatingScreen::texteDePartage(QStringLiteral("Essayez ZUVEX")),
+    EXPECT_EQ(RatingScreen::shareText(named), named);
+    EXPECT_EQ(RatingScreen::shareText(QStringLiteral("Essayez ZUVEX")),
               QStringLiteral("Essayez ZUVEX\n") + download);
-    const QString fallback = RatingScreen::texteDePartage(QString());
+    const QString fallback = RatingScreen::shareText(QString());
     EXPECT_TRUE(fallback.contains(QStringLiteral("Lecteur IPTV moderne pour vos playlists.")));
     EXPECT_EQ(fallback.count(download), 1);
 }

@@ -81,7 +81,7 @@ TEST_F(SearchResultsTest, LiveResultsStopAtThreeHundredAndPlayAsAQueue)
     QList<PlayerItem> queued;
     int started = -1;
     QString title = QStringLiteral("unset");
-    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
         queued = queue;
         started = start;
         title = listTitle;
@@ -94,7 +94,7 @@ TEST_F(SearchResultsTest, LiveResultsStopAtThreeHundredAndPlayAsAQueue)
     EXPECT_EQ(queued.size(), count);
     EXPECT_EQ(started, 2);
     EXPECT_EQ(title, QString());
-    PlayerOpening::setPousseurPourTests({});
+    PlayerOpening::setRoutePusherForTests({});
 }
 
 TEST_F(SearchResultsTest, FilmResultsKeepMatchOrderAndTakeTheActorsFilmsWhenTheyArrive)

@@ -115,7 +115,7 @@ TEST_F(TouchDetailScreensTest, FilmSheetDurationChipInWholeMinutes)
         answer(QStringLiteral("get_vod_info"), body);
         MovieDetailScreenState sheet;
         sheet.setMovieValue(QVariant::fromValue(film(3)));
-        test::await(sheet._chargerDetail());
+        test::await(sheet.loadDetail());
         EXPECT_FALSE(sheet.loading());
         EXPECT_EQ(chipLabels(sheet.chips()), expected) << body.constData();
     }
@@ -151,15 +151,15 @@ TEST_F(TouchDetailScreensTest, SeriesSheetSeasonsEpisodesAndQueue)
     QAbstractItemModelTester tester(sheet.episodes(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     sheet.setSeriesValue(list.itemAt(0));
     EXPECT_EQ(chipLabels(sheet.chips()), QStringList{"2019"});
-    test::await(sheet._chargerSaisons());
+    test::await(sheet.loadSeasons());
     ASSERT_EQ(sheet.seasons()->rowCount(), 3);
-    EXPECT_EQ(sheet.episodes()->index(0).data(FicheRowsModel::MinutesRole), QStringLiteral("0 min"));
-    EXPECT_EQ(sheet.episodes()->index(1).data(FicheRowsModel::MinutesRole), QString());
+    EXPECT_EQ(sheet.episodes()->index(0).data(SheetRowsModel::MinutesRole), QStringLiteral("0 min"));
+    EXPECT_EQ(sheet.episodes()->index(1).data(SheetRowsModel::MinutesRole), QString());
     sheet.selectSeason(1);
-    EXPECT_EQ(sheet.episodes()->index(0).data(FicheRowsModel::MinutesRole), QStringLiteral("45 min"));
+    EXPECT_EQ(sheet.episodes()->index(0).data(SheetRowsModel::MinutesRole), QStringLiteral("45 min"));
 
     sheet.selectSeason(2);
-    EXPECT_EQ(sheet.episodes()->index(1).data(FicheRowsModel::LabelRole), QStringLiteral("C2"));
+    EXPECT_EQ(sheet.episodes()->index(1).data(SheetRowsModel::LabelRole), QStringLiteral("C2"));
     test::await(sheet._playEpisode(sheet.loadedSeasons(), sheet.shownSeason(), 1));
     EXPECT_EQ(m_played.queue.size(), 5);
     EXPECT_EQ(m_played.start, 4);
@@ -216,7 +216,7 @@ TEST_F(TouchDetailScreensTest, ActorScreenNoResultsWaitingAndFailure)
 
     ActeurScreenState shortName;
     shortName.setNom(QStringLiteral("Bo"));
-    test::await(shortName._chargerCatalogue());
+    test::await(shortName.loadCatalogue());
     QTest::qWait(50);
     EXPECT_EQ(shortName.phase(), QStringLiteral("waiting"));
     EXPECT_EQ(shortName.works()->count(), 0);
@@ -225,7 +225,7 @@ TEST_F(TouchDetailScreensTest, ActorScreenNoResultsWaitingAndFailure)
     ActeurScreenState failed;
     failed.setNom(QStringLiteral("Brad Pitt"));
     failed.setSeries(true);
-    test::await(failed._chargerCatalogue());
+    test::await(failed.loadCatalogue());
     EXPECT_EQ(failed.phase(), QStringLiteral("failed"));
     EXPECT_FALSE(failed.errorText().isEmpty());
 }
@@ -258,14 +258,14 @@ TEST_F(TouchDetailScreensTest, RealCapturesOpenInTheTouchSheets)
             MovieDetailScreenState sheet;
             sheet.setMovieValue(filmRows.itemAt(i));
             sheet.setMovieList(&filmRows);
-            test::await(sheet._chargerDetail());
+            test::await(sheet.loadDetail());
             EXPECT_EQ(sheet.name(), films->at(i).name);
             EXPECT_FALSE(sheet.loading());
         }
         for (int i = 0; i < std::min(5, showRows.count()); ++i) {
             SeriesDetailScreenState sheet;
             sheet.setSeriesValue(showRows.itemAt(i));
-            test::await(sheet._chargerSaisons());
+            test::await(sheet.loadSeasons());
             EXPECT_EQ(sheet.name(), shows->at(i).name);
             EXPECT_EQ(sheet.seasonsState(), QStringLiteral("empty")) << panel.toStdString();
         }

@@ -78,7 +78,7 @@ TEST(ConnectTVScreenTest, SubmitAlwaysEndsInARedBar)
     for (const Case &c : cases) {
         ConnectTVScreenState state;
         state.setCode(c.code);
-        QSignalSpy errors(&state, &ConnectTVScreenState::erreurAAfficher);
+        QSignalSpy errors(&state, &ConnectTVScreenState::errorToShow);
         state._submit();
         ASSERT_EQ(errors.size(), 1);
         EXPECT_EQ(errors.first().at(0).toString(), c.message) << c.code.toStdString();
@@ -115,7 +115,7 @@ TEST(ConnectTVScreenTest, AScanAnswerFillsTheFieldAndSubmits)
 {
     ConnectTVScreenState state;
     state.setCode(QStringLiteral("AB"));
-    QSignalSpy errors(&state, &ConnectTVScreenState::erreurAAfficher);
+    QSignalSpy errors(&state, &ConnectTVScreenState::errorToShow);
 
     // Closed without a scan: nothing changes, nothing shows.
     state._scanResult(QVariant());

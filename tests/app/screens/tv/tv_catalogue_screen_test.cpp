@@ -68,8 +68,8 @@ protected:
 
     static void settle(TvCatalogueScreenState &state)
     {
-        test::await(state._chargerCategories());
-        test::await(state._chargerTout());
+        test::await(state.loadCategories());
+        test::await(state.loadAll());
         test::await(state._loadHidden());
     }
 
@@ -99,7 +99,7 @@ TEST_F(TvCatalogueScreenTest, ViewsFollowTheSearchTextAndTheOpenCategory)
 
     state.selectCategory(1);
     EXPECT_EQ(state.view(), QStringLiteral("category"));
-    test::await(state._chargerElements());
+    test::await(state.loadItems());
     EXPECT_EQ(state.posters()->count(), 400); // a category shows every match
     EXPECT_EQ(state.posters()->listTitle(), QStringLiteral("Action"));
     state.setFilterText(QStringLiteral("batman 12"));
@@ -125,7 +125,7 @@ TEST_F(TvCatalogueScreenTest, FavouritesFolderTellsEmptyFromNoMatch)
     settle(state);
     state.selectCategory(0);
     EXPECT_TRUE(state.favoritesOpen());
-    test::await(state._chargerElements());
+    test::await(state.loadItems());
     EXPECT_EQ(state.posters()->count(), 0);
     EXPECT_EQ(state.emptyText(), QStringLiteral("Aucun favori pour le moment"));
     state.setFilterText(QStringLiteral("zzz"));
@@ -135,7 +135,7 @@ TEST_F(TvCatalogueScreenTest, FavouritesFolderTellsEmptyFromNoMatch)
     state.setFilterText(QString());
     state.start();
     test::await(FavoritesService::toggleMovie(5, QStringLiteral("Batman 5")));
-    test::await(state._chargerElements());
+    test::await(state.loadItems());
     ASSERT_EQ(state.posters()->count(), 1);
     EXPECT_EQ(state.posters()->data(state.posters()->index(0), PosterListModel::ItemIdRole), 5);
 }
@@ -178,7 +178,7 @@ TEST_F(TvCatalogueScreenTest, PostersCarryTheirWatchedFraction)
     settle(state);
     test::await(state._chargerAvancement());
     state.selectCategory(1);
-    test::await(state._chargerElements());
+    test::await(state.loadItems());
     EXPECT_DOUBLE_EQ(state.posters()->data(state.posters()->index(2), PosterListModel::ProgressRole).toDouble(), 0.1);
     EXPECT_DOUBLE_EQ(state.posters()->data(state.posters()->index(0), PosterListModel::ProgressRole).toDouble(), 0);
 }
@@ -220,7 +220,7 @@ TEST_F(TvCatalogueScreenTest, WatchedBarsFollowStoredPositions)
     state.start();
     settle(state);
     state.selectCategory(1);
-    test::await(state._chargerElements());
+    test::await(state.loadItems());
     const auto bar = [&](int row) {
         return state.posters()->data(state.posters()->index(row), PosterListModel::ProgressRole).toDouble();
     };

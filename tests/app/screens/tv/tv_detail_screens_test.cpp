@@ -35,7 +35,7 @@ TEST_F(TvDetailScreensTest, FilmSheetShowsItsDetailOrJustTheFilm)
     TvMovieDetailScreenState state;
     state.setMovie(movie, {}, {});
     EXPECT_TRUE(state.loading());
-    test::await(state._chargerDetail());
+    test::await(state.loadDetail());
     EXPECT_FALSE(state.loading());
     EXPECT_EQ(state.plot(), QStringLiteral("Neo."));
     EXPECT_EQ(state.director(), QStringLiteral("Wachowski"));
@@ -48,7 +48,7 @@ TEST_F(TvDetailScreensTest, FilmSheetShowsItsDetailOrJustTheFilm)
         answer(QStringLiteral("get_vod_info"), body);
         TvMovieDetailScreenState bare;
         bare.setMovie(movie, {}, {});
-        test::await(bare._chargerDetail());
+        test::await(bare.loadDetail());
         EXPECT_FALSE(bare.loading());
         EXPECT_EQ(bare.plot(), QString());
         EXPECT_EQ(chipLabels(bare.chips()), (QStringList{"8.7", "1999"}));
@@ -101,20 +101,20 @@ TEST_F(TvDetailScreensTest, SeasonsInNumericOrderAndEpisodesOfTheChosenSeason)
     state.setSeries(series);
     EXPECT_EQ(chipLabels(state.chips()), QStringList{"2011"});
     EXPECT_EQ(state.seasonsState(), QStringLiteral("pending"));
-    test::await(state._chargerSaisons());
+    test::await(state.loadSeasons());
     ASSERT_EQ(state.seasonsState(), QStringLiteral("ready"));
     ASSERT_EQ(state.seasons()->rowCount(), 3);
-    EXPECT_EQ(state.seasons()->index(2).data(FicheRowsModel::LabelRole), QStringLiteral("Saison 10"));
-    EXPECT_EQ(state.episodes()->index(0).data(FicheRowsModel::LabelRole), QStringLiteral("A1"));
+    EXPECT_EQ(state.seasons()->index(2).data(SheetRowsModel::LabelRole), QStringLiteral("Saison 10"));
+    EXPECT_EQ(state.episodes()->index(0).data(SheetRowsModel::LabelRole), QStringLiteral("A1"));
 
     state.selectSeason(1);
     ASSERT_EQ(state.episodes()->rowCount(), 2);
-    EXPECT_EQ(state.episodes()->index(0).data(FicheRowsModel::LabelRole), QStringLiteral("B1"));
-    EXPECT_EQ(state.episodes()->index(1).data(FicheRowsModel::FirstColourRole),
+    EXPECT_EQ(state.episodes()->index(0).data(SheetRowsModel::LabelRole), QStringLiteral("B1"));
+    EXPECT_EQ(state.episodes()->index(1).data(SheetRowsModel::FirstColourRole),
               QColor::fromRgba(paletteFiche(1)[0]));
     state.selectSeason(9); // clamped to the last season
     EXPECT_EQ(state.shownSeason(), 2);
-    EXPECT_EQ(state.seasons()->index(2).data(FicheRowsModel::SecondColourRole),
+    EXPECT_EQ(state.seasons()->index(2).data(SheetRowsModel::SecondColourRole),
               QColor::fromRgba(paletteFiche(2)[1]));
 
     state.selectSeason(1);
@@ -138,7 +138,7 @@ TEST_F(TvDetailScreensTest, SeasonsAreaShowsEmptyOrTheError)
     for (const auto &[body, expected] : cases) {
         answer(QStringLiteral("get_series_info"), body);
         TvSeriesDetailScreenState state;
-        test::await(state._chargerSaisons());
+        test::await(state.loadSeasons());
         EXPECT_EQ(state.seasonsState(), expected) << body.constData();
         EXPECT_EQ(state.errorText().isEmpty(), expected != QStringLiteral("failed")) << body.constData();
     }
@@ -165,14 +165,14 @@ TEST_F(TvDetailScreensTest, RealCapturesOpenInTheSheets)
         for (qsizetype i = 0; i < std::min<qsizetype>(5, films.size()); ++i) {
             TvMovieDetailScreenState sheet;
             sheet.setMovie(films.at(i), films, QString());
-            test::await(sheet._chargerDetail());
+            test::await(sheet.loadDetail());
             EXPECT_EQ(sheet.name(), films.at(i).name);
             EXPECT_FALSE(sheet.loading());
         }
         for (qsizetype i = 0; i < std::min<qsizetype>(5, shows.size()); ++i) {
             TvSeriesDetailScreenState sheet;
             sheet.setSeries(shows.at(i));
-            test::await(sheet._chargerSaisons());
+            test::await(sheet.loadSeasons());
             EXPECT_EQ(sheet.seasonsState(), QStringLiteral("empty")) << panel.toStdString();
             sheet.chips();
         }

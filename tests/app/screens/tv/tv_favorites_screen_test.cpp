@@ -95,7 +95,7 @@ protected:
                                                      QStringLiteral("http://127.0.0.1:9"), QStringLiteral("p")});
         ContentProvider::instance()->setCompteActif(m_account);
     }
-    void TearDown() override { PlayerOpening::setPousseurPourTests({}); }
+    void TearDown() override { PlayerOpening::setRoutePusherForTests({}); }
 
     // The complete lists in the account's disk cache; a kind left out fails
     // to load.
@@ -221,7 +221,7 @@ TEST_F(FavoritesTest, OkOnAFavouriteChannelPlaysEveryFavouriteChannel)
     QList<PlayerItem> queued;
     int started = -1;
     QString title;
-    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
         queued = queue;
         started = start;
         title = listTitle;

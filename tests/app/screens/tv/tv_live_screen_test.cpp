@@ -220,7 +220,7 @@ TEST_F(TvLiveScreenTest, TheFavouritesFolderReloadsOnEveryStarAndMovesItsRows)
     QSignalSpy moved(state.channels(), &QAbstractItemModel::rowsMoved);
     QSignalSpy reset(state.channels(), &QAbstractItemModel::modelReset);
     QSignalSpy focus(&state, &TvLiveScreenState::focusChannelRequested);
-    state.appliquerRangement(2, "monter");
+    state.applyArrangement(2, "monter");
     ASSERT_TRUE(waitFor([&] { return !focus.isEmpty(); }));
     EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{21, 31, 11}));
     EXPECT_EQ(focus.first().first().toInt(), 1);
@@ -229,11 +229,11 @@ TEST_F(TvLiveScreenTest, TheFavouritesFolderReloadsOnEveryStarAndMovesItsRows)
 
     // No choice gives the focus back to the same channel.
     focus.clear();
-    state.appliquerRangement(0, "");
+    state.applyArrangement(0, "");
     ASSERT_TRUE(waitFor([&] { return !focus.isEmpty(); }));
     EXPECT_EQ(focus.first().first().toInt(), 0);
 
-    state.appliquerRangement(0, "retirer");
+    state.applyArrangement(0, "retirer");
     ASSERT_TRUE(waitFor([&] { return state.channelsModel().rowCount() == 2; }));
     EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{31, 11}));
 
@@ -259,7 +259,7 @@ TEST_F(TvLiveScreenTest, AnArrangeThatCannotBeSavedFlipsBackAndSaysSo)
     ASSERT_EQ(idsOf(state.channelsModel()), (QList<qint64>{21, 11}));
 
     QSignalSpy messages(&state, &TvLiveScreenState::messageRequested);
-    state.appliquerRangement(1, "monter");
+    state.applyArrangement(1, "monter");
     ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages.first().first().toString(), "Rangement non enregistré, vérifie ta connexion");
     ASSERT_TRUE(waitFor([&] { return idsOf(state.channelsModel()) == QList<qint64>{21, 11}; }));
@@ -293,7 +293,7 @@ TEST_F(TvLiveScreenTest, PlayingAChannelQueuesTheShownListUnderTheCategoryName)
     QList<PlayerItem> queued;
     int started = -1;
     QString title;
-    PlayerOpening::setPousseurPourTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
+    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
         queued = queue;
         started = start;
         title = listTitle;
@@ -319,7 +319,7 @@ TEST_F(TvLiveScreenTest, PlayingAChannelQueuesTheShownListUnderTheCategoryName)
     state.openChannel(0);
     EXPECT_EQ(queued.size(), 2);
     EXPECT_EQ(title, QString()); // never a title from the global results
-    PlayerOpening::setPousseurPourTests({});
+    PlayerOpening::setRoutePusherForTests({});
 }
 
 TEST_F(TvLiveScreenTest, TheProgrammeLineNeedsAConnectionAndAFreshGuide)

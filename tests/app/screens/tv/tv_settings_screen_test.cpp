@@ -166,15 +166,15 @@ TEST_F(TvSettingsScreenTest, CardTextsFollowTheirRules)
         {"", "", ""},
     };
     for (const auto &c : accounts)
-        EXPECT_EQ(TvSettingsScreenState::texteCompte(QString::fromUtf8(c.name), QString::fromUtf8(c.user)),
+        EXPECT_EQ(TvSettingsScreenState::formatAccountText(QString::fromUtf8(c.name), QString::fromUtf8(c.user)),
                   QString::fromUtf8(c.expected));
 
-    EXPECT_EQ(TvSettingsScreenState::texteVersion(QStringLiteral("1.4.2+17")), QStringLiteral("1.4.2 (17)"));
-    EXPECT_EQ(TvSettingsScreenState::texteVersion(QString()), QString());
+    EXPECT_EQ(TvSettingsScreenState::formatVersionText(QStringLiteral("1.4.2+17")), QStringLiteral("1.4.2 (17)"));
+    EXPECT_EQ(TvSettingsScreenState::formatVersionText(QString()), QString());
 
-    EXPECT_EQ(TvSettingsScreenState::nomNatif(QStringLiteral("ar")), QStringLiteral("العربية"));
-    EXPECT_EQ(TvSettingsScreenState::nomNatif(QStringLiteral("fr")), QStringLiteral("Français"));
-    EXPECT_EQ(TvSettingsScreenState::nomNatif(QStringLiteral("pt")), QStringLiteral("pt"));
+    EXPECT_EQ(TvSettingsScreenState::nativeName(QStringLiteral("ar")), QStringLiteral("العربية"));
+    EXPECT_EQ(TvSettingsScreenState::nativeName(QStringLiteral("fr")), QStringLiteral("Français"));
+    EXPECT_EQ(TvSettingsScreenState::nativeName(QStringLiteral("pt")), QStringLiteral("pt"));
 }
 
 TEST_F(TvSettingsScreenTest, AccountCardFollowsTheCatalogueHolder)
@@ -195,7 +195,7 @@ TEST_F(TvSettingsScreenTest, VersionAndLanguageTiles)
     TvSettingsScreenState state;
     EXPECT_EQ(state.versionText(), QString());
     state.start();
-    EXPECT_EQ(state.versionText(), TvSettingsScreenState::texteVersion(platform::productVersion()));
+    EXPECT_EQ(state.versionText(), TvSettingsScreenState::formatVersionText(platform::productVersion()));
     EXPECT_FALSE(state.versionText().isEmpty());
 
     LocaleProvider locale;
@@ -307,7 +307,7 @@ TEST_F(TvSettingsScreenTest, FailingSecretDeletionIsLoggedAndTheSequenceGoesOn)
     QSignalSpy out(&state, &TvSettingsScreenState::signedOut);
     test::LogCapture log;
 
-    EXPECT_TRUE(test::await(TvSettingsScreenState::seDeconnecter(&state)));
+    EXPECT_TRUE(test::await(TvSettingsScreenState::signOut(&state)));
     EXPECT_EQ(out.size(), 1);
     EXPECT_EQ(log.linesStartingWith("CredentialsStore:"),
               QStringList{QStringLiteral("CredentialsStore: effacement chiffré impossible (trousseau verrouillé)")});
@@ -320,7 +320,7 @@ TEST_F(TvSettingsScreenTest, ScreenGoneMidwayClearsStoresButNotTheHolder)
     m_store->slow = true;
     auto state = std::make_unique<TvSettingsScreenState>();
     QSignalSpy out(state.get(), &TvSettingsScreenState::signedOut);
-    QCoro::Task<bool> run = TvSettingsScreenState::seDeconnecter(state.get());
+    QCoro::Task<bool> run = TvSettingsScreenState::signOut(state.get());
     state.reset();
 
     EXPECT_TRUE(test::await(std::move(run)));
