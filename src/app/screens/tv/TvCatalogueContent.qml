@@ -86,7 +86,7 @@ FocusScope {
                 loadingHint: L10n.loadingCatalog
                 suggestions: (text) => root.screenState.suggestions(text)
                 onChanged: (query) => root.screenState.searchText = query
-                Component.onCompleted: root.screenState.bindSearch(search.etat)
+                Component.onCompleted: root.screenState.bindSearch(search.searchFieldState)
             }
 
             // The open category's own filter, emptied on each opening.
@@ -107,7 +107,7 @@ FocusScope {
                     function onViewChanged() {
                         if (!root.screenState.categoryOpen)
                             return
-                        filter.etat.clear()
+                        filter.searchFieldState.clear()
                         // The card that opened the category is hidden now;
                         // the back chip takes the focus on every opening.
                         if (root.activeFocus)

@@ -109,7 +109,7 @@ TabBackGuard {
                 loadingHint: L10n.loadingCatalog
                 suggestions: (text) => liveState.searchSuggestions(text)
                 onChanged: (query) => liveState.setSearchText(query)
-                Component.onCompleted: liveState.bindSearch(liveSearch.etat)
+                Component.onCompleted: liveState.bindSearch(liveSearch.searchFieldState)
             }
         }
 

@@ -9,7 +9,7 @@ import Zuvex
 //
 // `suggestions` is a function from a text to suggestion titles and
 // `loadAction` a function that returns a promise (or nothing); an owner in
-// C++ may instead hand its functions to `etat` directly.
+// C++ may instead hand its functions to `searchFieldState` directly.
 FocusScope {
     id: root
 
@@ -21,7 +21,7 @@ FocusScope {
     property var suggestions
     property var loadAction
 
-    readonly property CatalogSearchFieldState etat: fieldState
+    readonly property CatalogSearchFieldState searchFieldState: fieldState
 
     signal changed(string query)
 
@@ -69,7 +69,7 @@ FocusScope {
                 SearchTextField {
                     id: touchField
                     anchors.fill: parent
-                    etat: fieldState
+                    searchFieldState: fieldState
                     hint: root.hint
                     loadingHint: root.loadingHint
                 }
@@ -104,7 +104,7 @@ FocusScope {
                     objectName: "field"
                     anchors.fill: parent
                     focus: true
-                    etat: fieldState
+                    searchFieldState: fieldState
                     hint: root.hint
                     loadingHint: root.loadingHint
                     tvKeys: true
@@ -166,7 +166,7 @@ FocusScope {
                             objectName: "field"
                             anchors.fill: parent
                             enabled: fieldState.editing
-                            etat: fieldState
+                            searchFieldState: fieldState
                             hint: root.hint
                             loadingHint: root.loadingHint
                             tvKeys: true

@@ -8,16 +8,16 @@ import Zuvex
 TextField {
     id: field
 
-    required property CatalogSearchFieldState etat
+    required property CatalogSearchFieldState searchFieldState
     property string hint
     property string loadingHint
     // TV style: the field's own key rules (leaving it with the arrows).
     property bool tvKeys: false
 
-    text: etat.text
-    readOnly: !etat.ready
-    color: etat.ready ? AppTheme.texte : AppTheme.muted
-    placeholderText: etat.loading ? loadingHint : hint
+    text: searchFieldState.text
+    readOnly: !searchFieldState.ready
+    color: searchFieldState.ready ? AppTheme.texte : AppTheme.muted
+    placeholderText: searchFieldState.loading ? loadingHint : hint
     horizontalAlignment: TextInput.AlignLeft
     placeholderTextColor: AppTheme.muted
     selectionColor: AppTheme.accent
@@ -29,24 +29,24 @@ TextField {
     bottomPadding: 12
     background: null
 
-    onTextEdited: etat._emit(text)
+    onTextEdited: searchFieldState._emit(text)
 
     Binding {
-        target: field.etat.fieldNode
+        target: field.searchFieldState.fieldNode
         property: "item"
         value: field
     }
 
     Keys.onPressed: (event) => {
         if (field.tvKeys && !event.isAutoRepeat
-                && field.etat._toucheEnSaisie(event.key, field.cursorPosition, field.selectionStart, field.selectionEnd))
+                && field.searchFieldState._toucheEnSaisie(event.key, field.cursorPosition, field.selectionStart, field.selectionEnd))
             event.accepted = true
     }
 
     // The only tap action of a read-only field: load what it searches.
     TapHandler {
-        enabled: !field.etat.ready
-        onTapped: field.etat.startLoad()
+        enabled: !field.searchFieldState.ready
+        onTapped: field.searchFieldState.startLoad()
     }
 
     PathIcon {
@@ -68,7 +68,7 @@ TextField {
         height: 18
         lineWidth: 2
         color: AppTheme.accent
-        visible: field.etat.loading
+        visible: field.searchFieldState.loading
     }
 
     Item {
@@ -78,7 +78,7 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
         width: 32
         height: 32
-        visible: field.etat.clearShown
+        visible: field.searchFieldState.clearShown
 
         PathIcon {
             anchors.centerIn: parent
@@ -89,7 +89,7 @@ TextField {
         }
 
         TapHandler {
-            onTapped: field.etat.clear()
+            onTapped: field.searchFieldState.clear()
         }
     }
 }

@@ -10,25 +10,25 @@ Rectangle {
     id: root
 
     // Larger texts and spacing on a TV.
-    property alias tv: etat.tv
-    readonly property SubscriptionCardState etat: SubscriptionCardState {
-        id: etat
+    property alias tv: cardState.tv
+    readonly property SubscriptionCardState cardState: SubscriptionCardState {
+        id: cardState
     }
 
-    implicitWidth: contenu.implicitWidth + 2 * etat.margin
-    implicitHeight: contenu.implicitHeight + 2 * etat.margin
+    implicitWidth: cardColumn.implicitWidth + 2 * cardState.margin
+    implicitHeight: cardColumn.implicitHeight + 2 * cardState.margin
     radius: AppTheme.carteRayon
     color: AppTheme.withOpacity(AppTheme.texte, 0.05)
     border.width: 1
     border.color: AppTheme.withOpacity(AppTheme.texte, 0.08)
 
-    Component.onCompleted: etat._charger()
+    Component.onCompleted: cardState._charger()
 
     ColumnLayout {
-        id: contenu
+        id: cardColumn
         anchors.fill: parent
-        anchors.margins: etat.margin
-        spacing: etat.tv ? 10 : 8
+        anchors.margins: cardState.margin
+        spacing: cardState.tv ? 10 : 8
 
         RowLayout {
             Layout.fillWidth: true
@@ -37,8 +37,8 @@ Rectangle {
             TvIcon {
                 name: "card"
                 color: AppTheme.accent
-                Layout.preferredWidth: etat.iconSize
-                Layout.preferredHeight: etat.iconSize
+                Layout.preferredWidth: cardState.iconSize
+                Layout.preferredHeight: cardState.iconSize
             }
             Text {
                 objectName: "subscriptionTitle"
@@ -48,31 +48,31 @@ Rectangle {
                 text: L10n.subscription
                 textFormat: Text.PlainText
                 color: AppTheme.texte
-                font.pixelSize: etat.titleSize
+                font.pixelSize: cardState.titleSize
                 font.bold: true
                 elide: Text.ElideRight
             }
             BusyIndicator {
                 objectName: "subscriptionSpinner"
-                visible: etat.loading
-                running: etat.loading
+                visible: cardState.loading
+                running: cardState.loading
                 palette.dark: AppTheme.accent
-                Layout.preferredWidth: etat.iconSize
-                Layout.preferredHeight: etat.iconSize
+                Layout.preferredWidth: cardState.iconSize
+                Layout.preferredHeight: cardState.iconSize
             }
         }
 
         Text {
             objectName: "subscriptionUnknown"
-            visible: !etat.hasInfo
+            visible: !cardState.hasInfo
             text: L10n.subscriptionUnknown
             textFormat: Text.PlainText
             color: AppTheme.textePetit
-            font.pixelSize: etat.textSize
+            font.pixelSize: cardState.textSize
         }
 
         Repeater {
-            model: etat.lines
+            model: cardState.lines
 
             RowLayout {
                 objectName: "subscriptionLine"
@@ -86,12 +86,12 @@ Rectangle {
                 // Aligned on purpose: left to itself, a date or a number
                 // would start on the other side from Arabic words.
                 Text {
-                    Layout.preferredWidth: etat.labelWidth
+                    Layout.preferredWidth: cardState.labelWidth
                     horizontalAlignment: Text.AlignLeft
                     text: parent.label
                     textFormat: Text.PlainText
                     color: AppTheme.textePetit
-                    font.pixelSize: etat.textSize
+                    font.pixelSize: cardState.textSize
                     elide: Text.ElideRight
                 }
                 Text {
@@ -101,7 +101,7 @@ Rectangle {
                     text: parent.value
                     textFormat: Text.PlainText
                     color: parent.valueColour
-                    font.pixelSize: etat.textSize
+                    font.pixelSize: cardState.textSize
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
@@ -110,13 +110,13 @@ Rectangle {
 
         Text {
             objectName: "subscriptionStale"
-            visible: etat.stale
+            visible: cardState.stale
             Layout.topMargin: 4
             Layout.fillWidth: true
             text: L10n.subscriptionStale
             textFormat: Text.PlainText
             color: AppTheme.muted
-            font.pixelSize: etat.staleSize
+            font.pixelSize: cardState.staleSize
             font.italic: true
             wrapMode: Text.WordWrap
         }

@@ -29,7 +29,7 @@ protected:
                                                  "}");
         CatalogSearchFieldState::setOnScreenKeyboardForTests(false);
         ASSERT_TRUE(view->root()) << view->error().toStdString();
-        field = view->root()->property("field").value<QQuickItem *>()->property("etat").value<CatalogSearchFieldState *>();
+        field = view->root()->property("field").value<QQuickItem *>()->property("searchFieldState").value<CatalogSearchFieldState *>();
         ASSERT_TRUE(field);
         ASSERT_FALSE(field->bureau());
     }
