@@ -56,9 +56,9 @@ inline void seedLiveAccount(qint64 account, int seed, int all, int categories, i
     for (int i = 1; i <= categories; ++i)
         list.append({QString::number(i), QStringLiteral("Catégorie %1").arg(i), 0});
     test::await(CatalogCache::ecrire(account, CatalogKind::liveCategories, list, QString()));
-    test::await(CatalogCache::ecrire(account, CatalogKind::liveChannels, channels, ContentProvider::kToutId));
+    test::await(CatalogCache::ecrire(account, CatalogKind::liveChannels, channels, ContentProvider::kAllId));
     test::await(CatalogCache::ecrire(account, CatalogKind::liveChannels, first, QStringLiteral("1")));
-    ContentProvider::instance()->setCompteActif(account);
+    ContentProvider::instance()->setActiveAccount(account);
 }
 
 inline double threadCpuMs()

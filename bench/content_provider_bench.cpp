@@ -44,7 +44,7 @@ struct Environment
         const std::string payload = generator.vodStreams(kFilms, 60);
         const QList<Movie> films = Movie::listFromJson(QByteArrayView(payload.data(), qsizetype(payload.size())));
         auto ecriture = [&films]() -> QCoro::Task<bool> {
-            QCoro::Task<> tache = CatalogCache::ecrire(kCompte, CatalogKind::movies, films, ContentProvider::kToutId);
+            QCoro::Task<> tache = CatalogCache::ecrire(kCompte, CatalogKind::movies, films, ContentProvider::kAllId);
             co_await std::move(tache);
             co_return true;
         };
@@ -73,7 +73,7 @@ void BM_ColdStartFromDiskCache(benchmark::State &state)
         ContentProvider::resetForTests();
         CatalogCache::resetForTests();
         ContentProvider *provider = ContentProvider::instance();
-        provider->setCompteActif(kCompte);
+        provider->setActiveAccount(kCompte);
         provider->setCredentials({QStringLiteral("bench"), QStringLiteral("u"), QStringLiteral("127.0.0.1:9"),
                                   QStringLiteral("p")});
         const SharedList<Movie> films = await(provider->loadAllMovies());

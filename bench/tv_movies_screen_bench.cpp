@@ -73,9 +73,9 @@ void seedOnce()
     }
     const QList<XtCategory> categories{{QStringLiteral("1"), QStringLiteral("Tous les films"), 0}};
     test::await(CatalogCache::ecrire(kAccount, CatalogKind::movieCategories, categories, QString()));
-    test::await(CatalogCache::ecrire(kAccount, CatalogKind::movies, films, ContentProvider::kToutId));
+    test::await(CatalogCache::ecrire(kAccount, CatalogKind::movies, films, ContentProvider::kAllId));
     test::await(CatalogCache::ecrire(kAccount, CatalogKind::movies, films, QStringLiteral("1")));
-    ContentProvider::instance()->setCompteActif(kAccount);
+    ContentProvider::instance()->setActiveAccount(kAccount);
 }
 
 // Grid cells are the grid's visual children, not its QObject children.

@@ -3,8 +3,8 @@
 #include "core/heap_tuning.h"
 #include "core/log_format.h"
 #include "core/method_channel.h"
-#include "core/veille_blocages.h"
-#include "frame/demarrage.h"
+#include "core/ui_stall_watch.h"
+#include "frame/startup.h"
 #include "player/mpv_library.h"
 #include "services/app_database.h"
 
@@ -16,13 +16,13 @@ extern "C" Q_DECL_EXPORT int zuvex_module_main(zuvex::ModuleHost *host, const QS
 {
     Q_UNUSED(arguments);
     installLogFormat();
-    VeilleBlocages::demarrerSiDemande();
+    UiStallWatch::startIfRequested();
     keepFreedMemoryForLargeLists();
     // The minimum splash time counts from here.
-    Demarrage::demarrerMinuteurLancement();
+    Startup::startSplashTimer();
     // The media engine's library loads off the interface thread once the
     // interface root's first frame is drawn: only the boot steps need it.
-    MpvLibrary::prechargerEnFond(std::chrono::seconds(2));
+    MpvLibrary::preloadInBackground(std::chrono::seconds(2));
 
     QCoreApplication::setOrganizationName(QStringLiteral("ZUVEX"));
     QCoreApplication::setApplicationName(QStringLiteral("IPTV ZUVEX"));
@@ -33,6 +33,6 @@ extern "C" Q_DECL_EXPORT int zuvex_module_main(zuvex::ModuleHost *host, const QS
     // The host registers the plug-ins once this function has returned, so
     // the window set-up, the interface root and the boot steps run from the
     // event loop.
-    Demarrage::poursuivre(host);
+    Startup::continueStartup(host);
     return 0;
 }

@@ -31,7 +31,7 @@ void readGuide(QByteArrayView answer)
     const simdjson::dom::array items = listings->get_array().value_unsafe();
     for (const simdjson::dom::element item : items)
         entries.append(EpgEntry::fromJsonUndecoded(item));
-    EpgEntry::decoderTextes(entries);
+    EpgEntry::decodeTexts(entries);
 }
 
 void readTexts(QByteArrayView bytes)

@@ -171,7 +171,7 @@ TestCase {
     function test_exitDialogOpensOnCancelAndCancelKeepsTheView() {
         const view = createTemporaryObject(focusedView, testCase)
         view.stop.forceActiveFocus()
-        SortieApplication.confirmerSortie(view.stop)
+        AppExit.confirmerSortie(view.stop)
         tryVerify(() => focusedName() === "exitCancel")
         // Its buttons are placed at the first frame, as the user sees them.
         waitForRendering(view)
@@ -187,7 +187,7 @@ TestCase {
     function test_exitDialogDismissedWithEscape() {
         const view = createTemporaryObject(focusedView, testCase)
         view.stop.forceActiveFocus()
-        SortieApplication.confirmerSortie(view.stop)
+        AppExit.confirmerSortie(view.stop)
         tryVerify(() => focusedName() === "exitCancel")
         keyClick(Qt.Key_Escape)
         tryVerify(() => view.stop.activeFocus)

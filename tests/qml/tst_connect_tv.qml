@@ -19,7 +19,7 @@ TestCase {
             property alias initialItem: pile.initialItem
             property alias pile: pile
 
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -120,7 +120,7 @@ TestCase {
         verify(find(scanner, "QR"))
         waitForRendering(scanner)
         compare(ViewLayout.check(scanner, "qr_scanner"), [])
-        scanner.Navigateur.navigateur.pop()
+        scanner.Navigator.navigator.pop()
         tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
         wait(50)
         compare(field.text, "AB")
@@ -129,7 +129,7 @@ TestCase {
         // The TV's pairing address.
         mouseClick(scan)
         tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
-        screen.pile.currentItem.Navigateur.navigateur.pop("https://tv.example/configurer-tv.php?code=k7pm4x")
+        screen.pile.currentItem.Navigator.navigator.pop("https://tv.example/configurer-tv.php?code=k7pm4x")
         tryCompare(field, "text", "K7PM4X")
         tryCompare(bar, "shownText", L10n.mustBeSignedIn)
 
@@ -140,7 +140,7 @@ TestCase {
         const last = screen.pile.currentItem
         let gone = false
         last.Component.destruction.connect(() => gone = true)
-        last.Navigateur.navigateur.pop("WIFI:S:maison;;")
+        last.Navigator.navigator.pop("WIFI:S:maison;;")
         tryCompare(bar, "shownText", L10n.invalidCode)
         compare(field.text, "K7PM4X")
         // The scanner leaves as it does for a user, not torn down with the

@@ -20,7 +20,7 @@ TestCase {
             property alias initialItem: pile.initialItem
             property alias pile: pile
 
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -85,7 +85,7 @@ TestCase {
         const group = createTemporaryObject(pileView, testCase, { initialItem: below ? pageBelow : credentialsPage })
         group.pile.forceActiveFocus()
         if (below)
-            group.pile.currentItem.Navigateur.navigateur.pushSlide(credentialsPage, properties || {})
+            group.pile.currentItem.Navigator.navigator.pushSlide(credentialsPage, properties || {})
         tryVerify(() => group.pile.currentItem && group.pile.currentItem.screenState instanceof CredentialsScreenState
                   && !group.pile.busy)
         const page = group.pile.currentItem

@@ -13,7 +13,7 @@ TestCase {
         id: holder
         property string code: "de"
         property var chosen: []
-        function choisir(c) { chosen = chosen.concat([c]) }
+        function choose(c) { chosen = chosen.concat([c]) }
     }
 
     Component {

@@ -61,7 +61,7 @@ TestCase {
         // A choice of the language in place would still be announced later,
         // to the next test.
         if (LocaleProvider.code !== code)
-            LocaleProvider.choisir(code)
+            LocaleProvider.choose(code)
         const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
         tryVerify(() => Qt.application.layoutDirection === direction && L10n.localeName === code)
     }
@@ -103,8 +103,8 @@ TestCase {
 
         // A dialog over the root takes the direction too.
         const dialogue = findChild(app, "dialogueMiseAJour")
-        dialogue.ouvrir = lien => {}
-        dialogue.offrir("2.1.0", "https://zuvex.example/setup.exe")
+        dialogue.openLink = lien => {}
+        dialogue.offer("2.1.0", "https://zuvex.example/setup.exe")
         tryCompare(dialogue, "opened", true)
         verify(dialogue.mirrored)
         verify(findChild(dialogue.contentItem, "updateDownload").mirrored)
@@ -114,7 +114,7 @@ TestCase {
         choose("fr")
         verify(!app.mirrored)
         verify(!arrowPointsRight(header))
-        dialogue.offrir("2.1.0", "https://zuvex.example/setup.exe")
+        dialogue.offer("2.1.0", "https://zuvex.example/setup.exe")
         tryCompare(dialogue, "opened", true)
         verify(!dialogue.mirrored)
         dialogue.close()

@@ -49,8 +49,8 @@ TestCase {
 
     function test_theGateShowsTheSplashFirst() {
         const app = createTemporaryObject(appView, testCase)
-        compare(app.navigateur, Demarrage.navigatorKey)
-        compare(app.navigateur.depth, 1)
+        compare(app.navigator, Startup.navigatorKey)
+        compare(app.navigator.depth, 1)
         verify(findChild(app, "image") !== null)
         compare(app.title, "ZUVEX IPTV")
     }
@@ -58,10 +58,10 @@ TestCase {
     function test_verticalListsGetTheDesktopScrollbar() {
         const liste = createTemporaryObject(listeView, testCase)
         const barre = liste.ScrollBar.vertical
-        compare(barre.width, AppTheme.barreDefilementEpaisseur)
-        compare(barre.contentItem.radius, AppTheme.barreDefilementRayon)
-        compare(AppTheme.barreDefilementEpaisseur, 8)
-        compare(AppTheme.barreDefilementRayon, 4)
+        compare(barre.width, AppTheme.scrollBarThickness)
+        compare(barre.contentItem.radius, AppTheme.scrollBarRadius)
+        compare(AppTheme.scrollBarThickness, 8)
+        compare(AppTheme.scrollBarRadius, 4)
     }
 
     function test_windowShortcutsFromTheRoot() {
@@ -74,8 +74,8 @@ TestCase {
         compare(app.leaves, 1)
 
         // Also from a page pushed on the root navigator.
-        app.navigateur.pushNamed("/favorites")
-        tryCompare(app.navigateur.vue, "busy", false)
+        app.navigator.pushNamed("/favorites")
+        tryCompare(app.navigator.view, "busy", false)
         keyClick(Qt.Key_F11)
         compare(app.toggles, 3)
     }
@@ -86,7 +86,7 @@ TestCase {
         const dialogue = findChild(app, "dialogueMiseAJour")
         verify(dialogue !== null)
         const ouverts = []
-        dialogue.ouvrir = lien => ouverts.push(String(lien))
+        dialogue.openLink = lien => ouverts.push(String(lien))
 
         WindowsUpdateService.updateOffered("2.1.0", "https://zuvex.example/setup.exe")
         tryCompare(dialogue, "opened", true)
@@ -97,11 +97,11 @@ TestCase {
         compare(ouverts, ["https://zuvex.example/setup.exe"])
 
         // Later, or closing it any other way, opens nothing.
-        dialogue.offrir("2.1.0", "https://zuvex.example/setup.exe")
+        dialogue.offer("2.1.0", "https://zuvex.example/setup.exe")
         tryCompare(dialogue, "opened", true)
         mouseClick(findChild(dialogue.contentItem, "updateLater"))
         tryCompare(dialogue, "visible", false)
-        dialogue.offrir("2.1.0", "https://zuvex.example/setup.exe")
+        dialogue.offer("2.1.0", "https://zuvex.example/setup.exe")
         tryCompare(dialogue, "opened", true)
         keyClick(Qt.Key_Escape)
         tryCompare(dialogue, "visible", false)

@@ -25,7 +25,7 @@ TestCase {
     // that reach it.
     Component {
         id: stackComponent
-        NavigateurPile {
+        NavigatorStack {
             anchors.fill: parent
             initialItem: Rectangle {
                 property int taps: 0
@@ -59,7 +59,7 @@ TestCase {
             ViewTestKit.setTouchDevice()
         tryVerify(() => DeviceType.isTv === tv)
         const pile = createTemporaryObject(stackComponent, testCase)
-        pile.navigateur.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
+        pile.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
                                     { file: PlayerViewKit.liveQueue(count), startIndex: 0 })
         const route = pile.currentItem
         tryCompare(route, "shown", 1)

@@ -25,7 +25,7 @@ TestCase {
 
     Component {
         id: stackComponent
-        NavigateurPile {
+        NavigatorStack {
             anchors.fill: parent
             initialItem: Rectangle { color: AppTheme.accent }
         }
@@ -38,7 +38,7 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
     }
 
     function init() {
@@ -358,7 +358,7 @@ TestCase {
 
     function test_secondary_line_parts_keep_their_direction(data) {
         if (LocaleProvider.code !== data.code || L10n.localeName !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         tryCompare(L10n, "localeName", data.code)
         PlayerViewKit.setProgramme(data.programme)
         const player = openPlayer(PlayerViewKit.liveQueue(34), 5)
@@ -397,7 +397,7 @@ TestCase {
     function test_the_route_fades_in_over_the_interface_and_leaves_on_back() {
         const pile = createTemporaryObject(stackComponent, testCase)
         const beneath = pile.currentItem
-        pile.navigateur.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
+        pile.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
                                                    { file: PlayerViewKit.liveQueue(2), startIndex: 0 })
         const route = pile.currentItem
         verify(route !== beneath)
@@ -433,7 +433,7 @@ TestCase {
     }
     function test_back_closes_the_guide_and_only_the_guide(data) {
         const pile = createTemporaryObject(stackComponent, testCase)
-        pile.navigateur.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
+        pile.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
                                     { file: PlayerViewKit.liveQueue(2), startIndex: 0 })
         const route = pile.currentItem
         tryCompare(route, "shown", 1)

@@ -31,7 +31,7 @@ TestCase {
         FocusTraversalGroup {
             anchors.fill: parent
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -46,7 +46,7 @@ TestCase {
         FocusTraversalGroup {
             anchors.fill: parent
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -137,7 +137,7 @@ TestCase {
         FakeService.route("/player_api.php", dayOfProgrammes(midnight, 50))
         ViewTestKit.useProvider(FakeService.baseUrl)
         const pile = createTemporaryObject(stackComponent, testCase).pile
-        pile.navigateur.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
+        pile.navigator.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
                                   { streamId: 7, name: "Arte", icon: "" })
         const guide = pile.currentItem
         ViewTestKit.stopGuideClock(guide.guideState, new Date(midnight.getTime() + (20 * 60 + 10) * 60000))
@@ -211,7 +211,7 @@ TestCase {
         ViewTestKit.useProvider(FakeService.baseUrl)
         const pile = createTemporaryObject(stackFromButton, testCase).pile
         tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "guideButton")
-        pile.navigateur.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
+        pile.navigator.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
                                   { streamId: 7, name: "Arte", icon: "" })
         const guide = pile.currentItem
         ViewTestKit.stopGuideClock(guide.guideState, new Date(midnight.getTime() + (20 * 60 + 10) * 60000))

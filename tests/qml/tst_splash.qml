@@ -26,8 +26,8 @@ TestCase {
     function test_pictureFollowsTheWindowShape(data) {
         const s = createTemporaryObject(splash, testCase, { width: data.w, height: data.h })
         compare(Qt.colorEqual(s.color, "#0A1628"), true)
-        verify(String(s.voulue).endsWith("/assets/splash/" + data.file), String(s.voulue))
-        tryCompare(s, "montree", s.voulue)
+        verify(String(s.wanted).endsWith("/assets/splash/" + data.file), String(s.wanted))
+        tryCompare(s, "shown", s.wanted)
         const image = findChild(s, "image")
         tryCompare(image, "status", Image.Ready)
         compare(image.fillMode, Image.PreserveAspectCrop)
@@ -37,9 +37,9 @@ TestCase {
 
     function test_aResizedWindowGetsTheOtherPicture() {
         const s = createTemporaryObject(splash, testCase, { width: 1280, height: 720 })
-        tryVerify(() => String(s.montree).endsWith("splash_tv.jpg"))
+        tryVerify(() => String(s.shown).endsWith("splash_tv.jpg"))
         s.width = 720
         s.height = 1280
-        tryVerify(() => String(s.montree).endsWith("splash.png"))
+        tryVerify(() => String(s.shown).endsWith("splash.png"))
     }
 }

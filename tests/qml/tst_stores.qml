@@ -42,7 +42,7 @@ TestCase {
         // A choice of the language in place would still be announced later,
         // to the next test.
         if (LocaleProvider.code !== code)
-            LocaleProvider.choisir(code)
+            LocaleProvider.choose(code)
         tryCompare(L10n, "localeName", code)
     }
 

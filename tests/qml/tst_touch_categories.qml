@@ -20,15 +20,15 @@ TestCase {
             height: 700
             property int depth: 1
             property var pushed: []
-            property alias navigateur: nav
+            property alias navigator: nav
             signal currentItemChanged()
             function push(page, props) {
                 pushed = pushed.concat([[String(page), props]])
                 return null
             }
-            Navigateur {
+            Navigator {
                 id: nav
-                vue: stack
+                view: stack
             }
         }
     }
@@ -101,7 +101,7 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
         tryCompare(L10n, "localeName", "fr")
         TouchViewKit.showAllCategories()
         tryVerify(() => TouchViewKit.seeded, 10000)
@@ -214,11 +214,11 @@ TestCase {
         compare(findNamed(view.screen, "hiddenBannerText").text, "2 catégories masquées")
         compare(ViewLayout.check(view.screen, "touch_live_categories_hidden"), [])
         // The banner follows a change of language.
-        LocaleProvider.choisir("ar")
+        LocaleProvider.choose("ar")
         tryCompare(L10n, "localeName", "ar")
         verify(findNamed(view.screen, "hiddenBannerText").text.indexOf("مخفية") >= 0,
                findNamed(view.screen, "hiddenBannerText").text)
-        LocaleProvider.choisir("fr")
+        LocaleProvider.choose("fr")
         tryCompare(L10n, "localeName", "fr")
 
         // Undo on the first bar: Drame comes back at its place; then the
@@ -337,7 +337,7 @@ TestCase {
         compare(shownTitle(films), "Favoris")
         compare(shownTitle(channels), "Favoris")
 
-        LocaleProvider.choisir("ar")
+        LocaleProvider.choose("ar")
         tryCompare(L10n, "localeName", "ar")
         const arabic = L10n.favoritesFolder
         verify(arabic !== "Favoris" && arabic.length > 0)
@@ -349,7 +349,7 @@ TestCase {
         compare(view.stack.pushed.length, 1)
         compare(view.stack.pushed[0][1].category.categoryName, arabic)
 
-        LocaleProvider.choisir("fr")
+        LocaleProvider.choose("fr")
         tryCompare(L10n, "localeName", "fr")
         tryVerify(() => card() !== null && !isPolishScheduled(view.grid))
         compare(card().name, "Favoris")

@@ -15,7 +15,7 @@ TestCase {
 
     Component {
         id: pileView
-        NavigateurPile { width: 1280; height: 720 }
+        NavigatorStack { width: 1280; height: 720 }
     }
 
     readonly property string filmSheet: "qrc:/Zuvex/screens/touch/MovieDetailScreen.qml"
@@ -39,7 +39,7 @@ TestCase {
 
     function openPile(page, props) {
         const pile = createTemporaryObject(pileView, testCase)
-        pile.navigateur.pushSlide(page, props)
+        pile.navigator.pushSlide(page, props)
         tryVerify(() => pile.currentItem !== null && !pile.busy, 10000)
         return pile
     }

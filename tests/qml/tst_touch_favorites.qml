@@ -18,7 +18,7 @@ TestCase {
             width: 1000
             height: 700
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -138,7 +138,7 @@ TestCase {
         ViewTestKit.toggleFilm(1)
         tryCompare(page.screenState, "filmCount", 1, 10000)
         compare(loadingSpy.count, 0)
-        view.pile.navigateur.pop()
+        view.pile.navigator.pop()
         tryCompare(view.pile, "depth", 1)
         tryVerify(() => loadingSpy.count >= 2, 10000)
         tryCompare(page.screenState, "loading", false)

@@ -19,7 +19,7 @@ TestCase {
             width: 900
             height: 700
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -49,7 +49,7 @@ TestCase {
             view = createTemporaryObject(pageView, testCase)
         lastView = view
         const depth = view.pile.depth
-        view.pile.navigateur.pushSlide("qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml")
+        view.pile.navigator.pushSlide("qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml")
         tryCompare(view.pile, "depth", depth + 1)
         tryCompare(view.pile, "busy", false)
         const page = view.pile.currentItem

@@ -16,7 +16,7 @@ TestCase {
 
     Component {
         id: pileView
-        NavigateurPile { width: testCase.width; height: testCase.height }
+        NavigatorStack { width: testCase.width; height: testCase.height }
     }
 
     function init() {
@@ -36,7 +36,7 @@ TestCase {
 
     function openPile(page, props) {
         const pile = createTemporaryObject(pileView, testCase)
-        pile.navigateur.pushSlide(page, props)
+        pile.navigator.pushSlide(page, props)
         tryVerify(() => pile.currentItem !== null && !pile.busy, 10000)
         return pile
     }
@@ -112,7 +112,7 @@ TestCase {
         mouseClick(findChild(landing, "moviesCard"))
         tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
         verify(String(pile.currentItem).indexOf("LoginScreen") >= 0, String(pile.currentItem))
-        pile.navigateur.pop()
+        pile.navigator.pop()
         tryVerify(() => pile.currentItem === landing && !pile.busy, 10000)
 
         landing.flick.contentY = landing.flick.contentHeight - landing.flick.height
@@ -134,7 +134,7 @@ TestCase {
         login.screenState.errorToShow.connect((text) => shown.push(text))
         keyClick(Qt.Key_Return)
         tryCompare(login.messageBar, "shownText", L10n.loginError)
-        compare(findChild(login.messageBar, "messageStrip").color, AppTheme.erreur)
+        compare(findChild(login.messageBar, "messageStrip").color, AppTheme.errorColor)
         mouseClick(button)
         compare(shown, [L10n.loginError, L10n.loginError])
         compare(login.messageBar.shownText, L10n.loginError)
@@ -179,7 +179,7 @@ TestCase {
         compare(shell.currentTab, 0)
         verify(String(pile.currentItem).indexOf("CredentialsScreen") >= 0, String(pile.currentItem))
         compare(pile.currentItem.prefill, false)
-        pile.navigateur.pop()
+        pile.navigator.pop()
         tryVerify(() => pile.currentItem === shell && !pile.busy, 10000)
 
         mouseClick(findChild(shell, "tab4"))

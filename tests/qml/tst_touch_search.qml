@@ -20,15 +20,15 @@ TestCase {
             height: 700
             property int depth: 1
             property var pushed: []
-            property alias navigateur: nav
+            property alias navigator: nav
             signal currentItemChanged()
             function push(page, props) {
                 pushed = pushed.concat([[String(page), props]])
                 return null
             }
-            Navigateur {
+            Navigator {
                 id: nav
-                vue: stack
+                view: stack
             }
         }
     }
@@ -75,7 +75,7 @@ TestCase {
     function cleanup() {
         TouchViewKit.capturePlayers(false)
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
         tryCompare(L10n, "localeName", "fr")
     }
 
@@ -179,7 +179,7 @@ TestCase {
 
     function test_5_aTypedQueryListsItsChannelsUnderTheLiveTab(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         tryCompare(L10n, "localeName", data.code)
         TouchViewKit.seedKind("live", [["1", "News"]],
                               [[1, "BBC One", "1", ""], [2, "UK| BBC One", "1", ""], [3, "الجزيرة", "1", ""],

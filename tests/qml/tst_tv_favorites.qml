@@ -19,7 +19,7 @@ TestCase {
             width: 1130
             height: 720
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -89,7 +89,7 @@ TestCase {
         tryCompare(view.pile, "busy", false)
         compare(view.pile.currentItem.screenState.name, "Beta")
         compare(view.pile.currentItem.source, tab.screenState.films)
-        view.pile.navigateur.pop()
+        view.pile.navigator.pop()
         tryCompare(view.pile, "depth", 1)
         // The section survived the visit.
         compare(tab.screenState.section, 1)

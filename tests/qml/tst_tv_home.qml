@@ -21,7 +21,7 @@ TestCase {
             property alias initialItem: pile.initialItem
             property alias pile: pile
 
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -94,7 +94,7 @@ TestCase {
 
     // The platform's back action, as the root navigator passes it on.
     function back(home) {
-        verify(home.StackView.view.navigateur.maybePop())
+        verify(home.StackView.view.navigator.maybePop())
     }
 
     function test_sidebarSwitchesSectionsWithTheRemote() {

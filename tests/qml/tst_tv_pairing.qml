@@ -21,7 +21,7 @@ TestCase {
             property alias initialItem: pile.initialItem
             property alias pile: pile
 
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -133,12 +133,12 @@ TestCase {
         const home = router.popGuard
         compare(home.screenState.currentTab, 0)
 
-        LocaleProvider.choisir(other)
+        LocaleProvider.choose(other)
         tryVerify(() => router.popGuard && router.popGuard !== home
                   && router.popGuard.screenState instanceof TvHomeScreenState, 5000)
         const rebuilt = router.popGuard
         compare(rebuilt.screenState.currentTab, TvHomeScreenState.SettingsTab)
-        LocaleProvider.choisir(before)
+        LocaleProvider.choose(before)
         tryVerify(() => router.popGuard !== rebuilt && router.popGuard.screenState instanceof TvHomeScreenState, 5000)
 
         const section = find(router.popGuard, "section5")

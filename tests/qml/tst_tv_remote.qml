@@ -23,7 +23,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigator: pile.navigateur
+            navigator: pile.navigator
             desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -39,7 +39,7 @@ TestCase {
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
-                    NavigateurPile {
+                    NavigatorStack {
                         id: pile
                         anchors.fill: parent
                         focus: true
@@ -114,14 +114,14 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
         TouchViewKit.setLiveFavourites([])
     }
 
     // The home in the row's direction, with its walker.
     function open(data, first) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         const properties = { mirrored: data.direction === Qt.RightToLeft }
         if (first)
             properties.first = first

@@ -21,7 +21,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigator: pile.navigateur
+            navigator: pile.navigator
             desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -36,7 +36,7 @@ TestCase {
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
-                    NavigateurPile {
+                    NavigatorStack {
                         id: pile
                         anchors.fill: parent
                         focus: true
@@ -78,17 +78,17 @@ TestCase {
         ViewTestKit.forgetCatalogue()
         FakeService.restore()
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
     }
 
     function test_filmCastActorAndBack(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const pile = root.pile
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
         const films = ViewTestKit.posterList([{ id: 1, name: "Troy" }], false, "Action")
-        pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
+        pile.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
         tryCompare(pile.currentItem.screenState, "loading", false, 10000)
         w.start("the film's page")
@@ -139,13 +139,13 @@ TestCase {
     // number badge and all, within the episode list.
     function test_seriesEpisode(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         FakeService.route("/player_api.php", FakeService.fixture("series_two_seasons.json"))
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const pile = root.pile
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
         const series = ViewTestKit.posterList([{ id: 7, name: "Dark", image: "qrc:/Zuvex/assets/icon/icon.png" }], true)
-        pile.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
+        pile.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
         tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
         const sheet = pile.currentItem
         tryCompare(sheet.screenState, "seasonsState", "ready", 10000)

@@ -25,7 +25,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigator: pile.navigateur
+            navigator: pile.navigator
             desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -38,7 +38,7 @@ TestCase {
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
-                    NavigateurPile {
+                    NavigatorStack {
                         id: pile
                         anchors.fill: parent
                         focus: true
@@ -103,14 +103,14 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
         TouchViewKit.setLiveFavourites([])
         TouchViewKit.capturePlayers(true)
     }
 
     function open(data) {
         if (LocaleProvider.code !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const home = root.pile.currentItem
         tryVerify(() => home.screenState.sectionsReady)

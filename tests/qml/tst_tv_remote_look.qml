@@ -24,7 +24,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigator: pile.navigateur
+            navigator: pile.navigator
             desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -37,7 +37,7 @@ TestCase {
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
-                    NavigateurPile {
+                    NavigatorStack {
                         id: pile
                         anchors.fill: parent
                         focus: true
@@ -80,12 +80,12 @@ TestCase {
 
     function cleanup() {
         if (LocaleProvider.code !== "fr")
-            LocaleProvider.choisir("fr")
+            LocaleProvider.choose("fr")
     }
 
     function open(data) {
         if (LocaleProvider.code !== data.code || L10n.localeName !== data.code)
-            LocaleProvider.choisir(data.code)
+            LocaleProvider.choose(data.code)
         tryCompare(L10n, "localeName", data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
         const home = root.pile.currentItem

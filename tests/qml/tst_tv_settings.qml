@@ -26,7 +26,7 @@ TestCase {
             property alias initialItem: pile.initialItem
             property alias pile: pile
 
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -98,7 +98,7 @@ TestCase {
     // the next test.
     function chooseLanguage(code) {
         const changes = createTemporaryObject(spyComponent, testCase, { target: LocaleProvider, signalName: "localeChanged" })
-        LocaleProvider.choisir(code)
+        LocaleProvider.choose(code)
         const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
         tryVerify(() => changes.count > 0 && Qt.locale().name.split("_")[0] === code
                   && Qt.application.layoutDirection === direction && LocaleProvider.code === code)

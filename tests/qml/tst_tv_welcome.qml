@@ -21,7 +21,7 @@ TestCase {
             width: 1130
             height: 720
             property alias pile: pile
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -151,7 +151,7 @@ TestCase {
             property alias pile: pile
             LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
             LayoutMirroring.childrenInherit: true
-            NavigateurPile {
+            NavigatorStack {
                 id: pile
                 anchors.fill: parent
                 focus: true
@@ -166,7 +166,7 @@ TestCase {
         // A choice of the language in place would still be announced later,
         // to the next test.
         if (LocaleProvider.code !== code)
-            LocaleProvider.choisir(code)
+            LocaleProvider.choose(code)
         const direction = code === "ar" || ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
         tryVerify(() => Qt.application.layoutDirection === direction && L10n.localeName === code)
     }

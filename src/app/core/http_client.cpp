@@ -90,7 +90,7 @@ constexpr qlonglong kRoomAnnounced = 512LL << 20;
 // moved per turn of the event loop.
 constexpr qint64 kSlice = 2 << 20;
 
-void lireArrive(QNetworkReply &reply, QByteArray &body)
+void readArrived(QNetworkReply &reply, QByteArray &body)
 {
     const qint64 available = std::min(reply.bytesAvailable(), kSlice);
     if (available <= 0)
@@ -120,14 +120,14 @@ public:
 
     void lire()
     {
-        lireArrive(m_reply, m_body);
-        if (m_reply.bytesAvailable() <= 0 || m_suitePrevue)
+        readArrived(m_reply, m_body);
+        if (m_reply.bytesAvailable() <= 0 || m_moreScheduled)
             return;
-        m_suitePrevue = true;
+        m_moreScheduled = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
-                m_suitePrevue = false;
+                m_moreScheduled = false;
                 lire();
             },
             Qt::QueuedConnection);
@@ -136,7 +136,7 @@ public:
 private:
     QNetworkReply &m_reply;
     QByteArray &m_body;
-    bool m_suitePrevue = false;
+    bool m_moreScheduled = false;
 };
 
 void checkUrl(const QUrl &url)
@@ -180,7 +180,7 @@ QCoro::Task<HttpResponse> run(QNetworkReply *raw, std::chrono::milliseconds time
         throw NetworkException(describe(reply->error()));
     // What is still waiting after the last arrival, a slice a turn too.
     while (reply->bytesAvailable() > 0) {
-        lireArrive(*reply, body);
+        readArrived(*reply, body);
         if (reply->bytesAvailable() > 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }

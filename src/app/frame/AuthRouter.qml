@@ -26,14 +26,14 @@ FocusScope {
         anchors.fill: parent
         focus: true
         sourceComponent: etat.vue === AuthRouterState.Lancement ? lancement
-                       : etat.vue === AuthRouterState.TvRouter ? routeurTv : accueilTactile
+                       : etat.vue === AuthRouterState.TvRouter ? tvRouter : touchHome
         onLoaded: {
             if (etat.vue !== AuthRouterState.Landing)
                 return
-            Demarrage.premierEcranAffiche(item, "LandingScreen")
+            Startup.firstScreenShown(item, "LandingScreen")
             const route = DeviceType.takeTestRoute()
             if (route !== "")
-                root.Navigateur.navigateur.pushNamed(route)
+                root.Navigator.navigator.pushNamed(route)
         }
     }
 
@@ -43,14 +43,14 @@ FocusScope {
     }
 
     Component {
-        id: routeurTv
+        id: tvRouter
         TVRouter {
             localeProvider: root.localeProvider
         }
     }
 
     Component {
-        id: accueilTactile
+        id: touchHome
         LandingScreen {
             localeProvider: root.localeProvider
         }

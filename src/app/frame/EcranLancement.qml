@@ -7,28 +7,28 @@ import Zuvex
 Rectangle {
     id: root
 
-    readonly property url voulue: Qt.resolvedUrl("../" + Demarrage.imageLancement(width, height))
-    property url montree
+    readonly property url wanted: Qt.resolvedUrl("../" + Startup.splashImage(width, height))
+    property url shown
 
-    color: AppTheme.fond
+    color: AppTheme.background
 
     Image {
         objectName: "image"
         anchors.fill: parent
-        source: root.montree
+        source: root.shown
         fillMode: Image.PreserveAspectCrop
         smooth: true
         mipmap: false
     }
 
     Image {
-        id: prochaine
+        id: upcoming
         visible: false
-        source: root.voulue
+        source: root.wanted
         asynchronous: true
         onStatusChanged: {
             if (status === Image.Ready)
-                root.montree = source
+                root.shown = source
         }
     }
 }

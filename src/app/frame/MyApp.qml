@@ -14,8 +14,8 @@ Pane {
     // The process's locale holder; the root neither creates nor disposes it.
     required property QtObject localeProvider
     // What the window shortcuts act on: the desktop window, or a stand-in in tests.
-    property alias fenetre: raccourcis.desktopWindow
-    readonly property Navigateur navigateur: pile.navigateur
+    property alias fenetre: shortcuts.desktopWindow
+    readonly property Navigator navigator: pile.navigator
     readonly property string title: "ZUVEX IPTV"
 
     focus: true
@@ -38,16 +38,16 @@ Pane {
         value: true
     }
 
-    palette.window: AppTheme.fond
-    palette.windowText: AppTheme.texte
-    palette.base: AppTheme.champFond
+    palette.window: AppTheme.background
+    palette.windowText: AppTheme.bodyText
+    palette.base: AppTheme.fieldBackground
     palette.alternateBase: AppTheme.surface
-    palette.text: AppTheme.texte
-    palette.button: AppTheme.boutonFond
-    palette.buttonText: AppTheme.boutonTexte
+    palette.text: AppTheme.bodyText
+    palette.button: AppTheme.buttonBackground
+    palette.buttonText: AppTheme.buttonLabel
     palette.highlight: AppTheme.accent
-    palette.highlightedText: AppTheme.surAccent
-    palette.brightText: AppTheme.texte
+    palette.highlightedText: AppTheme.onAccent
+    palette.brightText: AppTheme.bodyText
 
     // The window's own ground, which it clears to before every frame, is the
     // theme's: a rectangle of that colour under the pages would cost a
@@ -57,47 +57,47 @@ Pane {
     Binding {
         target: app.Window.window
         property: "color"
-        value: AppTheme.fond
+        value: AppTheme.background
     }
 
     RaccourcisFenetre {
-        id: raccourcis
+        id: shortcuts
         anchors.fill: parent
         focus: true
-        navigator: pile.navigateur
+        navigator: pile.navigator
 
         FocusScope {
             FocusTraversalGroup {
                 anchors.fill: parent
 
-                NavigateurPile {
+                NavigatorStack {
                     id: pile
                     objectName: "navigateurRacine"
                     anchors.fill: parent
                     focus: true
-                    navigateur: Demarrage.navigatorKey
-                    initialItem: premiereVue
+                    navigator: Startup.navigatorKey
+                    initialItem: firstView
                 }
             }
         }
     }
 
     Component {
-        id: premiereVue
+        id: firstView
         AuthRouter {
             localeProvider: app.localeProvider
         }
     }
 
-    DialogueMiseAJour {
-        id: miseAJour
+    UpdateDialog {
+        id: updateDialog
         objectName: "dialogueMiseAJour"
     }
 
     Connections {
         target: WindowsUpdateService
         function onUpdateOffered(version, link) {
-            miseAJour.offrir(version, link)
+            updateDialog.offer(version, link)
         }
     }
 }

@@ -13,7 +13,7 @@ FocusScope {
     readonly property Item popGuard: vue.item
     // The section the next TV home opens on: a home rebuilt for a new
     // language opens on the settings, where the language was chosen.
-    property int ongletInitial: 0
+    property int startTab: 0
 
     TVRouterState {
         id: etat
@@ -25,14 +25,14 @@ FocusScope {
         target: root.localeProvider
         function onLocaleChanged() {
             if (etat.etat === TVRouterState.Accueil)
-                root.ongletInitial = TvHomeScreenState.SettingsTab
+                root.startTab = TvHomeScreenState.SettingsTab
             etat.charger()
         }
     }
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
         visible: etat.etat === TVRouterState.Chargement
 
         LoadingIndicator {
@@ -53,8 +53,8 @@ FocusScope {
         sourceComponent: etat.etat === TVRouterState.Accueil ? accueil
                        : etat.etat === TVRouterState.Appairage ? appairage : null
         onLoaded: {
-            Demarrage.premierEcranAffiche(item, etat.nomEcran)
-            root.ongletInitial = 0
+            Startup.firstScreenShown(item, etat.screenName)
+            root.startTab = 0
         }
     }
 
@@ -69,9 +69,9 @@ FocusScope {
         id: accueil
         TvHomeScreen {
             localeProvider: root.localeProvider
-            initialTab: root.ongletInitial
+            initialTab: root.startTab
             // Only a change of language opens the home on the settings.
-            startOnLanguage: root.ongletInitial === TvHomeScreenState.SettingsTab
+            startOnLanguage: root.startTab === TvHomeScreenState.SettingsTab
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "frame/app_root.h"
 
 #include "frame/app_theme.h"
-#include "frame/demarrage.h"
+#include "frame/startup.h"
 #include "frame/image_network_factory.h"
 #include "frame/log_categories.h"
 
@@ -54,7 +54,7 @@ AppRoot::AppRoot(zuvex::ModuleHost *host) : m_host(host)
 
 AppRoot::~AppRoot() = default;
 
-QQuickItem *AppRoot::montrerLancement()
+QQuickItem *AppRoot::showSplash()
 {
     QQmlEngine *engine = m_host->qmlEngine();
     QQuickWindow *window = m_host->window();
@@ -62,41 +62,41 @@ QQuickItem *AppRoot::montrerLancement()
     // The same address as the root's splash asks for, so the picture decoded
     // here is the one it shows.
     const QUrl image = QUrl(QStringLiteral("qrc:/Zuvex/"))
-                           .resolved(QUrl(Demarrage::imageLancement(taille.width(), taille.height())));
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/frame/LancementProvisoire.qml")));
+                           .resolved(QUrl(Startup::splashImage(taille.width(), taille.height())));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/frame/SplashStandIn.qml")));
     QObject *object = component.createWithInitialProperties(
-        {{QStringLiteral("voulue"), image}, {QStringLiteral("color"), AppTheme::fond()}});
+        {{QStringLiteral("wanted"), image}, {QStringLiteral("color"), AppTheme::background()}});
     if (!object)
         qCWarning(lcShell).noquote() << "AppRoot: splash stand-in failed to load:" << component.errorString();
-    m_provisoire = placer(object, window);
+    m_standIn = placer(object, window);
     // Only now: the loader's thread reads one file at a time, and the
     // stand-in's would wait behind the root's.
-    chargerRacine();
-    return m_provisoire;
+    loadRoot();
+    return m_standIn;
 }
 
-void AppRoot::chargerRacine()
+void AppRoot::loadRoot()
 {
-    if (m_composant)
+    if (m_component)
         return;
-    m_composant = std::make_unique<QQmlComponent>(m_host->qmlEngine());
-    m_composant->loadUrl(QUrl(QStringLiteral("qrc:/Zuvex/Main.qml")), QQmlComponent::Asynchronous);
+    m_component = std::make_unique<QQmlComponent>(m_host->qmlEngine());
+    m_component->loadUrl(QUrl(QStringLiteral("qrc:/Zuvex/Main.qml")), QQmlComponent::Asynchronous);
 }
 
 QCoro::Task<QQuickItem *> AppRoot::monter()
 {
-    chargerRacine();
-    if (m_composant->isLoading())
-        co_await qCoro(m_composant.get(), &QQmlComponent::statusChanged);
-    QObject *object = m_composant->isReady() ? m_composant->create() : nullptr;
+    loadRoot();
+    if (m_component->isLoading())
+        co_await qCoro(m_component.get(), &QQmlComponent::statusChanged);
+    QObject *object = m_component->isReady() ? m_component->create() : nullptr;
     QQuickItem *root = placer(object, m_host->window());
     if (!root) {
-        qCWarning(lcShell).noquote() << "AppRoot: interface root failed to load:" << m_composant->errorString();
+        qCWarning(lcShell).noquote() << "AppRoot: interface root failed to load:" << m_component->errorString();
         co_return nullptr;
     }
     // The root is opaque and drawn above the stand-in: both changes reach
     // the screen in the same frame.
-    delete m_provisoire.data();
+    delete m_standIn.data();
     root->forceActiveFocus();
     co_return root;
 }

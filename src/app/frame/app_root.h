@@ -27,16 +27,16 @@ public:
     // go, and starts reading the root's views off the interface thread.
     // Gives the stand-in (the window's content item owns it), or null when
     // it cannot be built.
-    QQuickItem *montrerLancement();
+    QQuickItem *showSplash();
     // Waits for the root's views, builds the root into the window and drops
     // the stand-in, which the root covers. Gives the root, or null (and a
     // log line) when it cannot be built.
     QCoro::Task<QQuickItem *> monter();
 
 private:
-    void chargerRacine();
+    void loadRoot();
 
     zuvex::ModuleHost *m_host;
-    std::unique_ptr<QQmlComponent> m_composant;
-    QPointer<QQuickItem> m_provisoire;
+    std::unique_ptr<QQmlComponent> m_component;
+    QPointer<QQuickItem> m_standIn;
 };

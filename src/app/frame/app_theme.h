@@ -8,7 +8,7 @@ class QJSEngine;
 class QQmlEngine;
 
 // The application's dark theme: colours and sizes every view takes from one
-// place (QML: `AppTheme.fond`, `AppTheme.accent`, ...). Sizes are in pixels
+// place (QML: `AppTheme.background`, `AppTheme.accent`, ...). Sizes are in pixels
 // at the interface's scale; font weights are QML `Font.Weight` values.
 class AppTheme : public QObject
 {
@@ -17,56 +17,56 @@ class AppTheme : public QObject
     QML_SINGLETON
 
     // Window and view background; accent and the other colour roles.
-    Q_PROPERTY(QColor fond READ fond CONSTANT)
+    Q_PROPERTY(QColor background READ background CONSTANT)
     Q_PROPERTY(QColor accent READ accent CONSTANT)
-    Q_PROPERTY(QColor surAccent READ surAccent CONSTANT)
-    Q_PROPERTY(QColor secondaire READ secondaire CONSTANT)
-    Q_PROPERTY(QColor surSecondaire READ surSecondaire CONSTANT)
-    Q_PROPERTY(QColor erreur READ erreur CONSTANT)
-    Q_PROPERTY(QColor surErreur READ surErreur CONSTANT)
+    Q_PROPERTY(QColor onAccent READ onAccent CONSTANT)
+    Q_PROPERTY(QColor secondaryColor READ secondaryColor CONSTANT)
+    Q_PROPERTY(QColor onSecondary READ onSecondary CONSTANT)
+    Q_PROPERTY(QColor errorColor READ errorColor CONSTANT)
+    Q_PROPERTY(QColor onError READ onError CONSTANT)
     Q_PROPERTY(QColor surface READ surface CONSTANT)
-    Q_PROPERTY(QColor surSurface READ surSurface CONSTANT)
+    Q_PROPERTY(QColor onSurface READ onSurface CONSTANT)
     // Title bars: flat, white icons and title.
-    Q_PROPERTY(QColor barreTitreFond READ barreTitreFond CONSTANT)
-    Q_PROPERTY(QColor barreTitreTexte READ barreTitreTexte CONSTANT)
-    Q_PROPERTY(int barreTitreTaille READ barreTitreTaille CONSTANT)
-    Q_PROPERTY(int barreTitreGraisse READ barreTitreGraisse CONSTANT)
-    Q_PROPERTY(qreal barreTitreEspacement READ barreTitreEspacement CONSTANT)
+    Q_PROPERTY(QColor titleBarBackground READ titleBarBackground CONSTANT)
+    Q_PROPERTY(QColor titleBarText READ titleBarText CONSTANT)
+    Q_PROPERTY(int titleBarFontSize READ titleBarFontSize CONSTANT)
+    Q_PROPERTY(int titleBarWeight READ titleBarWeight CONSTANT)
+    Q_PROPERTY(qreal titleBarLetterSpacing READ titleBarLetterSpacing CONSTANT)
     // Cards: flat.
-    Q_PROPERTY(QColor carteFond READ carteFond CONSTANT)
-    Q_PROPERTY(int carteRayon READ carteRayon CONSTANT)
+    Q_PROPERTY(QColor cardBackground READ cardBackground CONSTANT)
+    Q_PROPERTY(int cardRadius READ cardRadius CONSTANT)
     // Text fields: filled, without an outline stroke.
-    Q_PROPERTY(QColor champFond READ champFond CONSTANT)
-    Q_PROPERTY(QColor champIndice READ champIndice CONSTANT)
-    Q_PROPERTY(int champRayon READ champRayon CONSTANT)
-    Q_PROPERTY(int champMargeH READ champMargeH CONSTANT)
-    Q_PROPERTY(int champMargeV READ champMargeV CONSTANT)
+    Q_PROPERTY(QColor fieldBackground READ fieldBackground CONSTANT)
+    Q_PROPERTY(QColor fieldHint READ fieldHint CONSTANT)
+    Q_PROPERTY(int fieldRadius READ fieldRadius CONSTANT)
+    Q_PROPERTY(int fieldPaddingH READ fieldPaddingH CONSTANT)
+    Q_PROPERTY(int fieldPaddingV READ fieldPaddingV CONSTANT)
     // Raised buttons.
-    Q_PROPERTY(QColor boutonFond READ boutonFond CONSTANT)
-    Q_PROPERTY(QColor boutonTexte READ boutonTexte CONSTANT)
-    Q_PROPERTY(int boutonTaille READ boutonTaille CONSTANT)
-    Q_PROPERTY(int boutonGraisse READ boutonGraisse CONSTANT)
-    Q_PROPERTY(int boutonMargeH READ boutonMargeH CONSTANT)
-    Q_PROPERTY(int boutonMargeV READ boutonMargeV CONSTANT)
-    Q_PROPERTY(int boutonRayon READ boutonRayon CONSTANT)
+    Q_PROPERTY(QColor buttonBackground READ buttonBackground CONSTANT)
+    Q_PROPERTY(QColor buttonLabel READ buttonLabel CONSTANT)
+    Q_PROPERTY(int buttonFontSize READ buttonFontSize CONSTANT)
+    Q_PROPERTY(int buttonWeight READ buttonWeight CONSTANT)
+    Q_PROPERTY(int buttonPaddingH READ buttonPaddingH CONSTANT)
+    Q_PROPERTY(int buttonPaddingV READ buttonPaddingV CONSTANT)
+    Q_PROPERTY(int buttonRadius READ buttonRadius CONSTANT)
     // Bottom tab bar: fixed, flat.
-    Q_PROPERTY(QColor ongletsFond READ ongletsFond CONSTANT)
-    Q_PROPERTY(QColor ongletChoisi READ ongletChoisi CONSTANT)
-    Q_PROPERTY(QColor ongletAutre READ ongletAutre CONSTANT)
-    Q_PROPERTY(QColor icone READ icone CONSTANT)
+    Q_PROPERTY(QColor tabBarBackground READ tabBarBackground CONSTANT)
+    Q_PROPERTY(QColor tabSelected READ tabSelected CONSTANT)
+    Q_PROPERTY(QColor tabUnselected READ tabUnselected CONSTANT)
+    Q_PROPERTY(QColor iconColor READ iconColor CONSTANT)
     // Text: large and medium titles, small titles and small body text, body.
-    Q_PROPERTY(QColor titreGrand READ titreGrand CONSTANT)
-    Q_PROPERTY(int titreGrandGraisse READ titreGrandGraisse CONSTANT)
-    Q_PROPERTY(QColor titreMoyen READ titreMoyen CONSTANT)
-    Q_PROPERTY(int titreMoyenGraisse READ titreMoyenGraisse CONSTANT)
-    Q_PROPERTY(QColor titrePetit READ titrePetit CONSTANT)
-    Q_PROPERTY(QColor textePetit READ textePetit CONSTANT)
-    Q_PROPERTY(QColor texte READ texte CONSTANT)
+    Q_PROPERTY(QColor titleLarge READ titleLarge CONSTANT)
+    Q_PROPERTY(int titleLargeWeight READ titleLargeWeight CONSTANT)
+    Q_PROPERTY(QColor titleMedium READ titleMedium CONSTANT)
+    Q_PROPERTY(int titleMediumWeight READ titleMediumWeight CONSTANT)
+    Q_PROPERTY(QColor titleSmall READ titleSmall CONSTANT)
+    Q_PROPERTY(QColor bodySmall READ bodySmall CONSTANT)
+    Q_PROPERTY(QColor bodyText READ bodyText CONSTANT)
     // Vertical scrollbars; horizontal lists show none.
-    Q_PROPERTY(int barreDefilementEpaisseur READ barreDefilementEpaisseur CONSTANT)
-    Q_PROPERTY(int barreDefilementRayon READ barreDefilementRayon CONSTANT)
+    Q_PROPERTY(int scrollBarThickness READ scrollBarThickness CONSTANT)
+    Q_PROPERTY(int scrollBarRadius READ scrollBarRadius CONSTANT)
     // A theme change animates over this time.
-    Q_PROPERTY(int dureeChangement READ dureeChangement CONSTANT)
+    Q_PROPERTY(int themeChangeDuration READ themeChangeDuration CONSTANT)
     // Colours the views share beyond the roles above: the focus frame and
     // favourites' gold, the grey of hints and of what is off, the dark fills
     // of dialogs and chips, a faint outline, the player's black and the
@@ -117,24 +117,24 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor kindSeries READ kindSeries CONSTANT)
     Q_PROPERTY(QColor kindFavorites READ kindFavorites CONSTANT)
     // The welcome section's cards into the live, films and series sections.
-    Q_PROPERTY(QColor carteLive READ carteLive CONSTANT)
-    Q_PROPERTY(QColor carteMovies READ carteMovies CONSTANT)
-    Q_PROPERTY(QColor carteSeries READ carteSeries CONSTANT)
+    Q_PROPERTY(QColor cardLive READ cardLive CONSTANT)
+    Q_PROPERTY(QColor cardMovies READ cardMovies CONSTANT)
+    Q_PROPERTY(QColor cardSeries READ cardSeries CONSTANT)
     // Detail sheets and poster grids: the backdrop's veils, the glows of
     // the posters, the cast heading's bar, the Play and favourite capsules,
     // the watched bar's track and the placeholder panel of a poster.
-    Q_PROPERTY(QColor ficheVoileGauche READ ficheVoileGauche CONSTANT)
-    Q_PROPERTY(QColor ficheVoileMilieu READ ficheVoileMilieu CONSTANT)
-    Q_PROPERTY(QColor ficheVoileDroite READ ficheVoileDroite CONSTANT)
-    Q_PROPERTY(QColor ficheVoileBas READ ficheVoileBas CONSTANT)
-    Q_PROPERTY(QColor ficheGlowFilm READ ficheGlowFilm CONSTANT)
-    Q_PROPERTY(QColor ficheGlowSerie READ ficheGlowSerie CONSTANT)
-    Q_PROPERTY(QColor ficheCastBarFirst READ ficheCastBarFirst CONSTANT)
-    Q_PROPERTY(QColor ficheCastBarSecond READ ficheCastBarSecond CONSTANT)
-    Q_PROPERTY(QColor fichePlayFrom READ fichePlayFrom CONSTANT)
-    Q_PROPERTY(QColor fichePlayTo READ fichePlayTo CONSTANT)
-    Q_PROPERTY(QColor ficheFavFrom READ ficheFavFrom CONSTANT)
-    Q_PROPERTY(QColor ficheFavTo READ ficheFavTo CONSTANT)
+    Q_PROPERTY(QColor sheetVeilLeft READ sheetVeilLeft CONSTANT)
+    Q_PROPERTY(QColor sheetVeilMiddle READ sheetVeilMiddle CONSTANT)
+    Q_PROPERTY(QColor sheetVeilRight READ sheetVeilRight CONSTANT)
+    Q_PROPERTY(QColor sheetVeilBottom READ sheetVeilBottom CONSTANT)
+    Q_PROPERTY(QColor sheetGlowFilm READ sheetGlowFilm CONSTANT)
+    Q_PROPERTY(QColor sheetGlowSeries READ sheetGlowSeries CONSTANT)
+    Q_PROPERTY(QColor sheetCastBarFirst READ sheetCastBarFirst CONSTANT)
+    Q_PROPERTY(QColor sheetCastBarSecond READ sheetCastBarSecond CONSTANT)
+    Q_PROPERTY(QColor sheetPlayFrom READ sheetPlayFrom CONSTANT)
+    Q_PROPERTY(QColor sheetPlayTo READ sheetPlayTo CONSTANT)
+    Q_PROPERTY(QColor sheetFavFrom READ sheetFavFrom CONSTANT)
+    Q_PROPERTY(QColor sheetFavTo READ sheetFavTo CONSTANT)
     Q_PROPERTY(QColor posterTrack READ posterTrack CONSTANT)
     // The track under a landing rail tile's progress bar.
     Q_PROPERTY(QColor railTrack READ railTrack CONSTANT)
@@ -142,64 +142,64 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor posterPanel READ posterPanel CONSTANT)
     // Touch detail sheets and the actor screen: the grey of secondary
     // texts, the synopsis (blue) and director (green) heading bars.
-    Q_PROPERTY(QColor ficheTexteGris READ ficheTexteGris CONSTANT)
-    Q_PROPERTY(QColor ficheSynopsisFrom READ ficheSynopsisFrom CONSTANT)
-    Q_PROPERTY(QColor ficheSynopsisTo READ ficheSynopsisTo CONSTANT)
-    Q_PROPERTY(QColor ficheDirectorFrom READ ficheDirectorFrom CONSTANT)
-    Q_PROPERTY(QColor ficheDirectorTo READ ficheDirectorTo CONSTANT)
+    Q_PROPERTY(QColor sheetGreyText READ sheetGreyText CONSTANT)
+    Q_PROPERTY(QColor sheetSynopsisFrom READ sheetSynopsisFrom CONSTANT)
+    Q_PROPERTY(QColor sheetSynopsisTo READ sheetSynopsisTo CONSTANT)
+    Q_PROPERTY(QColor sheetDirectorFrom READ sheetDirectorFrom CONSTANT)
+    Q_PROPERTY(QColor sheetDirectorTo READ sheetDirectorTo CONSTANT)
 
 public:
     // Window and view background; accent and the other colour roles.
-    static QColor fond() { return QColor(0x0A, 0x16, 0x28); }
+    static QColor background() { return QColor(0x0A, 0x16, 0x28); }
     static QColor accent() { return QColor(0xFF, 0x57, 0x22); }
-    static QColor surAccent() { return QColor(Qt::black); }
-    static QColor secondaire() { return QColor(0x29, 0x62, 0xFF); }
-    static QColor surSecondaire() { return QColor(Qt::black); }
-    static QColor erreur() { return QColor(0xEF, 0x44, 0x44); }
-    static QColor surErreur() { return QColor(Qt::black); }
+    static QColor onAccent() { return QColor(Qt::black); }
+    static QColor secondaryColor() { return QColor(0x29, 0x62, 0xFF); }
+    static QColor onSecondary() { return QColor(Qt::black); }
+    static QColor errorColor() { return QColor(0xEF, 0x44, 0x44); }
+    static QColor onError() { return QColor(Qt::black); }
     static QColor surface() { return QColor(0x1A, 0x29, 0x42); }
-    static QColor surSurface() { return QColor(Qt::white); }
+    static QColor onSurface() { return QColor(Qt::white); }
     // Title bars: flat, white icons and title.
-    static QColor barreTitreFond() { return QColor(0x0A, 0x16, 0x28); }
-    static QColor barreTitreTexte() { return QColor(Qt::white); }
-    static int barreTitreTaille() { return 20; }
-    static int barreTitreGraisse() { return 700; }
-    static qreal barreTitreEspacement() { return 0.5; }
+    static QColor titleBarBackground() { return QColor(0x0A, 0x16, 0x28); }
+    static QColor titleBarText() { return QColor(Qt::white); }
+    static int titleBarFontSize() { return 20; }
+    static int titleBarWeight() { return 700; }
+    static qreal titleBarLetterSpacing() { return 0.5; }
     // Cards: flat.
-    static QColor carteFond() { return QColor(0x1A, 0x29, 0x42); }
-    static int carteRayon() { return 12; }
+    static QColor cardBackground() { return QColor(0x1A, 0x29, 0x42); }
+    static int cardRadius() { return 12; }
     // Text fields: filled, without an outline stroke.
-    static QColor champFond() { return QColor(0x1A, 0x29, 0x42); }
-    static QColor champIndice() { return QColor(0x6B, 0x72, 0x80); }
-    static int champRayon() { return 12; }
-    static int champMargeH() { return 16; }
-    static int champMargeV() { return 14; }
+    static QColor fieldBackground() { return QColor(0x1A, 0x29, 0x42); }
+    static QColor fieldHint() { return QColor(0x6B, 0x72, 0x80); }
+    static int fieldRadius() { return 12; }
+    static int fieldPaddingH() { return 16; }
+    static int fieldPaddingV() { return 14; }
     // Raised buttons.
-    static QColor boutonFond() { return QColor(0xFF, 0x57, 0x22); }
-    static QColor boutonTexte() { return QColor(Qt::white); }
-    static int boutonTaille() { return 15; }
-    static int boutonGraisse() { return 600; }
-    static int boutonMargeH() { return 24; }
-    static int boutonMargeV() { return 14; }
-    static int boutonRayon() { return 12; }
+    static QColor buttonBackground() { return QColor(0xFF, 0x57, 0x22); }
+    static QColor buttonLabel() { return QColor(Qt::white); }
+    static int buttonFontSize() { return 15; }
+    static int buttonWeight() { return 600; }
+    static int buttonPaddingH() { return 24; }
+    static int buttonPaddingV() { return 14; }
+    static int buttonRadius() { return 12; }
     // Bottom tab bar: fixed, flat.
-    static QColor ongletsFond() { return QColor(0x15, 0x22, 0x38); }
-    static QColor ongletChoisi() { return QColor(0xFF, 0x57, 0x22); }
-    static QColor ongletAutre() { return QColor(0x6B, 0x72, 0x80); }
-    static QColor icone() { return QColor(Qt::white); }
+    static QColor tabBarBackground() { return QColor(0x15, 0x22, 0x38); }
+    static QColor tabSelected() { return QColor(0xFF, 0x57, 0x22); }
+    static QColor tabUnselected() { return QColor(0x6B, 0x72, 0x80); }
+    static QColor iconColor() { return QColor(Qt::white); }
     // Text: large and medium titles, small titles and small body text, body.
-    static QColor titreGrand() { return QColor(Qt::white); }
-    static int titreGrandGraisse() { return 700; }
-    static QColor titreMoyen() { return QColor(Qt::white); }
-    static int titreMoyenGraisse() { return 600; }
-    static QColor titrePetit() { return QColor(0x9C, 0xA3, 0xB0); }
-    static QColor textePetit() { return QColor(0x9C, 0xA3, 0xB0); }
-    static QColor texte() { return QColor(Qt::white); }
+    static QColor titleLarge() { return QColor(Qt::white); }
+    static int titleLargeWeight() { return 700; }
+    static QColor titleMedium() { return QColor(Qt::white); }
+    static int titleMediumWeight() { return 600; }
+    static QColor titleSmall() { return QColor(0x9C, 0xA3, 0xB0); }
+    static QColor bodySmall() { return QColor(0x9C, 0xA3, 0xB0); }
+    static QColor bodyText() { return QColor(Qt::white); }
     // Vertical scrollbars; horizontal lists show none.
-    static int barreDefilementEpaisseur() { return 8; }
-    static int barreDefilementRayon() { return 4; }
+    static int scrollBarThickness() { return 8; }
+    static int scrollBarRadius() { return 4; }
     // A theme change animates over this time.
-    static int dureeChangement() { return 200; }
+    static int themeChangeDuration() { return 200; }
     // Colours the views share beyond the roles above.
     static QColor gold() { return QColor(0xD4, 0xAF, 0x37); }
     static QColor muted() { return QColor(0x6B, 0x72, 0x80); }
@@ -235,30 +235,30 @@ public:
     static QColor kindMovies() { return QColor(0xF9, 0x73, 0x16); }
     static QColor kindSeries() { return QColor(0x8B, 0x5C, 0xF6); }
     static QColor kindFavorites() { return QColor(0xF5, 0x9E, 0x0B); }
-    static QColor carteLive() { return QColor::fromRgba(0xFF00B0FF); }
-    static QColor carteMovies() { return QColor::fromRgba(0xFFFF8000); }
-    static QColor carteSeries() { return QColor::fromRgba(0xFFB026FF); }
-    static QColor ficheVoileGauche() { return QColor::fromRgba(0xF2080A1A); }
-    static QColor ficheVoileMilieu() { return QColor::fromRgba(0xC0140A2E); }
-    static QColor ficheVoileDroite() { return QColor::fromRgba(0x80000000); }
-    static QColor ficheVoileBas() { return QColor::fromRgba(0xE6080A1A); }
-    static QColor ficheGlowFilm() { return QColor::fromRgba(0xFF8B5CF6); }
-    static QColor ficheGlowSerie() { return QColor::fromRgba(0x8CFF4081); }
-    static QColor ficheCastBarFirst() { return QColor::fromRgba(0xFFFF4081); }
-    static QColor ficheCastBarSecond() { return QColor::fromRgba(0xFFB026FF); }
-    static QColor fichePlayFrom() { return QColor::fromRgba(0xFF00B0FF); }
-    static QColor fichePlayTo() { return QColor::fromRgba(0xFF6200EA); }
-    static QColor ficheFavFrom() { return QColor::fromRgba(0xFFFFD600); }
-    static QColor ficheFavTo() { return QColor::fromRgba(0xFFFF6D00); }
+    static QColor cardLive() { return QColor::fromRgba(0xFF00B0FF); }
+    static QColor cardMovies() { return QColor::fromRgba(0xFFFF8000); }
+    static QColor cardSeries() { return QColor::fromRgba(0xFFB026FF); }
+    static QColor sheetVeilLeft() { return QColor::fromRgba(0xF2080A1A); }
+    static QColor sheetVeilMiddle() { return QColor::fromRgba(0xC0140A2E); }
+    static QColor sheetVeilRight() { return QColor::fromRgba(0x80000000); }
+    static QColor sheetVeilBottom() { return QColor::fromRgba(0xE6080A1A); }
+    static QColor sheetGlowFilm() { return QColor::fromRgba(0xFF8B5CF6); }
+    static QColor sheetGlowSeries() { return QColor::fromRgba(0x8CFF4081); }
+    static QColor sheetCastBarFirst() { return QColor::fromRgba(0xFFFF4081); }
+    static QColor sheetCastBarSecond() { return QColor::fromRgba(0xFFB026FF); }
+    static QColor sheetPlayFrom() { return QColor::fromRgba(0xFF00B0FF); }
+    static QColor sheetPlayTo() { return QColor::fromRgba(0xFF6200EA); }
+    static QColor sheetFavFrom() { return QColor::fromRgba(0xFFFFD600); }
+    static QColor sheetFavTo() { return QColor::fromRgba(0xFFFF6D00); }
     static QColor posterTrack() { return QColor::fromRgba(0x99000000); }
     static QColor railTrack() { return QColor::fromRgba(0x8C000000); }
     static QColor posterPlaceholder() { return QColor::fromRgba(0xFF0D1322); }
     static QColor posterPanel() { return QColor::fromRgba(0xFF0F1B33); }
-    static QColor ficheTexteGris() { return QColor::fromRgba(0xFF9CA3B0); }
-    static QColor ficheSynopsisFrom() { return QColor::fromRgba(0xFF3B82F6); }
-    static QColor ficheSynopsisTo() { return QColor::fromRgba(0xFF06B6D4); }
-    static QColor ficheDirectorFrom() { return QColor::fromRgba(0xFF22C55E); }
-    static QColor ficheDirectorTo() { return QColor::fromRgba(0xFF10B981); }
+    static QColor sheetGreyText() { return QColor::fromRgba(0xFF9CA3B0); }
+    static QColor sheetSynopsisFrom() { return QColor::fromRgba(0xFF3B82F6); }
+    static QColor sheetSynopsisTo() { return QColor::fromRgba(0xFF06B6D4); }
+    static QColor sheetDirectorFrom() { return QColor::fromRgba(0xFF22C55E); }
+    static QColor sheetDirectorTo() { return QColor::fromRgba(0xFF10B981); }
     // A colour of the theme at another opacity (veils, washes).
     Q_INVOKABLE static QColor withOpacity(const QColor &colour, qreal opacity)
     {

@@ -1,13 +1,13 @@
 #include "frame/auth_router_state.h"
 
-#include "frame/demarrage.h"
+#include "frame/startup.h"
 #include "utils/device_type.h"
 
 AuthRouterState::AuthRouterState(QObject *parent)
     : QObject(parent)
 {
-    connect(Demarrage::instance(), &Demarrage::bootstrapDoneChanged, this, &AuthRouterState::reconstruire);
-    connect(Demarrage::instance(), &Demarrage::lancementVuChanged, this, &AuthRouterState::reconstruire);
+    connect(Startup::instance(), &Startup::bootstrapDoneChanged, this, &AuthRouterState::reconstruire);
+    connect(Startup::instance(), &Startup::lancementVuChanged, this, &AuthRouterState::reconstruire);
     reconstruire();
 }
 
@@ -20,7 +20,7 @@ AuthRouterState::Vue AuthRouterState::decider(bool bootstrapDone, bool lancement
 
 void AuthRouterState::reconstruire()
 {
-    const Vue vue = decider(Demarrage::bootstrapDone(), Demarrage::lancementVu(), DeviceType::isTv());
+    const Vue vue = decider(Startup::bootstrapDone(), Startup::lancementVu(), DeviceType::isTv());
     if (vue == m_vue)
         return;
     m_vue = vue;

@@ -17,12 +17,12 @@
 
 namespace {
 
-std::function<void()> g_quitterPourTests;
+std::function<void()> g_quitForTests;
 
 } // namespace
 
 // The dialog's answer, given once: the first one counts.
-class ReponseSortie : public QObject
+class ExitAnswer : public QObject
 {
     Q_OBJECT
 
@@ -46,7 +46,7 @@ namespace {
 
 // Opens the dialog over the window of `context`; its answer goes to `reponse`,
 // which owns it.
-bool ouvrirDialogue(QQuickItem *context, QQmlEngine *engine, ReponseSortie *reponse)
+bool openDialog(QQuickItem *context, QQmlEngine *engine, ExitAnswer *reponse)
 {
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/widgets/tv/ExitDialog.qml")));
     QQmlContext *qmlCtx = qmlContext(context);
@@ -74,14 +74,14 @@ QCoro::Task<> confirmerSortie(QQuickItem *context)
         co_return;
     }
     // Deleted later: the answer may come from inside the dialog's own signal.
-    const std::unique_ptr<ReponseSortie, void (*)(ReponseSortie *)> reponse(new ReponseSortie,
-                                                                            [](ReponseSortie *r) { r->deleteLater(); });
+    const std::unique_ptr<ExitAnswer, void (*)(ExitAnswer *)> reponse(new ExitAnswer,
+                                                                            [](ExitAnswer *r) { r->deleteLater(); });
     // Closing the dialog hands the focus to the window's content: it goes
     // back where it was, as when any dialog closes.
     const QPointer<QQuickItem> focusAvant = context->window()->activeFocusItem();
-    if (!ouvrirDialogue(context, engine, reponse.get()))
+    if (!openDialog(context, engine, reponse.get()))
         co_return;
-    const bool sortir = co_await qCoro(reponse.get(), &ReponseSortie::repondu);
+    const bool sortir = co_await qCoro(reponse.get(), &ExitAnswer::repondu);
     if (sortir) {
         ConfirmationSortie::quitter();
         co_return;
@@ -110,17 +110,17 @@ void ConfirmationSortie::confirmerSortie(QQuickItem *context)
 
 void ConfirmationSortie::quitter()
 {
-    if (g_quitterPourTests) {
-        g_quitterPourTests();
+    if (g_quitForTests) {
+        g_quitForTests();
         return;
     }
     // The event loop ends with code 0 and the host shuts the program down.
     QCoreApplication::exit(0);
 }
 
-void ConfirmationSortie::setQuitterPourTests(std::function<void()> quitter)
+void ConfirmationSortie::setQuitForTests(std::function<void()> quitter)
 {
-    g_quitterPourTests = std::move(quitter);
+    g_quitForTests = std::move(quitter);
 }
 
 #include "confirmation_sortie.moc"

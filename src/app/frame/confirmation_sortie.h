@@ -15,12 +15,12 @@ class QQmlEngine;
 // or a click outside change nothing.
 QCoro::Task<> confirmerSortie(QQuickItem *context);
 
-// QML's road to the same question: `SortieApplication.confirmerSortie(item)`
+// QML's road to the same question: `AppExit.confirmerSortie(item)`
 // starts it and returns at once.
 class ConfirmationSortie : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(SortieApplication)
+    QML_NAMED_ELEMENT(AppExit)
     QML_SINGLETON
 
 public:
@@ -32,7 +32,7 @@ public:
     // Leaving the application: the platform's request by default; tests
     // put their own.
     static void quitter();
-    static void setQuitterPourTests(std::function<void()> quitter);
+    static void setQuitForTests(std::function<void()> quitter);
 
 private:
     ConfirmationSortie() = default;

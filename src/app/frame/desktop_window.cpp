@@ -18,12 +18,12 @@
 
 namespace {
 
-const QString kFenetre = QStringLiteral("zuvex/window_manager");
-const QString kEcrans = QStringLiteral("zuvex/screen_retriever");
+const QString kWindowChannel = QStringLiteral("zuvex/window_manager");
+const QString kScreensChannel = QStringLiteral("zuvex/screen_retriever");
 
-bool g_enPleinEcran = false;
-DesktopWindow::BackHandler g_retour;
-std::function<void()> g_quitterPourTests;
+bool g_fullScreen = false;
+DesktopWindow::BackHandler g_backHandler;
+std::function<void()> g_quitForTests;
 
 // A facility call that did not succeed stops the sequence that made it.
 // Coroutine parameters are taken by value: they must outlive every suspension.
@@ -40,7 +40,7 @@ QCoro::Task<QCborValue> appeler(QString canal, QString methode, QCborMap args = 
 
 QCoro::Task<QCborValue> fenetre(QString methode, QCborMap args = {})
 {
-    return appeler(kFenetre, std::move(methode), std::move(args));
+    return appeler(kWindowChannel, std::move(methode), std::move(args));
 }
 
 // Argument maps are built by this plain function: g++ 12 mishandles the
@@ -55,21 +55,21 @@ QCborMap carte(const QString &key, const QCborValue &value, Rest &&...rest)
     return map;
 }
 
-double ratioEcran()
+double screenRatio()
 {
     zuvex::ModuleHost *host = MethodChannel::host();
     QQuickWindow *window = host ? host->window() : nullptr;
     return window ? window->devicePixelRatio() : 1.0;
 }
 
-QCoro::Task<> poserTailleMinimum()
+QCoro::Task<> setMinimumSize()
 {
     co_await fenetre(QStringLiteral("setMinimumSize"),
-                     carte(QStringLiteral("width"), DesktopWindow::kLargeurMin, QStringLiteral("height"),
-                           DesktopWindow::kHauteurMin, QStringLiteral("devicePixelRatio"), ratioEcran()));
+                     carte(QStringLiteral("width"), DesktopWindow::kMinWidth, QStringLiteral("height"),
+                           DesktopWindow::kMinHeight, QStringLiteral("devicePixelRatio"), screenRatio()));
 }
 
-QCoro::Task<> poserTitre()
+QCoro::Task<> setTitle()
 {
     co_await fenetre(QStringLiteral("setTitle"), carte(QStringLiteral("title"), QStringLiteral("IPTV ZUVEX")));
 }
@@ -83,7 +83,7 @@ QRectF rect(const QCborMap &map, const QString &x, const QString &y, const QStri
 QCoro::Task<> centrer()
 {
     const QCborMap bornes = (co_await fenetre(QStringLiteral("getBounds"))).toMap();
-    const QCborArray ecrans = (co_await appeler(kEcrans, QStringLiteral("getAllDisplays"))).toArray();
+    const QCborArray ecrans = (co_await appeler(kScreensChannel, QStringLiteral("getAllDisplays"))).toArray();
     const QRectF cadre = rect(bornes, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
                               QStringLiteral("height"));
     QCborMap choisi;
@@ -109,17 +109,17 @@ QCoro::Task<> centrer()
                            QStringLiteral("y"), qRound(visible.y() + (visible.height() - cadre.height()) / 2)));
 }
 
-void journaliserInitialisation(const QString &erreur)
+void logInitialization(const QString &erreur)
 {
     qCWarning(lcShell).noquote() << QStringLiteral("DesktopWindow: initialisation impossible (") + erreur
                                         + QStringLiteral(")");
 }
 
-void noterPleinEcran(bool value)
+void noteFullScreen(bool value)
 {
-    if (g_enPleinEcran == value)
+    if (g_fullScreen == value)
         return;
-    g_enPleinEcran = value;
+    g_fullScreen = value;
     emit DesktopWindowQml::instance()->enPleinEcranChanged();
 }
 
@@ -144,38 +144,38 @@ QCoro::Task<> DesktopWindow::ensureInitialized()
         if ((co_await fenetre(QStringLiteral("isMinimized"))).toBool())
             co_await fenetre(QStringLiteral("restore"));
         co_await fenetre(QStringLiteral("setSize"),
-                         carte(QStringLiteral("width"), kLargeur, QStringLiteral("height"), kHauteur));
+                         carte(QStringLiteral("width"), kWidth, QStringLiteral("height"), kHeight));
         co_await centrer();
-        co_await poserTailleMinimum();
-        co_await fenetre(QStringLiteral("setBackgroundColor"), carte(QStringLiteral("argb"), qint64(kCouleurFond)));
-        co_await poserTitre();
+        co_await setMinimumSize();
+        co_await fenetre(QStringLiteral("setBackgroundColor"), carte(QStringLiteral("argb"), qint64(kBackgroundColour)));
+        co_await setTitle();
 
         // Shown and focused alongside the rest of start-up.
-        _etapePrete();
+        _stepReady();
 
         // The close listener: only the close request counts.
-        MethodChannel(kFenetre).setEventHandler([](const QString &methode, const QCborValue &args) {
+        MethodChannel(kWindowChannel).setEventHandler([](const QString &methode, const QCborValue &args) {
             if (methode == QLatin1String("onEvent") &&
                 args.toMap().value(QStringLiteral("eventName")).toString() == QLatin1String("close"))
                 _traiter();
         });
         co_await fenetre(QStringLiteral("setPreventClose"), carte(QStringLiteral("isPreventClose"), true));
     } catch (const std::exception &e) {
-        journaliserInitialisation(errorText(e));
+        logInitialization(errorText(e));
     } catch (...) {
-        journaliserInitialisation(QStringLiteral("erreur inconnue"));
+        logInitialization(QStringLiteral("erreur inconnue"));
     }
 }
 
-QCoro::Task<> DesktopWindow::_etapePrete()
+QCoro::Task<> DesktopWindow::_stepReady()
 {
     try {
-        co_await poserTitre();
-        co_await poserTailleMinimum();
+        co_await setTitle();
+        co_await setMinimumSize();
         co_await fenetre(QStringLiteral("show"));
         co_await fenetre(QStringLiteral("focus"));
     } catch (const std::exception &e) {
-        journaliserInitialisation(errorText(e));
+        logInitialization(errorText(e));
     }
 }
 
@@ -183,7 +183,7 @@ QCoro::Task<> DesktopWindow::_traiter()
 {
     try {
         // Copied: the handler may be replaced while the pop is pending.
-        const BackHandler retour = g_retour;
+        const BackHandler retour = g_backHandler;
         if (LecteursOuverts::nombre() > 0 && retour.canPop && retour.maybePop && retour.canPop()) {
             co_await retour.maybePop();
             co_return;
@@ -200,8 +200,8 @@ QCoro::Task<> DesktopWindow::_traiter()
 
 void DesktopWindow::_quitter()
 {
-    if (g_quitterPourTests) {
-        g_quitterPourTests();
+    if (g_quitForTests) {
+        g_quitForTests();
         return;
     }
     // Leaves the event loop with code 0: the host then shuts the engine down
@@ -214,23 +214,23 @@ QCoro::Task<bool> DesktopWindow::_appliquer(bool value)
 {
     try {
         co_await fenetre(QStringLiteral("setFullScreen"), carte(QStringLiteral("isFullScreen"), value));
-        noterPleinEcran(value);
+        noteFullScreen(value);
     } catch (const std::exception &e) {
         qCWarning(lcShell).noquote() << QStringLiteral("DesktopWindow: plein écran impossible (") + errorText(e)
                                             + QStringLiteral(")");
     }
-    const bool copy = g_enPleinEcran;
+    const bool copy = g_fullScreen;
     co_return copy;
 }
 
 QCoro::Task<bool> DesktopWindow::basculerPleinEcran()
 {
-    co_return co_await _appliquer(!g_enPleinEcran);
+    co_return co_await _appliquer(!g_fullScreen);
 }
 
 QCoro::Task<bool> DesktopWindow::quitterPleinEcran()
 {
-    if (!g_enPleinEcran)
+    if (!g_fullScreen)
         co_return false;
     co_await _appliquer(false);
     co_return true;
@@ -238,24 +238,24 @@ QCoro::Task<bool> DesktopWindow::quitterPleinEcran()
 
 bool DesktopWindow::enPleinEcran()
 {
-    return g_enPleinEcran;
+    return g_fullScreen;
 }
 
 void DesktopWindow::setBackHandler(BackHandler handler)
 {
-    g_retour = std::move(handler);
+    g_backHandler = std::move(handler);
 }
 
-void DesktopWindow::setQuitterPourTests(std::function<void()> quitter)
+void DesktopWindow::setQuitForTests(std::function<void()> quitter)
 {
-    g_quitterPourTests = std::move(quitter);
+    g_quitForTests = std::move(quitter);
 }
 
 void DesktopWindow::resetForTests()
 {
-    noterPleinEcran(false);
-    g_retour = {};
-    g_quitterPourTests = {};
+    noteFullScreen(false);
+    g_backHandler = {};
+    g_quitForTests = {};
 }
 
 DesktopWindowQml *DesktopWindowQml::instance()

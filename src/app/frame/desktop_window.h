@@ -26,11 +26,11 @@ public:
         std::function<QCoro::Task<>()> maybePop;
     };
 
-    static constexpr int kLargeur = 1280;
-    static constexpr int kHauteur = 720;
-    static constexpr int kLargeurMin = 1024;
-    static constexpr int kHauteurMin = 640;
-    static constexpr unsigned kCouleurFond = 0xFF080E1F;
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+    static constexpr int kMinWidth = 1024;
+    static constexpr int kMinHeight = 640;
+    static constexpr unsigned kBackgroundColour = 0xFF080E1F;
 
     // Never raises: a failing step is logged and ends the set-up there, and
     // the window stays as the host made it.
@@ -47,12 +47,12 @@ public:
     static void setBackHandler(BackHandler handler);
 
     // Tests replace the process exit and start from a fresh record.
-    static void setQuitterPourTests(std::function<void()> quitter);
+    static void setQuitForTests(std::function<void()> quitter);
     static void resetForTests();
 
 private:
     static QCoro::Task<bool> _appliquer(bool value);
-    static QCoro::Task<> _etapePrete();
+    static QCoro::Task<> _stepReady();
     static QCoro::Task<> _traiter();
     static void _quitter();
 };

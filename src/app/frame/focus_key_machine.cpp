@@ -7,7 +7,7 @@ FocusKeyMachine::FocusKeyMachine(QObject *parent)
     : QObject(parent)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(kDelaiAppuiLong);
+    m_timer.setInterval(kLongPressDelay);
     // The timer belongs to this object: once the element (and this machine)
     // is gone, it cannot fire.
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -16,13 +16,13 @@ FocusKeyMachine::FocusKeyMachine(QObject *parent)
     });
 }
 
-bool FocusKeyMachine::estOk(int key)
+bool FocusKeyMachine::isOk(int key)
 {
     // Qt names the main Enter key Return and the keypad's Enter Enter.
     return key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-bool FocusKeyMachine::estMenu(int key)
+bool FocusKeyMachine::isMenu(int key)
 {
     return key == Qt::Key_Menu || key == kGamepadStartKey || key == kGamepadYKey;
 }
@@ -39,7 +39,7 @@ void FocusKeyMachine::setLongPressDelay(int milliseconds)
 
 bool FocusKeyMachine::keyPress(int key, bool autoRepeat)
 {
-    if (!estOk(key))
+    if (!isOk(key))
         return false;
     if (!hasLongPress()) {
         if (autoRepeat)
@@ -65,7 +65,7 @@ bool FocusKeyMachine::keyPress(int key, bool autoRepeat)
 bool FocusKeyMachine::keyRelease(int key, bool autoRepeat)
 {
     // Only a key-down with a long-press action sets the press.
-    if (!estOk(key) || !m_pressed)
+    if (!isOk(key) || !m_pressed)
         return false;
     // Some platforms pair every repeat with a release: the key is still held.
     if (autoRepeat)

@@ -25,7 +25,7 @@ class FocusKeyMachine : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kDelaiAppuiLong = 500;
+    static constexpr int kLongPressDelay = 500;
     // Qt names no game-controller buttons: these key codes, outside Qt's
     // own range, stand for them in the key events that a controller input
     // layer sends. Nothing on this build sends them yet.
@@ -35,10 +35,10 @@ public:
 
     explicit FocusKeyMachine(QObject *parent = nullptr);
 
-    static bool estOk(int key);
+    static bool isOk(int key);
     // The keys that open a tile's secondary action: the context-menu key
     // and the game controller's Start and Y buttons.
-    static bool estMenu(int key);
+    static bool isMenu(int key);
 
     // Asked at each key: whether a long-press action exists right now.
     void setHasLongPress(std::function<bool()> hasLongPress);

@@ -185,12 +185,12 @@ QQuickItem *rowEntry(QQuickItem *from, const QRectF &origin, const QList<QQuickI
 
 } // namespace
 
-bool PolitiqueFocus::estChampTexte(const QQuickItem *item)
+bool FocusPolicy::isTextField(const QQuickItem *item)
 {
     return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
 }
 
-std::optional<qsizetype> PolitiqueFocus::nearestInDirection(const QRectF &from, const QList<QRectF> &candidates,
+std::optional<qsizetype> FocusPolicy::nearestInDirection(const QRectF &from, const QList<QRectF> &candidates,
                                                             FocusDirection direction)
 {
     // Stops of one line (a row under a move down, a column beside a move
@@ -244,7 +244,7 @@ std::optional<qsizetype> PolitiqueFocus::nearestInDirection(const QRectF &from, 
     return best;
 }
 
-std::optional<qsizetype> PolitiqueFocus::firstInDirection(const QList<QRectF> &candidates, FocusDirection direction)
+std::optional<qsizetype> FocusPolicy::firstInDirection(const QList<QRectF> &candidates, FocusDirection direction)
 {
     if (candidates.isEmpty())
         return std::nullopt;
@@ -266,7 +266,7 @@ std::optional<qsizetype> PolitiqueFocus::firstInDirection(const QList<QRectF> &c
     return qsizetype(it - candidates.begin());
 }
 
-QList<qsizetype> PolitiqueFocus::readingOrder(const QList<QRectF> &rects, Qt::LayoutDirection layout)
+QList<qsizetype> FocusPolicy::readingOrder(const QList<QRectF> &rects, Qt::LayoutDirection layout)
 {
     QList<qsizetype> remaining;
     for (qsizetype i = 0; i < rects.size(); ++i)
@@ -295,7 +295,7 @@ QList<qsizetype> PolitiqueFocus::readingOrder(const QList<QRectF> &rects, Qt::La
     return order;
 }
 
-qreal PolitiqueFocus::centredOffset(qreal start, qreal length, qreal viewport, qreal minOffset, qreal maxOffset)
+qreal FocusPolicy::centredOffset(qreal start, qreal length, qreal viewport, qreal minOffset, qreal maxOffset)
 {
     const qreal target = start + length / 2 - viewport / 2;
     if (maxOffset < minOffset)
@@ -303,7 +303,7 @@ qreal PolitiqueFocus::centredOffset(qreal start, qreal length, qreal viewport, q
     return std::clamp(target, minOffset, maxOffset);
 }
 
-QList<QQuickItem *> PolitiqueFocus::stops(QQuickItem *scope)
+QList<QQuickItem *> FocusPolicy::stops(QQuickItem *scope)
 {
     QList<QQuickItem *> out;
     if (scope)
@@ -311,7 +311,7 @@ QList<QQuickItem *> PolitiqueFocus::stops(QQuickItem *scope)
     return out;
 }
 
-bool PolitiqueFocus::inDirection(QQuickItem *scope, QQuickItem *current, FocusDirection direction) const
+bool FocusPolicy::inDirection(QQuickItem *scope, QQuickItem *current, FocusDirection direction) const
 {
     QList<QQuickItem *> all = stops(scope);
     QQuickItem *from = stopOf(current, all);
@@ -352,7 +352,7 @@ bool PolitiqueFocus::inDirection(QQuickItem *scope, QQuickItem *current, FocusDi
     return true;
 }
 
-bool PolitiqueFocus::next(QQuickItem *scope, QQuickItem *current, bool forward) const
+bool FocusPolicy::next(QQuickItem *scope, QQuickItem *current, bool forward) const
 {
     const QList<QQuickItem *> all = stops(scope);
     if (all.isEmpty())
@@ -375,7 +375,7 @@ bool PolitiqueFocus::next(QQuickItem *scope, QQuickItem *current, bool forward) 
     return true;
 }
 
-void PolitiqueFocus::focusAuCentre(QQuickItem *node, int durationMs, std::optional<QEasingCurve> curve) const
+void FocusPolicy::focusAuCentre(QQuickItem *node, int durationMs, std::optional<QEasingCurve> curve) const
 {
     if (!node)
         return;
@@ -418,7 +418,7 @@ void PolitiqueFocus::focusAuCentre(QQuickItem *node, int durationMs, std::option
     }
 }
 
-QEasingCurve PolitiqueFocus::easeOut()
+QEasingCurve FocusPolicy::easeOut()
 {
     // The usual ease-out: cubic Bézier (0, 0, 0.58, 1).
     QEasingCurve curve(QEasingCurve::BezierSpline);

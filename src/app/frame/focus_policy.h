@@ -15,13 +15,13 @@ enum class FocusDirection { Up, Down, Left, Right };
 // makes centres the newly focused stop in each scrolling area around it.
 // A stop is a visible, enabled item that takes part in focus traversal
 // (activeFocusOnTab).
-class PolitiqueFocus
+class FocusPolicy
 {
 public:
-    static constexpr int kDureeCentrage = 180;
+    static constexpr int kCentringDuration = 180;
 
     // A text field: the user types there, and Backspace deletes.
-    static bool estChampTexte(const QQuickItem *item);
+    static bool isTextField(const QQuickItem *item);
 
     // --- Geometry, in one coordinate space ---
 
@@ -57,10 +57,10 @@ public:
     // Gives `node` the active focus, then scrolls every scrolling area that
     // holds it so that it stands in the middle of the visible part,
     // animated over `durationMs` along `curve` (an ease-out by default).
-    void focusAuCentre(QQuickItem *node, int durationMs = kDureeCentrage,
+    void focusAuCentre(QQuickItem *node, int durationMs = kCentringDuration,
                        std::optional<QEasingCurve> curve = std::nullopt) const;
 
     static QEasingCurve easeOut();
 };
 
-inline const PolitiqueFocus kPolitiqueFocus;
+inline const FocusPolicy kPolitiqueFocus;

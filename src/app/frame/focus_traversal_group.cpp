@@ -79,10 +79,10 @@ void FocusTraversalGroup::watch(QQuickWindow *window)
 void FocusTraversalGroup::keyPressEvent(QKeyEvent *event)
 {
     const auto to = direction(event);
-    event->setAccepted(to && deplacer(event->key()));
+    event->setAccepted(to && moveFocus(event->key()));
 }
 
-bool FocusTraversalGroup::deplacer(int key)
+bool FocusTraversalGroup::moveFocus(int key)
 {
     const auto to = direction(key);
     if (!to || !window())

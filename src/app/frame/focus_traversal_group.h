@@ -32,7 +32,7 @@ public:
     // For views that keep an arrow from a control of their own that would
     // misuse it: moves the focus as that arrow reaching this group does.
     // True when the group used it (moved, or stops at its edges).
-    Q_INVOKABLE bool deplacer(int key);
+    Q_INVOKABLE bool moveFocus(int key);
 
 signals:
     void stopAtEdgesChanged();

@@ -2,27 +2,27 @@
 
 namespace {
 
-int g_nombre = 0;
+int g_count = 0;
 
 } // namespace
 
 int LecteursOuverts::nombre()
 {
-    return g_nombre;
+    return g_count;
 }
 
 void LecteursOuverts::ajouter()
 {
-    ++g_nombre;
+    ++g_count;
 }
 
 void LecteursOuverts::retirer()
 {
-    if (g_nombre > 0)
-        --g_nombre;
+    if (g_count > 0)
+        --g_count;
 }
 
 void LecteursOuverts::resetForTests()
 {
-    g_nombre = 0;
+    g_count = 0;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kCle = QStringLiteral("lang");
+const QString kStoreKey = QStringLiteral("lang");
 
 LocaleProvider *&instanceSlot()
 {
@@ -22,7 +22,7 @@ LocaleProvider *&instanceSlot()
     return instance;
 }
 
-QCoro::Task<> choisirSansAttendre(QPointer<LocaleProvider> self, QString code)
+QCoro::Task<> chooseWithoutWaiting(QPointer<LocaleProvider> self, QString code)
 {
     try {
         QCoro::Task<> choix = self->setLocale(code);
@@ -43,7 +43,7 @@ void applyToQt(const QLocale &locale)
 
 } // namespace
 
-const QStringList &LocaleProvider::codesAdmis()
+const QStringList &LocaleProvider::acceptedCodes()
 {
     static const QStringList codes{QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("ar"),
                                    QStringLiteral("de"), QStringLiteral("es"), QStringLiteral("it")};
@@ -94,8 +94,8 @@ QCoro::Task<> LocaleProvider::installerCatalogue()
 QCoro::Task<> LocaleProvider::load()
 {
     QPointer<LocaleProvider> self(this);
-    const QString code = Preferences::instance().getString(kCle).value_or(QStringLiteral("fr"));
-    if (!codesAdmis().contains(code))
+    const QString code = Preferences::instance().getString(kStoreKey).value_or(QStringLiteral("fr"));
+    if (!acceptedCodes().contains(code))
         co_return;
     m_code = code;
     m_locale = QLocale(code);
@@ -107,14 +107,14 @@ QCoro::Task<> LocaleProvider::load()
 
 QCoro::Task<> LocaleProvider::setLocale(QString code)
 {
-    if (!codesAdmis().contains(code))
+    if (!acceptedCodes().contains(code))
         co_return;
     QPointer<LocaleProvider> self(this);
     m_code = code;
     m_locale = QLocale(code);
     Preferences &store = Preferences::instance();
-    const std::optional<QString> before = store.getString(kCle);
-    store.setString(kCle, code);
+    const std::optional<QString> before = store.getString(kStoreKey);
+    store.setString(kStoreKey, code);
     std::exception_ptr failure;
     try {
         QCoro::Task<> ecriture = store.flush();
@@ -126,11 +126,11 @@ QCoro::Task<> LocaleProvider::setLocale(QString code)
         // The stored choice stays what it was, also for a later write of
         // another key; listeners hear nothing.
         Preferences &current = Preferences::instance();
-        if (current.getString(kCle) == code) {
+        if (current.getString(kStoreKey) == code) {
             if (before)
-                current.setString(kCle, *before);
+                current.setString(kStoreKey, *before);
             else
-                current.remove(kCle);
+                current.remove(kStoreKey);
         }
         std::rethrow_exception(failure);
     }
@@ -142,9 +142,9 @@ QCoro::Task<> LocaleProvider::setLocale(QString code)
         emit localeChanged();
 }
 
-void LocaleProvider::choisir(const QString &code)
+void LocaleProvider::choose(const QString &code)
 {
     if (code.isEmpty())
         return;
-    runDetached(choisirSansAttendre(QPointer<LocaleProvider>(this), code));
+    runDetached(chooseWithoutWaiting(QPointer<LocaleProvider>(this), code));
 }

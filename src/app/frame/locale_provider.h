@@ -26,7 +26,7 @@ class LocaleProvider : public QObject
 
 public:
     // The admitted codes, in the order the language selector lists them.
-    static const QStringList &codesAdmis();
+    static const QStringList &acceptedCodes();
 
     explicit LocaleProvider(QObject *parent = nullptr);
     ~LocaleProvider() override;
@@ -49,7 +49,7 @@ public:
     // changes nothing.
     QCoro::Task<> setLocale(QString code);
     // setLocale for the language selector, which does not wait for it.
-    Q_INVOKABLE void choisir(const QString &code);
+    Q_INVOKABLE void choose(const QString &code);
 
 signals:
     void localeChanged();

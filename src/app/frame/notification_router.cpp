@@ -19,15 +19,15 @@ NotificationRouter *NotificationRouter::create(QQmlEngine *, QJSEngine *)
 
 bool NotificationRouter::prete()
 {
-    return instance()->m_prete;
+    return instance()->m_ready;
 }
 
 void NotificationRouter::applicationPrete()
 {
     NotificationRouter *self = instance();
-    if (self->m_prete)
+    if (self->m_ready)
         return;
-    self->m_prete = true;
+    self->m_ready = true;
     qCDebug(lcShell).noquote() << QStringLiteral("[NOTIF] application prête");
     emit self->preteChanged();
 }
@@ -35,8 +35,8 @@ void NotificationRouter::applicationPrete()
 void NotificationRouter::applicationIndisponible()
 {
     NotificationRouter *self = instance();
-    const bool changement = self->m_prete;
-    self->m_prete = false;
+    const bool changement = self->m_ready;
+    self->m_ready = false;
     qCDebug(lcShell).noquote() << QStringLiteral("[NOTIF] application redevenue indisponible");
     if (changement)
         emit self->preteChanged();
@@ -44,24 +44,24 @@ void NotificationRouter::applicationIndisponible()
 
 std::optional<int> NotificationRouter::pendingNotificationTab()
 {
-    return instance()->m_onglet;
+    return instance()->m_tab;
 }
 
 void NotificationRouter::setPendingNotificationTab(std::optional<int> tab)
 {
     NotificationRouter *self = instance();
-    if (self->m_onglet == tab)
+    if (self->m_tab == tab)
         return;
-    self->m_onglet = tab;
+    self->m_tab = tab;
     emit self->pendingNotificationTabChanged();
 }
 
 QVariant NotificationRouter::pendingNotificationTabQml() const
 {
-    return m_onglet ? QVariant(*m_onglet) : QVariant();
+    return m_tab ? QVariant(*m_tab) : QVariant();
 }
 
-QVariant NotificationRouter::prendreOngletDemande()
+QVariant NotificationRouter::takeRequestedTab()
 {
     const std::optional<int> onglet = pendingNotificationTab();
     if (!onglet || *onglet < 0 || *onglet > 4)
@@ -73,6 +73,6 @@ QVariant NotificationRouter::prendreOngletDemande()
 void NotificationRouter::resetForTests()
 {
     NotificationRouter *self = instance();
-    self->m_prete = false;
-    self->m_onglet.reset();
+    self->m_ready = false;
+    self->m_tab.reset();
 }

@@ -34,7 +34,7 @@ public:
     QVariant pendingNotificationTabQml() const;
     // The tab asked for, when it is one of 0 to 4; the request is emptied.
     // Anything else gives undefined and stays as it is.
-    Q_INVOKABLE static QVariant prendreOngletDemande();
+    Q_INVOKABLE static QVariant takeRequestedTab();
 
     static void resetForTests();
 
@@ -45,6 +45,6 @@ signals:
 private:
     NotificationRouter() = default;
 
-    bool m_prete = false;
-    std::optional<int> m_onglet;
+    bool m_ready = false;
+    std::optional<int> m_tab;
 };

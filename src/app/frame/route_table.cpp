@@ -6,54 +6,54 @@
 
 namespace {
 
-enum class Argument { aucun, locale, onglet, localeEtOnglet, localeEtPrefill };
+enum class Argument { none, locale, tab, localeAndTab, localeAndPrefill };
 
-struct Entree
+struct Entry
 {
     const char *nom;
-    const char *vue;
+    const char *view;
     Argument arguments;
-    int onglet;
+    int tab;
 };
 
-const std::array<Entree, 12> kRoutes{{
-    {"/credentials", "screens/credentials/CredentialsScreen.qml", Argument::localeEtPrefill, 0},
+const std::array<Entry, 12> kRoutes{{
+    {"/credentials", "screens/credentials/CredentialsScreen.qml", Argument::localeAndPrefill, 0},
     {"/landing", "screens/landing/LandingScreen.qml", Argument::locale, 0},
-    {"/home", "screens/home/HomeShell.qml", Argument::localeEtOnglet, 0},
-    {"/live", "screens/home/HomeShell.qml", Argument::localeEtOnglet, 1},
-    {"/movies", "screens/home/HomeShell.qml", Argument::localeEtOnglet, 2},
-    {"/series", "screens/home/HomeShell.qml", Argument::localeEtOnglet, 3},
-    {"/settings", "screens/home/HomeShell.qml", Argument::localeEtOnglet, 4},
-    {"/favorites", "screens/favorites/FavoritesScreen.qml", Argument::aucun, 0},
-    {"/search", "screens/search/SearchScreen.qml", Argument::onglet, 0},
-    {"/rating", "screens/rating/RatingScreen.qml", Argument::aucun, 0},
+    {"/home", "screens/home/HomeShell.qml", Argument::localeAndTab, 0},
+    {"/live", "screens/home/HomeShell.qml", Argument::localeAndTab, 1},
+    {"/movies", "screens/home/HomeShell.qml", Argument::localeAndTab, 2},
+    {"/series", "screens/home/HomeShell.qml", Argument::localeAndTab, 3},
+    {"/settings", "screens/home/HomeShell.qml", Argument::localeAndTab, 4},
+    {"/favorites", "screens/favorites/FavoritesScreen.qml", Argument::none, 0},
+    {"/search", "screens/search/SearchScreen.qml", Argument::tab, 0},
+    {"/rating", "screens/rating/RatingScreen.qml", Argument::none, 0},
     {"/tv-pairing", "screens/tv/TVPairingScreen.qml", Argument::locale, 0},
-    {"/connect-tv", "screens/tv/ConnectTVScreen.qml", Argument::aucun, 0},
+    {"/connect-tv", "screens/tv/ConnectTVScreen.qml", Argument::none, 0},
 }};
 
 } // namespace
 
 std::optional<RouteTable::Route> RouteTable::route(const QString &name, QObject *localeProvider)
 {
-    for (const Entree &e : kRoutes) {
+    for (const Entry &e : kRoutes) {
         if (name != QLatin1String(e.nom))
             continue;
-        Route route{QUrl(QStringLiteral("qrc:/Zuvex/") + QLatin1String(e.vue)), {}};
+        Route route{QUrl(QStringLiteral("qrc:/Zuvex/") + QLatin1String(e.view)), {}};
         const QVariant locale = QVariant::fromValue(localeProvider);
         switch (e.arguments) {
-        case Argument::aucun:
+        case Argument::none:
             break;
         case Argument::locale:
             route.arguments.insert(QStringLiteral("localeProvider"), locale);
             break;
-        case Argument::onglet:
-            route.arguments.insert(QStringLiteral("firstTab"), e.onglet);
+        case Argument::tab:
+            route.arguments.insert(QStringLiteral("firstTab"), e.tab);
             break;
-        case Argument::localeEtOnglet:
+        case Argument::localeAndTab:
             route.arguments.insert(QStringLiteral("localeProvider"), locale);
-            route.arguments.insert(QStringLiteral("firstTab"), e.onglet);
+            route.arguments.insert(QStringLiteral("firstTab"), e.tab);
             break;
-        case Argument::localeEtPrefill:
+        case Argument::localeAndPrefill:
             route.arguments.insert(QStringLiteral("localeProvider"), locale);
             route.arguments.insert(QStringLiteral("prefill"), false);
             break;
@@ -74,7 +74,7 @@ RouteTable::Route RouteTable::home(QObject *localeProvider)
 QStringList RouteTable::noms()
 {
     QStringList out;
-    for (const Entree &e : kRoutes)
+    for (const Entry &e : kRoutes)
         out << QLatin1String(e.nom);
     return out;
 }

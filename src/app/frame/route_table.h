@@ -16,7 +16,7 @@ class RouteTable
 public:
     struct Route
     {
-        QUrl vue;
+        QUrl view;
         // Initial properties of the view: `localeProvider`, `firstTab`, `prefill`.
         QVariantMap arguments;
     };

@@ -16,7 +16,7 @@ TVRouterState::TVRouterState(QObject *parent)
 {
 }
 
-QString TVRouterState::nomEcran() const
+QString TVRouterState::screenName() const
 {
     switch (m_etat) {
     case Etat::Appairage:

@@ -19,7 +19,7 @@ class TVRouterState : public QObject
     QML_ELEMENT
     Q_PROPERTY(Etat etat READ etat NOTIFY etatChanged)
     // The class name of the view the state leads to; empty while loading.
-    Q_PROPERTY(QString nomEcran READ nomEcran NOTIFY etatChanged)
+    Q_PROPERTY(QString screenName READ screenName NOTIFY etatChanged)
 
 public:
     enum class Etat { Chargement, Appairage, Accueil };
@@ -28,7 +28,7 @@ public:
     explicit TVRouterState(QObject *parent = nullptr);
 
     Etat etat() const { return m_etat; }
-    QString nomEcran() const;
+    QString screenName() const;
 
     // Starts a new load (the spinner shows until it ends); the result of an
     // earlier one that is still running is dropped.

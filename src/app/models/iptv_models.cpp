@@ -23,7 +23,7 @@ CacheJsonParser::~CacheJsonParser() = default;
 
 namespace {
 
-const QString &sansNom()
+const QString &noName()
 {
     static const QString name = QStringLiteral("Sans nom");
     return name;
@@ -102,7 +102,7 @@ struct ListRecord<LiveChannel>
     {
         RecordTexts texts;
         c.streamId = integer(f[0]).value_or(0);
-        texts.add(f[1], c.name, sansNom());
+        texts.add(f[1], c.name, noName());
         texts.add(f[2], c.streamIcon);
         c.categoryId = interner.text(f[3], QString());
         c.epgChannelId = integer(f[4]);
@@ -124,7 +124,7 @@ struct ListRecord<Movie>
     {
         RecordTexts texts;
         m.streamId = integer(f[0]).value_or(0);
-        texts.add(f[1], m.name, sansNom());
+        texts.add(f[1], m.name, noName());
         m.streamIcon = utf8Text(f[2]);
         m.containerExtension = interner.text(f[3], mp4());
         m.categoryId = interner.text(f[4], QString());
@@ -147,7 +147,7 @@ struct ListRecord<Series>
     {
         RecordTexts texts;
         s.seriesId = integer(f[0]).value_or(0);
-        texts.add(f[1], s.name, sansNom());
+        texts.add(f[1], s.name, noName());
         texts.add(f[2], s.cover);
         s.categoryId = interner.text(f[3], QString());
         texts.add(f[4], s.plot);
@@ -172,7 +172,7 @@ struct ListRecord<XtCategory>
     {
         RecordTexts texts;
         c.categoryId = interner.text(f[0], QString());
-        texts.add(f[1], c.categoryName, sansNom());
+        texts.add(f[1], c.categoryName, noName());
         c.parentId = integer(f[2]).value_or(0);
         texts.build();
     }
@@ -544,12 +544,12 @@ void XtCategory::toJson(JsonWriter &writer) const
     writer.endObject();
 }
 
-QString EpgEntry::decoderChamp(const QString &field)
+QString EpgEntry::decodeField(const QString &field)
 {
     return decodeGuideField(field);
 }
 
-void EpgEntry::decoderTextes(QList<EpgEntry> &answer)
+void EpgEntry::decodeTexts(QList<EpgEntry> &answer)
 {
     QStringList fields;
     fields.reserve(answer.size() * 2);
@@ -565,7 +565,7 @@ void EpgEntry::decoderTextes(QList<EpgEntry> &answer)
 EpgEntry EpgEntry::fromJson(const element &json)
 {
     QList<EpgEntry> answer{fromJsonUndecoded(json)};
-    decoderTextes(answer);
+    decodeTexts(answer);
     return answer.takeFirst();
 }
 

@@ -209,16 +209,16 @@ struct EpgEntry
     // Throws FormatException when a timestamp lies more than 8.64e15 ms from
     // 1970.
     static EpgEntry fromJson(const simdjson::dom::element &json);
-    // Title and description as they arrive (trimmed), for decoderTextes to
+    // Title and description as they arrive (trimmed), for decodeTexts to
     // decode once the whole answer is read.
     static EpgEntry fromJsonUndecoded(const simdjson::dom::element &json);
 
     // Decodes the titles and descriptions of one guide answer, judged whole
     // (decodeGuideAnswer).
-    static void decoderTextes(QList<EpgEntry> &answer);
+    static void decodeTexts(QList<EpgEntry> &answer);
 
     // The trimmed text, decoded when it is base64 (decodeGuideField).
-    static QString decoderChamp(const QString &field);
+    static QString decodeField(const QString &field);
 
     bool operator==(const EpgEntry &) const = default;
 };

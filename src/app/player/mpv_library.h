@@ -19,16 +19,16 @@ public:
     // one); true when it is there and speaks this API generation.
     static bool charger();
     // Starts charger() on a thread of its own and returns at once; the
-    // thread waits for feuVert() first, or `attenteMax` at most. Loading
+    // thread waits for greenLight() first, or `attenteMax` at most. Loading
     // holds the dynamic loader's lock, which the window's set-up and the
     // interface root's plug-ins need until the root's first frame is drawn.
-    static void prechargerEnFond(std::chrono::milliseconds attenteMax);
+    static void preloadInBackground(std::chrono::milliseconds attenteMax);
     // The interface root's first frame is drawn: the background load may
     // start.
-    static void feuVert();
+    static void greenLight();
     // charger(), but after a background load if one was started, rather
     // than loading at once beside the interface's start.
-    static bool attendre();
+    static bool waitLoaded();
     // Why charger() failed; empty when it did not.
     static QString erreur();
 };

@@ -395,7 +395,7 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         // The search for a hardware decoder is not the stream's business.
         if (text.isEmpty() || isDecoderProbe(QString::fromUtf8(message->prefix), text))
             break;
-        emit errorOccurred(masquerAdresses(text));
+        emit errorOccurred(maskAddresses(text));
         break;
     }
     case MPV_EVENT_END_FILE: {
@@ -556,7 +556,7 @@ QVariantList MpvPlayer::videoTrackList() const
     return toVariantList(m_tracks.video);
 }
 
-QString MpvPlayer::masquerAdresses(const QString &text)
+QString MpvPlayer::maskAddresses(const QString &text)
 {
     static const QRegularExpression address(QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.\-]*)://([^\s/?#]*)(\S*))"));
     QString out;

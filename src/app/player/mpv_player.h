@@ -122,7 +122,7 @@ public:
 
     // Error texts from the engine carry the stream address, and with it the
     // provider credentials: every address keeps its scheme and host only.
-    static QString masquerAdresses(const QString &text);
+    static QString maskAddresses(const QString &text);
 
 signals:
     void positionChanged(double position);

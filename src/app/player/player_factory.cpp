@@ -44,7 +44,7 @@ QCoro::Task<> poser(QPointer<MpvPlayer> player, QString key, QString value)
 
 } // namespace
 
-void PlayerFactory::initialiserMoteur()
+void PlayerFactory::initializeEngine()
 {
     // libmpv parses numbers with the C library, which follows LC_NUMERIC:
     // "158.7" must not depend on the user's locale.
@@ -53,7 +53,7 @@ void PlayerFactory::initialiserMoteur()
         throw MediaEngineException(MpvLibrary::erreur());
 }
 
-MpvOptions PlayerFactory::optionsDemarrage(PlaybackKind kind)
+MpvOptions PlayerFactory::startOptions(PlaybackKind kind)
 {
     const QString buffer = kind == PlaybackKind::live ? text("4194304") : text("33554432");
     MpvOptions options = {
@@ -113,7 +113,7 @@ MpvOptions PlayerFactory::reglages(PlaybackKind kind)
 
 MpvPlayer *PlayerFactory::create(PlaybackKind kind, QObject *parent)
 {
-    auto *player = new MpvPlayer(optionsDemarrage(kind), parent);
+    auto *player = new MpvPlayer(startOptions(kind), parent);
     _appliquerReglages(player, kind);
     return player;
 }

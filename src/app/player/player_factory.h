@@ -20,7 +20,7 @@ public:
     // Once per process, before any player: the number format that libmpv
     // needs, and the library loaded (waiting for a load already under way).
     // Throws MediaEngineException when it cannot be.
-    static void initialiserMoteur();
+    static void initializeEngine();
 
     // A player with the start-up options of `kind`; the property writes of
     // the kind are queued at once, ahead of anything asked later, so the
@@ -32,7 +32,7 @@ public:
 
     // What `create` sets, in order: the options before the engine starts,
     // and the property writes after the output attached.
-    static MpvOptions optionsDemarrage(PlaybackKind kind);
+    static MpvOptions startOptions(PlaybackKind kind);
     static MpvOptions reglages(PlaybackKind kind);
 
     // Options added to every player, for tests only (no audio device).

@@ -12,7 +12,7 @@ const QString kTiret = QStringLiteral(" \u2014 ");
 
 // base + "/<kind>/" + user + "/" + password + "/": what every stream address
 // of one queue starts with.
-QString prefixeFlux(const XtreamApi &api, QLatin1String kind)
+QString streamPrefix(const XtreamApi &api, QLatin1String kind)
 {
     const XtreamCredentials &c = api.credentials();
     return c.baseUrl() + u'/' + kind + u'/' + XtreamApi::encodePathSegment(c.username) + u'/'
@@ -32,7 +32,7 @@ qint64 idDecimal(const QString &id)
 
 QList<PlayerItem> PlayerQueue::live(const XtreamApi &api, const QList<LiveChannel> &channels)
 {
-    const QString prefixe = prefixeFlux(api, QLatin1String("live"));
+    const QString prefixe = streamPrefix(api, QLatin1String("live"));
     QList<PlayerItem> queue;
     queue.reserve(channels.size());
     for (const LiveChannel &channel : channels) {
@@ -52,7 +52,7 @@ QList<PlayerItem> PlayerQueue::live(const XtreamApi &api, const QList<LiveChanne
 
 QList<PlayerItem> PlayerQueue::movies(const XtreamApi &api, const QList<Movie> &movies)
 {
-    const QString prefixe = prefixeFlux(api, QLatin1String("movie"));
+    const QString prefixe = streamPrefix(api, QLatin1String("movie"));
     const QString mp4 = QStringLiteral("mp4");
     QList<PlayerItem> queue;
     queue.reserve(movies.size());

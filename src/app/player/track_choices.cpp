@@ -170,7 +170,7 @@ void TrackChoices::rebuild()
     }
 }
 
-void TrackChoices::choisirAudio(int row)
+void TrackChoices::chooseAudio(int row)
 {
     if (row < 0 || row >= m_audio.count())
         return;
@@ -179,7 +179,7 @@ void TrackChoices::choisirAudio(int row)
     TrackPreferences::saveAudio(track);
 }
 
-void TrackChoices::choisirSousTitres(int row)
+void TrackChoices::chooseSubtitles(int row)
 {
     if (row < 0 || row >= m_subtitles.count())
         return;

@@ -80,8 +80,8 @@ public:
     TrackChoiceModel *audio() { return &m_audio; }
     TrackChoiceModel *subtitles() { return &m_subtitles; }
 
-    Q_INVOKABLE void choisirAudio(int row);
-    Q_INVOKABLE void choisirSousTitres(int row);
+    Q_INVOKABLE void chooseAudio(int row);
+    Q_INVOKABLE void chooseSubtitles(int row);
 
     // `_vraies`: the tracks that are neither "auto" nor "no", in order.
     static QList<MediaTrack> _vraies(const QList<MediaTrack> &tracks);

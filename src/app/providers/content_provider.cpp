@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A cached list this young is served without asking the provider.
-constexpr std::chrono::milliseconds kFraicheur = 12h;
+constexpr std::chrono::milliseconds kFreshness = 12h;
 
 ContentProvider *&instanceSlot()
 {
@@ -29,7 +29,7 @@ ContentProvider *&instanceSlot()
 
 // The error's kind for log lines: a provider error's text may carry the
 // request address, and with it the user's password.
-QString typeErreur(const std::exception_ptr &error)
+QString errorType(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -41,9 +41,9 @@ QString typeErreur(const std::exception_ptr &error)
 }
 
 template<typename T, typename IdOf, typename NameOf>
-NomsCatalogue nomsDe(const QList<T> &items, IdOf idOf, NameOf nameOf)
+CatalogueNames namesOf(const QList<T> &items, IdOf idOf, NameOf nameOf)
 {
-    NomsCatalogue noms;
+    CatalogueNames noms;
     noms.reserve(items.size());
     for (const T &item : items)
         noms.append({QString::number(idOf(item)), nameOf(item)});
@@ -63,7 +63,7 @@ qint64 idSeries(const Series &s)
     return s.seriesId;
 }
 template<typename T>
-QString nomDe(const T &item)
+QString sortModeName(const T &item)
 {
     return item.name;
 }
@@ -73,26 +73,26 @@ QString categorieDe(const T &item)
     return item.categoryId;
 }
 
-NomsCatalogue nomsCatalogue(const QList<LiveChannel> &items)
+CatalogueNames catalogueNames(const QList<LiveChannel> &items)
 {
-    return nomsDe(items, idLive, nomDe<LiveChannel>);
+    return namesOf(items, idLive, sortModeName<LiveChannel>);
 }
-NomsCatalogue nomsCatalogue(const QList<Movie> &items)
+CatalogueNames catalogueNames(const QList<Movie> &items)
 {
-    return nomsDe(items, idMovie, nomDe<Movie>);
+    return namesOf(items, idMovie, sortModeName<Movie>);
 }
-NomsCatalogue nomsCatalogue(const QList<Series> &items)
+CatalogueNames catalogueNames(const QList<Series> &items)
 {
-    return nomsDe(items, idSeries, nomDe<Series>);
+    return namesOf(items, idSeries, sortModeName<Series>);
 }
 
 // Carries the favourites of one kind over to a freshly loaded complete list;
 // runs on by itself, its failures ignored.
 template<typename T>
-QCoro::Task<> remapperFavoris(QString genre, SharedList<T> list)
+QCoro::Task<> remapFavorites(QString genre, SharedList<T> list)
 {
     try {
-        QCoro::Task<> remap = FavoritesService::remapperDepuisCatalogue(genre, nomsCatalogue(*list));
+        QCoro::Task<> remap = FavoritesService::remapperDepuisCatalogue(genre, catalogueNames(*list));
         co_await std::move(remap);
     } catch (...) {
     }
@@ -100,9 +100,9 @@ QCoro::Task<> remapperFavoris(QString genre, SharedList<T> list)
 
 // Category id to name, a later duplicate id overwriting an earlier one's name
 // in its first place.
-NomsCatalogue nomsCategories(const QList<XtCategory> &categories)
+CatalogueNames categoryNames(const QList<XtCategory> &categories)
 {
-    NomsCatalogue noms;
+    CatalogueNames noms;
     QHash<QString, qsizetype> positions;
     for (const XtCategory &c : categories) {
         const auto it = positions.constFind(c.categoryId);
@@ -175,23 +175,23 @@ void ContentProvider::notifier()
     emit changed();
 }
 
-QVariant ContentProvider::compteActifQml() const
+QVariant ContentProvider::activeAccountQml() const
 {
-    return m_compteActif ? QVariant(*m_compteActif) : QVariant();
+    return m_activeAccount ? QVariant(*m_activeAccount) : QVariant();
 }
 
-void ContentProvider::setCompteActif(qint64 id)
+void ContentProvider::setActiveAccount(qint64 id)
 {
-    if (m_compteActif == id)
+    if (m_activeAccount == id)
         return;
-    m_compteActif = id;
+    m_activeAccount = id;
     notifier();
 }
 
 std::optional<qint64> ContentProvider::_compte() const
 {
-    if (m_compteActif)
-        return m_compteActif;
+    if (m_activeAccount)
+        return m_activeAccount;
     return AccountsService::activeAccountId();
 }
 
@@ -255,12 +255,12 @@ QCoro::Task<> ContentProvider::_relireMasquees()
 {
     QPointer<ContentProvider> self(this);
     try {
-        QCoro::Task<QSet<QString>> lectureLive = HiddenCategoriesService::getLiveHidden();
-        QSet<QString> live = co_await std::move(lectureLive);
-        QCoro::Task<QSet<QString>> lectureFilms = HiddenCategoriesService::getMoviesHidden();
-        QSet<QString> films = co_await std::move(lectureFilms);
-        QCoro::Task<QSet<QString>> lectureSeries = HiddenCategoriesService::getSeriesHidden();
-        QSet<QString> series = co_await std::move(lectureSeries);
+        QCoro::Task<QSet<QString>> liveRead = HiddenCategoriesService::getLiveHidden();
+        QSet<QString> live = co_await std::move(liveRead);
+        QCoro::Task<QSet<QString>> moviesRead = HiddenCategoriesService::getMoviesHidden();
+        QSet<QString> films = co_await std::move(moviesRead);
+        QCoro::Task<QSet<QString>> seriesRead = HiddenCategoriesService::getSeriesHidden();
+        QSet<QString> series = co_await std::move(seriesRead);
         if (!self)
             co_return;
         m_hiddenLive = std::move(live);
@@ -282,7 +282,7 @@ void ContentProvider::dispose()
 }
 
 template<typename T>
-QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kind, Emplacement<T> emplacement,
+QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kind, Slot<T> emplacement,
                                                      Requete<T> requete, QString categoryId)
 {
     if (!force) {
@@ -299,15 +299,15 @@ QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kin
         QCoro::Task<std::optional<QList<T>>> lecture = CatalogCache::lire<T>(*compte, kind, categoryId);
         std::optional<QList<T>> cache = co_await std::move(lecture);
         if (cache && !cache->isEmpty()) {
-            auto liste = partagerListe(std::move(*cache));
+            auto liste = shareList(std::move(*cache));
             if (!self || generation != m_generation)
                 co_return liste;
             emplacement.ecrire(liste);
             notifier();
-            QCoro::Task<std::optional<std::chrono::milliseconds>> lectureAge =
+            QCoro::Task<std::optional<std::chrono::milliseconds>> ageRead =
                 CatalogCache::age(*compte, kind, categoryId);
-            const std::optional<std::chrono::milliseconds> age = co_await std::move(lectureAge);
-            if (age && *age <= kFraicheur) {
+            const std::optional<std::chrono::milliseconds> age = co_await std::move(ageRead);
+            if (age && *age <= kFreshness) {
                 const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(*age).count();
                 qCInfo(lcProvider).noquote() << "Catalogue " + catalogKindName(kind) + " servi du cache ("
                                                     + QString::number(minutes) + " min, rafraîchissement inutile)";
@@ -323,7 +323,7 @@ QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kin
     if (!api)
         throw XtreamException(AppLocalizations::of(this)->noProviderConfigured());
     QCoro::Task<QList<T>> demande = requete(*api);
-    auto liste = partagerListe(co_await std::move(demande));
+    auto liste = shareList(co_await std::move(demande));
     if (!self || generation != m_generation)
         co_return liste;
     emplacement.ecrire(liste);
@@ -339,7 +339,7 @@ QCoro::Task<SharedList<T>> ContentProvider::_charger(bool force, CatalogKind kin
 
 template<typename T>
 QCoro::Task<> ContentProvider::_rafraichirEnFond(qint64 compte, quint64 generation, CatalogKind kind,
-                                                 Emplacement<T> emplacement, Requete<T> requete, QString categoryId)
+                                                 Slot<T> emplacement, Requete<T> requete, QString categoryId)
 {
     QPointer<ContentProvider> self(this);
     const std::optional<XtreamApi> api = m_api;
@@ -347,7 +347,7 @@ QCoro::Task<> ContentProvider::_rafraichirEnFond(qint64 compte, quint64 generati
         if (!api)
             throw XtreamException(AppLocalizations::of(this)->noProviderConfigured());
         QCoro::Task<QList<T>> demande = requete(*api);
-        auto liste = partagerListe(co_await std::move(demande));
+        auto liste = shareList(co_await std::move(demande));
         if (!self || generation != m_generation)
             co_return;
         emplacement.ecrire(liste);
@@ -357,17 +357,17 @@ QCoro::Task<> ContentProvider::_rafraichirEnFond(qint64 compte, quint64 generati
             notifier();
     } catch (...) {
         qCWarning(lcProvider).noquote() << "Rafraîchissement de fond ignoré (" + catalogKindName(kind)
-                                               + ") : " + typeErreur(std::current_exception());
+                                               + ") : " + errorType(std::current_exception());
     }
 }
 
-QCoro::Task<SharedList<XtCategory>> ContentProvider::_chargerCategories(bool force, CatalogKind kind,
+QCoro::Task<SharedList<XtCategory>> ContentProvider::_loadCategories(bool force, CatalogKind kind,
                                                                         SharedList<XtCategory> ContentProvider::*memoire,
                                                                         Requete<XtCategory> requete, QString genre)
 {
     QPointer<ContentProvider> self(this);
     const quint64 generation = m_generation;
-    Emplacement<XtCategory> emplacement{[this, memoire] { return this->*memoire; },
+    Slot<XtCategory> emplacement{[this, memoire] { return this->*memoire; },
                                         [this, memoire](SharedList<XtCategory> l) { this->*memoire = std::move(l); }};
     QCoro::Task<SharedList<XtCategory>> chargement =
         _charger<XtCategory>(force, kind, std::move(emplacement), std::move(requete), QString());
@@ -379,32 +379,32 @@ QCoro::Task<SharedList<XtCategory>> ContentProvider::_chargerCategories(bool for
 
 void ContentProvider::_masqueesApres(const QString &genre, const SharedList<XtCategory> &list)
 {
-    runDetached(HiddenCategoriesService::remapperDepuisCatalogue(genre, nomsCategories(*list)));
+    runDetached(HiddenCategoriesService::remapperDepuisCatalogue(genre, categoryNames(*list)));
 }
 
 QCoro::Task<SharedList<XtCategory>> ContentProvider::loadLiveCategories(bool force)
 {
     Requete<XtCategory> requete = [](const XtreamApi &api) { return api.getLiveCategories(); };
-    return _chargerCategories(force, CatalogKind::liveCategories, &ContentProvider::m_liveCategories,
+    return _loadCategories(force, CatalogKind::liveCategories, &ContentProvider::m_liveCategories,
                               std::move(requete), QStringLiteral("live"));
 }
 
 QCoro::Task<SharedList<XtCategory>> ContentProvider::loadMoviesCategories(bool force)
 {
     Requete<XtCategory> requete = [](const XtreamApi &api) { return api.getMoviesCategories(); };
-    return _chargerCategories(force, CatalogKind::movieCategories, &ContentProvider::m_moviesCategories,
+    return _loadCategories(force, CatalogKind::movieCategories, &ContentProvider::m_moviesCategories,
                               std::move(requete), QStringLiteral("movie"));
 }
 
 QCoro::Task<SharedList<XtCategory>> ContentProvider::loadSeriesCategories(bool force)
 {
     Requete<XtCategory> requete = [](const XtreamApi &api) { return api.getSeriesCategories(); };
-    return _chargerCategories(force, CatalogKind::seriesCategories, &ContentProvider::m_seriesCategories,
+    return _loadCategories(force, CatalogKind::seriesCategories, &ContentProvider::m_seriesCategories,
                               std::move(requete), QStringLiteral("series"));
 }
 
 template<typename T>
-QCoro::Task<SharedList<T>> ContentProvider::_attendre(std::shared_ptr<ChargementPartage<T>> partage)
+QCoro::Task<SharedList<T>> ContentProvider::_attendre(std::shared_ptr<SharedLoad<T>> partage)
 {
     if (!partage->fini) {
         auto fin = qCoro(&partage->notifier, &SingleFlightNotifier::finished);
@@ -418,18 +418,18 @@ QCoro::Task<SharedList<T>> ContentProvider::_attendre(std::shared_ptr<Chargement
 }
 
 template<typename T>
-QCoro::Task<> ContentProvider::_executerTout(std::shared_ptr<ChargementPartage<T>> partage,
-                                             std::shared_ptr<ChargementPartage<T>> ContentProvider::*chargement,
+QCoro::Task<> ContentProvider::_runAll(std::shared_ptr<SharedLoad<T>> partage,
+                                             std::shared_ptr<SharedLoad<T>> ContentProvider::*chargement,
                                              SharedList<T> ContentProvider::*memoire, CatalogKind kind,
                                              Requete<T> requete, QString genre)
 {
     QPointer<ContentProvider> self(this);
     const quint64 generation = m_generation;
-    Emplacement<T> emplacement{[this, memoire] { return this->*memoire; },
+    Slot<T> emplacement{[this, memoire] { return this->*memoire; },
                                [this, memoire](SharedList<T> l) { this->*memoire = std::move(l); }};
     try {
         QCoro::Task<SharedList<T>> tache =
-            _charger<T>(false, kind, std::move(emplacement), std::move(requete), kToutId);
+            _charger<T>(false, kind, std::move(emplacement), std::move(requete), kAllId);
         partage->liste = co_await std::move(tache);
     } catch (...) {
         partage->erreur = std::current_exception();
@@ -440,21 +440,21 @@ QCoro::Task<> ContentProvider::_executerTout(std::shared_ptr<ChargementPartage<T
     partage->fini = true;
     emit partage->notifier.finished();
     if (!partage->erreur && self && generation == m_generation) {
-        runDetached(remapperFavoris<T>(genre, partage->liste));
+        runDetached(remapFavorites<T>(genre, partage->liste));
     }
 }
 
 template<typename T>
-QCoro::Task<SharedList<T>> ContentProvider::_chargerTout(
-    std::shared_ptr<ChargementPartage<T>> ContentProvider::*chargement, SharedList<T> ContentProvider::*memoire,
+QCoro::Task<SharedList<T>> ContentProvider::_loadEverything(
+    std::shared_ptr<SharedLoad<T>> ContentProvider::*chargement, SharedList<T> ContentProvider::*memoire,
     CatalogKind kind, Requete<T> requete, QString genre)
 {
-    std::shared_ptr<ChargementPartage<T>> partage = this->*chargement;
+    std::shared_ptr<SharedLoad<T>> partage = this->*chargement;
     if (!partage) {
-        partage = std::make_shared<ChargementPartage<T>>();
+        partage = std::make_shared<SharedLoad<T>>();
         this->*chargement = partage;
         // Every caller, this one included, awaits its end through the shared load.
-        runDetached(_executerTout<T>(partage, chargement, memoire, kind, std::move(requete), std::move(genre)));
+        runDetached(_runAll<T>(partage, chargement, memoire, kind, std::move(requete), std::move(genre)));
     }
     return _attendre<T>(std::move(partage));
 }
@@ -462,29 +462,29 @@ QCoro::Task<SharedList<T>> ContentProvider::_chargerTout(
 QCoro::Task<SharedList<LiveChannel>> ContentProvider::loadAllLive()
 {
     Requete<LiveChannel> requete = [](const XtreamApi &api) { return api.getLiveChannels(); };
-    return _chargerTout<LiveChannel>(&ContentProvider::m_allLiveLoad, &ContentProvider::m_allLive,
+    return _loadEverything<LiveChannel>(&ContentProvider::m_allLiveLoad, &ContentProvider::m_allLive,
                                      CatalogKind::liveChannels, std::move(requete), QStringLiteral("live"));
 }
 
 QCoro::Task<SharedList<Movie>> ContentProvider::loadAllMovies()
 {
     Requete<Movie> requete = [](const XtreamApi &api) { return api.getMovies(); };
-    return _chargerTout<Movie>(&ContentProvider::m_allMoviesLoad, &ContentProvider::m_allMovies, CatalogKind::movies,
+    return _loadEverything<Movie>(&ContentProvider::m_allMoviesLoad, &ContentProvider::m_allMovies, CatalogKind::movies,
                                std::move(requete), QStringLiteral("movie"));
 }
 
 QCoro::Task<SharedList<Series>> ContentProvider::loadAllSeries()
 {
     Requete<Series> requete = [](const XtreamApi &api) { return api.getSeries(); };
-    return _chargerTout<Series>(&ContentProvider::m_allSeriesLoad, &ContentProvider::m_allSeries, CatalogKind::series,
+    return _loadEverything<Series>(&ContentProvider::m_allSeriesLoad, &ContentProvider::m_allSeries, CatalogKind::series,
                                 std::move(requete), QStringLiteral("series"));
 }
 
 template<typename T>
-QCoro::Task<SharedList<T>> ContentProvider::_chargerCategorie(QHash<QString, SharedList<T>> ContentProvider::*memoire,
+QCoro::Task<SharedList<T>> ContentProvider::_loadCategory(QHash<QString, SharedList<T>> ContentProvider::*memoire,
                                                               CatalogKind kind, Requete<T> requete, QString categoryId)
 {
-    Emplacement<T> emplacement{[this, memoire, categoryId] { return (this->*memoire).value(categoryId); },
+    Slot<T> emplacement{[this, memoire, categoryId] { return (this->*memoire).value(categoryId); },
                                [this, memoire, categoryId](SharedList<T> l) {
                                    (this->*memoire).insert(categoryId, std::move(l));
                                }};
@@ -497,14 +497,14 @@ QCoro::Task<SharedList<LiveChannel>> ContentProvider::loadLiveChannels(QString c
     if (categoryId == XtCategory::favoritesId) {
         QCoro::Task<SharedList<LiveChannel>> chargement = loadAllLive();
         const SharedList<LiveChannel> liste = co_await std::move(chargement);
-        QCoro::Task<> remap = FavoritesService::remapperDepuisCatalogue(QStringLiteral("live"), nomsCatalogue(*liste));
+        QCoro::Task<> remap = FavoritesService::remapperDepuisCatalogue(QStringLiteral("live"), catalogueNames(*liste));
         co_await std::move(remap);
         QCoro::Task<QList<qint64>> lecture = FavoritesService::getLiveIds();
         const QList<qint64> ids = co_await std::move(lecture);
         co_return std::make_shared<const QList<LiveChannel>>(ordreFavoris(*liste, ids, idLive));
     }
     Requete<LiveChannel> requete = [categoryId](const XtreamApi &api) { return api.getLiveChannels(categoryId); };
-    QCoro::Task<SharedList<LiveChannel>> tache = _chargerCategorie<LiveChannel>(
+    QCoro::Task<SharedList<LiveChannel>> tache = _loadCategory<LiveChannel>(
         &ContentProvider::m_liveByCategory, CatalogKind::liveChannels, std::move(requete), categoryId);
     co_return co_await std::move(tache);
 }
@@ -514,7 +514,7 @@ QCoro::Task<SharedList<Movie>> ContentProvider::loadMovies(QString categoryId)
     if (categoryId == XtCategory::favoritesId) {
         QCoro::Task<SharedList<Movie>> chargement = loadAllMovies();
         const SharedList<Movie> liste = co_await std::move(chargement);
-        QCoro::Task<> remap = FavoritesService::remapperDepuisCatalogue(QStringLiteral("movie"), nomsCatalogue(*liste));
+        QCoro::Task<> remap = FavoritesService::remapperDepuisCatalogue(QStringLiteral("movie"), catalogueNames(*liste));
         co_await std::move(remap);
         QCoro::Task<QList<qint64>> lecture = FavoritesService::getMoviesIds();
         const QList<qint64> ids = co_await std::move(lecture);
@@ -522,7 +522,7 @@ QCoro::Task<SharedList<Movie>> ContentProvider::loadMovies(QString categoryId)
     }
     Requete<Movie> requete = [categoryId](const XtreamApi &api) { return api.getMovies(categoryId); };
     QCoro::Task<SharedList<Movie>> tache =
-        _chargerCategorie<Movie>(&ContentProvider::m_moviesByCategory, CatalogKind::movies, std::move(requete), categoryId);
+        _loadCategory<Movie>(&ContentProvider::m_moviesByCategory, CatalogKind::movies, std::move(requete), categoryId);
     co_return co_await std::move(tache);
 }
 
@@ -531,14 +531,14 @@ QCoro::Task<SharedList<Series>> ContentProvider::loadSeriesList(QString category
     if (categoryId == XtCategory::favoritesId) {
         QCoro::Task<SharedList<Series>> chargement = loadAllSeries();
         const SharedList<Series> liste = co_await std::move(chargement);
-        QCoro::Task<> remap = FavoritesService::remapperDepuisCatalogue(QStringLiteral("series"), nomsCatalogue(*liste));
+        QCoro::Task<> remap = FavoritesService::remapperDepuisCatalogue(QStringLiteral("series"), catalogueNames(*liste));
         co_await std::move(remap);
         QCoro::Task<QList<qint64>> lecture = FavoritesService::getSeriesIds();
         const QList<qint64> ids = co_await std::move(lecture);
         co_return std::make_shared<const QList<Series>>(ordreFavoris(*liste, ids, idSeries));
     }
     Requete<Series> requete = [categoryId](const XtreamApi &api) { return api.getSeries(categoryId); };
-    QCoro::Task<SharedList<Series>> tache = _chargerCategorie<Series>(&ContentProvider::m_seriesByCategory,
+    QCoro::Task<SharedList<Series>> tache = _loadCategory<Series>(&ContentProvider::m_seriesByCategory,
                                                                       CatalogKind::series, std::move(requete), categoryId);
     co_return co_await std::move(tache);
 }

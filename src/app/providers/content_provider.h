@@ -107,11 +107,11 @@ class ContentProvider : public QObject
     Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(bool hasCredentials READ hasCredentials NOTIFY changed)
     // The account of the disk cache set by the TV home, or undefined.
-    Q_PROPERTY(QVariant compteActif READ compteActifQml NOTIFY changed)
+    Q_PROPERTY(QVariant compteActif READ activeAccountQml NOTIFY changed)
 
 public:
     // Complete lists are cached under this category id.
-    static inline const QString kToutId = QStringLiteral("__tout__");
+    static inline const QString kAllId = QStringLiteral("__tout__");
 
     explicit ContentProvider(QObject *parent = nullptr);
     ~ContentProvider() override;
@@ -135,9 +135,9 @@ public:
     SharedList<Movie> allMovies() const { return m_allMovies; }
     SharedList<Series> allSeries() const { return m_allSeries; }
 
-    std::optional<qint64> compteActif() const { return m_compteActif; }
+    std::optional<qint64> compteActif() const { return m_activeAccount; }
     // Notifies only when the id changes. Kept by clear and setCredentials.
-    void setCompteActif(qint64 id);
+    void setActiveAccount(qint64 id);
 
     void setCredentials(const XtreamCredentials &credentials);
     void clear();
@@ -187,7 +187,7 @@ private:
 
     // Where _charger finds and keeps its memory copy.
     template<typename T>
-    struct Emplacement
+    struct Slot
     {
         std::function<SharedList<T>()> lire;
         std::function<void(SharedList<T>)> ecrire;
@@ -195,7 +195,7 @@ private:
 
     // The one load of a complete list, kept after success.
     template<typename T>
-    struct ChargementPartage
+    struct SharedLoad
     {
         SingleFlightNotifier notifier;
         bool fini = false;
@@ -204,33 +204,33 @@ private:
     };
 
     template<typename T>
-    QCoro::Task<SharedList<T>> _charger(bool force, CatalogKind kind, Emplacement<T> emplacement, Requete<T> requete,
+    QCoro::Task<SharedList<T>> _charger(bool force, CatalogKind kind, Slot<T> emplacement, Requete<T> requete,
                                         QString categoryId);
     template<typename T>
-    QCoro::Task<> _rafraichirEnFond(qint64 compte, quint64 generation, CatalogKind kind, Emplacement<T> emplacement,
+    QCoro::Task<> _rafraichirEnFond(qint64 compte, quint64 generation, CatalogKind kind, Slot<T> emplacement,
                                     Requete<T> requete, QString categoryId);
-    QCoro::Task<SharedList<XtCategory>> _chargerCategories(bool force, CatalogKind kind,
+    QCoro::Task<SharedList<XtCategory>> _loadCategories(bool force, CatalogKind kind,
                                                            SharedList<XtCategory> ContentProvider::*memoire,
                                                            Requete<XtCategory> requete, QString genre);
     template<typename T>
-    static QCoro::Task<SharedList<T>> _attendre(std::shared_ptr<ChargementPartage<T>> partage);
+    static QCoro::Task<SharedList<T>> _attendre(std::shared_ptr<SharedLoad<T>> partage);
     template<typename T>
-    QCoro::Task<> _executerTout(std::shared_ptr<ChargementPartage<T>> partage,
-                                std::shared_ptr<ChargementPartage<T>> ContentProvider::*chargement,
+    QCoro::Task<> _runAll(std::shared_ptr<SharedLoad<T>> partage,
+                                std::shared_ptr<SharedLoad<T>> ContentProvider::*chargement,
                                 SharedList<T> ContentProvider::*memoire, CatalogKind kind, Requete<T> requete,
                                 QString genre);
     template<typename T>
-    QCoro::Task<SharedList<T>> _chargerTout(std::shared_ptr<ChargementPartage<T>> ContentProvider::*chargement,
+    QCoro::Task<SharedList<T>> _loadEverything(std::shared_ptr<SharedLoad<T>> ContentProvider::*chargement,
                                             SharedList<T> ContentProvider::*memoire, CatalogKind kind,
                                             Requete<T> requete, QString genre);
     template<typename T>
-    QCoro::Task<SharedList<T>> _chargerCategorie(QHash<QString, SharedList<T>> ContentProvider::*memoire,
+    QCoro::Task<SharedList<T>> _loadCategory(QHash<QString, SharedList<T>> ContentProvider::*memoire,
                                                  CatalogKind kind, Requete<T> requete, QString categoryId);
     void _masqueesApres(const QString &genre, const SharedList<XtCategory> &list);
     QCoro::Task<> _relireMasquees();
     void _resetCaches();
     void notifier();
-    QVariant compteActifQml() const;
+    QVariant activeAccountQml() const;
 
     std::optional<XtreamApi> m_api;
     // Moves on at every reset; a load that sees another value at its end
@@ -248,9 +248,9 @@ private:
     SharedList<LiveChannel> m_allLive;
     SharedList<Movie> m_allMovies;
     SharedList<Series> m_allSeries;
-    std::shared_ptr<ChargementPartage<LiveChannel>> m_allLiveLoad;
-    std::shared_ptr<ChargementPartage<Movie>> m_allMoviesLoad;
-    std::shared_ptr<ChargementPartage<Series>> m_allSeriesLoad;
+    std::shared_ptr<SharedLoad<LiveChannel>> m_allLiveLoad;
+    std::shared_ptr<SharedLoad<Movie>> m_allMoviesLoad;
+    std::shared_ptr<SharedLoad<Series>> m_allSeriesLoad;
 
     QSet<QString> m_hiddenLive;
     QSet<QString> m_hiddenMovies;
@@ -260,5 +260,5 @@ private:
     _Visible<Movie> m_visibleMovies;
     _Visible<Series> m_visibleSeries;
 
-    std::optional<qint64> m_compteActif;
+    std::optional<qint64> m_activeAccount;
 };

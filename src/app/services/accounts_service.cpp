@@ -49,7 +49,7 @@ std::optional<qint64> AccountsService::activeAccountId()
 
 QList<Account> AccountsService::comptes()
 {
-    return instance()->m_comptes;
+    return instance()->m_accounts;
 }
 
 int AccountsService::revision()
@@ -66,7 +66,7 @@ QCoro::Task<> AccountsService::chargerCache()
 
         if (const std::optional<QString> cached = prefs.getString(kAccounts)) {
             const QList<Account> accounts = Account::listFromApi(cached->toUtf8());
-            self->m_comptes = accounts;
+            self->m_accounts = accounts;
             if (!self->m_activeAccountId)
                 self->m_activeAccountId = firstActive(accounts);
             // Lists written before passwords were kept out are rewritten.
@@ -86,7 +86,7 @@ QCoro::Task<QList<Account>> AccountsService::rafraichir()
 {
     const QList<Account> accounts = co_await AccountsApi::list();
     AccountsService *self = instance();
-    self->m_comptes = accounts;
+    self->m_accounts = accounts;
 
     const bool hadNoActive = !self->m_activeAccountId.has_value();
     if (const std::optional<qint64> active = firstActive(accounts))
@@ -112,7 +112,7 @@ QCoro::Task<> AccountsService::_persister()
 {
     AccountsService *self = instance();
     try {
-        QList<Account> stored = self->m_comptes;
+        QList<Account> stored = self->m_accounts;
         for (Account &a : stored)
             a.password.clear();
         Preferences &prefs = Preferences::instance();
@@ -155,7 +155,7 @@ QCoro::Task<> AccountsService::_migrerClesNues(Preferences &store)
 void AccountsService::resetForTests()
 {
     AccountsService *self = instance();
-    self->m_comptes.clear();
+    self->m_accounts.clear();
     self->m_activeAccountId.reset();
     self->m_revision = 0;
 }

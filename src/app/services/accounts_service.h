@@ -55,7 +55,7 @@ signals:
 private:
     AccountsService() = default;
 
-    QList<Account> m_comptes;
+    QList<Account> m_accounts;
     std::optional<qint64> m_activeAccountId;
     int m_revision = 0;
 };

@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kFichier = QStringLiteral("zuvex_catalogue.db");
+const QString kFileName = QStringLiteral("zuvex_catalogue.db");
 
 DatabaseHandle g_db;
 bool g_disabled = false;
@@ -222,7 +222,7 @@ constexpr qint64 kCutWindow = 64 * 1024;
 // elements of the outer list; inside one, the cut leaves the piece that ends
 // there with an unclosed text, which the reader refuses, and the whole list
 // is then read in one piece.
-std::optional<size_t> pointDeCoupe(std::string_view window)
+std::optional<size_t> cutPoint(std::string_view window)
 {
     const size_t at = window.find("},{\"");
     return at == std::string_view::npos ? std::nullopt : std::optional<size_t>(at + 1);
@@ -234,14 +234,14 @@ std::optional<size_t> pointDeCoupe(std::string_view window)
 // the whole text again for every piece. A long list is spread at its cuts
 // as it is read (see Scratch). The caller holds the read transaction that
 // makes the row's pieces one snapshot.
-void lirePayload(sqlite3 *db, sqlite3_int64 rowid, Scratch &scratch)
+void readPayload(sqlite3 *db, sqlite3_int64 rowid, Scratch &scratch)
 {
     sqlite3_blob *blob = nullptr;
     const int rc = sqlite3_blob_open(db, "main", "catalogue", "payload", rowid, 0, &blob);
     auto close = qScopeGuard([&blob] { sqlite3_blob_close(blob); });
     if (rc != SQLITE_OK)
         SqlStatement::fail(db);
-    const auto lireBlob = [&](char *out, qint64 at, qint64 count) {
+    const auto readBlob = [&](char *out, qint64 at, qint64 count) {
         if (sqlite3_blob_read(blob, out, int(count), int(at)) != SQLITE_OK)
             SqlStatement::fail(db);
     };
@@ -256,8 +256,8 @@ void lirePayload(sqlite3 *db, sqlite3_int64 rowid, Scratch &scratch)
             const qint64 length = std::min(kCutWindow, size - from);
             if (length <= 0)
                 break;
-            lireBlob(window.data(), from, length);
-            const std::optional<size_t> cut = pointDeCoupe(std::string_view(window.data(), size_t(length)));
+            readBlob(window.data(), from, length);
+            const std::optional<size_t> cut = cutPoint(std::string_view(window.data(), size_t(length)));
             if (!cut)
                 break;
             scratch.cuts.push_back(size_t(from) + *cut);
@@ -270,14 +270,14 @@ void lirePayload(sqlite3 *db, sqlite3_int64 rowid, Scratch &scratch)
     char *out = scratch.text.data();
     // Bytes [at, at + count) of the stored text, each run between two cuts
     // to its place; gives the characters they start.
-    const auto lireOctets = [&](qint64 at, qint64 count) {
+    const auto readBytes = [&](qint64 at, qint64 count) {
         qint64 chars = 0;
         while (count > 0) {
             const size_t j = size_t(std::lower_bound(scratch.cuts.begin(), scratch.cuts.end(), size_t(at))
                                     - scratch.cuts.begin());
             const qint64 run = j < scratch.cuts.size() ? std::min(count, qint64(scratch.cuts[j]) + 1 - at) : count;
             char *to = out + at + qint64(j);
-            lireBlob(to, at, run);
+            readBlob(to, at, run);
             chars += characterStarts(to, run);
             at += run;
             count -= run;
@@ -291,13 +291,13 @@ void lirePayload(sqlite3 *db, sqlite3_int64 rowid, Scratch &scratch)
         qint64 chars = 0;
         while (chars < CatalogCache::kPieceChars && offset < size) {
             const qint64 count = std::min(size - offset, CatalogCache::kPieceChars - chars);
-            chars += lireOctets(offset, count);
+            chars += readBytes(offset, count);
             offset += count;
         }
         // The piece's last character may go on for up to three bytes.
         const qint64 tail = std::min<qint64>(3, size - offset);
         if (tail > 0) {
-            lireOctets(offset, tail);
+            readBytes(offset, tail);
             qint64 k = 0;
             while (k < tail && isContinuation(out[scratch.at(size_t(offset + k))]))
                 ++k;
@@ -321,7 +321,7 @@ struct Decodage
 // A list read spread at its cuts, each piece where it lies. Absent when a
 // piece is not the writer's form.
 template<typename Record>
-std::optional<QList<Record>> lireEnMorceaux(Scratch &scratch)
+std::optional<QList<Record>> readInPieces(Scratch &scratch)
 {
     const std::vector<size_t> &cuts = scratch.cuts;
     while (scratch.pieceParsers.size() < cuts.size())
@@ -348,7 +348,7 @@ Decodage<Record> decoder(Scratch &scratch)
         // The lists this program wrote are read without a tree; the tree
         // reader has the last word on anything else (an object, a bad text).
         if (!scratch.cuts.empty()) {
-            if ((out.liste = lireEnMorceaux<Record>(scratch)))
+            if ((out.liste = readInPieces<Record>(scratch)))
                 return out;
             scratch.rassembler();
         }
@@ -402,7 +402,7 @@ QCoro::Task<DatabaseHandle> CatalogCache::_ouvrir()
     DatabaseHandle db;
     std::optional<QString> erreur;
     try {
-        const QString path = co_await AppDatabase::chemin(kFichier);
+        const QString path = co_await AppDatabase::chemin(kFileName);
         db = co_await AppDatabase::open(path, schema());
     } catch (const std::exception &e) {
         erreur = errorText(e);
@@ -461,7 +461,7 @@ QCoro::Task<std::optional<QList<Record>>> CatalogCache::lire(qint64 accountId, C
         if (query.columnUtf8(1) != "text")
             throw TypeException(QStringLiteral("payload is not a text"));
         std::shared_ptr<Scratch> scratch = takeScratch();
-        lirePayload(c, query.columnInt64(0), *scratch);
+        readPayload(c, query.columnInt64(0), *scratch);
         lecture.commit();
         return scratch;
     };
@@ -524,8 +524,8 @@ QCoro::Task<> CatalogCache::viderCompte(qint64 accountId)
         return SqlStatement::changes(c);
     };
     try {
-        const qint64 purgees = co_await AppDatabase::run(db, std::move(job));
-        qCInfo(lcDatabase).noquote() << "CatalogCache: " + QString::number(purgees)
+        const qint64 purged = co_await AppDatabase::run(db, std::move(job));
+        qCInfo(lcDatabase).noquote() << "CatalogCache: " + QString::number(purged)
                                             + " entrée(s) purgée(s) pour le compte " + QString::number(accountId);
     } catch (const std::exception &e) {
         qCWarning(lcDatabase).noquote() << "CatalogCache: purge impossible (" + errorText(e) + ")";

@@ -10,20 +10,20 @@
 
 namespace {
 
-const QString kCle = QStringLiteral("tri_catalogue");
+const QString kStoreKey = QStringLiteral("tri_catalogue");
 
 // Country and language words that lead many provider names ("FR | Canal+").
-bool estMotPays(QStringView mot)
+bool isCountryWord(QStringView mot)
 {
-    static constexpr std::array<std::u16string_view, 23> mots = {
+    static constexpr std::array<std::u16string_view, 23> words = {
         u"fr", u"uk", u"us", u"de", u"es", u"it", u"ar", u"be", u"ch", u"ca", u"nl", u"pt",
         u"tr", u"ma", u"dz", u"tn", u"eng", u"fra", u"ger", u"ita", u"esp", u"vip", u"vod",
     };
     const std::u16string_view m(reinterpret_cast<const char16_t *>(mot.utf16()), size_t(mot.size()));
-    return std::find(mots.begin(), mots.end(), m) != mots.end();
+    return std::find(words.begin(), words.end(), m) != words.end();
 }
 
-QString nomDe(CatalogSort mode)
+QString sortModeName(CatalogSort mode)
 {
     return QString::fromLatin1(QMetaEnum::fromType<CatalogSort>().valueToKey(int(mode)));
 }
@@ -54,7 +54,7 @@ CatalogSort CatalogSortService::mode()
 
 QString CatalogSortService::modeName()
 {
-    return nomDe(mode());
+    return sortModeName(mode());
 }
 
 void CatalogSortService::setMode(CatalogSort mode)
@@ -68,10 +68,10 @@ void CatalogSortService::setMode(CatalogSort mode)
 
 QCoro::Task<> CatalogSortService::load()
 {
-    const std::optional<QString> stored = Preferences::instance().getString(kCle);
+    const std::optional<QString> stored = Preferences::instance().getString(kStoreKey);
     CatalogSort mode = CatalogSort::original;
     for (CatalogSort candidate : {CatalogSort::original, CatalogSort::az, CatalogSort::za}) {
-        if (stored && *stored == nomDe(candidate))
+        if (stored && *stored == sortModeName(candidate))
             mode = candidate;
     }
     setMode(mode);
@@ -84,7 +84,7 @@ QCoro::Task<> CatalogSortService::next()
         : mode() == CatalogSort::az                             ? CatalogSort::za
                                                                 : CatalogSort::original;
     setMode(suivant);
-    Preferences::instance().setString(kCle, nomDe(suivant));
+    Preferences::instance().setString(kStoreKey, sortModeName(suivant));
     co_return;
 }
 
@@ -98,15 +98,15 @@ namespace {
 // A normalised name without its first word when that is two or three
 // letters a to z, one of the country and language words, and followed by
 // more.
-QStringView sansMotPays(QStringView k)
+QStringView withoutCountryWord(QStringView k)
 {
-    const qsizetype espace = k.indexOf(u' ');
-    if (espace < 2 || espace > 3 || espace + 1 >= k.size())
+    const qsizetype space = k.indexOf(u' ');
+    if (space < 2 || space > 3 || space + 1 >= k.size())
         return k;
-    const QStringView premier = k.first(espace);
+    const QStringView premier = k.first(space);
     if (!std::all_of(premier.begin(), premier.end(), [](QChar c) { return c >= u'a' && c <= u'z'; }))
         return k;
-    return estMotPays(premier) ? k.sliced(espace + 1) : k;
+    return isCountryWord(premier) ? k.sliced(space + 1) : k;
 }
 
 } // namespace
@@ -114,10 +114,10 @@ QStringView sansMotPays(QStringView k)
 QString CatalogSortService::sortKey(QStringView name)
 {
     const QString k = normalize(name);
-    return sansMotPays(k).toString();
+    return withoutCountryWord(k).toString();
 }
 
-std::vector<qsizetype> CatalogSortService::ordre(qsizetype count, const search_detail::NomA &nameAt)
+std::vector<qsizetype> CatalogSortService::ordre(qsizetype count, const search_detail::NameAt &nameAt)
 {
     // Every key is computed once, into one buffer.
     std::u16string tampon;
@@ -125,17 +125,17 @@ std::vector<qsizetype> CatalogSortService::ordre(qsizetype count, const search_d
     places.reserve(size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
         const QString name = nameAt(i);
-        const size_t debut = tampon.size();
-        tampon.resize(debut + size_t(name.size()) * 2);
-        const qsizetype longueur = search_detail::normaliserVers(name, tampon.data() + debut);
-        tampon.resize(debut + size_t(longueur));
-        const QStringView cle = sansMotPays(QStringView(tampon.data() + debut, longueur));
-        places.emplace_back(debut + size_t(cle.data() - reinterpret_cast<const QChar *>(tampon.data() + debut)),
+        const size_t startPos = tampon.size();
+        tampon.resize(startPos + size_t(name.size()) * 2);
+        const qsizetype length = search_detail::normaliseInto(name, tampon.data() + startPos);
+        tampon.resize(startPos + size_t(length));
+        const QStringView cle = withoutCountryWord(QStringView(tampon.data() + startPos, length));
+        places.emplace_back(startPos + size_t(cle.data() - reinterpret_cast<const QChar *>(tampon.data() + startPos)),
                             size_t(cle.size()));
     }
     auto cle = [&](qsizetype i) {
-        const auto &[debut, longueur] = places[size_t(i)];
-        return std::u16string_view(tampon).substr(debut, longueur);
+        const auto &[startPos, length] = places[size_t(i)];
+        return std::u16string_view(tampon).substr(startPos, length);
     };
     std::vector<qsizetype> positions(static_cast<size_t>(count));
     for (qsizetype i = 0; i < count; ++i)

@@ -54,7 +54,7 @@ public:
     {
         if (!items || mode() == CatalogSort::original || items->size() < 2)
             return items;
-        return std::make_shared<const QList<T>>(trie(*items, nameOf));
+        return std::make_shared<const QList<T>>(sorted(*items, nameOf));
     }
 
     template<typename T, typename NameOf>
@@ -62,7 +62,7 @@ public:
     {
         if (mode() == CatalogSort::original || items.size() < 2)
             return items;
-        return trie(items, nameOf);
+        return sorted(items, nameOf);
     }
 
     // Back to `original`, as at program start.
@@ -75,12 +75,12 @@ private:
     explicit CatalogSortService(QObject *parent = nullptr);
     static void setMode(CatalogSort mode);
     // Positions of `count` items in the current mode's order.
-    static std::vector<qsizetype> ordre(qsizetype count, const search_detail::NomA &nameAt);
+    static std::vector<qsizetype> ordre(qsizetype count, const search_detail::NameAt &nameAt);
 
     template<typename T, typename NameOf>
-    static QList<T> trie(const QList<T> &items, NameOf &nameOf)
+    static QList<T> sorted(const QList<T> &items, NameOf &nameOf)
     {
-        return search_detail::prendre(items, ordre(items.size(), search_detail::nomsDe(items, nameOf)));
+        return search_detail::take(items, ordre(items.size(), search_detail::namesOf(items, nameOf)));
     }
 
     CatalogSort m_mode = CatalogSort::original;

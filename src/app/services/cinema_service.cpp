@@ -7,7 +7,7 @@
 #include "services/log_categories.h"
 #include "services/service_answer.h"
 #include "services/xtream_api.h"
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 #include "utils/json_writer.h"
 #include "utils/run_detached.h"
 #include "utils/search_utils.h"
@@ -28,26 +28,26 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::chrono::milliseconds kDelai = 25s;
+constexpr std::chrono::milliseconds kTimeout = 25s;
 
-using Parametres = QList<std::pair<QString, QString>>;
+using QueryParameters = QList<std::pair<QString, QString>>;
 
 // One query's answer, shared by every caller of that query.
-struct Partage
+struct SharedRequest
 {
     SingleFlightNotifier notifier;
     bool fini = false;
     QList<Acteur> acteurs;
 };
 
-QHash<QString, std::shared_ptr<Partage>> &memo()
+QHash<QString, std::shared_ptr<SharedRequest>> &memo()
 {
-    static QHash<QString, std::shared_ptr<Partage>> m;
+    static QHash<QString, std::shared_ptr<SharedRequest>> m;
     return m;
 }
 
 // A failure as the log lines show it: its kind and its text.
-QString decrire(const std::exception &e)
+QString describe(const std::exception &e)
 {
     if (const auto *app = dynamic_cast<const AppException *>(&e))
         return app->message().isEmpty() ? app->typeName() : app->typeName() + QStringLiteral(": ") + app->message();
@@ -57,10 +57,10 @@ QString decrire(const std::exception &e)
 // The address of an endpoint with its query. Each value is encoded as a
 // form component ("&", "#", "+" and "=" included), so no text can add a
 // parameter or cut the query short.
-QUrl adresse(const QString &fichier, const Parametres &parametres)
+QUrl adresse(const QString &fichier, const QueryParameters &parameters)
 {
     QUrlQuery query;
-    for (const auto &[cle, valeur] : parametres)
+    for (const auto &[cle, valeur] : parameters)
         query.addQueryItem(cle, XtreamApi::encodeQueryComponent(valeur));
     QUrl url = AppConfig::serviceEndpoint(fichier);
     url.setQuery(query);
@@ -68,7 +68,7 @@ QUrl adresse(const QString &fichier, const Parametres &parametres)
 }
 
 // The answer's body decoded as UTF-8 JSON; it must be an object.
-QJsonObject objetJson(const HttpResponse &response)
+QJsonObject jsonObject(const HttpResponse &response)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString texte = utf8.decode(response.body);
@@ -93,7 +93,7 @@ QJsonArray tableau(const QJsonObject &reponse, const QString &membre)
     return valeur.toArray();
 }
 
-QList<Acteur> lireActeurs(const QJsonObject &reponse)
+QList<Acteur> readActors(const QJsonObject &reponse)
 {
     QList<Acteur> acteurs;
     for (const QJsonValue &element : tableau(reponse, QStringLiteral("acteurs"))) {
@@ -110,26 +110,26 @@ QList<Acteur> lireActeurs(const QJsonObject &reponse)
     return acteurs;
 }
 
-QCoro::Task<QList<Acteur>> demanderDistribution(Parametres parametres)
+QCoro::Task<QList<Acteur>> requestCast(QueryParameters parameters)
 {
     try {
-        const QUrl url = adresse(QStringLiteral("distribution.php"), parametres);
-        const HttpResponse response = co_await HttpClient::get(url, kDelai);
+        const QUrl url = adresse(QStringLiteral("distribution.php"), parameters);
+        const HttpResponse response = co_await HttpClient::get(url, kTimeout);
         if (response.status != 200)
             co_return QList<Acteur>();
-        co_return lireActeurs(objetJson(response));
+        co_return readActors(jsonObject(response));
     } catch (const std::exception &e) {
-        qCWarning(lcProvider).noquote() << QStringLiteral("[cinema] distribution: ") + decrire(e);
+        qCWarning(lcProvider).noquote() << QStringLiteral("[cinema] distribution: ") + describe(e);
     }
     co_return QList<Acteur>();
 }
 
 // The memo key: the parameters as a JSON object, in their order.
-QString cleMemo(const Parametres &parametres)
+QString memoKey(const QueryParameters &parameters)
 {
     JsonWriter w;
     w.beginObject();
-    for (const auto &[cle, valeur] : parametres) {
+    for (const auto &[cle, valeur] : parameters) {
         const QByteArray nom = cle.toUtf8();
         w.key(std::string_view(nom.constData(), size_t(nom.size())));
         w.string(valeur);
@@ -143,36 +143,36 @@ QString cleMemo(const Parametres &parametres)
 QCoro::Task<QList<Acteur>> CinemaService::distribution(std::optional<QString> noms, bool isSeries, QString titre,
                                                        std::optional<QString> tmdb)
 {
-    Parametres parametres;
+    QueryParameters parameters;
     if (noms) {
-        const QString texte = trimEspaces(*noms).toString();
+        const QString texte = trimWhitespace(*noms).toString();
         if (!texte.isEmpty())
-            parametres.append({QStringLiteral("noms"), texte});
+            parameters.append({QStringLiteral("noms"), texte});
     }
     if (tmdb) {
-        const QString id = trimEspaces(*tmdb).toString();
+        const QString id = trimWhitespace(*tmdb).toString();
         if (!id.isEmpty() && id != QLatin1String("0"))
-            parametres.append({QStringLiteral("tmdb"), id});
+            parameters.append({QStringLiteral("tmdb"), id});
     }
-    if (!trimEspaces(titre).isEmpty())
-        parametres.append({QStringLiteral("titre"), cleTitre(titre)});
+    if (!trimWhitespace(titre).isEmpty())
+        parameters.append({QStringLiteral("titre"), cleTitre(titre)});
     // Without cast, id or title there is nothing to look up.
-    if (parametres.isEmpty())
+    if (parameters.isEmpty())
         co_return QList<Acteur>();
-    parametres.append({QStringLiteral("type"), isSeries ? QStringLiteral("series") : QStringLiteral("movie")});
+    parameters.append({QStringLiteral("type"), isSeries ? QStringLiteral("series") : QStringLiteral("movie")});
 
-    const QString cle = cleMemo(parametres);
+    const QString cle = memoKey(parameters);
     if (const auto it = memo().constFind(cle); it != memo().cend()) {
-        const std::shared_ptr<Partage> partage = *it;
+        const std::shared_ptr<SharedRequest> partage = *it;
         if (!partage->fini)
             co_await qCoro(&partage->notifier, &SingleFlightNotifier::finished);
         QList<Acteur> copie = partage->acteurs;
         co_return copie;
     }
 
-    const auto partage = std::make_shared<Partage>();
+    const auto partage = std::make_shared<SharedRequest>();
     memo().insert(cle, partage);
-    QList<Acteur> acteurs = co_await demanderDistribution(parametres);
+    QList<Acteur> acteurs = co_await requestCast(parameters);
     partage->acteurs = acteurs;
     partage->fini = true;
     // An empty cast may be a passing failure: the next sheet asks again.
@@ -189,9 +189,9 @@ void CinemaService::resetForTests()
 
 RechercheActeurs::RechercheActeurs()
 {
-    m_minuteur.setSingleShot(true);
-    m_minuteur.setInterval(kAttente);
-    connect(&m_minuteur, &QTimer::timeout, this, &RechercheActeurs::lancer);
+    m_debounceTimer.setSingleShot(true);
+    m_debounceTimer.setInterval(kAttente);
+    connect(&m_debounceTimer, &QTimer::timeout, this, &RechercheActeurs::lancer);
 }
 
 RechercheActeurs *RechercheActeurs::instance()
@@ -211,19 +211,19 @@ std::optional<QSet<QString>> RechercheActeurs::titresPour(const QString &name)
     const QString n = normalize(name);
     if (n.size() <= 3)
         return std::nullopt;
-    if (const auto it = m_resultats.constFind(n); it != m_resultats.cend())
+    if (const auto it = m_results.constFind(n); it != m_results.cend())
         return *it;
-    if (n != m_dernier) {
-        m_dernier = n;
-        m_minuteur.start();
+    if (n != m_last) {
+        m_last = n;
+        m_debounceTimer.start();
     }
     return std::nullopt;
 }
 
 void RechercheActeurs::lancer()
 {
-    const QString n = m_dernier;
-    if (m_enCours.contains(n) || m_resultats.contains(n))
+    const QString n = m_last;
+    if (m_loading.contains(n) || m_results.contains(n))
         return;
     runDetached(charger(n));
 }
@@ -231,28 +231,28 @@ void RechercheActeurs::lancer()
 QCoro::Task<> RechercheActeurs::charger(QString n)
 {
     const quint64 generation = m_generation;
-    m_enCours.insert(n);
+    m_loading.insert(n);
     QSet<QString> titres;
     try {
-        const Parametres parametres{{QStringLiteral("q"), n}};
-        const QUrl url = adresse(QStringLiteral("acteur.php"), parametres);
-        const HttpResponse response = co_await HttpClient::get(url, kDelai);
+        const QueryParameters parameters{{QStringLiteral("q"), n}};
+        const QUrl url = adresse(QStringLiteral("acteur.php"), parameters);
+        const HttpResponse response = co_await HttpClient::get(url, kTimeout);
         if (response.status == 200) {
-            for (const QJsonValue &element : tableau(objetJson(response), QStringLiteral("titres"))) {
+            for (const QJsonValue &element : tableau(jsonObject(response), QStringLiteral("titres"))) {
                 const QString titre = cleTitre(ServiceAnswer::text(element));
                 if (titre.size() >= 2)
                     titres.insert(titre);
             }
         }
     } catch (const std::exception &e) {
-        qCWarning(lcProvider).noquote() << QStringLiteral("[cinema] acteur: ") + decrire(e);
+        qCWarning(lcProvider).noquote() << QStringLiteral("[cinema] acteur: ") + describe(e);
         titres.clear();
     }
     if (generation != m_generation)
         co_return;
     // Kept even when empty: the name is not asked again in this process.
-    m_resultats.insert(n, titres);
-    m_enCours.remove(n);
+    m_results.insert(n, titres);
+    m_loading.remove(n);
     ++m_revision;
     emit changed();
 }
@@ -260,10 +260,10 @@ QCoro::Task<> RechercheActeurs::charger(QString n)
 void RechercheActeurs::resetForTests(std::chrono::milliseconds attente)
 {
     RechercheActeurs *self = instance();
-    self->m_minuteur.stop();
-    self->m_minuteur.setInterval(attente);
-    self->m_resultats.clear();
-    self->m_enCours.clear();
-    self->m_dernier.clear();
+    self->m_debounceTimer.stop();
+    self->m_debounceTimer.setInterval(attente);
+    self->m_results.clear();
+    self->m_loading.clear();
+    self->m_last.clear();
     ++self->m_generation;
 }

@@ -80,10 +80,10 @@ private:
     void lancer();
     QCoro::Task<> charger(QString n);
 
-    QHash<QString, QSet<QString>> m_resultats;
-    QSet<QString> m_enCours;
-    QTimer m_minuteur;
-    QString m_dernier;
+    QHash<QString, QSet<QString>> m_results;
+    QSet<QString> m_loading;
+    QTimer m_debounceTimer;
+    QString m_last;
     int m_revision = 0;
     // Moves on at every reset, so a look-up of the former state is dropped.
     quint64 m_generation = 0;

@@ -14,12 +14,12 @@
 
 namespace {
 
-const QString kCle = QStringLiteral("xtream_creds");
-const QString kCleM3u = QStringLiteral("m3u_creds");
+const QString kStoreKey = QStringLiteral("xtream_creds");
+const QString kM3uKey = QStringLiteral("m3u_creds");
 
 QCoro::Task<QCborValue> appeler(QString methode, QCborMap args)
 {
-    args.insert(QStringLiteral("key"), kCle);
+    args.insert(QStringLiteral("key"), kStoreKey);
     MethodChannel channel(QStringLiteral("zuvex/secure_storage"));
     auto appel = channel.invoke(std::move(methode), QCborValue(args));
     const zuvex::ChannelResult r = co_await std::move(appel);
@@ -35,44 +35,44 @@ QCoro::Task<QCborValue> appeler(QString methode, QCborMap args)
 class FileStockage
 {
 public:
-    class Tour
+    class Turn
     {
     public:
-        explicit Tour(FileStockage *file)
-            : m_file(file)
+        explicit Turn(FileStockage *file)
+            : m_pending(file)
         {
         }
-        Tour(Tour &&other) noexcept
-            : m_file(std::exchange(other.m_file, nullptr))
+        Turn(Turn &&other) noexcept
+            : m_pending(std::exchange(other.m_pending, nullptr))
         {
         }
-        Tour(const Tour &) = delete;
-        Tour &operator=(const Tour &) = delete;
-        Tour &operator=(Tour &&) = delete;
-        ~Tour()
+        Turn(const Turn &) = delete;
+        Turn &operator=(const Turn &) = delete;
+        Turn &operator=(Turn &&) = delete;
+        ~Turn()
         {
-            if (m_file)
-                m_file->liberer();
+            if (m_pending)
+                m_pending->liberer();
         }
 
     private:
-        FileStockage *m_file;
+        FileStockage *m_pending;
     };
 
-    auto attendre()
+    auto waitLoaded()
     {
         struct Attente
         {
             FileStockage *file;
             bool await_ready()
             {
-                if (file->m_occupe)
+                if (file->m_busy)
                     return false;
-                file->m_occupe = true;
+                file->m_busy = true;
                 return true;
             }
             void await_suspend(std::coroutine_handle<> h) { file->m_attente.push_back(h); }
-            Tour await_resume() { return Tour(file); }
+            Turn await_resume() { return Turn(file); }
         };
         return Attente{this};
     }
@@ -81,7 +81,7 @@ private:
     void liberer()
     {
         if (m_attente.empty()) {
-            m_occupe = false;
+            m_busy = false;
             return;
         }
         // The turn passes straight to the next caller; it resumes from the
@@ -92,7 +92,7 @@ private:
             QCoreApplication::instance(), [suivant] { suivant.resume(); }, Qt::QueuedConnection);
     }
 
-    bool m_occupe = false;
+    bool m_busy = false;
     std::deque<std::coroutine_handle<>> m_attente;
 };
 
@@ -102,7 +102,7 @@ FileStockage &fileStockage()
     return f;
 }
 
-std::shared_ptr<StockageSecurise> &stockageCourant()
+std::shared_ptr<StockageSecurise> &currentStorage()
 {
     static std::shared_ptr<StockageSecurise> s = std::make_shared<StockagePlateforme>();
     return s;
@@ -112,7 +112,7 @@ std::shared_ptr<StockageSecurise> &stockageCourant()
 // removes the clear copy. The caller holds the store's turn.
 QCoro::Task<bool> storeAndVerify(Preferences &preferences, QString texte)
 {
-    const std::shared_ptr<StockageSecurise> s = stockageCourant();
+    const std::shared_ptr<StockageSecurise> s = currentStorage();
     try {
         co_await s->ecrire(texte);
         const std::optional<QString> relu = co_await s->lire();
@@ -125,7 +125,7 @@ QCoro::Task<bool> storeAndVerify(Preferences &preferences, QString texte)
                                            + QLatin1Char(')');
         co_return false;
     }
-    preferences.remove(kCle);
+    preferences.remove(kStoreKey);
     co_return true;
 }
 
@@ -155,12 +155,12 @@ QCoro::Task<> StockagePlateforme::effacer()
 
 StockageSecurise &CredentialsStore::stockage()
 {
-    return *stockageCourant();
+    return *currentStorage();
 }
 
 void CredentialsStore::setStockage(std::shared_ptr<StockageSecurise> stockage)
 {
-    stockageCourant() = stockage ? std::move(stockage) : std::make_shared<StockagePlateforme>();
+    currentStorage() = stockage ? std::move(stockage) : std::make_shared<StockagePlateforme>();
 }
 
 void CredentialsStore::resetForTests()
@@ -170,7 +170,7 @@ void CredentialsStore::resetForTests()
 
 QCoro::Task<bool> CredentialsStore::_versSecurise(Preferences &preferences, QString texte)
 {
-    const FileStockage::Tour tour = co_await fileStockage().attendre();
+    const FileStockage::Turn tour = co_await fileStockage().waitLoaded();
     co_return co_await storeAndVerify(preferences, std::move(texte));
 }
 
@@ -180,25 +180,25 @@ QCoro::Task<bool> CredentialsStore::ecrireXtream(XtreamCredentials credentials)
     const bool stocke = co_await _versSecurise(preferences, QString::fromUtf8(credentials.toJson()));
     // No older clear copy may outlive the new login.
     if (!stocke)
-        Preferences::instance().remove(kCle);
+        Preferences::instance().remove(kStoreKey);
     co_return stocke;
 }
 
 QCoro::Task<std::optional<QString>> CredentialsStore::lireXtreamBrut()
 {
-    const FileStockage::Tour tour = co_await fileStockage().attendre();
+    const FileStockage::Turn tour = co_await fileStockage().waitLoaded();
     // The clear copy is read once the turn is ours: a write that went before
     // may have stored a newer login and removed the copy meanwhile, and only
     // what is still there may be moved.
     Preferences &preferences = Preferences::instance();
-    const std::optional<QString> clair = preferences.getString(kCle);
+    const std::optional<QString> clair = preferences.getString(kStoreKey);
     if (clair && !clair->isEmpty()) {
         // After a failed move the clear copy stays for the next attempt.
         co_await storeAndVerify(preferences, *clair);
         co_return clair;
     }
     try {
-        const std::shared_ptr<StockageSecurise> s = stockageCourant();
+        const std::shared_ptr<StockageSecurise> s = currentStorage();
         std::optional<QString> texte = co_await s->lire();
         if (!texte || texte->isEmpty())
             co_return std::nullopt;
@@ -225,17 +225,17 @@ QCoro::Task<std::optional<XtreamCredentials>> CredentialsStore::lireXtream()
 
 QCoro::Task<bool> CredentialsStore::aUnePlaylist()
 {
-    if (Preferences::instance().containsKey(kCleM3u))
+    if (Preferences::instance().containsKey(kM3uKey))
         co_return true;
     co_return (co_await lireXtreamBrut()).has_value();
 }
 
 QCoro::Task<> CredentialsStore::oublierXtream()
 {
-    Preferences::instance().remove(kCle);
+    Preferences::instance().remove(kStoreKey);
     try {
-        const FileStockage::Tour tour = co_await fileStockage().attendre();
-        const std::shared_ptr<StockageSecurise> s = stockageCourant();
+        const FileStockage::Turn tour = co_await fileStockage().waitLoaded();
+        const std::shared_ptr<StockageSecurise> s = currentStorage();
         co_await s->effacer();
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << QStringLiteral("CredentialsStore: effacement chiffré impossible (")

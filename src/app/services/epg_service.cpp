@@ -6,9 +6,9 @@
 
 EpgService::EpgService()
 {
-    m_minuterie.setSingleShot(true);
-    m_minuterie.setInterval(kDelaiAnnonce);
-    connect(&m_minuterie, &QTimer::timeout, this, &EpgService::augmenterRevision);
+    m_announceTimer.setSingleShot(true);
+    m_announceTimer.setInterval(kAnnounceDelay);
+    connect(&m_announceTimer, &QTimer::timeout, this, &EpgService::bumpRevision);
 }
 
 EpgService *EpgService::instance()
@@ -34,10 +34,10 @@ void EpgService::demander(const XtreamApi &api, qint64 streamId)
     if (streamId <= 0 || connu(streamId))
         return;
     EpgService *self = instance();
-    if (self->m_enCours.contains(streamId))
+    if (self->m_loading.contains(streamId))
         return;
-    self->m_enCours.insert(streamId);
-    self->m_file.push_back(streamId);
+    self->m_loading.insert(streamId);
+    self->m_pending.push_back(streamId);
     self->m_api = api;
     self->_pomper();
 }
@@ -45,8 +45,8 @@ void EpgService::demander(const XtreamApi &api, qint64 streamId)
 bool EpgService::connu(qint64 streamId)
 {
     const EpgService *self = instance();
-    const auto it = self->m_datees.constFind(streamId);
-    return it != self->m_datees.cend() && it->msecsTo(maintenant()) <= kFraicheur.count();
+    const auto it = self->m_dated.constFind(streamId);
+    return it != self->m_dated.cend() && it->msecsTo(maintenant()) <= kFreshness.count();
 }
 
 std::optional<EpgEntry> EpgService::enCache(qint64 streamId)
@@ -64,25 +64,25 @@ int EpgService::revision()
 void EpgService::vider()
 {
     EpgService *self = instance();
-    self->m_minuterie.stop();
+    self->m_announceTimer.stop();
     self->m_cache.clear();
-    self->m_datees.clear();
-    self->m_enCours.clear();
-    self->m_file.clear();
+    self->m_dated.clear();
+    self->m_loading.clear();
+    self->m_pending.clear();
     self->m_api.reset();
     // Requests in flight are not cancelled: they still count against the
     // limit until they end, and the generation keeps their answers out.
     ++self->m_generation;
-    self->augmenterRevision();
+    self->bumpRevision();
 }
 
 void EpgService::_pomper()
 {
-    while (m_nbEnCours < kMaxEnCours && !m_file.empty() && m_api) {
-        const qint64 id = m_file.front();
-        m_file.pop_front();
-        ++m_nbEnCours;
-        runDetached(_charger(*m_api, id, m_generation, m_epoque));
+    while (m_inFlightCount < kMaxInFlight && !m_pending.empty() && m_api) {
+        const qint64 id = m_pending.front();
+        m_pending.pop_front();
+        ++m_inFlightCount;
+        runDetached(_charger(*m_api, id, m_generation, m_epoch));
     }
 }
 
@@ -92,7 +92,7 @@ QCoro::Task<> EpgService::_charger(XtreamApi api, qint64 streamId, quint64 gener
     try {
         EpgService *self = instance();
         QCoro::Task<QList<EpgEntry>> chargement =
-            self->m_chargeur ? self->m_chargeur(api, streamId) : api.getShortEpg(streamId);
+            self->m_loader ? self->m_loader(api, streamId) : api.getShortEpg(streamId);
         const QList<EpgEntry> entries = co_await chargement;
         programme = _programmeCourant(entries);
     } catch (...) {
@@ -100,13 +100,13 @@ QCoro::Task<> EpgService::_charger(XtreamApi api, qint64 streamId, quint64 gener
         programme.reset();
     }
     EpgService *self = instance();
-    if (epoque != self->m_epoque)
+    if (epoque != self->m_epoch)
         co_return;
-    --self->m_nbEnCours;
+    --self->m_inFlightCount;
     if (generation == self->m_generation) {
         self->m_cache.insert(streamId, programme);
-        self->m_datees.insert(streamId, maintenant());
-        self->m_enCours.remove(streamId);
+        self->m_dated.insert(streamId, maintenant());
+        self->m_loading.remove(streamId);
         self->_annoncerBientot();
     }
     self->_pomper();
@@ -126,11 +126,11 @@ std::optional<EpgEntry> EpgService::_programmeCourant(const QList<EpgEntry> &ent
 
 void EpgService::_annoncerBientot()
 {
-    if (!m_minuterie.isActive())
-        m_minuterie.start();
+    if (!m_announceTimer.isActive())
+        m_announceTimer.start();
 }
 
-void EpgService::augmenterRevision()
+void EpgService::bumpRevision()
 {
     ++m_revision;
     emit revisionChanged();
@@ -142,16 +142,16 @@ void EpgService::resetForTests()
     EpgService *self = instance();
     // Unlike `vider`, requests still in flight stop counting and their
     // answers are dropped whatever they carry: a test starts from nothing.
-    self->m_nbEnCours = 0;
-    ++self->m_epoque;
+    self->m_inFlightCount = 0;
+    ++self->m_epoch;
     self->m_revision = 0;
-    self->m_chargeur = nullptr;
+    self->m_loader = nullptr;
     self->m_horloge = nullptr;
 }
 
-void EpgService::setLoaderForTests(Chargeur chargeur)
+void EpgService::setLoaderForTests(Loader loader)
 {
-    instance()->m_chargeur = std::move(chargeur);
+    instance()->m_loader = std::move(loader);
 }
 
 void EpgService::setClockForTests(std::function<QDateTime()> clock)
@@ -161,5 +161,5 @@ void EpgService::setClockForTests(std::function<QDateTime()> clock)
 
 int EpgService::enCoursForTests()
 {
-    return instance()->m_nbEnCours;
+    return instance()->m_inFlightCount;
 }

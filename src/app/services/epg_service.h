@@ -30,9 +30,9 @@ class EpgService : public QObject
     QML_SINGLETON
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
-    static constexpr int kMaxEnCours = 4;
-    static constexpr std::chrono::milliseconds kFraicheur = std::chrono::minutes(15);
-    static constexpr std::chrono::milliseconds kDelaiAnnonce{300};
+    static constexpr int kMaxInFlight = 4;
+    static constexpr std::chrono::milliseconds kFreshness = std::chrono::minutes(15);
+    static constexpr std::chrono::milliseconds kAnnounceDelay{300};
 
     static EpgService *instance();
     static EpgService *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
@@ -58,11 +58,11 @@ public:
     // start <= now < stop, else the first entry; nothing for an empty list.
     static std::optional<EpgEntry> _programmeCourant(const QList<EpgEntry> &entries);
 
-    using Chargeur = std::function<QCoro::Task<QList<EpgEntry>>(const XtreamApi &api, qint64 streamId)>;
+    using Loader = std::function<QCoro::Task<QList<EpgEntry>>(const XtreamApi &api, qint64 streamId)>;
     // Back to a new process's state; loads in flight are forgotten.
     static void resetForTests();
     // Replaces XtreamApi::getShortEpg (empty: back to it).
-    static void setLoaderForTests(Chargeur chargeur);
+    static void setLoaderForTests(Loader loader);
     // Replaces the current local time (empty: back to the system clock).
     static void setClockForTests(std::function<QDateTime()> clock);
     // Requests in flight.
@@ -78,20 +78,20 @@ private:
     static QCoro::Task<> _charger(XtreamApi api, qint64 streamId, quint64 generation, quint64 epoque);
     void _pomper();
     void _annoncerBientot();
-    void augmenterRevision();
+    void bumpRevision();
 
-    std::deque<qint64> m_file;
-    QSet<qint64> m_enCours;
-    QHash<qint64, QDateTime> m_datees;
+    std::deque<qint64> m_pending;
+    QSet<qint64> m_loading;
+    QHash<qint64, QDateTime> m_dated;
     QHash<qint64, std::optional<EpgEntry>> m_cache;
-    int m_nbEnCours = 0;
-    QTimer m_minuterie;
+    int m_inFlightCount = 0;
+    QTimer m_announceTimer;
     int m_revision = 0;
     // The client of the current requests; a load started before vider()
     // never pumps the queue with its own, older client.
     std::optional<XtreamApi> m_api;
     quint64 m_generation = 0; // moves on at each vider()
-    quint64 m_epoque = 0;     // moves on at each reset for tests
-    Chargeur m_chargeur;
+    quint64 m_epoch = 0;     // moves on at each reset for tests
+    Loader m_loader;
     std::function<QDateTime()> m_horloge;
 };

@@ -4,7 +4,7 @@
 
 namespace favoris {
 
-int indexGenre(QLatin1String nom)
+int kindIndex(QLatin1String nom)
 {
     for (size_t i = 0; i < kGenres.size(); ++i)
         if (kGenres[i].nom == nom)
@@ -12,7 +12,7 @@ int indexGenre(QLatin1String nom)
     return -1;
 }
 
-int indexGenre(const QString &nom)
+int kindIndex(const QString &nom)
 {
     for (size_t i = 0; i < kGenres.size(); ++i)
         if (kGenres[i].nom == nom)

@@ -12,7 +12,7 @@ namespace favoris {
 struct Genre
 {
     QLatin1String nom;      // "live": the wire kind and the display record's prefix
-    QLatin1String cleListe; // "fav_live": the list's preference key (before cle())
+    QLatin1String listPrefKey; // "fav_live": the list's preference key (before cle())
 };
 
 // Every walk over the kinds goes in this order.
@@ -23,8 +23,8 @@ inline constexpr std::array<Genre, 3> kGenres{{
 }};
 
 // The index of a kind in kGenres, or -1.
-int indexGenre(QLatin1String nom);
-int indexGenre(const QString &nom);
+int kindIndex(QLatin1String nom);
+int kindIndex(const QString &nom);
 
 // One kind's merge of the local list L, the reference list R (as last
 // confirmed by the service) and the service's list S: S in its order, then

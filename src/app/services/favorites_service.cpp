@@ -25,7 +25,7 @@ QString membre(int genre, const QString &id)
     return QString(kGenres[size_t(genre)].nom) + u':' + id;
 }
 
-QStringList lireListe(const QString &key)
+QStringList readHiddenList(const QString &key)
 {
     return Preferences::instance().getStringList(key).value_or(QStringList());
 }
@@ -49,26 +49,26 @@ int FavoritesService::revision()
     return instance()->m_revision;
 }
 
-void FavoritesService::incrementer()
+void FavoritesService::bump()
 {
     ++m_revision;
     emit revisionChanged();
 }
 
-void FavoritesService::incrementerRevision()
+void FavoritesService::bumpRevision()
 {
-    instance()->incrementer();
+    instance()->bump();
 }
 
 void FavoritesService::resetForTests()
 {
     FavoritesService *self = instance();
     self->m_revision = 0;
-    self->m_boucle.reset();
-    self->m_relancer = false;
+    self->m_loop.reset();
+    self->m_rerun = false;
 }
 
-void FavoritesService::lancerSynchronisation()
+void FavoritesService::startSync()
 {
     // Its result only matters to ranger, which awaits the synchronisation itself.
     runDetached(synchroniser());
@@ -76,7 +76,7 @@ void FavoritesService::lancerSynchronisation()
 
 QCoro::Task<QList<qint64>> FavoritesService::ids(int genre)
 {
-    const QStringList list = lireListe(AccountsService::cle(kGenres[size_t(genre)].cleListe));
+    const QStringList list = readHiddenList(AccountsService::cle(kGenres[size_t(genre)].listPrefKey));
     QList<qint64> ids;
     ids.reserve(list.size());
     for (const QString &text : list) {
@@ -124,10 +124,10 @@ QCoro::Task<> FavoritesService::_basculer(int genre, qint64 id, QString name, QS
     FavoritesService *self = instance();
     // Held from reading the list to writing it: a second toggle of the same
     // kind waits here instead of writing back a list that lacks this change.
-    AsyncMutex::Guard verrou = co_await self->m_verrous[size_t(genre)].lock();
+    AsyncMutex::Guard guard = co_await self->m_locks[size_t(genre)].lock();
 
-    const QString key = AccountsService::cle(kGenres[size_t(genre)].cleListe);
-    QStringList list = lireListe(key);
+    const QString key = AccountsService::cle(kGenres[size_t(genre)].listPrefKey);
+    QStringList list = readHiddenList(key);
     const QString idText = QString::number(id);
     if (const qsizetype at = list.indexOf(idText); at >= 0) {
         list.removeAt(at);
@@ -144,10 +144,10 @@ QCoro::Task<> FavoritesService::_basculer(int genre, qint64 id, QString name, QS
         }
     }
     Preferences::instance().setStringList(key, list);
-    verrou.release();
+    guard.release();
 
-    self->incrementer();
-    lancerSynchronisation();
+    self->bump();
+    startSync();
     co_await Preferences::instance().flush();
 }
 
@@ -163,30 +163,30 @@ QCoro::Task<bool> FavoritesService::ranger(QList<qint64> order)
 QCoro::Task<bool> FavoritesService::ranger(QStringList order)
 {
     FavoritesService *self = instance();
-    const QString key = AccountsService::cle(kGenres[0].cleListe);
+    const QString key = AccountsService::cle(kGenres[0].listPrefKey);
     QStringList before;
     QStringList reordered;
     {
-        AsyncMutex::Guard verrou = co_await self->m_verrous[0].lock();
-        before = lireListe(key);
+        AsyncMutex::Guard guard = co_await self->m_locks[0].lock();
+        before = readHiddenList(key);
         reordered = favoris::reordonner(before, order);
         if (reordered == before)
             co_return true;
         Preferences::instance().setStringList(key, reordered);
     }
-    self->incrementer();
+    self->bump();
 
     if (co_await synchroniser())
         co_return true;
 
     {
-        AsyncMutex::Guard verrou = co_await self->m_verrous[0].lock();
+        AsyncMutex::Guard guard = co_await self->m_locks[0].lock();
         // A change made meanwhile (a toggle, a merge) is kept as it is.
-        if (lireListe(key) != reordered)
+        if (readHiddenList(key) != reordered)
             co_return false;
         Preferences::instance().setStringList(key, before);
     }
-    self->incrementer();
+    self->bump();
     co_return false;
 }
 
@@ -215,22 +215,22 @@ QCoro::Task<> FavoritesService::memoriserDepuisCatalogue(QList<LiveChannel> chan
         if (text == before.toText())
             co_return;
         Preferences::instance().setString(metaKey, text);
-        lancerSynchronisation();
+        startSync();
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << QStringLiteral("Favoris: mémorisation impossible (") + errorText(e) + ")";
     }
 }
 
-QCoro::Task<> FavoritesService::remapperDepuisCatalogue(QString kind, NomsCatalogue catalogue)
+QCoro::Task<> FavoritesService::remapperDepuisCatalogue(QString kind, CatalogueNames catalogue)
 {
-    const int genre = favoris::indexGenre(kind);
+    const int genre = favoris::kindIndex(kind);
     if (genre < 0 || catalogue.isEmpty())
         co_return;
     FavoritesService *self = instance();
     try {
-        AsyncMutex::Guard verrou = co_await self->m_verrous[size_t(genre)].lock();
-        const QString key = AccountsService::cle(kGenres[size_t(genre)].cleListe);
-        const QStringList list = lireListe(key);
+        AsyncMutex::Guard guard = co_await self->m_locks[size_t(genre)].lock();
+        const QString key = AccountsService::cle(kGenres[size_t(genre)].listPrefKey);
+        const QStringList list = readHiddenList(key);
         if (list.isEmpty())
             co_return;
 
@@ -258,8 +258,8 @@ QCoro::Task<> FavoritesService::remapperDepuisCatalogue(QString kind, NomsCatalo
             const QString text = record.toText();
             if (text != before.toText()) {
                 Preferences::instance().setString(metaKey, text);
-                verrou.release();
-                lancerSynchronisation();
+                guard.release();
+                startSync();
             }
             co_return;
         }
@@ -279,9 +279,9 @@ QCoro::Task<> FavoritesService::remapperDepuisCatalogue(QString kind, NomsCatalo
 
         Preferences::instance().setString(metaKey, record.toText());
         Preferences::instance().setStringList(key, remapped);
-        verrou.release();
-        self->incrementer();
-        lancerSynchronisation();
+        guard.release();
+        self->bump();
+        startSync();
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << QStringLiteral("Favoris: correspondance impossible (") + errorText(e) + ")";
     }

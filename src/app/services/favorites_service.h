@@ -65,7 +65,7 @@ public:
     // Carries one kind's favourites over to a freshly loaded catalogue whose
     // ids changed (kind "live", "movie" or "series"). Failures are logged,
     // never thrown.
-    static QCoro::Task<> remapperDepuisCatalogue(QString kind, NomsCatalogue catalogue);
+    static QCoro::Task<> remapperDepuisCatalogue(QString kind, CatalogueNames catalogue);
 
     // The three-way synchronisation with the maker's service. One pass at a
     // time: calls made during a pass ask for exactly one more pass and all
@@ -74,7 +74,7 @@ public:
     static QCoro::Task<bool> synchroniser();
 
     // For the sign-out purge, which removes the keys itself.
-    static void incrementerRevision();
+    static void bumpRevision();
 
     static void resetForTests();
 
@@ -90,11 +90,11 @@ private:
     static QCoro::Task<> _basculer(int genre, qint64 id, QString name, QString icon);
     static QCoro::Task<bool> _synchroniserUneFois();
     // Starts a synchronisation without waiting for it.
-    static void lancerSynchronisation();
-    void incrementer();
+    static void startSync();
+    void bump();
 
     int m_revision = 0;
-    std::array<AsyncMutex, 3> m_verrous; // one per kind, in the order of favoris::kGenres
-    std::shared_ptr<Loop> m_boucle;      // the running loop of passes, absent when idle
-    bool m_relancer = false;             // a call came in during the current pass
+    std::array<AsyncMutex, 3> m_locks; // one per kind, in the order of favoris::kGenres
+    std::shared_ptr<Loop> m_loop;      // the running loop of passes, absent when idle
+    bool m_rerun = false;             // a call came in during the current pass
 };

@@ -27,16 +27,16 @@ using favoris::kGenres;
 namespace {
 
 // What the service holds of one kind.
-struct ListeServeur
+struct ServerList
 {
     bool connue = false; // the answer gave this kind as an array
     QStringList ids;     // each once, in the service's order, as decimal texts
     QHash<QString, FavoriteDisplay> affichage; // the last element's data per id
 };
 
-ListeServeur lireListeServeur(const QJsonValue &value)
+ServerList readServerList(const QJsonValue &value)
 {
-    ListeServeur liste;
+    ServerList liste;
     if (!value.isArray())
         return liste;
     liste.connue = true;
@@ -58,9 +58,9 @@ ListeServeur lireListeServeur(const QJsonValue &value)
     return liste;
 }
 
-QString cleReference(size_t genre)
+QString referenceKey(size_t genre)
 {
-    return AccountsService::cle(QString(kGenres[genre].cleListe) + QStringLiteral("_ref"));
+    return AccountsService::cle(QString(kGenres[genre].listPrefKey) + QStringLiteral("_ref"));
 }
 
 } // namespace
@@ -75,8 +75,8 @@ struct FavoritesService::Loop
 QCoro::Task<bool> FavoritesService::synchroniser()
 {
     FavoritesService *self = instance();
-    if (std::shared_ptr<Loop> loop = self->m_boucle) {
-        self->m_relancer = true;
+    if (std::shared_ptr<Loop> loop = self->m_loop) {
+        self->m_rerun = true;
         if (!loop->done)
             co_await qCoro(&loop->notifier, &SingleFlightNotifier::finished);
         const bool copy = loop->result;
@@ -84,16 +84,16 @@ QCoro::Task<bool> FavoritesService::synchroniser()
     }
 
     auto loop = std::make_shared<Loop>();
-    self->m_boucle = loop;
+    self->m_loop = loop;
     bool result = false;
     do {
-        self->m_relancer = false;
+        self->m_rerun = false;
         result = co_await _synchroniserUneFois();
-    } while (self->m_relancer && self->m_boucle == loop);
+    } while (self->m_rerun && self->m_loop == loop);
     loop->result = result;
     loop->done = true;
-    if (self->m_boucle == loop)
-        self->m_boucle.reset();
+    if (self->m_loop == loop)
+        self->m_loop.reset();
     emit loop->notifier.finished();
     co_return result;
 }
@@ -125,35 +125,35 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
         // array) says nothing about that kind: it keeps its local list and
         // that list is what the service gets back. Only an empty array means
         // that everything of the kind was removed elsewhere.
-        std::array<ListeServeur, 3> serveur;
+        std::array<ServerList, 3> serveur;
         for (size_t g = 0; g < kGenres.size(); ++g)
-            serveur[g] = lireListeServeur(favorites.toObject().value(kGenres[g].nom));
+            serveur[g] = readServerList(favorites.toObject().value(kGenres[g].nom));
 
         std::array<QStringList, 3> finales;
-        bool listeChangee = false;
+        bool listChanged = false;
         FavoritesRecord record;
         {
             // No toggle may sit between reading and writing a list while the
             // lists are merged, or it would write back a list without the merge.
-            std::array<AsyncMutex::Guard, 3> verrous;
+            std::array<AsyncMutex::Guard, 3> guards;
             for (size_t g = 0; g < kGenres.size(); ++g)
-                verrous[g] = co_await self->m_verrous[g].lock();
+                guards[g] = co_await self->m_locks[g].lock();
             if (generation != SyncIdentity::generation())
                 co_return false;
 
             Preferences &prefs = Preferences::instance();
             for (size_t g = 0; g < kGenres.size(); ++g) {
-                const QString key = AccountsService::cle(kGenres[g].cleListe);
+                const QString key = AccountsService::cle(kGenres[g].listPrefKey);
                 const QStringList local = prefs.getStringList(key).value_or(QStringList());
                 if (!serveur[g].connue) {
                     finales[g] = local;
                     continue;
                 }
-                const QStringList reference = prefs.getStringList(cleReference(g)).value_or(QStringList());
+                const QStringList reference = prefs.getStringList(referenceKey(g)).value_or(QStringList());
                 const QStringList finale = favoris::fusionner(local, reference, serveur[g].ids);
                 if (finale != local) {
                     prefs.setStringList(key, finale);
-                    listeChangee = true;
+                    listChanged = true;
                 }
                 finales[g] = finale;
             }
@@ -195,8 +195,8 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
         body.add(u"action", QStringLiteral("replace")).add(u"ordre", true).add(u"items", items);
         const std::optional<QJsonObject> accepted = co_await SyncApi::poster(QStringLiteral("favorites-set.php"), body);
 
-        if (listeChangee)
-            self->incrementer();
+        if (listChanged)
+            self->bump();
         // The references describe what the service holds for this owner
         // only: written for another, they would turn its favourites into
         // removals at its first synchronisation.
@@ -205,7 +205,7 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
 
         Preferences &prefs = Preferences::instance();
         for (size_t g = 0; g < kGenres.size(); ++g)
-            prefs.setStringList(cleReference(g), finales[g]);
+            prefs.setStringList(referenceKey(g), finales[g]);
         co_return true;
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << QStringLiteral("Favoris: synchronisation ignorée (") + errorTypeName(e) + ")";

@@ -24,7 +24,7 @@ namespace {
 struct Genre
 {
     QLatin1String nom;
-    QLatin1String cleListe;
+    QLatin1String listPrefKey;
 };
 
 // Every walk over the kinds goes in this order.
@@ -36,7 +36,7 @@ constexpr std::array<Genre, 3> kGenres{{
 
 const QString kMeta = QStringLiteral("hidden_meta");
 
-int indexGenre(const QString &nom)
+int kindIndex(const QString &nom)
 {
     for (size_t i = 0; i < kGenres.size(); ++i)
         if (kGenres[i].nom == nom)
@@ -44,14 +44,14 @@ int indexGenre(const QString &nom)
     return -1;
 }
 
-QString cleListe(size_t genre)
+QString listPrefKey(size_t genre)
 {
-    return AccountsService::cle(kGenres[genre].cleListe);
+    return AccountsService::cle(kGenres[genre].listPrefKey);
 }
 
-QString cleReference(size_t genre)
+QString referenceKey(size_t genre)
 {
-    return AccountsService::cle(QString(kGenres[genre].cleListe) + QStringLiteral("_ref"));
+    return AccountsService::cle(QString(kGenres[genre].listPrefKey) + QStringLiteral("_ref"));
 }
 
 QString membre(size_t genre, const QString &id)
@@ -59,14 +59,14 @@ QString membre(size_t genre, const QString &id)
     return QString(kGenres[genre].nom) + u':' + id;
 }
 
-QStringList lireListe(const QString &key)
+QStringList readHiddenList(const QString &key)
 {
     return Preferences::instance().getStringList(key).value_or(QStringList());
 }
 
-QCoro::Task<QSet<QString>> masquees(size_t genre)
+QCoro::Task<QSet<QString>> hiddenOf(size_t genre)
 {
-    const QStringList list = lireListe(cleListe(genre));
+    const QStringList list = readHiddenList(listPrefKey(genre));
     co_return QSet<QString>(list.cbegin(), list.cend());
 }
 
@@ -77,7 +77,7 @@ bool memeEnsemble(const QStringList &a, const QStringList &b)
 
 } // namespace
 
-QStringList fusionnerMasquees(const QStringList &local, const QStringList &reference, const QStringList &serveur)
+QStringList mergeHidden(const QStringList &local, const QStringList &reference, const QStringList &serveur)
 {
     const QSet<QString> inLocal(local.cbegin(), local.cend());
     const QSet<QString> inReference(reference.cbegin(), reference.cend());
@@ -115,56 +115,56 @@ int HiddenCategoriesService::revision()
     return instance()->m_revision;
 }
 
-void HiddenCategoriesService::incrementer()
+void HiddenCategoriesService::bump()
 {
     ++m_revision;
     emit revisionChanged();
 }
 
-void HiddenCategoriesService::incrementerRevision()
+void HiddenCategoriesService::bumpRevision()
 {
-    instance()->incrementer();
+    instance()->bump();
 }
 
 void HiddenCategoriesService::resetForTests()
 {
     instance()->m_revision = 0;
-    instance()->m_enCours = false;
+    instance()->m_loading = false;
 }
 
-void HiddenCategoriesService::lancerSynchronisation()
+void HiddenCategoriesService::startSync()
 {
     runDetached(synchroniser());
 }
 
 QCoro::Task<QSet<QString>> HiddenCategoriesService::getLiveHidden()
 {
-    return masquees(0);
+    return hiddenOf(0);
 }
 
 QCoro::Task<QSet<QString>> HiddenCategoriesService::getMoviesHidden()
 {
-    return masquees(1);
+    return hiddenOf(1);
 }
 
 QCoro::Task<QSet<QString>> HiddenCategoriesService::getSeriesHidden()
 {
-    return masquees(2);
+    return hiddenOf(2);
 }
 
 QCoro::Task<> HiddenCategoriesService::toggleLive(QString categoryId)
 {
-    return _basculer(kGenres[0].cleListe, std::move(categoryId));
+    return _basculer(kGenres[0].listPrefKey, std::move(categoryId));
 }
 
 QCoro::Task<> HiddenCategoriesService::toggleMovies(QString categoryId)
 {
-    return _basculer(kGenres[1].cleListe, std::move(categoryId));
+    return _basculer(kGenres[1].listPrefKey, std::move(categoryId));
 }
 
 QCoro::Task<> HiddenCategoriesService::toggleSeries(QString categoryId)
 {
-    return _basculer(kGenres[2].cleListe, std::move(categoryId));
+    return _basculer(kGenres[2].listPrefKey, std::move(categoryId));
 }
 
 QCoro::Task<> HiddenCategoriesService::_basculer(QString listKey, QString categoryId)
@@ -172,14 +172,14 @@ QCoro::Task<> HiddenCategoriesService::_basculer(QString listKey, QString catego
     // Read and written without a suspension in between, so no other change
     // of the list can slip in and be overwritten.
     const QString key = AccountsService::cle(listKey);
-    QStringList list = lireListe(key);
+    QStringList list = readHiddenList(key);
     if (const qsizetype at = list.indexOf(categoryId); at >= 0)
         list.removeAt(at);
     else
         list.append(categoryId);
     Preferences::instance().setStringList(key, list);
-    instance()->incrementer();
-    lancerSynchronisation();
+    instance()->bump();
+    startSync();
     co_await Preferences::instance().flush();
 }
 
@@ -208,16 +208,16 @@ QStringList HiddenCategoriesService::_idsDepuisApi(const QJsonValue &value)
     return ids;
 }
 
-QCoro::Task<> HiddenCategoriesService::remapperDepuisCatalogue(QString kind, NomsCatalogue catalogue)
+QCoro::Task<> HiddenCategoriesService::remapperDepuisCatalogue(QString kind, CatalogueNames catalogue)
 {
-    const int found = indexGenre(kind);
+    const int found = kindIndex(kind);
     if (found < 0 || catalogue.isEmpty())
         co_return;
     const size_t genre = size_t(found);
     try {
         Preferences &prefs = Preferences::instance();
-        const QString key = cleListe(genre);
-        const QStringList stored = lireListe(key);
+        const QString key = listPrefKey(genre);
+        const QStringList stored = readHiddenList(key);
         if (stored.isEmpty())
             co_return;
 
@@ -249,7 +249,7 @@ QCoro::Task<> HiddenCategoriesService::remapperDepuisCatalogue(QString kind, Nom
 
         if (pairs.isEmpty()) {
             if (namesChanged)
-                lancerSynchronisation();
+                startSync();
             co_return;
         }
 
@@ -260,8 +260,8 @@ QCoro::Task<> HiddenCategoriesService::remapperDepuisCatalogue(QString kind, Nom
         for (QString &id : remapped)
             id = newIdOf.value(id, id);
         prefs.setStringList(key, remapped);
-        instance()->incrementer();
-        lancerSynchronisation();
+        instance()->bump();
+        startSync();
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << QStringLiteral("Catégories masquées: correspondance impossible (") + errorText(e)
                                            + ")";
@@ -272,10 +272,10 @@ QCoro::Task<> HiddenCategoriesService::synchroniser()
 {
     HiddenCategoriesService *self = instance();
     const std::optional<QString> uid = SyncIdentity::firebaseUid();
-    if (!uid || uid->isEmpty() || self->m_enCours)
+    if (!uid || uid->isEmpty() || self->m_loading)
         co_return;
-    self->m_enCours = true;
-    const auto fin = qScopeGuard([self] { self->m_enCours = false; });
+    self->m_loading = true;
+    const auto fin = qScopeGuard([self] { self->m_loading = false; });
     co_await _synchroniser();
 }
 
@@ -313,10 +313,10 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         }
 
         QList<JsonObjectWriter> items;
-        std::array<QStringList, 3> fusionnees;
-        bool listeChangee = false;
+        std::array<QStringList, 3> mergedLists;
+        bool listChanged = false;
         for (size_t g = 0; g < kGenres.size(); ++g) {
-            const QStringList local = lireListe(cleListe(g));
+            const QStringList local = readHiddenList(listPrefKey(g));
             const QJsonValue ofKind = hidden.toObject().value(kGenres[g].nom);
             // A kind the answer leaves out (or gives as something else than
             // an array) says nothing about that kind: the local list stays and
@@ -324,11 +324,11 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
             // the service holds none.
             QStringList merged = local;
             if (ofKind.isArray()) {
-                const QStringList reference = lireListe(cleReference(g));
-                merged = fusionnerMasquees(local, reference, _idsDepuisApi(ofKind));
+                const QStringList reference = readHiddenList(referenceKey(g));
+                merged = mergeHidden(local, reference, _idsDepuisApi(ofKind));
                 if (!memeEnsemble(merged, local)) {
-                    prefs.setStringList(cleListe(g), merged);
-                    listeChangee = true;
+                    prefs.setStringList(listPrefKey(g), merged);
+                    listChanged = true;
                 }
             }
             for (const QString &id : std::as_const(merged)) {
@@ -337,7 +337,7 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
                                  .add(u"category_id", id)
                                  .add(u"name", names.value(membre(g, id))));
             }
-            fusionnees[g] = merged;
+            mergedLists[g] = merged;
         }
         _ecrireNoms(prefs, names);
 
@@ -353,10 +353,10 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         if (accepted && generation == SyncIdentity::generation()) {
             Preferences &store = Preferences::instance();
             for (size_t g = 0; g < kGenres.size(); ++g)
-                store.setStringList(cleReference(g), fusionnees[g]);
+                store.setStringList(referenceKey(g), mergedLists[g]);
         }
-        if (listeChangee)
-            self->incrementer();
+        if (listChanged)
+            self->bump();
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << QStringLiteral("Catégories masquées: synchronisation ignorée (")
                                            + errorTypeName(e) + ")";

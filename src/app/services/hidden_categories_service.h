@@ -47,7 +47,7 @@ public:
     // Carries one kind's hidden ids over to a freshly loaded category list
     // (kind "live", "movie" or "series"; category id to name) and keeps the
     // names up to date. Failures are logged, never thrown.
-    static QCoro::Task<> remapperDepuisCatalogue(QString kind, NomsCatalogue catalogue);
+    static QCoro::Task<> remapperDepuisCatalogue(QString kind, CatalogueNames catalogue);
 
     // The three-way synchronisation with the maker's service. Nothing
     // without a cloud identity; a call made while one runs is dropped.
@@ -55,7 +55,7 @@ public:
     static QCoro::Task<> synchroniser();
 
     // For the sign-out purge, which removes the keys itself.
-    static void incrementerRevision();
+    static void bumpRevision();
 
     static void resetForTests();
 
@@ -72,14 +72,14 @@ signals:
 private:
     HiddenCategoriesService() = default;
     static QCoro::Task<> _synchroniser();
-    static void lancerSynchronisation();
-    void incrementer();
+    static void startSync();
+    void bump();
 
     int m_revision = 0;
-    bool m_enCours = false; // a synchronisation runs
+    bool m_loading = false; // a synchronisation runs
 };
 
 // The set merge of one kind: the service's ids in its order, then the local
 // additions since the last confirmed set (L - R) in L's order, without the
 // local removals since then (R - L).
-QStringList fusionnerMasquees(const QStringList &local, const QStringList &reference, const QStringList &serveur);
+QStringList mergeHidden(const QStringList &local, const QStringList &reference, const QStringList &serveur);

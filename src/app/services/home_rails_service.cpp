@@ -39,8 +39,8 @@ QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseu
             = provider->compteActif() ? provider->compteActif() : AccountsService::activeAccountId();
 
         const QList<qint64> idsLive = co_await FavoritesService::getLiveIds();
-        const QList<qint64> idsFilms = co_await FavoritesService::getMoviesIds();
-        const QList<qint64> idsSeries = co_await FavoritesService::getSeriesIds();
+        const QList<qint64> favoriteMovieIds = co_await FavoritesService::getMoviesIds();
+        const QList<qint64> favoriteSeriesIds = co_await FavoritesService::getSeriesIds();
 
         QList<PlaybackProgress> reprises;
         if (compte)
@@ -54,9 +54,9 @@ QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseu
         std::optional<QCoro::Task<SharedList<Series>>> chargementSeries;
         if (!idsLive.isEmpty())
             chargementLive.emplace(provider->loadAllLive());
-        if (!idsFilms.isEmpty())
+        if (!favoriteMovieIds.isEmpty())
             chargementFilms.emplace(provider->loadAllMovies());
-        if (!idsSeries.isEmpty())
+        if (!favoriteSeriesIds.isEmpty())
             chargementSeries.emplace(provider->loadAllSeries());
         SharedList<LiveChannel> live;
         SharedList<Movie> films;
@@ -70,12 +70,12 @@ QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseu
 
         HomeRailsData data{
             ordreFavoris(elementsDe(live), idsLive, [](const LiveChannel &c) { return c.streamId; }),
-            ordreFavoris(elementsDe(films), idsFilms, [](const Movie &m) { return m.streamId; }),
-            ordreFavoris(elementsDe(series), idsSeries, [](const Series &s) { return s.seriesId; }),
+            ordreFavoris(elementsDe(films), favoriteMovieIds, [](const Movie &m) { return m.streamId; }),
+            ordreFavoris(elementsDe(series), favoriteSeriesIds, [](const Series &s) { return s.seriesId; }),
             reprises,
         };
-        data.complet = data.chaines.size() == idsLive.size() && data.films.size() == idsFilms.size()
-            && data.series.size() == idsSeries.size();
+        data.complet = data.chaines.size() == idsLive.size() && data.films.size() == favoriteMovieIds.size()
+            && data.series.size() == favoriteSeriesIds.size();
         runDetached(FavoritesService::memoriserDepuisCatalogue(data.chaines, data.films, data.series));
         co_return data;
     } catch (const std::exception &e) {
@@ -98,8 +98,8 @@ QCoro::Task<std::optional<Movie>> HomeRailsService::filmDeLaReprise(ContentProvi
         const SharedList<Movie> films = co_await provider->loadAllMovies();
         for (const Movie &film : elementsDe(films)) {
             if (film.streamId == position.streamId()) {
-                std::optional<Movie> trouve = film;
-                co_return trouve;
+                std::optional<Movie> foundMovie = film;
+                co_return foundMovie;
             }
         }
     } catch (...) {
@@ -118,8 +118,8 @@ QCoro::Task<std::optional<Series>> HomeRailsService::serieDeLaReprise(ContentPro
         const SharedList<Series> series = co_await provider->loadAllSeries();
         for (const Series &serie : elementsDe(series)) {
             if (serie.seriesId == position.parentId()) {
-                std::optional<Series> trouvee = serie;
-                co_return trouvee;
+                std::optional<Series> foundSeries = serie;
+                co_return foundSeries;
             }
         }
     } catch (...) {

@@ -144,7 +144,7 @@ std::variant<XtreamCredentials, LoginRefusal> credentials(const PairedLogin &log
     if (login.mode == QLatin1String("m3u")) {
         if (login.m3uUrl.isEmpty())
             return LoginRefusal::M3uUnsupported;
-        const std::optional<XtreamLien> link = parseXtreamFromM3u(login.m3uUrl);
+        const std::optional<XtreamLink> link = parseXtreamFromM3u(login.m3uUrl);
         // A link without one of the three cannot log in anywhere.
         if (!link || link->host.isEmpty() || link->username.isEmpty() || link->password.isEmpty())
             return LoginRefusal::M3uUnsupported;

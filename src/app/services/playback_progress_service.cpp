@@ -31,9 +31,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kFichier = QStringLiteral("zuvex_progression.db");
+const QString kFileName = QStringLiteral("zuvex_progression.db");
 constexpr int kLot = 200;
-constexpr qint64 kSecondesMax = 86400;
+constexpr qint64 kMaxSeconds = 86400;
 
 struct Etat
 {
@@ -53,7 +53,7 @@ Etat &etat()
     return e;
 }
 
-std::optional<qint64> entierOuNul(const SqlStatement &q, int column)
+std::optional<qint64> integerOrNull(const SqlStatement &q, int column)
 {
     return q.isNull(column) ? std::nullopt : std::optional(q.columnInt64(column));
 }
@@ -85,7 +85,7 @@ struct Existant
     bool envoye = false;
 };
 
-std::optional<Existant> lireExistant(sqlite3 *c, qint64 accountId, const QString &type, qint64 streamId)
+std::optional<Existant> readExisting(sqlite3 *c, qint64 accountId, const QString &type, qint64 streamId)
 {
     SqlStatement q(c, "SELECT parent_id, title, icon, updated_at, envoye FROM progression "
                       "WHERE account_id = ? AND type = ? AND stream_id = ? LIMIT 1");
@@ -101,7 +101,7 @@ std::optional<Existant> lireExistant(sqlite3 *c, qint64 accountId, const QString
     return e;
 }
 
-void ecrireLigne(sqlite3 *c, qint64 accountId, const QString &type, qint64 streamId, qint64 parentId,
+void writeRow(sqlite3 *c, qint64 accountId, const QString &type, qint64 streamId, qint64 parentId,
                  qint64 positionSec, qint64 durationSec, const QString &title, const QString &icon, qint64 updatedAt,
                  bool envoye)
 {
@@ -173,10 +173,10 @@ QCoro::Task<std::optional<DatabaseHandle>> PlaybackProgressService::_ouvrir()
     // and go on in the order they came, so a save started before a
     // synchronisation is written before the synchronisation reads.
     using Ouverture = QCoro::Task<std::optional<DatabaseHandle>>;
-    std::function<Ouverture()> ouvrir = []() -> Ouverture {
+    std::function<Ouverture()> openLink = []() -> Ouverture {
         Etat &e = etat();
         try {
-            const QString path = co_await AppDatabase::chemin(kFichier);
+            const QString path = co_await AppDatabase::chemin(kFileName);
             const DatabaseSchema forme = schema();
             const DatabaseHandle db = co_await AppDatabase::open(path, forme);
             e.db = db;
@@ -187,7 +187,7 @@ QCoro::Task<std::optional<DatabaseHandle>> PlaybackProgressService::_ouvrir()
         }
         co_return std::nullopt;
     };
-    co_return co_await e.ouverture.run(std::move(ouvrir));
+    co_return co_await e.ouverture.run(std::move(openLink));
 }
 
 PlaybackProgressNotifier *PlaybackProgressNotifier::instance()
@@ -210,14 +210,14 @@ QCoro::Task<> PlaybackProgressService::enregistrer(qint64 accountId, QString typ
         // by a pulled position written in between.
         auto job = [=](sqlite3 *c) {
             SqlTransaction transaction(c, SqlTransaction::Mode::Immediate);
-            const std::optional<Existant> existant = lireExistant(c, accountId, type, streamId);
+            const std::optional<Existant> existant = readExisting(c, accountId, type, streamId);
             const qint64 parent = parentId >= 1 ? parentId : (existant ? existant->parentId : 0);
             const QString titre = !title.isEmpty() ? title : (existant ? existant->title : QString());
             const QString icone = !icon.isEmpty() ? icon : (existant ? existant->icon : QString());
             // Strictly later than the stored time: a push that read the row
             // before this save must not mark this save as sent.
             const qint64 updatedAt = existant ? std::max(now, existant->updatedAt + 1) : now;
-            ecrireLigne(c, accountId, type, streamId, parent, positionSec, durationSec, titre, icone, updatedAt,
+            writeRow(c, accountId, type, streamId, parent, positionSec, durationSec, titre, icone, updatedAt,
                         false);
             transaction.commit();
         };
@@ -365,10 +365,10 @@ std::optional<JsonObjectWriter> PlaybackProgressService::versServeur(const Ligne
     if (streamId <= 0)
         return std::nullopt;
     const qint64 position = row.positionSec.value_or(-1);
-    if (position < 0 || position > kSecondesMax)
+    if (position < 0 || position > kMaxSeconds)
         return std::nullopt;
     qint64 duration = row.durationSec.value_or(0);
-    if (duration < 0 || duration > kSecondesMax)
+    if (duration < 0 || duration > kMaxSeconds)
         duration = 0;
     const qint64 parent = row.parentId.value_or(0);
 
@@ -400,7 +400,7 @@ QCoro::Task<> PlaybackProgressService::_marquerEnvoyees(DatabaseHandle db, qint6
     co_await AppDatabase::run(db, std::move(job));
 }
 
-std::optional<QDateTime> PlaybackProgressService::_lireDate(const QString &text)
+std::optional<QDateTime> PlaybackProgressService::_readDate(const QString &text)
 {
     // Date, optional time after "T" or a blank, optional fraction, optional
     // "Z" or offset; the basic forms without separators are read as well.
@@ -436,11 +436,11 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
     // pass sends for signs out or changes.
     const quint64 generation = etat().generation;
     const quint64 identity = SyncIdentity::generation();
-    auto oublie = [generation, identity] {
+    auto forget = [generation, identity] {
         return generation != etat().generation || identity != SyncIdentity::generation();
     };
     const std::optional<DatabaseHandle> opened = co_await _ouvrir();
-    if (!opened || oublie())
+    if (!opened || forget())
         co_return;
     const DatabaseHandle db = *opened;
     try {
@@ -452,10 +452,10 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
             while (q.step()) {
                 LigneProgression row;
                 row.type = q.isNull(0) ? QString() : q.columnText(0);
-                row.streamId = entierOuNul(q, 1);
-                row.parentId = entierOuNul(q, 2);
-                row.positionSec = entierOuNul(q, 3);
-                row.durationSec = entierOuNul(q, 4);
+                row.streamId = integerOrNull(q, 1);
+                row.parentId = integerOrNull(q, 2);
+                row.positionSec = integerOrNull(q, 3);
+                row.durationSec = integerOrNull(q, 4);
                 row.title = q.isNull(5) ? QString() : q.columnText(5);
                 row.icon = q.isNull(6) ? QString() : q.columnText(6);
                 row.updatedAt = q.columnInt64(7);
@@ -464,7 +464,7 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
             return list;
         };
         const QList<LigneProgression> rows = co_await AppDatabase::run(db, std::move(job));
-        if (oublie())
+        if (forget())
             co_return;
 
         QList<JsonObjectWriter> items;
@@ -478,7 +478,7 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
             push.add(u"items", items);
             const HttpResponse answer = co_await HttpClient::postJson(
                 AppConfig::serviceEndpoint(QStringLiteral("progress-set.php")), push.toJson(), 15s);
-            if (oublie())
+            if (forget())
                 co_return;
             if (answer.status != 200)
                 qCWarning(lcSync).noquote() << QStringLiteral("Progression: envoi refusé (HTTP %1)").arg(answer.status);
@@ -494,14 +494,14 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
         } else if (!rows.isEmpty()) {
             co_await _marquerEnvoyees(db, accountId, rows);
         }
-        if (oublie())
+        if (forget())
             co_return;
 
         JsonObjectWriter pull;
         pull.add(u"firebase_uid", uid).add(u"account_id", accountId).add(u"limit", kLot);
         const HttpResponse answer = co_await HttpClient::postJson(
             AppConfig::serviceEndpoint(QStringLiteral("progress-get.php")), pull.toJson(), 15s);
-        if (answer.status != 200 || oublie())
+        if (answer.status != 200 || forget())
             co_return;
         const QJsonObject decoded = ServiceAnswer::decodeObject(answer);
         if (!ServiceAnswer::isSuccess(decoded))
@@ -521,7 +521,7 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
                 continue;
             const QJsonValue when = item.value(QStringLiteral("updated_at"));
             const std::optional<QDateTime> time =
-                when.isString() ? _lireDate(when.toString()) : std::optional<QDateTime>();
+                when.isString() ? _readDate(when.toString()) : std::optional<QDateTime>();
             const std::optional<qint64> parentId = entier(item, QStringLiteral("parent_id"));
             const qint64 position = entier(item, QStringLiteral("position_sec")).value_or(0);
             const qint64 duration = entier(item, QStringLiteral("duration_sec")).value_or(0);
@@ -531,14 +531,14 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
                 time ? std::optional<qint64>(time->toMSecsSinceEpoch()) : std::nullopt;
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
             // Positions of an account forgotten meanwhile stay forgotten.
-            if (oublie())
+            if (forget())
                 co_return;
 
             // Compared and written in one job, so that a save made meanwhile
             // is either seen here or written after this.
             auto job = [=](sqlite3 *c) -> bool {
                 SqlTransaction transaction(c, SqlTransaction::Mode::Immediate);
-                const std::optional<Existant> local = lireExistant(c, accountId, type, streamId);
+                const std::optional<Existant> local = readExisting(c, accountId, type, streamId);
                 if (local) {
                     // The local position wins ties.
                     if (timeMs && local->updatedAt >= *timeMs)
@@ -551,7 +551,7 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
                 const qint64 parent = parentId.value_or(local ? local->parentId : 0);
                 const QString titre = !title.isEmpty() ? title : (local ? local->title : QString());
                 const QString icone = !icon.isEmpty() ? icon : (local ? local->icon : QString());
-                ecrireLigne(c, accountId, type, streamId, parent, position, duration, titre, icone,
+                writeRow(c, accountId, type, streamId, parent, position, duration, titre, icone,
                             timeMs.value_or(now), true);
                 transaction.commit();
                 return true;

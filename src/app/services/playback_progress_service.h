@@ -90,7 +90,7 @@ public:
     static QCoro::Task<> _marquerEnvoyees(DatabaseHandle db, qint64 accountId, QList<LigneProgression> rows);
     // "updated_at" of the service: an ISO 8601 date-time; local time without
     // a zone. Nothing when it cannot be read.
-    static std::optional<QDateTime> _lireDate(const QString &text);
+    static std::optional<QDateTime> _readDate(const QString &text);
 
     static DatabaseSchema schema();
 

@@ -21,7 +21,7 @@ const QString kSignature = QStringLiteral("playlist_signature");
 
 // Sign-out removes every key that begins with one of these, so the
 // per-account forms and the reference lists go too.
-const std::array<QLatin1String, 8> kPrefixesPurge{{
+const std::array<QLatin1String, 8> kPurgedPrefixes{{
     QLatin1String("fav_live"),
     QLatin1String("fav_movies"),
     QLatin1String("fav_series"),
@@ -32,12 +32,12 @@ const std::array<QLatin1String, 8> kPrefixesPurge{{
     QLatin1String("hidden_meta"),
 }};
 
-QCoro::Task<> purgerCachesEtReprises()
+QCoro::Task<> purgeCachesAndResumes()
 {
     // A catalogue answer still on its way belongs to what is being purged:
     // it must not be written back once the purge has run.
     ContentProvider::dropLoadsInFlight();
-    for (qint64 compte : PlaylistIdentity::_comptesAPurger()) {
+    for (qint64 compte : PlaylistIdentity::_accountsToPurge()) {
         QCoro::Task<> vidage = CatalogCache::viderCompte(compte);
         co_await std::move(vidage);
     }
@@ -60,7 +60,7 @@ QString PlaylistIdentity::empreinte(const XtreamCredentials &credentials)
     return QString::fromLatin1(QCryptographicHash::hash(identite.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-QList<qint64> PlaylistIdentity::_comptesAPurger()
+QList<qint64> PlaylistIdentity::_accountsToPurge()
 {
     QList<qint64> comptes;
     for (const std::optional<qint64> &id : {AccountsService::activeAccountId(), SyncIdentity::accountId()})
@@ -71,7 +71,7 @@ QList<qint64> PlaylistIdentity::_comptesAPurger()
 
 QCoro::Task<> PlaylistIdentity::_changerDePlaylist()
 {
-    QCoro::Task<> purge = purgerCachesEtReprises();
+    QCoro::Task<> purge = purgeCachesAndResumes();
     co_await std::move(purge);
     qCInfo(lcProvider).noquote() << "PlaylistIdentity: playlist changée, caches et reprises purgés";
 }
@@ -80,11 +80,11 @@ QCoro::Task<bool> PlaylistIdentity::reconcilier(XtreamCredentials credentials)
 {
     try {
         Preferences &store = Preferences::instance();
-        const std::optional<QString> stockee = store.getString(kSignature);
+        const std::optional<QString> storedSignature = store.getString(kSignature);
         const QString nouvelle = empreinte(credentials);
-        if (stockee == nouvelle)
+        if (storedSignature == nouvelle)
             co_return false;
-        if (!stockee) {
+        if (!storedSignature) {
             store.setString(kSignature, nouvelle);
             co_return false;
         }
@@ -100,8 +100,8 @@ QCoro::Task<bool> PlaylistIdentity::reconcilier(XtreamCredentials credentials)
 
 QCoro::Task<bool> PlaylistIdentity::aChange(XtreamCredentials credentials)
 {
-    const std::optional<QString> stockee = Preferences::instance().getString(kSignature);
-    co_return stockee && *stockee != empreinte(credentials);
+    const std::optional<QString> storedSignature = Preferences::instance().getString(kSignature);
+    co_return storedSignature && *storedSignature != empreinte(credentials);
 }
 
 QCoro::Task<> PlaylistIdentity::oublier()
@@ -112,17 +112,17 @@ QCoro::Task<> PlaylistIdentity::oublier()
         SyncIdentity::advanceGeneration();
         const QStringList cles = Preferences::instance().keys();
         for (const QString &cle : cles) {
-            for (const QLatin1String &prefixe : kPrefixesPurge) {
+            for (const QLatin1String &prefixe : kPurgedPrefixes) {
                 if (cle.startsWith(prefixe)) {
                     Preferences::instance().remove(cle);
                     break;
                 }
             }
         }
-        QCoro::Task<> purge = purgerCachesEtReprises();
+        QCoro::Task<> purge = purgeCachesAndResumes();
         co_await std::move(purge);
-        FavoritesService::incrementerRevision();
-        HiddenCategoriesService::incrementerRevision();
+        FavoritesService::bumpRevision();
+        HiddenCategoriesService::bumpRevision();
         qCInfo(lcProvider).noquote() << "PlaylistIdentity: playlist changée, données locales purgées";
         Preferences::instance().remove(kSignature);
     } catch (const std::exception &e) {

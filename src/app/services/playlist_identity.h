@@ -34,6 +34,6 @@ public:
 
     // The accounts whose catalogue cache the purges delete: the active server
     // account, then the synchronisation account, each once.
-    static QList<qint64> _comptesAPurger();
+    static QList<qint64> _accountsToPurge();
     static QCoro::Task<> _changerDePlaylist();
 };

@@ -1,6 +1,6 @@
 #include "services/playlist_remap.h"
 
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -10,7 +10,7 @@ namespace {
 // A pattern whose "%1" stands for one white-space character.
 QRegularExpression withSpaces(const QString &pattern)
 {
-    return QRegularExpression(pattern.arg(QStringLiteral("[") + kClasseEspaces + QStringLiteral("]")));
+    return QRegularExpression(pattern.arg(QStringLiteral("[") + kWhitespaceClass + QStringLiteral("]")));
 }
 
 const QRegularExpression &leadingBracketTag()
@@ -145,7 +145,7 @@ QString cleNom(const QString &name)
     return key;
 }
 
-Correspondances correspondances(const NomsCatalogue &catalogue, const QStringList &storedIds,
+Correspondances correspondances(const CatalogueNames &catalogue, const QStringList &storedIds,
                                 const QHash<QString, QString> &storedNames)
 {
     QSet<QString> inCatalogue;

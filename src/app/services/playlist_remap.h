@@ -11,7 +11,7 @@
 // Pure functions: any thread may call them.
 
 // Id text to name, in catalogue order.
-using NomsCatalogue = QList<QPair<QString, QString>>;
+using CatalogueNames = QList<QPair<QString, QString>>;
 // Old id text to new id text, in stored order.
 using Correspondances = QList<QPair<QString, QString>>;
 
@@ -24,5 +24,5 @@ QString cleNom(const QString &name);
 // whose name has the same key. The first catalogue entry with a key wins; an
 // id still in the catalogue is never remapped nor taken as a target; each
 // target goes to the first stored id (in stored order) that claims it.
-Correspondances correspondances(const NomsCatalogue &catalogue, const QStringList &storedIds,
+Correspondances correspondances(const CatalogueNames &catalogue, const QStringList &storedIds,
                                 const QHash<QString, QString> &storedNames);

@@ -18,11 +18,11 @@ using simdjson::dom::element_type;
 
 namespace {
 
-const QString kCleStatut = QStringLiteral("abonnement_v1");
-const QString kCleRappel = QStringLiteral("abonnement_rappel");
+const QString kStatusKey = QStringLiteral("abonnement_v1");
+const QString kReminderKey = QStringLiteral("abonnement_rappel");
 
-constexpr qint64 kJourMs = 86'400'000;
-constexpr qint64 kDouzeHeuresMs = 12 * 3'600'000;
+constexpr qint64 kDayMs = 86'400'000;
+constexpr qint64 kTwelveHoursMs = 12 * 3'600'000;
 // The widest date range the stored form allows (±8.64e15 ms around 1970).
 constexpr qint64 kLimiteMs = 8'640'000'000'000'000;
 
@@ -41,7 +41,7 @@ Etat &etat()
 // The provider's expiry in seconds since the epoch: absent or empty means no
 // date, text that is not a number counts as 0, and anything before the year
 // 2000 (0 included) is no date either.
-std::optional<QDateTime> lireExpiration(const element &userInfo)
+std::optional<QDateTime> readExpiry(const element &userInfo)
 {
     const std::optional<QString> texte = jsonvalue::text(userInfo, "exp_date");
     if (!texte || texte->isEmpty())
@@ -57,7 +57,7 @@ std::optional<QDateTime> lireExpiration(const element &userInfo)
 
 // A stored member: absent or null gives `absent`, a JSON integer its value,
 // anything else nothing (a wrong type).
-std::optional<std::optional<qint64>> entierStocke(const element &object, std::string_view cle)
+std::optional<std::optional<qint64>> storedInteger(const element &object, std::string_view cle)
 {
     const std::optional<element> valeur = jsonvalue::member(object, cle);
     if (!valeur)
@@ -67,7 +67,7 @@ std::optional<std::optional<qint64>> entierStocke(const element &object, std::st
     return std::optional<qint64>(qint64(valeur->get_int64().value_unsafe()));
 }
 
-std::optional<QDateTime> dateStockee(qint64 ms)
+std::optional<QDateTime> storedDate(qint64 ms)
 {
     if (ms > kLimiteMs || ms < -kLimiteMs)
         return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<qint64> SubscriptionInfo::joursRestants() const
     if (!m_exp)
         return std::nullopt;
     // Integer division truncates toward zero, on both sides of the expiry.
-    return SubscriptionService::maintenant().msecsTo(*m_exp) / kJourMs;
+    return SubscriptionService::maintenant().msecsTo(*m_exp) / kDayMs;
 }
 
 bool SubscriptionInfo::expire() const
@@ -134,10 +134,10 @@ std::optional<SubscriptionInfo> SubscriptionInfo::fromJson(const element &object
     if (object.type() != element_type::OBJECT)
         return std::nullopt;
 
-    const auto exp = entierStocke(object, "exp");
-    const auto max = entierStocke(object, "max");
-    const auto actives = entierStocke(object, "actives");
-    const auto lu = entierStocke(object, "lu");
+    const auto exp = storedInteger(object, "exp");
+    const auto max = storedInteger(object, "max");
+    const auto actives = storedInteger(object, "actives");
+    const auto lu = storedInteger(object, "lu");
     if (!exp || !max || !actives || !lu)
         return std::nullopt;
 
@@ -149,22 +149,22 @@ std::optional<SubscriptionInfo> SubscriptionInfo::fromJson(const element &object
     }
 
     const std::optional<element> trial = jsonvalue::member(object, "trial");
-    const bool estEssai = trial && trial->type() == element_type::BOOL && trial->get_bool().value_unsafe();
+    const bool isTrial = trial && trial->type() == element_type::BOOL && trial->get_bool().value_unsafe();
 
     std::optional<QDateTime> expiration;
     if (*exp) {
-        expiration = dateStockee(**exp);
+        expiration = storedDate(**exp);
         if (!expiration)
             return std::nullopt;
     }
     QDateTime lecture = SubscriptionService::maintenant();
     if (*lu) {
-        const std::optional<QDateTime> date = dateStockee(**lu);
+        const std::optional<QDateTime> date = storedDate(**lu);
         if (!date)
             return std::nullopt;
         lecture = *date;
     }
-    return SubscriptionInfo(status, expiration, max->value_or(0), actives->value_or(0), estEssai, lecture);
+    return SubscriptionInfo(status, expiration, max->value_or(0), actives->value_or(0), isTrial, lecture);
 }
 
 QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::rafraichir(XtreamApi client)
@@ -176,12 +176,12 @@ QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::rafraichir(Xtr
         if (!u || u->type() != element_type::OBJECT)
             throw TypeException(QStringLiteral("réponse sans \"user_info\""));
 
-        SubscriptionInfo info(jsonvalue::text(*u, "status").value_or(QString()), lireExpiration(*u),
+        SubscriptionInfo info(jsonvalue::text(*u, "status").value_or(QString()), readExpiry(*u),
                               jsonvalue::integer(*u, "max_connections").value_or(0),
                               jsonvalue::integer(*u, "active_cons").value_or(0),
                               jsonvalue::text(*u, "is_trial") == QStringLiteral("1"), maintenant());
         etat().enCache = info;
-        Preferences::instance().setString(AccountsService::cle(kCleStatut), QString::fromUtf8(info.toJson()));
+        Preferences::instance().setString(AccountsService::cle(kStatusKey), QString::fromUtf8(info.toJson()));
         co_return info;
     } catch (const std::exception &e) {
         echec = errorTypeName(e);
@@ -199,7 +199,7 @@ QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::rafraichir(Xtr
 QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::chargerCache()
 {
     try {
-        const std::optional<QString> texte = Preferences::instance().getString(AccountsService::cle(kCleStatut));
+        const std::optional<QString> texte = Preferences::instance().getString(AccountsService::cle(kStatusKey));
         if (!texte)
             co_return std::nullopt;
         const JsonDocument document = JsonDocument::parse(texte->toUtf8());
@@ -218,7 +218,7 @@ QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::chargerCache()
 
 bool SubscriptionService::datee(const SubscriptionInfo &info)
 {
-    return info.lu().msecsTo(maintenant()) > kDouzeHeuresMs;
+    return info.lu().msecsTo(maintenant()) > kTwelveHoursMs;
 }
 
 QCoro::Task<> SubscriptionService::verifierEcheance(SubscriptionInfo info, std::function<QString(qint64)> texte)
@@ -228,18 +228,18 @@ QCoro::Task<> SubscriptionService::verifierEcheance(SubscriptionInfo info, std::
         if (!jours || *jours < 0)
             co_return;
         Preferences &prefs = Preferences::instance();
-        const QString cle = AccountsService::cle(kCleRappel);
-        const qint64 dejaFait = prefs.getInt(cle).value_or(0);
+        const QString cle = AccountsService::cle(kReminderKey);
+        const qint64 alreadyDone = prefs.getInt(cle).value_or(0);
         if (*jours > 7) {
             // Renewed: both reminders are due again before the next expiry.
-            if (dejaFait != 0)
+            if (alreadyDone != 0)
                 prefs.remove(cle);
             co_return;
         }
         for (const qint64 seuil : {1, 7}) {
             if (*jours > seuil)
                 continue;
-            if (dejaFait != 0 && dejaFait <= seuil)
+            if (alreadyDone != 0 && alreadyDone <= seuil)
                 co_return;
             // There is no notification facility to show the text yet; it
             // is built so that one can take it as it is.

@@ -140,12 +140,12 @@ QList<EpgEntry> readShortEpg(const element &root)
     const simdjson::dom::array items = listings->get_array().value_unsafe();
     for (const element item : items)
         entries.append(EpgEntry::fromJsonUndecoded(item));
-    EpgEntry::decoderTextes(entries);
+    EpgEntry::decodeTexts(entries);
     return entries;
 }
 
 // The full guide: any failure, even one bad entry, gives an empty list.
-QList<EpgEntry> parserEpg(const QByteArray &utf8)
+QList<EpgEntry> parseEpg(const QByteArray &utf8)
 {
     try {
         const JsonDocument document = JsonDocument::parse(utf8);
@@ -168,7 +168,7 @@ QList<EpgEntry> parserEpg(const QByteArray &utf8)
         list.reserve(qsizetype(entries.size()));
         for (auto &entry : entries)
             list.append(std::move(entry.second));
-        EpgEntry::decoderTextes(list);
+        EpgEntry::decodeTexts(list);
         return list;
     } catch (...) {
         return {};
@@ -324,7 +324,7 @@ QCoro::Task<QList<EpgEntry>> fetchFullEpg(QString address)
     if (response.status != 200)
         co_return QList<EpgEntry>();
     // Decoded here, parsed on a worker: the guide is the largest answer.
-    auto parse = [utf8 = texteReseauUtf8(response.body)] { return parserEpg(utf8); };
+    auto parse = [utf8 = networkTextUtf8(response.body)] { return parseEpg(utf8); };
     QCoro::Task<QList<EpgEntry>> parsing = onWorker<QList<EpgEntry>>(std::move(parse));
     co_return co_await std::move(parsing);
 }
@@ -425,7 +425,7 @@ JsonDocument XtreamApi::safeJson(const HttpResponse &response)
         }
     }
     // Same text as texteDeLaReponse, kept as UTF-8 for the parser.
-    const QByteArray utf8 = texteReseauUtf8(response.body);
+    const QByteArray utf8 = networkTextUtf8(response.body);
     const std::string_view text = trimSpacesUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
     if (text.empty())
         throw XtreamException(QStringLiteral("Réponse vide du serveur"));

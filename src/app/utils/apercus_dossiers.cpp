@@ -1,6 +1,6 @@
 #include "utils/apercus_dossiers.h"
 
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,61 +9,61 @@ namespace apercus_detail {
 
 namespace {
 
-struct Entree
+struct Entry
 {
-    // Tells whether the list object still lives; `adresse` alone could be
+    // Tells whether the list object still lives; `address` alone could be
     // reused by a new list once the old one is gone.
     std::weak_ptr<const void> liste;
-    const void *adresse;
-    std::shared_ptr<const ApercusDossiers> apercus;
+    const void *address;
+    std::shared_ptr<const FolderPreviews> previews;
 };
 
-std::vector<Entree> &cache()
+std::vector<Entry> &cache()
 {
-    static std::vector<Entree> entrees;
-    return entrees;
+    static std::vector<Entry> entries;
+    return entries;
 }
 
-void purger()
+void purge()
 {
-    auto &entrees = cache();
-    entrees.erase(std::remove_if(entrees.begin(), entrees.end(), [](const Entree &e) { return e.liste.expired(); }),
-                  entrees.end());
+    auto &entries = cache();
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry &e) { return e.liste.expired(); }),
+                  entries.end());
 }
 
 } // namespace
 
-std::shared_ptr<const ApercusDossiers> enCache(const std::shared_ptr<const void> &liste)
+std::shared_ptr<const FolderPreviews> enCache(const std::shared_ptr<const void> &liste)
 {
-    purger();
-    for (const Entree &e : cache())
-        if (e.adresse == liste.get())
-            return e.apercus;
+    purge();
+    for (const Entry &e : cache())
+        if (e.address == liste.get())
+            return e.previews;
     return nullptr;
 }
 
-void garder(const std::shared_ptr<const void> &liste, std::shared_ptr<const ApercusDossiers> apercus)
+void keep(const std::shared_ptr<const void> &liste, std::shared_ptr<const FolderPreviews> previews)
 {
-    cache().push_back(Entree{liste, liste.get(), std::move(apercus)});
+    cache().push_back(Entry{liste, liste.get(), std::move(previews)});
 }
 
-qsizetype entreesEnCache()
+qsizetype cachedEntries()
 {
-    purger();
+    purge();
     return qsizetype(cache().size());
 }
 
-std::optional<QString> imageWeb(const std::optional<QString> &image)
+std::optional<QString> webImage(const std::optional<QString> &image)
 {
     if (!image)
         return std::nullopt;
-    const QStringView texte = trimEspaces(*image);
-    if (!texte.startsWith(QLatin1String("http")))
+    const QStringView inputText = trimWhitespace(*image);
+    if (!inputText.startsWith(QLatin1String("http")))
         return std::nullopt;
-    return texte.toString();
+    return inputText.toString();
 }
 
-std::optional<QString> imageWeb(const std::optional<QByteArray> &image)
+std::optional<QString> webImage(const std::optional<QByteArray> &image)
 {
     if (!image || image->isEmpty())
         return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<QString> imageWeb(const std::optional<QByteArray> &image)
             return std::nullopt;
         return QString::fromUtf8(*image);
     }
-    return imageWeb(std::optional<QString>(QString::fromUtf8(*image)));
+    return webImage(std::optional<QString>(QString::fromUtf8(*image)));
 }
 
 } // namespace apercus_detail

@@ -11,27 +11,27 @@
 
 // Folder key (a category id) to up to six web image addresses of its items,
 // in catalogue order.
-using ApercusDossiers = QHash<QString, QStringList>;
+using FolderPreviews = QHash<QString, QStringList>;
 
 namespace apercus_detail {
 
 // The map kept for `liste`, or null. Entries go with their list objects.
-std::shared_ptr<const ApercusDossiers> enCache(const std::shared_ptr<const void> &liste);
-void garder(const std::shared_ptr<const void> &liste, std::shared_ptr<const ApercusDossiers> apercus);
+std::shared_ptr<const FolderPreviews> enCache(const std::shared_ptr<const void> &liste);
+void keep(const std::shared_ptr<const void> &liste, std::shared_ptr<const FolderPreviews> previews);
 // Live entries of the cache (test hook).
-qsizetype entreesEnCache();
+qsizetype cachedEntries();
 
-inline void ajouter(ApercusDossiers &apercus, const QString &dossier, const QString &image)
+inline void ajouter(FolderPreviews &previews, const QString &folder, const QString &image)
 {
-    QStringList &images = apercus[dossier];
+    QStringList &images = previews[folder];
     if (images.size() < 6)
         images.append(image);
 }
 
 // The image text trimmed, when it is a web address ("http" or "https").
-std::optional<QString> imageWeb(const std::optional<QString> &image);
+std::optional<QString> webImage(const std::optional<QString> &image);
 // The same of an address held as UTF-8, made text only when it is one.
-std::optional<QString> imageWeb(const std::optional<QByteArray> &image);
+std::optional<QString> webImage(const std::optional<QByteArray> &image);
 
 } // namespace apercus_detail
 
@@ -41,20 +41,20 @@ std::optional<QString> imageWeb(const std::optional<QByteArray> &image);
 // object always gives the same map object back. Folders without an image have
 // no entry. Interface thread only.
 template<typename T, typename FolderOf, typename ImageOf>
-std::shared_ptr<const ApercusDossiers> apercusParDossier(const SharedList<T> &items, FolderOf &&folderOf,
+std::shared_ptr<const FolderPreviews> apercusParDossier(const SharedList<T> &items, FolderOf &&folderOf,
                                                          ImageOf &&imageOf)
 {
     if (!items)
-        return std::make_shared<const ApercusDossiers>();
+        return std::make_shared<const FolderPreviews>();
     if (auto connu = apercus_detail::enCache(items))
         return connu;
-    ApercusDossiers apercus;
+    FolderPreviews previews;
     for (const T &item : *items) {
-        const std::optional<QString> image = apercus_detail::imageWeb(imageOf(item));
+        const std::optional<QString> image = apercus_detail::webImage(imageOf(item));
         if (image)
-            apercus_detail::ajouter(apercus, QString(folderOf(item)), *image);
+            apercus_detail::ajouter(previews, QString(folderOf(item)), *image);
     }
-    auto resultat = std::make_shared<const ApercusDossiers>(std::move(apercus));
-    apercus_detail::garder(items, resultat);
-    return resultat;
+    auto result = std::make_shared<const FolderPreviews>(std::move(previews));
+    apercus_detail::keep(items, result);
+    return result;
 }

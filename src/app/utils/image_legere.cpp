@@ -4,8 +4,8 @@
 
 QString imageLegere(const QString &address, const QString &taille)
 {
-    static const QRegularExpression taillePath(QStringLiteral("image\\.tmdb\\.org/t/p/(?:original|w[0-9]+)/"));
-    const QRegularExpressionMatch m = taillePath.match(address);
+    static const QRegularExpression sizePath(QStringLiteral("image\\.tmdb\\.org/t/p/(?:original|w[0-9]+)/"));
+    const QRegularExpressionMatch m = sizePath.match(address);
     if (!m.hasMatch())
         return address;
     return address.first(m.capturedStart()) + QStringLiteral("image.tmdb.org/t/p/") + taille + u'/'

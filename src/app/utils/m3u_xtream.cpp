@@ -4,15 +4,15 @@
 
 namespace {
 
-QString decoderComposant(QString texte)
+QString decodeComponent(QString inputText)
 {
-    texte.replace(u'+', u' ');
-    return QUrl::fromPercentEncoding(texte.toUtf8());
+    inputText.replace(u'+', u' ');
+    return QUrl::fromPercentEncoding(inputText.toUtf8());
 }
 
 } // namespace
 
-std::optional<XtreamLien> parseXtreamFromM3u(const QString &link)
+std::optional<XtreamLink> parseXtreamFromM3u(const QString &link)
 {
     const QUrl url(link);
     if (!url.isValid() || !url.path().contains(QStringLiteral("/get.php")))
@@ -20,19 +20,19 @@ std::optional<XtreamLien> parseXtreamFromM3u(const QString &link)
 
     std::optional<QString> username;
     std::optional<QString> password;
-    const QString requete = url.query(QUrl::FullyEncoded);
-    for (QStringView paire : QStringView(requete).tokenize(u'&')) {
-        const qsizetype egal = paire.indexOf(u'=');
-        const QString cle = decoderComposant(paire.first(egal < 0 ? paire.size() : egal).toString());
-        const QString valeur = egal < 0 ? QString() : decoderComposant(paire.sliced(egal + 1).toString());
+    const QString queryText = url.query(QUrl::FullyEncoded);
+    for (QStringView couple : QStringView(queryText).tokenize(u'&')) {
+        const qsizetype equals = couple.indexOf(u'=');
+        const QString cle = decodeComponent(couple.first(equals < 0 ? couple.size() : equals).toString());
+        const QString value = equals < 0 ? QString() : decodeComponent(couple.sliced(equals + 1).toString());
         if (cle == u"username")
-            username = valeur;
+            username = value;
         else if (cle == u"password")
-            password = valeur;
+            password = value;
     }
 
     const QString scheme = url.scheme(); // QUrl gives it in lower case, as the host
-    const int portParDefaut = scheme == u"https" ? 443 : 80;
+    const int defaultPort = scheme == u"https" ? 443 : 80;
     if ((scheme != u"http" && scheme != u"https") || url.host().isEmpty() || !username || username->isEmpty()
         || !password || password->isEmpty())
         return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<XtreamLien> parseXtreamFromM3u(const QString &link)
     QUrl base;
     base.setScheme(scheme);
     base.setHost(url.host());
-    if (url.port() >= 0 && url.port() != portParDefaut)
+    if (url.port() >= 0 && url.port() != defaultPort)
         base.setPort(url.port());
-    return XtreamLien{base.toString(), *username, *password};
+    return XtreamLink{base.toString(), *username, *password};
 }

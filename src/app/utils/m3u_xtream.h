@@ -4,7 +4,7 @@
 #include <optional>
 
 // The provider address and login of an Xtream Codes playlist link.
-struct XtreamLien
+struct XtreamLink
 {
     QString host; // scheme, host and a port other than the scheme's default: "http://h.example:8080"
     QString username;
@@ -16,4 +16,4 @@ struct XtreamLien
 // space; a repeated key keeps its last value). Anything else, and a link
 // that would give an unusable login (no http or https scheme, no host, an
 // empty user name or password), gives nothing: an unsupported playlist.
-std::optional<XtreamLien> parseXtreamFromM3u(const QString &link);
+std::optional<XtreamLink> parseXtreamFromM3u(const QString &link);

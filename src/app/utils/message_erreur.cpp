@@ -2,31 +2,31 @@
 
 #include "core/errors.h"
 #include "l10n/app_localizations.h"
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-QString masquer(QString texte)
+QString masquer(QString inputText)
 {
-    const qsizetype exception = texte.indexOf(QLatin1String("Exception: "));
+    const qsizetype exception = inputText.indexOf(QLatin1String("Exception: "));
     if (exception >= 0)
-        texte.remove(exception, 11);
-    return maskAddressesAndLogins(std::move(texte));
+        inputText.remove(exception, 11);
+    return maskAddressesAndLogins(std::move(inputText));
 }
 
-QString avecLibelle(const QString &texte, const AppLocalizations &texts)
+QString withLabel(const QString &inputText, const AppLocalizations &texts)
 {
-    return texts.errorLabel() + QStringLiteral(" : ") + masquer(texte);
+    return texts.errorLabel() + QStringLiteral(" : ") + masquer(inputText);
 }
 
 } // namespace
 
 QString maskAddressesAndLogins(QString text)
 {
-    static const QRegularExpression address(QStringLiteral("[^%1]+://[^%1]+").arg(kClasseEspaces));
-    static const QRegularExpression login(QStringLiteral("(username|password)=[^&%1]*").arg(kClasseEspaces),
+    static const QRegularExpression address(QStringLiteral("[^%1]+://[^%1]+").arg(kWhitespaceClass));
+    static const QRegularExpression login(QStringLiteral("(username|password)=[^&%1]*").arg(kWhitespaceClass),
                                           QRegularExpression::CaseInsensitiveOption);
     text.replace(address, QStringLiteral("[URL]"));
     text.replace(login, QStringLiteral("\\1=***"));
@@ -38,9 +38,9 @@ QString messageErreur(const std::exception &error, const AppLocalizations &texts
     if (const auto *app = dynamic_cast<const AppException *>(&error)) {
         if (app->isNetwork())
             return texts.networkError();
-        return avecLibelle(app->message(), texts);
+        return withLabel(app->message(), texts);
     }
-    return avecLibelle(QString::fromUtf8(error.what()), texts);
+    return withLabel(QString::fromUtf8(error.what()), texts);
 }
 
 QString messageErreur(const std::exception_ptr &error, const AppLocalizations &texts)
@@ -52,5 +52,5 @@ QString messageErreur(const std::exception_ptr &error, const AppLocalizations &t
         return messageErreur(e, texts);
     } catch (...) {
     }
-    return avecLibelle(QString(), texts);
+    return withLabel(QString(), texts);
 }

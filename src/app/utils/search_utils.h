@@ -18,9 +18,9 @@ using SharedList = std::shared_ptr<const QList<T>>;
 namespace search_detail {
 // Runs `free` on a pool thread when the list is long and this is the
 // application's main thread, else here.
-void libererListe(qsizetype size, std::function<void()> free);
+void releaseList(qsizetype size, std::function<void()> free);
 // Runs `work` on a pool thread.
-void enArrierePlan(std::function<void()> work);
+void runInBackground(std::function<void()> work);
 } // namespace search_detail
 
 // A whole catalogue list to share. When its last owner lets it go on the
@@ -28,10 +28,10 @@ void enArrierePlan(std::function<void()> work);
 // records and their texts would hold the interface up for tens of
 // milliseconds: a long list is freed on a pool thread instead.
 template<typename T>
-SharedList<T> partagerListe(QList<T> &&list)
+SharedList<T> shareList(QList<T> &&list)
 {
     return SharedList<T>(new const QList<T>(std::move(list)), [](const QList<T> *items) {
-        search_detail::libererListe(items->size(), [items] { delete items; });
+        search_detail::releaseList(items->size(), [items] { delete items; });
     });
 }
 
@@ -49,44 +49,44 @@ namespace search_detail {
 
 // Writes normalize(text) to `dest`, which has room for twice the length of
 // `text`; returns the length written.
-qsizetype normaliserVers(QStringView text, char16_t *dest);
+qsizetype normaliseInto(QStringView text, char16_t *dest);
 
 // The normalised, cleaned and compact names of one list, in list order.
 class Index;
-using NomA = std::function<QString(qsizetype)>;
+using NameAt = std::function<QString(qsizetype)>;
 enum class Champ { Nom, Distribution };
 
-// The index of `liste` for `champ`, from the cache while the list object
-// lives and keeps its length, else built from `nomA` for each of the
+// The index of `liste` for `field`, from the cache while the list object
+// lives and keeps its length, else built from `nameAt` for each of the
 // `taille` items. The cache never keeps a list alive.
-std::shared_ptr<const Index> indexDe(const std::shared_ptr<const void> &liste, qsizetype taille, Champ champ,
-                                     const NomA &nomA);
+std::shared_ptr<const Index> indexFor(const std::shared_ptr<const void> &liste, qsizetype taille, Champ field,
+                                     const NameAt &nameAt);
 // An index that no cache keeps (lists held by value).
-std::shared_ptr<const Index> construireIndex(qsizetype taille, const NomA &nomA);
+std::shared_ptr<const Index> buildIndex(qsizetype taille, const NameAt &nameAt);
 // Live entries of the cache (test hook).
-qsizetype entreesEnCache();
+qsizetype cachedEntries();
 
 // Positions of the items matching the normalised query `q`, ranked, at most
-// `limite`.
-std::vector<qsizetype> classer(const Index &noms, const QString &q, qsizetype limite);
+// `maxCount`.
+std::vector<qsizetype> rank(const Index &noms, const QString &q, qsizetype maxCount);
 // Positions, in list order, of the items outside `classes` whose cast
-// matches `q` or whose cleaned title is one of `acteurs`; at most `limite`.
-std::vector<qsizetype> extras(const Index &noms, const Index *distributions, const QString &q,
-                              const std::vector<qsizetype> &classes, const QSet<QString> &acteurs, qsizetype limite);
+// matches `q` or whose cleaned title is one of `acteurs`; at most `maxCount`.
+std::vector<qsizetype> extras(const Index &noms, const Index *casts, const QString &q,
+                              const std::vector<qsizetype> &classes, const QSet<QString> &acteurs, qsizetype maxCount);
 // Positions, in list order, of the works of the actor `a` (normalised).
-std::vector<qsizetype> oeuvres(const Index &noms, const Index *distributions, const QString &a,
+std::vector<qsizetype> works(const Index &noms, const Index *casts, const QString &a,
                                const QSet<QString> &acteurs);
 // Display titles for the chips under a search field.
-QStringList suggestions(const Index &noms, const QString &q, const NomA &titreA);
+QStringList suggestions(const Index &noms, const QString &q, const NameAt &titleAt);
 
 template<typename T, typename NameOf>
-NomA nomsDe(const QList<T> &items, NameOf &nameOf)
+NameAt namesOf(const QList<T> &items, NameOf &nameOf)
 {
     return [&items, &nameOf](qsizetype i) { return QString(nameOf(items.at(i))); };
 }
 
 template<typename T>
-QList<T> prendre(const QList<T> &items, const std::vector<qsizetype> &positions)
+QList<T> take(const QList<T> &items, const std::vector<qsizetype> &positions)
 {
     QList<T> out;
     out.reserve(qsizetype(positions.size()));
@@ -96,15 +96,15 @@ QList<T> prendre(const QList<T> &items, const std::vector<qsizetype> &positions)
 }
 
 template<typename T, typename NameOf>
-std::shared_ptr<const Index> indexNoms(const SharedList<T> &items, NameOf &nameOf)
+std::shared_ptr<const Index> nameIndex(const SharedList<T> &items, NameOf &nameOf)
 {
-    return indexDe(items, items->size(), Champ::Nom, nomsDe(*items, nameOf));
+    return indexFor(items, items->size(), Champ::Nom, namesOf(*items, nameOf));
 }
 
 template<typename T, typename NameOf>
-std::shared_ptr<const Index> indexNoms(const QList<T> &items, NameOf &nameOf)
+std::shared_ptr<const Index> nameIndex(const QList<T> &items, NameOf &nameOf)
 {
-    return construireIndex(items.size(), nomsDe(items, nameOf));
+    return buildIndex(items.size(), namesOf(items, nameOf));
 }
 
 template<typename T>
@@ -127,17 +127,17 @@ const QList<T> &elements(const QList<T> &items)
 // the interface thread (tens of milliseconds for 100,000 names). The list
 // object is kept alive until the index is built.
 template<typename T, typename NameOf>
-void preparerIndexNoms(const SharedList<T> &items, NameOf nameOf)
+void prepareNameIndex(const SharedList<T> &items, NameOf nameOf)
 {
     if (!items || items->isEmpty())
         return;
-    search_detail::enArrierePlan([items, nameOf]() mutable { search_detail::indexNoms(items, nameOf); });
+    search_detail::runInBackground([items, nameOf]() mutable { search_detail::nameIndex(items, nameOf); });
 }
 
 // Options of rechercheCatalogue and oeuvresActeur. `castOf` gives an item's
 // cast text; the cast of a list is indexed once, like its names.
 template<typename T>
-struct OptionsCatalogue
+struct CatalogueSearchOptions
 {
     std::function<QString(const T &)> castOf = {};
     qsizetype limit = 300;
@@ -157,8 +157,8 @@ auto rechercheClassee(const List &items, QStringView query, NameOf &&nameOf, qsi
     const QString q = normalize(query);
     if (q.isEmpty() || liste.isEmpty())
         return Liste();
-    const auto index = search_detail::indexNoms(items, nameOf);
-    return search_detail::prendre(liste, search_detail::classer(*index, q, limit));
+    const auto index = search_detail::nameIndex(items, nameOf);
+    return search_detail::take(liste, search_detail::rank(*index, q, limit));
 }
 
 template<typename List, typename NameOf>
@@ -189,32 +189,32 @@ QList<T> filterOrAll(const QList<T> &items, QStringView query, NameOf &&nameOf)
 namespace search_detail {
 
 template<typename List, typename T>
-std::shared_ptr<const Index> indexDistributions(const List &items, const OptionsCatalogue<T> &options)
+std::shared_ptr<const Index> castIndex(const List &items, const CatalogueSearchOptions<T> &options)
 {
     if (!options.castOf)
         return {};
     const QList<T> &liste = elements(items);
-    const NomA castA = [&liste, &options](qsizetype i) { return options.castOf(liste.at(i)); };
+    const NameAt castA = [&liste, &options](qsizetype i) { return options.castOf(liste.at(i)); };
     if constexpr (std::is_same_v<List, SharedList<T>>)
-        return indexDe(items, liste.size(), Champ::Distribution, castA);
+        return indexFor(items, liste.size(), Champ::Distribution, castA);
     else
-        return construireIndex(liste.size(), castA);
+        return buildIndex(liste.size(), castA);
 }
 
 template<typename List, typename T, typename TitleOf>
 std::vector<qsizetype> rechercheCatalogue(const List &items, const QString &q, TitleOf &titleOf,
-                                          const QSet<QString> &actorTitles, const OptionsCatalogue<T> &options)
+                                          const QSet<QString> &actorTitles, const CatalogueSearchOptions<T> &options)
 {
     const qsizetype effective = options.toutSiVide ? elements(items).size() : options.limit;
     if (elements(items).isEmpty())
         return {};
-    const auto noms = indexNoms(items, titleOf);
-    std::vector<qsizetype> classes = classer(*noms, q, effective);
+    const auto noms = nameIndex(items, titleOf);
+    std::vector<qsizetype> classes = rank(*noms, q, effective);
     if (!options.castOf && actorTitles.isEmpty())
         return classes;
-    const auto distributions = indexDistributions(items, options);
+    const auto casts = castIndex(items, options);
     const std::vector<qsizetype> plus
-        = extras(*noms, distributions.get(), q, classes, actorTitles, options.limit);
+        = extras(*noms, casts.get(), q, classes, actorTitles, options.limit);
     classes.insert(classes.end(), plus.begin(), plus.end());
     if (qsizetype(classes.size()) > effective)
         classes.resize(size_t(std::max<qsizetype>(effective, 0)));
@@ -229,23 +229,23 @@ std::vector<qsizetype> rechercheCatalogue(const List &items, const QString &q, T
 // gives the whole list (the same list object) and nothing is cut.
 template<typename T, typename TitleOf>
 SharedList<T> rechercheCatalogue(const SharedList<T> &items, QStringView query, TitleOf &&titleOf,
-                                 const QSet<QString> &actorTitles = {}, const OptionsCatalogue<T> &options = {})
+                                 const QSet<QString> &actorTitles = {}, const CatalogueSearchOptions<T> &options = {})
 {
     const QString q = normalize(query);
     if (q.isEmpty())
         return options.toutSiVide ? items : std::make_shared<const QList<T>>();
-    return std::make_shared<const QList<T>>(search_detail::prendre(
+    return std::make_shared<const QList<T>>(search_detail::take(
         search_detail::elements(items), search_detail::rechercheCatalogue(items, q, titleOf, actorTitles, options)));
 }
 
 template<typename T, typename TitleOf>
 QList<T> rechercheCatalogue(const QList<T> &items, QStringView query, TitleOf &&titleOf,
-                            const QSet<QString> &actorTitles = {}, const OptionsCatalogue<T> &options = {})
+                            const QSet<QString> &actorTitles = {}, const CatalogueSearchOptions<T> &options = {})
 {
     const QString q = normalize(query);
     if (q.isEmpty())
         return options.toutSiVide ? items : QList<T>();
-    return search_detail::prendre(items, search_detail::rechercheCatalogue(items, q, titleOf, actorTitles, options));
+    return search_detail::take(items, search_detail::rechercheCatalogue(items, q, titleOf, actorTitles, options));
 }
 
 // The works of one actor, in list order: items whose cleaned title is among
@@ -253,16 +253,16 @@ QList<T> rechercheCatalogue(const QList<T> &items, QStringView query, TitleOf &&
 template<typename List, typename TitleOf, typename T = typename std::decay_t<
                                               decltype(search_detail::elements(std::declval<const List &>()))>::value_type>
 QList<T> oeuvresActeur(const List &items, QStringView actor, TitleOf &&titleOf, const QSet<QString> &actorTitles = {},
-                       const OptionsCatalogue<T> &options = {})
+                       const CatalogueSearchOptions<T> &options = {})
 {
     const QList<T> &liste = search_detail::elements(items);
     const QString a = normalize(actor);
     if (a.isEmpty() || liste.isEmpty())
         return {};
-    const auto noms = search_detail::indexNoms(items, titleOf);
-    const auto distributions = search_detail::indexDistributions(items, options);
-    return search_detail::prendre(
-        liste, search_detail::oeuvres(*noms, distributions.get(), a, actorTitles));
+    const auto noms = search_detail::nameIndex(items, titleOf);
+    const auto casts = search_detail::castIndex(items, options);
+    return search_detail::take(
+        liste, search_detail::works(*noms, casts.get(), a, actorTitles));
 }
 
 // Up to eight display titles under a search field: never the text already
@@ -274,6 +274,6 @@ QStringList suggestionsTitres(const List &items, QStringView query, TitleOf &&ti
     const QString q = normalize(query);
     if (q.isEmpty() || liste.isEmpty())
         return {};
-    const auto noms = search_detail::indexNoms(items, titleOf);
-    return search_detail::suggestions(*noms, q, search_detail::nomsDe(liste, titleOf));
+    const auto noms = search_detail::nameIndex(items, titleOf);
+    return search_detail::suggestions(*noms, q, search_detail::namesOf(liste, titleOf));
 }

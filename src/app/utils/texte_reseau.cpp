@@ -1,6 +1,6 @@
 #include "utils/texte_reseau.h"
 
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 
 #include <simdjson.h>
 
@@ -106,7 +106,7 @@ QString decoderTexteReseau(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
-QByteArray texteReseauUtf8(const QByteArray &bytes)
+QByteArray networkTextUtf8(const QByteArray &bytes)
 {
     if (isValidUtf8(bytes))
         return bytes;
@@ -116,12 +116,12 @@ QByteArray texteReseauUtf8(const QByteArray &bytes)
 bool isTrimSpace(char32_t c)
 {
     // Every white-space character lies in the basic plane.
-    return c <= 0xFFFF && estEspace(char16_t(c));
+    return c <= 0xFFFF && isWhitespace(char16_t(c));
 }
 
 QStringView trimSpaces(QStringView text)
 {
-    return trimEspaces(text);
+    return trimWhitespace(text);
 }
 
 std::string_view trimSpacesUtf8(std::string_view text)

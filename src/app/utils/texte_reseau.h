@@ -14,7 +14,7 @@ QString decoderTexteReseau(QByteArrayView bytes);
 
 // The same text as UTF-8 bytes, for a JSON parser. Valid UTF-8 comes back
 // unchanged without being decoded, which keeps large answers cheap.
-QByteArray texteReseauUtf8(const QByteArray &bytes);
+QByteArray networkTextUtf8(const QByteArray &bytes);
 
 // Strict UTF-8 validation (no overlong forms, surrogates or code points past
 // U+10FFFF).
@@ -24,7 +24,7 @@ bool isValidUtf8(QByteArrayView bytes);
 // (the WHATWG Encoding Standard's replacement practice).
 QString decodeUtf8Lenient(QByteArrayView bytes);
 
-// The white space of utils/espaces.h (`estEspace`), for code points and
+// The white space of utils/whitespace.h (`isWhitespace`), for code points and
 // UTF-8 bytes.
 bool isTrimSpace(char32_t c);
 QStringView trimSpaces(QStringView text);

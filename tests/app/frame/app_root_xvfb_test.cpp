@@ -58,25 +58,25 @@ TEST_P(AppRootXvfbTest, TheSplashIsDrawnBeforeTheRootWhichShowsItsPictureFromIts
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
 
     AppRoot racine(&hote);
-    QPointer<QQuickItem> provisoire = racine.montrerLancement();
-    ASSERT_TRUE(provisoire);
-    EXPECT_EQ(enfants(fenetre), QList<QQuickItem *>{provisoire.data()});
-    EXPECT_EQ(provisoire->property("color").value<QColor>(), AppTheme::fond());
-    EXPECT_EQ(provisoire->size(), QSizeF(1280, 720));
+    QPointer<QQuickItem> standIn = racine.showSplash();
+    ASSERT_TRUE(standIn);
+    EXPECT_EQ(enfants(fenetre), QList<QQuickItem *>{standIn.data()});
+    EXPECT_EQ(standIn->property("color").value<QColor>(), AppTheme::background());
+    EXPECT_EQ(standIn->size(), QSizeF(1280, 720));
     // Drawn: the splash's colour, then its picture over the whole window.
     QImage image;
-    QTRY_VERIFY_WITH_TIMEOUT((image = fenetre->grabWindow()).pixelColor(640, 360) != AppTheme::fond(), 10000);
-    EXPECT_TRUE(provisoire->property("montree").toUrl().toString().endsWith(QLatin1String("/splash_tv.jpg")));
+    QTRY_VERIFY_WITH_TIMEOUT((image = fenetre->grabWindow()).pixelColor(640, 360) != AppTheme::background(), 10000);
+    EXPECT_TRUE(standIn->property("shown").toUrl().toString().endsWith(QLatin1String("/splash_tv.jpg")));
 
     QQuickItem *vue = test::await(racine.monter());
     ASSERT_NE(vue, nullptr);
-    EXPECT_TRUE(provisoire.isNull());
+    EXPECT_TRUE(standIn.isNull());
     // Beside the root, only the controls' overlay for dialogs.
     EXPECT_EQ(enfants(fenetre).first(), vue);
     EXPECT_EQ(enfants(fenetre).size(), 2);
     EXPECT_EQ(vue->size(), QSizeF(1280, 720));
     // Where no page draws, the window's ground is the theme's.
-    EXPECT_EQ(fenetre->color(), AppTheme::fond());
+    EXPECT_EQ(fenetre->color(), AppTheme::background());
     // The root's own splash found the picture decoded: it shows it at once,
     // so the hand-over draws no empty splash in between.
     auto *splash = vue->findChild<QQuickItem *>(QStringLiteral("image"));

@@ -31,9 +31,9 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         view->forceActiveFocus();
-        ConfirmationSortie::setQuitterPourTests([this] { ++quits; });
+        ConfirmationSortie::setQuitForTests([this] { ++quits; });
     }
-    void TearDown() override { ConfirmationSortie::setQuitterPourTests({}); }
+    void TearDown() override { ConfirmationSortie::setQuitForTests({}); }
 
     QString focused() const
     {

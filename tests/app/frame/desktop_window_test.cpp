@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString kFenetre = QStringLiteral("zuvex/window_manager");
-const QString kEcrans = QStringLiteral("zuvex/screen_retriever");
+const QString kWindowChannel = QStringLiteral("zuvex/window_manager");
+const QString kScreensChannel = QStringLiteral("zuvex/screen_retriever");
 
 // Stands in for the window-management and screen-retrieval plug-ins: records
 // each call, answers later from the event loop as the engine does.
@@ -45,7 +45,7 @@ public:
             result.error = {QStringLiteral("window_failed"), QStringLiteral("refused")};
         } else {
             result.ok = true;
-            if (channel == kEcrans)
+            if (channel == kScreensChannel)
                 result.value = displays;
             else if (method == QLatin1String("getBounds"))
                 result.value = bounds;
@@ -58,7 +58,7 @@ public:
     void setEventHandler(const QString &channel,
                          std::function<void(const QString &, const QCborValue &)> handler) override
     {
-        if (channel == kFenetre)
+        if (channel == kWindowChannel)
             events = std::move(handler);
     }
 
@@ -103,7 +103,7 @@ protected:
     {
         DesktopWindow::resetForTests();
         LecteursOuverts::resetForTests();
-        DesktopWindow::setQuitterPourTests([this] { ++quits; });
+        DesktopWindow::setQuitForTests([this] { ++quits; });
     }
     void TearDown() override { DesktopWindow::resetForTests(); }
 

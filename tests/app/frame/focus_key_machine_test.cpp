@@ -25,11 +25,11 @@ struct Machine
 
 TEST(FocusKeyMachine, OkKeysAreSelectEnterAndKeypadEnterOnly)
 {
-    EXPECT_TRUE(FocusKeyMachine::estOk(Qt::Key_Select));
-    EXPECT_TRUE(FocusKeyMachine::estOk(Qt::Key_Return));
-    EXPECT_TRUE(FocusKeyMachine::estOk(Qt::Key_Enter));
+    EXPECT_TRUE(FocusKeyMachine::isOk(Qt::Key_Select));
+    EXPECT_TRUE(FocusKeyMachine::isOk(Qt::Key_Return));
+    EXPECT_TRUE(FocusKeyMachine::isOk(Qt::Key_Enter));
     for (int key : {int(Qt::Key_Space), int(Qt::Key_Escape), int(Qt::Key_Right), int(Qt::Key_F11)})
-        EXPECT_FALSE(FocusKeyMachine::estOk(key)) << key;
+        EXPECT_FALSE(FocusKeyMachine::isOk(key)) << key;
 }
 
 TEST(FocusKeyMachine, WithoutLongPressOkSelectsOnKeyDownOnly)

@@ -18,7 +18,7 @@ std::optional<qsizetype> nearest(const QList<QRectF> &rects, qsizetype from, Foc
 {
     QList<QRectF> others = rects;
     others[from] = QRectF();
-    return PolitiqueFocus::nearestInDirection(rects[from], others, d);
+    return FocusPolicy::nearestInDirection(rects[from], others, d);
 }
 
 } // namespace
@@ -47,7 +47,7 @@ TEST(FocusPolicy, AStopOverlappingTheBandBeatsACloserOneBesideIt)
     // farther one straight below.
     const QRectF header(0, 0, 200, 40);
     const QList<QRectF> stops{QRectF(260, 50, 100, 60), QRectF(50, 200, 100, 60)};
-    EXPECT_EQ(PolitiqueFocus::nearestInDirection(header, stops, FocusDirection::Down), 1);
+    EXPECT_EQ(FocusPolicy::nearestInDirection(header, stops, FocusDirection::Down), 1);
 }
 
 TEST(FocusPolicy, OutsideTheBandTheStopClosestAcrossTheAxisWins)
@@ -55,7 +55,7 @@ TEST(FocusPolicy, OutsideTheBandTheStopClosestAcrossTheAxisWins)
     // A sidebar whose last entry is above the focused tile: Left goes to it.
     const QRectF tile(300, 500, 100, 60);
     const QList<QRectF> sidebar{QRectF(0, 0, 200, 50), QRectF(0, 60, 200, 50), QRectF(0, 120, 200, 50)};
-    EXPECT_EQ(PolitiqueFocus::nearestInDirection(tile, sidebar, FocusDirection::Left), 2);
+    EXPECT_EQ(FocusPolicy::nearestInDirection(tile, sidebar, FocusDirection::Left), 2);
 }
 
 TEST(FocusPolicy, ANeighbourInTheSameRowIsNotAboveOrBelow)
@@ -63,9 +63,9 @@ TEST(FocusPolicy, ANeighbourInTheSameRowIsNotAboveOrBelow)
     // Tiles of one row, one slightly taller (focused and scaled up).
     const QRectF focused(100, -3, 106, 66);
     const QList<QRectF> row{QRectF(0, 0, 90, 60), QRectF(220, 0, 100, 60)};
-    EXPECT_EQ(PolitiqueFocus::nearestInDirection(focused, row, FocusDirection::Up), std::nullopt);
-    EXPECT_EQ(PolitiqueFocus::nearestInDirection(focused, row, FocusDirection::Down), std::nullopt);
-    EXPECT_EQ(PolitiqueFocus::nearestInDirection(focused, row, FocusDirection::Right), 1);
+    EXPECT_EQ(FocusPolicy::nearestInDirection(focused, row, FocusDirection::Up), std::nullopt);
+    EXPECT_EQ(FocusPolicy::nearestInDirection(focused, row, FocusDirection::Down), std::nullopt);
+    EXPECT_EQ(FocusPolicy::nearestInDirection(focused, row, FocusDirection::Right), 1);
 }
 
 TEST(FocusPolicy, OnTheNearestLineTheStopSharingMostOfTheBandWins)
@@ -76,7 +76,7 @@ TEST(FocusPolicy, OnTheNearestLineTheStopSharingMostOfTheBandWins)
     const QRectF box(0, 0, 1000, 40);
     const QList<QRectF> tiles{QRectF(0, 60, 420, 84), QRectF(420, 60, 64, 84), QRectF(500, 60, 420, 84),
                               QRectF(920, 60, 64, 84)};
-    const auto found = PolitiqueFocus::nearestInDirection(box, tiles, FocusDirection::Down);
+    const auto found = FocusPolicy::nearestInDirection(box, tiles, FocusDirection::Down);
     EXPECT_TRUE(found == 0 || found == 2) << found.value_or(-1);
 }
 
@@ -86,18 +86,18 @@ TEST(FocusPolicy, ASidewaysMoveEndsAtTheEndOfItsRow)
     // a stop alone in its row still goes to the nearest one across.
     const QList<QRectF> row{QRectF(0, 300, 100, 150), QRectF(112, 300, 100, 150)};
     const QList<QRectF> others{row[0], QRectF(400, 0, 300, 200)};
-    EXPECT_EQ(PolitiqueFocus::nearestInDirection(row[1], others, FocusDirection::Right), std::nullopt);
-    EXPECT_EQ(PolitiqueFocus::nearestInDirection(row[1], {QRectF(400, 0, 300, 200)}, FocusDirection::Right), 0);
+    EXPECT_EQ(FocusPolicy::nearestInDirection(row[1], others, FocusDirection::Right), std::nullopt);
+    EXPECT_EQ(FocusPolicy::nearestInDirection(row[1], {QRectF(400, 0, 300, 200)}, FocusDirection::Right), 0);
 }
 
 TEST(FocusPolicy, WithNothingFocusedAMoveStartsAtTheFarSide)
 {
     const QList<QRectF> rects = grid();
-    EXPECT_EQ(PolitiqueFocus::firstInDirection(rects, FocusDirection::Down), 0);
-    EXPECT_EQ(PolitiqueFocus::firstInDirection(rects, FocusDirection::Right), 0);
-    EXPECT_EQ(PolitiqueFocus::firstInDirection(rects, FocusDirection::Up), 6);
-    EXPECT_EQ(PolitiqueFocus::firstInDirection(rects, FocusDirection::Left), 2);
-    EXPECT_EQ(PolitiqueFocus::firstInDirection({}, FocusDirection::Down), std::nullopt);
+    EXPECT_EQ(FocusPolicy::firstInDirection(rects, FocusDirection::Down), 0);
+    EXPECT_EQ(FocusPolicy::firstInDirection(rects, FocusDirection::Right), 0);
+    EXPECT_EQ(FocusPolicy::firstInDirection(rects, FocusDirection::Up), 6);
+    EXPECT_EQ(FocusPolicy::firstInDirection(rects, FocusDirection::Left), 2);
+    EXPECT_EQ(FocusPolicy::firstInDirection({}, FocusDirection::Down), std::nullopt);
 }
 
 TEST(FocusPolicy, ReadingOrderGoesByRowsThenAlongTheLayoutDirection)
@@ -105,8 +105,8 @@ TEST(FocusPolicy, ReadingOrderGoesByRowsThenAlongTheLayoutDirection)
     // Given out of order, the second row slightly uneven.
     const QList<QRectF> rects{QRectF(240, 85, 100, 60), QRectF(0, 0, 100, 60), QRectF(120, 0, 100, 60),
                               QRectF(0, 80, 100, 60), QRectF(120, 78, 100, 60)};
-    EXPECT_EQ(PolitiqueFocus::readingOrder(rects, Qt::LeftToRight), (QList<qsizetype>{1, 2, 3, 4, 0}));
-    EXPECT_EQ(PolitiqueFocus::readingOrder(rects, Qt::RightToLeft), (QList<qsizetype>{2, 1, 0, 4, 3}));
+    EXPECT_EQ(FocusPolicy::readingOrder(rects, Qt::LeftToRight), (QList<qsizetype>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(FocusPolicy::readingOrder(rects, Qt::RightToLeft), (QList<qsizetype>{2, 1, 0, 4, 3}));
 }
 
 TEST(FocusPolicy, CentredOffsetStaysWithinTheScrollRange)
@@ -123,6 +123,6 @@ TEST(FocusPolicy, CentredOffsetStaysWithinTheScrollRange)
         {-30, 100, 400, -50, 800, -50}, // an origin before 0 (list grown at its start)
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(PolitiqueFocus::centredOffset(c.start, c.length, c.viewport, c.min, c.max), c.expected)
+        EXPECT_DOUBLE_EQ(FocusPolicy::centredOffset(c.start, c.length, c.viewport, c.min, c.max), c.expected)
             << c.start;
 }

@@ -102,7 +102,7 @@ TEST_F(LocaleProviderTest, SetLocaleStoresTheChoiceBeforeNotifying)
 
     // The selector's call does not wait; the change lands all the same.
     QSignalSpy changed(&holder, &LocaleProvider::localeChanged);
-    holder.choisir(QStringLiteral("it"));
+    holder.choose(QStringLiteral("it"));
     ASSERT_TRUE(changed.count() > 0 || changed.wait());
     EXPECT_EQ(holder.code(), QStringLiteral("it"));
     EXPECT_EQ(langOnDisk(), QStringLiteral("it"));

@@ -40,15 +40,15 @@ TEST_F(NotificationRouterTest, ReadinessIsLoggedOncePerChange)
 
 TEST_F(NotificationRouterTest, OnlyATabFromZeroToFourIsTakenAndEmptied)
 {
-    EXPECT_FALSE(NotificationRouter::prendreOngletDemande().isValid());
+    EXPECT_FALSE(NotificationRouter::takeRequestedTab().isValid());
     for (int onglet : {0, 4}) {
         NotificationRouter::setPendingNotificationTab(onglet);
-        EXPECT_EQ(NotificationRouter::prendreOngletDemande(), QVariant(onglet));
+        EXPECT_EQ(NotificationRouter::takeRequestedTab(), QVariant(onglet));
         EXPECT_FALSE(NotificationRouter::pendingNotificationTab().has_value());
     }
     for (int onglet : {-1, 5}) {
         NotificationRouter::setPendingNotificationTab(onglet);
-        EXPECT_FALSE(NotificationRouter::prendreOngletDemande().isValid());
+        EXPECT_FALSE(NotificationRouter::takeRequestedTab().isValid());
         EXPECT_EQ(NotificationRouter::pendingNotificationTab(), onglet);
     }
 }

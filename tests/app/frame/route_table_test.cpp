@@ -29,7 +29,7 @@ TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
     struct Cas
     {
         const char *nom;
-        const char *vue;
+        const char *view;
         bool locale;
         std::optional<int> onglet;
         std::optional<bool> prefill;
@@ -57,28 +57,28 @@ TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
         SCOPED_TRACE(c.nom);
         const std::optional<RouteTable::Route> route = RouteTable::route(QString::fromLatin1(c.nom), &locale);
         ASSERT_TRUE(route);
-        EXPECT_TRUE(route->vue.fileName() == QLatin1String(c.vue) + QStringLiteral(".qml"));
+        EXPECT_TRUE(route->view.fileName() == QLatin1String(c.view) + QStringLiteral(".qml"));
         EXPECT_EQ(route->arguments.value(QStringLiteral("localeProvider")).value<QObject *>(),
                   c.locale ? &locale : nullptr);
         EXPECT_EQ(route->arguments.contains(QStringLiteral("firstTab")), c.onglet.has_value());
         EXPECT_EQ(route->arguments.contains(QStringLiteral("prefill")), c.prefill.has_value());
 
-        QQmlComponent component(&engine, route->vue);
-        std::unique_ptr<QObject> vue(component.createWithInitialProperties(route->arguments));
-        ASSERT_TRUE(vue) << component.errorString().toStdString();
+        QQmlComponent component(&engine, route->view);
+        std::unique_ptr<QObject> view(component.createWithInitialProperties(route->arguments));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
         // A built screen carries its state; a placeholder shows its name.
-        if (vue->metaObject()->indexOfProperty("screenState") >= 0)
-            EXPECT_NE(vue->property("screenState").value<QObject *>(), nullptr);
+        if (view->metaObject()->indexOfProperty("screenState") >= 0)
+            EXPECT_NE(view->property("screenState").value<QObject *>(), nullptr);
         else
-            EXPECT_TRUE(montre(qobject_cast<QQuickItem *>(vue.get()), QString::fromLatin1(c.vue)));
+            EXPECT_TRUE(montre(qobject_cast<QQuickItem *>(view.get()), QString::fromLatin1(c.view)));
         if (c.onglet) {
-            EXPECT_EQ(vue->property("firstTab").toInt(), *c.onglet);
+            EXPECT_EQ(view->property("firstTab").toInt(), *c.onglet);
         }
         if (c.prefill) {
-            EXPECT_EQ(vue->property("prefill").toBool(), *c.prefill);
+            EXPECT_EQ(view->property("prefill").toBool(), *c.prefill);
         }
         if (c.locale) {
-            EXPECT_EQ(vue->property("localeProvider").value<QObject *>(), &locale);
+            EXPECT_EQ(view->property("localeProvider").value<QObject *>(), &locale);
         }
     }
     EXPECT_FALSE(RouteTable::route(QStringLiteral("/nulle-part"), &locale));

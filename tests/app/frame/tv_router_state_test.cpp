@@ -112,7 +112,7 @@ TEST_F(TVRouterStateTest, StoredLoginIsCheckedAndHandedOverBeforeTheHomeIsBuilt)
     EXPECT_EQ(etat.etat(), TVRouterState::Etat::Chargement);
     QTRY_COMPARE_WITH_TIMEOUT(etat.etat(), TVRouterState::Etat::Accueil, 10000);
 
-    EXPECT_EQ(etat.nomEcran(), QStringLiteral("TvHomeScreen"));
+    EXPECT_EQ(etat.screenName(), QStringLiteral("TvHomeScreen"));
     EXPECT_TRUE(identifiantsALaConstruction);
     EXPECT_EQ(signatureALaConstruction, PlaylistIdentity::empreinte(kLogin));
     ASSERT_TRUE(ContentProvider::instance()->api().has_value());

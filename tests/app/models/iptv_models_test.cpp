@@ -172,7 +172,7 @@ TEST(IptvModels, GuideTextsDecodeOnlyRealBase64Text)
         {QStringLiteral("===="), QStringLiteral("====")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(EpgEntry::decoderChamp(c.field), c.text) << c.field.toStdString();
+        EXPECT_EQ(EpgEntry::decodeField(c.field), c.text) << c.field.toStdString();
 }
 
 TEST(IptvModels, GuideEntriesInLocalTime)

@@ -24,12 +24,12 @@ bool libraryMapped()
 TEST(MpvLibrary, TheBackgroundLoadWaitsForTheFirstFrameAndTheEngineThenWorks)
 {
     ASSERT_FALSE(libraryMapped()) << "the test program must not link the library itself";
-    MpvLibrary::prechargerEnFond(std::chrono::seconds(30));
+    MpvLibrary::preloadInBackground(std::chrono::seconds(30));
     QThread::msleep(300);
     EXPECT_FALSE(libraryMapped());
 
-    MpvLibrary::feuVert();
-    ASSERT_TRUE(MpvLibrary::attendre()) << MpvLibrary::erreur().toStdString();
+    MpvLibrary::greenLight();
+    ASSERT_TRUE(MpvLibrary::waitLoaded()) << MpvLibrary::erreur().toStdString();
     EXPECT_TRUE(libraryMapped());
     EXPECT_TRUE(MpvLibrary::erreur().isEmpty());
 
@@ -45,7 +45,7 @@ TEST(MpvLibrary, TheBackgroundLoadWaitsForTheFirstFrameAndTheEngineThenWorks)
 // A first frame that never comes delays the load by the longest wait only.
 TEST(MpvLibrary, WithoutAFirstFrameTheLoadStartsAfterTheLongestWait)
 {
-    MpvLibrary::prechargerEnFond(std::chrono::milliseconds(200));
-    EXPECT_TRUE(MpvLibrary::attendre()) << MpvLibrary::erreur().toStdString();
+    MpvLibrary::preloadInBackground(std::chrono::milliseconds(200));
+    EXPECT_TRUE(MpvLibrary::waitLoaded()) << MpvLibrary::erreur().toStdString();
     EXPECT_TRUE(libraryMapped());
 }

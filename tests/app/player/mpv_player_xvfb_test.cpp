@@ -92,7 +92,7 @@ protected:
 
         Preferences::reloadForTests(QDir(test::scratchDir()).filePath(QStringLiteral("preferences.json")));
         PlayerPrefsService::resetForTests();
-        PlayerFactory::initialiserMoteur();
+        PlayerFactory::initializeEngine();
         PlayerFactory::setTestOptions({{QStringLiteral("ao"), QStringLiteral("null")}});
 
         m_engine.addImportPath(QStringLiteral("qrc:/"));

@@ -106,10 +106,10 @@ TEST_F(PlayerFactoryTest, LiveAndFilmWriteTheirOwnSettingsInOrder)
     PlayerPrefsService::setVolume(0);
     EXPECT_EQ(valueOf(PlayerFactory::reglages(PlaybackKind::vod), "volume"), "0.0");
 
-    EXPECT_EQ(valueOf(PlayerFactory::optionsDemarrage(PlaybackKind::live), "demuxer-max-bytes"), "4194304");
-    EXPECT_EQ(valueOf(PlayerFactory::optionsDemarrage(PlaybackKind::live), "demuxer-max-back-bytes"), "4194304");
-    EXPECT_EQ(valueOf(PlayerFactory::optionsDemarrage(PlaybackKind::vod), "demuxer-max-bytes"), "33554432");
-    EXPECT_EQ(valueOf(PlayerFactory::optionsDemarrage(PlaybackKind::vod), "demuxer-max-back-bytes"), "33554432");
+    EXPECT_EQ(valueOf(PlayerFactory::startOptions(PlaybackKind::live), "demuxer-max-bytes"), "4194304");
+    EXPECT_EQ(valueOf(PlayerFactory::startOptions(PlaybackKind::live), "demuxer-max-back-bytes"), "4194304");
+    EXPECT_EQ(valueOf(PlayerFactory::startOptions(PlaybackKind::vod), "demuxer-max-bytes"), "33554432");
+    EXPECT_EQ(valueOf(PlayerFactory::startOptions(PlaybackKind::vod), "demuxer-max-back-bytes"), "33554432");
 }
 
 TEST_F(PlayerFactoryTest, VolumeTextIgnoresACommaLocale)
@@ -127,7 +127,7 @@ TEST_F(PlayerFactoryTest, VolumeTextIgnoresACommaLocale)
 // settings: each write of the list replaces the whole list.
 QString demuxerOptionsInForce(PlaybackKind kind)
 {
-    QString lavf = valueOf(PlayerFactory::optionsDemarrage(kind), "demuxer-lavf-o");
+    QString lavf = valueOf(PlayerFactory::startOptions(kind), "demuxer-lavf-o");
     for (const auto &[key, value] : PlayerFactory::reglages(kind))
         if (key == QLatin1String("demuxer-lavf-o"))
             lavf = value;
@@ -226,5 +226,5 @@ TEST(MpvPlayerErrors, AddressesKeepOnlySchemeAndHost)
         {"loading failed", "loading failed"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MpvPlayer::masquerAdresses(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+        EXPECT_EQ(MpvPlayer::maskAddresses(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
 }

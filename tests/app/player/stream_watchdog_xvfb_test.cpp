@@ -98,7 +98,7 @@ protected:
         ASSERT_EQ(m_window.rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
         Preferences::reloadForTests(QDir(test::scratchDir()).filePath(QStringLiteral("preferences.json")));
         PlayerPrefsService::resetForTests();
-        PlayerFactory::initialiserMoteur();
+        PlayerFactory::initializeEngine();
         PlayerFactory::setTestOptions({{QStringLiteral("ao"), QStringLiteral("null")}});
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         m_window.resize(320, 240);

@@ -173,14 +173,14 @@ TEST(TrackChoices, ChoicesGoToTheEngineAndAreRemembered)
     choices.setTracks(tracks({track("1", "und"), track("2", " FRE ")}, {track("3", "eng")}), track("1"),
                       MediaTrack::none());
 
-    choices.choisirAudio(0);
+    choices.chooseAudio(0);
     EXPECT_FALSE(prefs.getString(QStringLiteral("pistes_audio_langue")).has_value());
-    choices.choisirAudio(1);
+    choices.chooseAudio(1);
     EXPECT_EQ(prefs.getString(QStringLiteral("pistes_audio_langue")), QStringLiteral("Français"));
-    choices.choisirSousTitres(1);
+    choices.chooseSubtitles(1);
     EXPECT_EQ(prefs.getString(QStringLiteral("pistes_sous_titres_langue")), QStringLiteral("English"));
-    choices.choisirSousTitres(0);
+    choices.chooseSubtitles(0);
     EXPECT_EQ(prefs.getString(QStringLiteral("pistes_sous_titres_langue")), QStringLiteral("no"));
-    choices.choisirAudio(7);
+    choices.chooseAudio(7);
     EXPECT_EQ(engine.calls, QStringList({"aid=1", "aid=2", "sid=3", "sid=no"}));
 }

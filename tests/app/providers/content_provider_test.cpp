@@ -152,7 +152,7 @@ TEST_F(ContentProviderTest, ConcurrentCompleteLoadsShareOneRequestAndTheResultIs
 {
     m_fake.answer(QStringLiteral("get_vod_streams"), Movie::listToJson(films(5)));
     m_provider->setCredentials(m_fake.credentials());
-    m_provider->setCompteActif(kCompte);
+    m_provider->setActiveAccount(kCompte);
 
     QSignalSpy changed(m_provider, &ContentProvider::changed);
     QCoro::Task<SharedList<Movie>> a = m_provider->loadAllMovies();
@@ -167,7 +167,7 @@ TEST_F(ContentProviderTest, ConcurrentCompleteLoadsShareOneRequestAndTheResultIs
     EXPECT_GE(changed.count(), 1);
 
     // On disk for the account, complete when the load completed.
-    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, ContentProvider::kToutId)),
+    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, ContentProvider::kAllId)),
               films(5));
 
     // Later calls share the finished load; a memory hit notifies nobody.
@@ -237,7 +237,7 @@ TEST_F(ContentProviderTest, ResultArrivingAfterAResetIsNeitherKeptNorCached)
         m_fake.answer(QStringLiteral("get_vod_streams"), slow(Movie::listToJson(films(3))));
         m_fake.answer(QStringLiteral("get_vod_streams"), slow(Movie::listToJson(films(4, 10))), QStringLiteral("1"));
         m_provider->setCredentials(m_fake.credentials());
-        m_provider->setCompteActif(kCompte);
+        m_provider->setActiveAccount(kCompte);
         Preferences::instance().setString(QStringLiteral("playlist_signature"),
                                           PlaylistIdentity::empreinte(m_fake.credentials()));
         test::await(CatalogCache::viderCompte(kCompte));
@@ -251,7 +251,7 @@ TEST_F(ContentProviderTest, ResultArrivingAfterAResetIsNeitherKeptNorCached)
         test::await(std::move(resetting));
         // ...but it is not kept and not written to the account's cache.
         EXPECT_EQ(m_provider->allMovies(), nullptr);
-        EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, ContentProvider::kToutId)),
+        EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, ContentProvider::kAllId)),
                   std::nullopt);
         EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, QStringLiteral("1"))),
                   std::nullopt);
@@ -278,7 +278,7 @@ TEST_F(ContentProviderTest, CachedListIsServedFreshForTwelveHoursThenRefreshedIn
         test::await(CatalogCache::ecrire(kCompte, CatalogKind::liveCategories, categories("ancien"), QString()));
         m_now += c.ageMs;
         m_provider->setCredentials(m_fake.credentials());
-        m_provider->setCompteActif(kCompte);
+        m_provider->setActiveAccount(kCompte);
         m_fake.server.clearRequests();
         test::LogCapture log;
         QSignalSpy changed(m_provider, &ContentProvider::changed);
@@ -312,10 +312,10 @@ TEST_F(ContentProviderTest, FailedBackgroundRefreshKeepsTheOldListAndLogsNoSecre
     test::HttpResponse dropped;
     dropped.closeAbruptly = true;
     m_fake.answer(QStringLiteral("get_vod_streams"), dropped);
-    test::await(CatalogCache::ecrire(kCompte, CatalogKind::movies, films(3), ContentProvider::kToutId));
+    test::await(CatalogCache::ecrire(kCompte, CatalogKind::movies, films(3), ContentProvider::kAllId));
     m_now += 13 * kHeure;
     m_provider->setCredentials(m_fake.credentials());
-    m_provider->setCompteActif(kCompte);
+    m_provider->setActiveAccount(kCompte);
     test::LogCapture log;
 
     EXPECT_EQ(*test::await(m_provider->loadAllMovies()), films(3));
@@ -327,7 +327,7 @@ TEST_F(ContentProviderTest, FailedBackgroundRefreshKeepsTheOldListAndLogsNoSecre
     for (const QString &line : log.lines())
         EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
     EXPECT_EQ(*m_provider->allMovies(), films(3));
-    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, ContentProvider::kToutId)), films(3));
+    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, ContentProvider::kAllId)), films(3));
 }
 
 TEST_F(ContentProviderTest, UnusableCachedListIsAMissAndTheProviderIsAsked)
@@ -335,7 +335,7 @@ TEST_F(ContentProviderTest, UnusableCachedListIsAMissAndTheProviderIsAsked)
     const QList<QByteArray> payloads{"[]", "[5]", R"([{"stream_id":1,"name":"A"},"x"])", "not json", "{}"};
     m_fake.answer(QStringLiteral("get_vod_streams"), Movie::listToJson(films(2)), QStringLiteral("9"));
     m_provider->setCredentials(m_fake.credentials());
-    m_provider->setCompteActif(kCompte);
+    m_provider->setActiveAccount(kCompte);
     for (const QByteArray &payload : payloads) {
         SCOPED_TRACE(payload.toStdString());
         storeRaw(kCompte, CatalogKind::movies, QStringLiteral("9"), payload);
@@ -353,7 +353,7 @@ TEST_F(ContentProviderTest, ForcedCategoryLoadAsksTheProviderAndWritesToDisk)
     m_fake.answer(QStringLiteral("get_series_categories"), XtCategory::listToJson(categories("neuf")));
     test::await(CatalogCache::ecrire(kCompte, CatalogKind::seriesCategories, categories("ancien"), QString()));
     m_provider->setCredentials(m_fake.credentials());
-    m_provider->setCompteActif(kCompte);
+    m_provider->setActiveAccount(kCompte);
     EXPECT_EQ(*test::await(m_provider->loadSeriesCategories()), categories("ancien"));
     EXPECT_EQ(*test::await(m_provider->loadSeriesCategories(true)), categories("neuf"));
     EXPECT_EQ(m_fake.count(QStringLiteral("get_series_categories")), 1);
@@ -364,15 +364,15 @@ TEST_F(ContentProviderTest, ForcedCategoryLoadAsksTheProviderAndWritesToDisk)
 TEST_F(ContentProviderTest, AccountKeptAcrossClearAndDiskCacheServesWithoutCredentials)
 {
     QSignalSpy changed(m_provider, &ContentProvider::changed);
-    m_provider->setCompteActif(kCompte);
-    m_provider->setCompteActif(kCompte);
+    m_provider->setActiveAccount(kCompte);
+    m_provider->setActiveAccount(kCompte);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(m_provider->property("compteActif"), QVariant(kCompte));
 
     LiveChannel un;
     un.streamId = 1;
     un.name = QStringLiteral("Un");
-    test::await(CatalogCache::ecrire(kCompte, CatalogKind::liveChannels, QList<LiveChannel>{un}, ContentProvider::kToutId));
+    test::await(CatalogCache::ecrire(kCompte, CatalogKind::liveChannels, QList<LiveChannel>{un}, ContentProvider::kAllId));
     m_provider->clear();
     EXPECT_EQ(m_provider->compteActif(), kCompte);
     EXPECT_FALSE(m_provider->hasCredentials());
@@ -383,7 +383,7 @@ TEST_F(ContentProviderTest, AccountKeptAcrossClearAndDiskCacheServesWithoutCrede
     test::await(m_provider->viderCacheDisque());
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(m_provider->allLive(), nullptr);
-    EXPECT_EQ(test::await(CatalogCache::lire<LiveChannel>(kCompte, CatalogKind::liveChannels, ContentProvider::kToutId)),
+    EXPECT_EQ(test::await(CatalogCache::lire<LiveChannel>(kCompte, CatalogKind::liveChannels, ContentProvider::kAllId)),
               std::nullopt);
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kCle = QStringLiteral("xtream_creds");
+const QString kStoreKey = QStringLiteral("xtream_creds");
 
 XtreamCredentials identifiants(const QString &password)
 {
@@ -33,7 +33,7 @@ XtreamCredentials identifiants(const QString &password)
 std::optional<QString> trousseau()
 {
     QProcess tool;
-    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("key"), kCle});
+    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("key"), kStoreKey});
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(tool.readAllStandardOutput());
@@ -124,7 +124,7 @@ TEST_F(CredentialsStoreKeyring, KeepsTheRecordInTheSecretServiceOnlyUntilForgott
 
     EXPECT_TRUE(test::await(CredentialsStore::ecrireXtream(creds)));
     EXPECT_EQ(trousseau(), QString::fromUtf8(creds.toJson()));
-    EXPECT_FALSE(prefs().containsKey(kCle));
+    EXPECT_FALSE(prefs().containsKey(kStoreKey));
     test::await(prefs().flush());
     EXPECT_FALSE(enClairSous(test::scratchDir(), creds.password));
     EXPECT_FALSE(enClairSous(m_prefs.path(), creds.password));
@@ -136,9 +136,9 @@ TEST_F(CredentialsStoreKeyring, KeepsTheRecordInTheSecretServiceOnlyUntilForgott
     EXPECT_TRUE(test::await(CredentialsStore::ecrireXtream(other)));
     EXPECT_EQ(lire(), other);
 
-    prefs().setString(kCle, QString::fromUtf8(creds.toJson()));
+    prefs().setString(kStoreKey, QString::fromUtf8(creds.toJson()));
     test::await(CredentialsStore::oublierXtream());
-    EXPECT_FALSE(prefs().containsKey(kCle));
+    EXPECT_FALSE(prefs().containsKey(kStoreKey));
     EXPECT_EQ(trousseau(), std::nullopt);
     EXPECT_EQ(lire(), std::nullopt);
     EXPECT_FALSE(aUnePlaylist());
@@ -153,18 +153,18 @@ TEST_F(CredentialsStoreKeyring, MovesALegacyClearCopyIntoTheSecretServiceOnFirst
 {
     const XtreamCredentials legacy = identifiants(QStringLiteral("ancien"));
     stockerTel(QString::fromUtf8(identifiants(QStringLiteral("plus-ancien")).toJson()));
-    prefs().setString(kCle, QString::fromUtf8(legacy.toJson()));
+    prefs().setString(kStoreKey, QString::fromUtf8(legacy.toJson()));
 
     EXPECT_EQ(lire(), legacy);
-    EXPECT_FALSE(prefs().containsKey(kCle));
+    EXPECT_FALSE(prefs().containsKey(kStoreKey));
     EXPECT_EQ(trousseau(), QString::fromUtf8(legacy.toJson()));
     EXPECT_EQ(lire(), legacy);
 
     // Through aUnePlaylist too, without decoding: a clear copy that is not
     // JSON still counts and is moved.
-    prefs().setString(kCle, QStringLiteral("pas du json"));
+    prefs().setString(kStoreKey, QStringLiteral("pas du json"));
     EXPECT_TRUE(aUnePlaylist());
-    EXPECT_FALSE(prefs().containsKey(kCle));
+    EXPECT_FALSE(prefs().containsKey(kStoreKey));
     EXPECT_EQ(trousseau(), QStringLiteral("pas du json"));
 }
 
@@ -172,9 +172,9 @@ TEST_F(CredentialsStoreKeyring, EmptyTextsAreNoRecord)
 {
     const XtreamCredentials stored = identifiants(QStringLiteral("protégé"));
     ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(stored)));
-    prefs().setString(kCle, QString());
+    prefs().setString(kStoreKey, QString());
     EXPECT_EQ(lire(), stored);
-    EXPECT_EQ(prefs().getString(kCle), QString());
+    EXPECT_EQ(prefs().getString(kStoreKey), QString());
 
     stockerTel(QString());
     EXPECT_EQ(test::await(CredentialsStore::lireXtreamBrut()), std::nullopt);
@@ -203,7 +203,7 @@ TEST_F(CredentialsStoreKeyring, AMoveNeverReplacesALoginWrittenWhileItWaited)
     CredentialsStore::setStockage(store);
     const QString ancien = QString::fromUtf8(identifiants(QStringLiteral("ancien")).toJson());
     const XtreamCredentials nouveau = identifiants(QStringLiteral("nouveau"));
-    prefs().setString(kCle, ancien);
+    prefs().setString(kStoreKey, ancien);
 
     // The write has the store first; the read that finds the clear copy
     // waits for its turn, by which time the copy is gone.
@@ -219,17 +219,17 @@ TEST_F(CredentialsStoreKeyring, AMoveNeverReplacesALoginWrittenWhileItWaited)
     EXPECT_TRUE(ecrit);
     EXPECT_EQ(store->texte, QString::fromUtf8(nouveau.toJson()));
     EXPECT_EQ(lu, QString::fromUtf8(nouveau.toJson()));
-    EXPECT_FALSE(prefs().containsKey(kCle));
+    EXPECT_FALSE(prefs().containsKey(kStoreKey));
 }
 
 TEST_F(CredentialsStoreKeyring, AReadBackThatDiffersFailsAndLeavesNoClearCopy)
 {
-    prefs().setString(kCle, QString::fromUtf8(identifiants(QStringLiteral("ancien")).toJson()));
+    prefs().setString(kStoreKey, QString::fromUtf8(identifiants(QStringLiteral("ancien")).toJson()));
     CredentialsStore::setStockage(std::make_shared<StockageDouble>());
     test::LogCapture log;
 
     EXPECT_FALSE(test::await(CredentialsStore::ecrireXtream(identifiants(QStringLiteral("nouveau")))));
-    EXPECT_FALSE(prefs().containsKey(kCle));
+    EXPECT_FALSE(prefs().containsKey(kStoreKey));
     EXPECT_EQ(log.linesStartingWith(QStringLiteral("CredentialsStore:")),
               QStringList{QStringLiteral("CredentialsStore: relecture chiffrée non conforme")});
 }
@@ -279,15 +279,15 @@ TEST_F(CredentialsStoreKeyring, WithoutASecretServiceNothingIsStoredInClear)
     const QString legacy = QString::fromUtf8(identifiants(QStringLiteral("ancien-en-clair-9c1")).toJson());
     test::LogCapture log;
 
-    prefs().setString(kCle, legacy);
+    prefs().setString(kStoreKey, legacy);
     EXPECT_FALSE(test::await(CredentialsStore::ecrireXtream(creds)));
-    EXPECT_FALSE(prefs().containsKey(kCle));
+    EXPECT_FALSE(prefs().containsKey(kStoreKey));
 
     // A legacy copy whose move fails is still returned, and stays for the next read.
-    prefs().setString(kCle, legacy);
+    prefs().setString(kStoreKey, legacy);
     EXPECT_EQ(test::await(CredentialsStore::lireXtreamBrut()), legacy);
-    EXPECT_EQ(prefs().getString(kCle), legacy);
-    prefs().remove(kCle);
+    EXPECT_EQ(prefs().getString(kStoreKey), legacy);
+    prefs().remove(kStoreKey);
     EXPECT_EQ(lire(), std::nullopt);
     test::await(CredentialsStore::oublierXtream());
 

@@ -43,7 +43,7 @@ public:
             auto promise = std::make_shared<QPromise<QList<EpgEntry>>>();
             promise->start();
             m_loads.append({id, api.credentials().username, promise});
-            return attendre(promise->future());
+            return waitLoaded(promise->future());
         });
     }
 
@@ -105,7 +105,7 @@ public:
 
 private:
     // The service goes on synchronously from here when this returns.
-    static QCoro::Task<QList<EpgEntry>> attendre(QFuture<QList<EpgEntry>> future)
+    static QCoro::Task<QList<EpgEntry>> waitLoaded(QFuture<QList<EpgEntry>> future)
     {
         try {
             QList<EpgEntry> entries = co_await future;
@@ -152,7 +152,7 @@ TEST(EpgService, TenIdsStartFourLoadsThenFollowTheQueue)
     EXPECT_EQ(guide.startedIds(), QList<qint64>({1, 2, 3, 4, 5, 6}));
     for (qint64 id : {2, 4, 5, 6, 7, 8, 9, 10}) {
         guide.answer(id, {});
-        EXPECT_LE(EpgService::enCoursForTests(), EpgService::kMaxEnCours);
+        EXPECT_LE(EpgService::enCoursForTests(), EpgService::kMaxInFlight);
     }
     EXPECT_EQ(guide.startedIds(), QList<qint64>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(EpgService::enCoursForTests(), 0);

@@ -457,7 +457,7 @@ TEST_F(FavoritesServiceTest, RemapperCarriesFavouritesOverToNewIds)
                                                   R"("live:77":{"name":"Lost","icon":""}})");
 
     test::await(FavoritesService::remapperDepuisCatalogue(
-        "live", NomsCatalogue{{"55", "Foo"}, {"201", "Canal Ete"}, {"300", "Other"}}));
+        "live", CatalogueNames{{"55", "Foo"}, {"201", "Canal Ete"}, {"300", "Other"}}));
 
     EXPECT_EQ(liste("fav_live"), ids({55, 201, 77}));
     EXPECT_EQ(meta(), (QJsonObject{{"live:77", display("Lost", "")},
@@ -471,8 +471,8 @@ TEST_F(FavoritesServiceTest, RemapperWithEveryIdStillPresentOnlyFillsNames)
     Preferences::instance().setStringList("fav_movies", ids({1, 2}));
     Preferences::instance().setString("fav_meta", R"({"movie:1":{"name":"Mine","icon":""}})");
 
-    test::await(FavoritesService::remapperDepuisCatalogue("movie", NomsCatalogue{{"1", "Theirs"}, {"2", "Two"}}));
-    test::await(FavoritesService::remapperDepuisCatalogue("nope", NomsCatalogue{{"1", "X"}}));
+    test::await(FavoritesService::remapperDepuisCatalogue("movie", CatalogueNames{{"1", "Theirs"}, {"2", "Two"}}));
+    test::await(FavoritesService::remapperDepuisCatalogue("nope", CatalogueNames{{"1", "X"}}));
 
     EXPECT_EQ(liste("fav_movies"), ids({1, 2}));
     EXPECT_EQ(meta(), (QJsonObject{{"movie:1", display("Mine", "")}, {"movie:2", display("Two", "")}}));

@@ -91,7 +91,7 @@ TEST(HiddenCategoriesMerge, ThreeWaySetMerge)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fusionnerMasquees(c.local, c.reference, c.serveur), c.expected);
+        EXPECT_EQ(mergeHidden(c.local, c.reference, c.serveur), c.expected);
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(HiddenCategoriesServiceTest, RemapperOfARenamedCategoryOnlyUpdatesItsName
     Preferences::instance().setStringList("hidden_live_cats", {"10"});
     Preferences::instance().setString("hidden_meta", R"({"live:10":"Sport"})");
 
-    test::await(HiddenCategoriesService::remapperDepuisCatalogue("live", NomsCatalogue{{"10", "Sports"}}));
+    test::await(HiddenCategoriesService::remapperDepuisCatalogue("live", CatalogueNames{{"10", "Sports"}}));
 
     EXPECT_EQ(liste("hidden_live_cats"), QStringList{"10"});
     EXPECT_EQ(noms(), (QJsonObject{{"live:10", "Sports"}}));
@@ -312,7 +312,7 @@ TEST_F(HiddenCategoriesServiceTest, RemapperCarriesHiddenIdsOverToNewIds)
     Preferences::instance().setString("hidden_meta", R"({"movie:10":"|FR| Action HD","movie:5":"Kids"})");
 
     test::await(HiddenCategoriesService::remapperDepuisCatalogue(
-        "movie", NomsCatalogue{{"5", "Kids"}, {"20", "Action"}, {"21", "FR: Action"}}));
+        "movie", CatalogueNames{{"5", "Kids"}, {"20", "Action"}, {"21", "FR: Action"}}));
 
     EXPECT_EQ(liste("hidden_movies_cats"), (QStringList{"5", "20"}));
     EXPECT_EQ(noms(), (QJsonObject{{"movie:5", "Kids"}, {"movie:20", "Action"}}));

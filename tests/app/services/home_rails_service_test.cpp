@@ -131,7 +131,7 @@ TEST_F(HomeRailsServiceTest, RailsFollowTheFavouriteOrderAndLoadOnlyKindsWithFav
     answer("get_vod_streams", films({100, 101, 102}));
     favourites("fav_live", {"3", "99", "1"});
     favourites("fav_movies", {"101", "100"});
-    m_provider->setCompteActif(kCompte);
+    m_provider->setActiveAccount(kCompte);
     test::await(PlaybackProgressService::enregistrer(kCompte, "movie", 100, 0, 600, 6000, "Film 100", ""));
     test::await(PlaybackProgressService::enregistrer(kCompte, "movie", 101, 0, 10, 6000, "Too short", ""));
     test::await(PlaybackProgressService::enregistrer(kCompte + 1, "movie", 102, 0, 600, 6000, "Elsewhere", ""));
@@ -170,7 +170,7 @@ TEST_F(HomeRailsServiceTest, WithoutFavouritesNothingIsLoaded)
     EXPECT_TRUE(data.complet);
 
     AccountsService::setActiveAccountIdForTests(std::nullopt);
-    m_provider->setCompteActif(kCompte);
+    m_provider->setActiveAccount(kCompte);
     EXPECT_EQ(test::await(HomeRailsService::charger(m_provider)).reprises.size(), 1);
     EXPECT_TRUE(m_catalogue.requests().isEmpty());
 }
@@ -183,7 +183,7 @@ TEST_F(HomeRailsServiceTest, OneFailingLoadEmptiesEveryRail)
     favourites("fav_live", {"1"});
     favourites("fav_movies", {"100"});
     favourites("fav_series", {"4"});
-    m_provider->setCompteActif(kCompte);
+    m_provider->setActiveAccount(kCompte);
     test::await(PlaybackProgressService::enregistrer(kCompte, "movie", 100, 0, 600, 6000, "Film 100", ""));
     test::LogCapture log;
 
@@ -244,7 +244,7 @@ TEST(ApercusParDossier, UpToSixWebImagesPerFolderInCatalogueOrder)
     QStringList premiers;
     for (int i = 0; i < 6; ++i)
         premiers << QStringLiteral("http://i/a%1.png").arg(i);
-    EXPECT_EQ(*apercus, ApercusDossiers({{"a", premiers}, {"b", {"https://i/b.png"}}}));
+    EXPECT_EQ(*apercus, FolderPreviews({{"a", premiers}, {"b", {"https://i/b.png"}}}));
 
     // Computed once per list object, whatever is asked the second time; an
     // equal list that is another object is computed anew.
@@ -264,16 +264,16 @@ TEST(ApercusParDossier, UpToSixWebImagesPerFolderInCatalogueOrder)
     const auto espaces = std::make_shared<const QList<Item>>(
         QList<Item>{{"d", QStringLiteral("\u00a0http://i/d.png\u3000")}, {"d", QStringLiteral("http://i/é.png")}});
     EXPECT_EQ(*apercusParDossier(espaces, dossier, enOctets),
-              ApercusDossiers({{"d", {"http://i/d.png", QStringLiteral("http://i/é.png")}}}));
+              FolderPreviews({{"d", {"http://i/d.png", QStringLiteral("http://i/é.png")}}}));
 }
 
 TEST(ApercusParDossier, EntriesGoWithTheirLists)
 {
-    const qsizetype before = apercus_detail::entreesEnCache();
+    const qsizetype before = apercus_detail::cachedEntries();
     {
         const auto list = std::make_shared<const QList<Movie>>(QList<Movie>{Movie{}});
         apercusParDossier(list, [](const Movie &m) { return m.categoryId; }, [](const Movie &m) { return m.streamIcon; });
-        EXPECT_EQ(apercus_detail::entreesEnCache(), before + 1);
+        EXPECT_EQ(apercus_detail::cachedEntries(), before + 1);
     }
-    EXPECT_EQ(apercus_detail::entreesEnCache(), before);
+    EXPECT_EQ(apercus_detail::cachedEntries(), before);
 }

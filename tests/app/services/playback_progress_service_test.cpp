@@ -391,7 +391,7 @@ TEST_F(PlaybackProgressServiceTest, ReadsServiceDatesLikeAStandardParser)
         {"", std::nullopt},
     };
     for (const auto &c : cases) {
-        const std::optional<QDateTime> parsed = PlaybackProgressService::_lireDate(c.text);
+        const std::optional<QDateTime> parsed = PlaybackProgressService::_readDate(c.text);
         ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.text.toStdString();
         if (parsed) {
             EXPECT_EQ(parsed->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch()) << c.text.toStdString();

@@ -133,14 +133,14 @@ TEST_F(PlaylistIdentityTest, FirstPlaylistIsStoredAndAnotherOnePurgesCacheAndRes
 
 TEST_F(PlaylistIdentityTest, PurgeSetHoldsEachKnownAccountOnce)
 {
-    EXPECT_TRUE(PlaylistIdentity::_comptesAPurger().isEmpty());
+    EXPECT_TRUE(PlaylistIdentity::_accountsToPurge().isEmpty());
     ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
     test::await(SyncIdentity::poserTv(7, QStringLiteral("uid")));
-    EXPECT_EQ(PlaylistIdentity::_comptesAPurger(), QList<qint64>{7});
+    EXPECT_EQ(PlaylistIdentity::_accountsToPurge(), QList<qint64>{7});
     AccountsService::setActiveAccountIdForTests(7);
-    EXPECT_EQ(PlaylistIdentity::_comptesAPurger(), QList<qint64>{7});
+    EXPECT_EQ(PlaylistIdentity::_accountsToPurge(), QList<qint64>{7});
     AccountsService::setActiveAccountIdForTests(3);
-    EXPECT_EQ(PlaylistIdentity::_comptesAPurger(), (QList<qint64>{3, 7}));
+    EXPECT_EQ(PlaylistIdentity::_accountsToPurge(), (QList<qint64>{3, 7}));
 }
 
 TEST_F(PlaylistIdentityTest, SignOutRemovesUserDataKeysAndTheSignatureOnly)

@@ -38,7 +38,7 @@ TEST(PlaylistRemapCorrespondances, MapsStoredIdsByName)
     const struct
     {
         const char *name;
-        NomsCatalogue catalogue;
+        CatalogueNames catalogue;
         QStringList stored;
         QHash<QString, QString> names;
         Pairs expected;

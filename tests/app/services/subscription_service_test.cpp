@@ -16,7 +16,7 @@
 namespace {
 
 constexpr qint64 kHeureMs = 3'600'000;
-constexpr qint64 kJourMs = 24 * kHeureMs;
+constexpr qint64 kDayMs = 24 * kHeureMs;
 const QDateTime kMaintenant = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
 
 std::optional<SubscriptionInfo> lire(const QByteArray &json)
@@ -229,8 +229,8 @@ TEST_F(SubscriptionServiceTest, DaysLeftAreTruncatedTowardZero)
         qint64 untilExpiryMs;
         qint64 days;
     } cases[] = {
-        {23 * kHeureMs, 0},  {-23 * kHeureMs, 0},     {-25 * kHeureMs, -1}, {kJourMs, 1},
-        {7 * kJourMs + kHeureMs, 7}, {-kJourMs, -1}, {30 * kJourMs, 30},
+        {23 * kHeureMs, 0},  {-23 * kHeureMs, 0},     {-25 * kHeureMs, -1}, {kDayMs, 1},
+        {7 * kDayMs + kHeureMs, 7}, {-kDayMs, -1}, {30 * kDayMs, 30},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.untilExpiryMs);
@@ -266,7 +266,7 @@ TEST_F(SubscriptionServiceTest, ExpiryReminderBookkeeping)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.days);
         // An hour further from the expiry than the whole days, on either side.
-        const qint64 ms = s.days * kJourMs + (s.days < 0 ? -kHeureMs : kHeureMs);
+        const qint64 ms = s.days * kDayMs + (s.days < 0 ? -kHeureMs : kHeureMs);
         test::await(SubscriptionService::verifierEcheance(expirantDans(ms), texte));
         EXPECT_EQ(reminder(), s.stored);
         EXPECT_EQ(built, s.built);
@@ -281,6 +281,6 @@ TEST_F(SubscriptionServiceTest, ExpiryReminderBookkeeping)
     // A stored value of another type is logged, never thrown.
     Preferences::instance().setString("abonnement_rappel_a3", "7");
     test::LogCapture log;
-    test::await(SubscriptionService::verifierEcheance(expirantDans(2 * kJourMs), texte));
+    test::await(SubscriptionService::verifierEcheance(expirantDans(2 * kDayMs), texte));
     EXPECT_EQ(log.lines(), QStringList{"Abonnement: rappel impossible (TypeException)"});
 }

@@ -165,7 +165,7 @@ TEST(SearchUtilsIndex, IndexIsKeptPerListObjectAndDiesWithIt)
     };
     auto growing = std::make_shared<QList<Item>>(QList<Item>{{"Batman", {}}, {"Robin", {}}});
     SharedList<Item> list = growing;
-    const qsizetype before = search_detail::entreesEnCache();
+    const qsizetype before = search_detail::cachedEntries();
 
     EXPECT_TRUE(rebuilt(list, "bat", {"Batman"}));
     EXPECT_FALSE(rebuilt(list, "rob", {"Robin"}));
@@ -179,11 +179,11 @@ TEST(SearchUtilsIndex, IndexIsKeptPerListObjectAndDiesWithIt)
 
     const auto twin = std::make_shared<const QList<Item>>(*list);
     EXPECT_TRUE(rebuilt(twin, "bat", {"Batman", "Batgirl"}));
-    EXPECT_EQ(search_detail::entreesEnCache(), before + 2);
+    EXPECT_EQ(search_detail::cachedEntries(), before + 2);
 
     list.reset();
     growing.reset();
-    EXPECT_EQ(search_detail::entreesEnCache(), before + 1);
+    EXPECT_EQ(search_detail::cachedEntries(), before + 1);
 }
 
 TEST(SearchUtilsIndex, APreparedIndexIsBuiltElsewhereAndServesTheFirstSearch)
@@ -198,7 +198,7 @@ TEST(SearchUtilsIndex, APreparedIndexIsBuiltElsewhereAndServesTheFirstSearch)
         return i.name;
     };
     auto list = std::make_shared<const QList<Item>>(QList<Item>{{"Batman", {}}, {"Robin", {}}});
-    preparerIndexNoms(SharedList<Item>(list), counted);
+    prepareNameIndex(SharedList<Item>(list), counted);
     QThreadPool::globalInstance()->waitForDone();
     const int built = calls;
     EXPECT_GT(built, 0);
@@ -208,8 +208,8 @@ TEST(SearchUtilsIndex, APreparedIndexIsBuiltElsewhereAndServesTheFirstSearch)
     EXPECT_EQ(names(rechercheClassee(SharedList<Item>(list), u"rob", counted, 10)), QStringList({"Robin"}));
     EXPECT_EQ(calls, built);
     // No list, or an empty one: nothing to build.
-    preparerIndexNoms(SharedList<Item>(), counted);
-    preparerIndexNoms(SharedList<Item>(std::make_shared<const QList<Item>>()), counted);
+    prepareNameIndex(SharedList<Item>(), counted);
+    prepareNameIndex(SharedList<Item>(std::make_shared<const QList<Item>>()), counted);
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(calls, built);
 }
@@ -224,7 +224,7 @@ TEST(SearchUtilsCatalogue, CastAndActorTitlesFollowTheTitleMatches)
         {"FR| Le Hobbit (2012) HD", ""},
         {"Doctor Who", "David Tennant"},
     });
-    OptionsCatalogue<Item> withCast{.castOf = [](const Item &i) { return i.cast; }};
+    CatalogueSearchOptions<Item> withCast{.castOf = [](const Item &i) { return i.cast; }};
     EXPECT_EQ(names(rechercheCatalogue(series, u"martin", nameOf, {}, withCast)),
               QStringList({"Martin (1977)", "Sherlock", "Fargo", "The Office UK"}));
     EXPECT_EQ(names(rechercheCatalogue(series, u"martin freeman", nameOf, {"le hobbit"}, withCast)),
@@ -284,7 +284,7 @@ TEST(SharedCatalogueList, ALongListLetGoOnTheInterfaceThreadIsFreedElsewhere)
         const auto freedOn = std::make_shared<std::atomic<QThread *>>(nullptr);
         QList<Traced> list(size);
         list.last().freedOn = freedOn;
-        SharedList<Traced> shared = partagerListe(std::move(list));
+        SharedList<Traced> shared = shareList(std::move(list));
         EXPECT_EQ(shared->size(), size);
         EXPECT_EQ(freedOn->load(), nullptr);
         shared.reset();
@@ -297,7 +297,7 @@ TEST(SharedCatalogueList, ALongListLetGoOnTheInterfaceThreadIsFreedElsewhere)
     const auto freedOn = std::make_shared<std::atomic<QThread *>>(nullptr);
     QList<Traced> list(100000);
     list.last().freedOn = freedOn;
-    SharedList<Traced> shared = partagerListe(std::move(list));
+    SharedList<Traced> shared = shareList(std::move(list));
     QThread *worker = nullptr;
     std::thread([&] {
         worker = QThread::currentThread();

@@ -1,7 +1,7 @@
 #include "utils/texte_reseau.h"
 
 #include "core/nom_chaine.h"
-#include "utils/espaces.h"
+#include "utils/whitespace.h"
 #include "utils/search_utils.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +65,9 @@ TEST(TexteReseau, LenientDecodingReplacesEachMaximalSubpart)
 TEST(TexteReseau, Utf8FormKeepsValidBytesAndReencodesTheRest)
 {
     const QByteArray valid = "{\"name\":\"\xC3\xA9t\xC3\xA9\"}";
-    EXPECT_EQ(texteReseauUtf8(valid), valid);
-    EXPECT_TRUE(texteReseauUtf8(valid).isSharedWith(valid));
-    EXPECT_EQ(texteReseauUtf8("{\"name\":\"\xE9t\xE9\"}"), valid);
+    EXPECT_EQ(networkTextUtf8(valid), valid);
+    EXPECT_TRUE(networkTextUtf8(valid).isSharedWith(valid));
+    EXPECT_EQ(networkTextUtf8("{\"name\":\"\xE9t\xE9\"}"), valid);
 }
 
 TEST(TexteReseau, TrimsUnicodeSpacesAndTheByteOrderMark)
@@ -86,19 +86,19 @@ TEST(TexteReseau, TrimsUnicodeSpacesAndTheByteOrderMark)
 // Latin-1 reading makes of byte 0x85) belongs to it everywhere.
 TEST(TexteReseau, OneWhiteSpaceSetForTrimmingCollapsingAndPatterns)
 {
-    const QRegularExpression pattern(QStringLiteral("^[") + kClasseEspaces + QStringLiteral("]$"));
+    const QRegularExpression pattern(QStringLiteral("^[") + kWhitespaceClass + QStringLiteral("]$"));
     ASSERT_TRUE(pattern.isValid());
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        const bool space = estEspace(char16_t(c));
+        const bool space = isWhitespace(char16_t(c));
         ASSERT_EQ(isTrimSpace(c), space) << std::hex << quint32(c);
         ASSERT_EQ(pattern.match(QString(QChar(char16_t(c)))).hasMatch(), space) << std::hex << quint32(c);
     }
-    EXPECT_TRUE(estEspace(0x0085));
+    EXPECT_TRUE(isWhitespace(0x0085));
     EXPECT_FALSE(isTrimSpace(0x10000));
 
-    EXPECT_EQ(trimEspaces(u"\u0085Titre\u0085"), u"Titre");
+    EXPECT_EQ(trimWhitespace(u"\u0085Titre\u0085"), u"Titre");
     EXPECT_EQ(titreSuggestion(u"Un\u0085film\u0085 (2019)"), QStringLiteral("Un film"));
     EXPECT_EQ(nomChaine(QStringLiteral("|FR|\u0085TF1")), QStringLiteral("TF1"));
 }

@@ -105,7 +105,7 @@ void TouchViewKit::showAllCategories()
 void TouchViewKit::setLiveFavourites(const QStringList &ids)
 {
     Preferences::instance().setStringList(QStringLiteral("fav_live"), ids);
-    FavoritesService::incrementerRevision();
+    FavoritesService::bumpRevision();
 }
 
 void TouchViewKit::sendKey(QQuickItem *item, bool press, int key, bool autoRepeat, double timestamp)
@@ -150,7 +150,7 @@ QCoro::Task<> TouchViewKit::seed(QList<LiveChannel> all)
     AppDatabase::ensureInitialized();
     const QList<XtCategory> categories{{QStringLiteral("1"), QStringLiteral("Infos"), 0}};
     co_await CatalogCache::ecrire(1, CatalogKind::liveCategories, categories, QString());
-    co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kToutId);
+    co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kAllId);
     co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, QStringLiteral("1"));
     useAccount();
     setSeeded(true);
@@ -160,7 +160,7 @@ QCoro::Task<> TouchViewKit::seedMovies(QList<Movie> all)
 {
     setSeeded(false);
     AppDatabase::ensureInitialized();
-    co_await CatalogCache::ecrire(1, CatalogKind::movies, all, ContentProvider::kToutId);
+    co_await CatalogCache::ecrire(1, CatalogKind::movies, all, ContentProvider::kAllId);
     useAccount();
     setSeeded(true);
 }
@@ -184,7 +184,7 @@ QCoro::Task<> TouchViewKit::seedWhole(CatalogKind categoriesKind, CatalogKind it
     setSeeded(false);
     AppDatabase::ensureInitialized();
     co_await CatalogCache::ecrire(1, categoriesKind, categories, QString());
-    co_await CatalogCache::ecrire(1, itemsKind, all, ContentProvider::kToutId);
+    co_await CatalogCache::ecrire(1, itemsKind, all, ContentProvider::kAllId);
     for (const XtCategory &category : categories) {
         QList<T> own;
         for (const T &item : all)
@@ -202,7 +202,7 @@ void TouchViewKit::useAccount()
     catalogue->clear();
     catalogue->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"), QStringLiteral("http://127.0.0.1:1"),
                                QStringLiteral("p")});
-    catalogue->setCompteActif(1);
+    catalogue->setActiveAccount(1);
 }
 
 void TouchViewKit::setSeeded(bool seeded)

@@ -84,7 +84,7 @@ void ViewTestKit::seedLiveCatalogue(const QVariantList &categories, const QVaria
 
 void ViewTestKit::forgetCatalogue()
 {
-    ContentProvider::instance()->setCompteActif(0);
+    ContentProvider::instance()->setActiveAccount(0);
     ContentProvider::instance()->clear();
     runDetached(CatalogCache::viderCompte(1));
     m_seeded = false;
@@ -282,7 +282,7 @@ QCoro::Task<> ViewTestKit::seed(QList<XtCategory> categories, QList<LiveChannel>
     m_seeded = false;
     AppDatabase::ensureInitialized();
     co_await CatalogCache::ecrire(1, CatalogKind::liveCategories, categories, QString());
-    co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kToutId);
+    co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, all, ContentProvider::kAllId);
     for (const XtCategory &category : categories) {
         QList<LiveChannel> own;
         for (const LiveChannel &c : all)
@@ -290,7 +290,7 @@ QCoro::Task<> ViewTestKit::seed(QList<XtCategory> categories, QList<LiveChannel>
                 own.append(c);
         co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, own, category.categoryId);
     }
-    ContentProvider::instance()->setCompteActif(1);
+    ContentProvider::instance()->setActiveAccount(1);
     m_seeded = true;
 }
 
@@ -299,9 +299,9 @@ QCoro::Task<> ViewTestKit::seedFavorites(QList<LiveChannel> live, QList<Movie> m
 {
     m_seeded = false;
     AppDatabase::ensureInitialized();
-    co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, live, ContentProvider::kToutId);
-    co_await CatalogCache::ecrire(1, CatalogKind::movies, movies, ContentProvider::kToutId);
-    co_await CatalogCache::ecrire(1, CatalogKind::series, shows, ContentProvider::kToutId);
+    co_await CatalogCache::ecrire(1, CatalogKind::liveChannels, live, ContentProvider::kAllId);
+    co_await CatalogCache::ecrire(1, CatalogKind::movies, movies, ContentProvider::kAllId);
+    co_await CatalogCache::ecrire(1, CatalogKind::series, shows, ContentProvider::kAllId);
     const QList<qint64> oldLive = co_await FavoritesService::getLiveIds();
     for (qint64 id : oldLive)
         co_await FavoritesService::toggleLive(id);
@@ -317,7 +317,7 @@ QCoro::Task<> ViewTestKit::seedFavorites(QList<LiveChannel> live, QList<Movie> m
         co_await FavoritesService::toggleMovie(id.toLongLong());
     for (const QVariant &id : starred.value(2).toList())
         co_await FavoritesService::toggleSeries(id.toLongLong());
-    ContentProvider::instance()->setCompteActif(1);
+    ContentProvider::instance()->setActiveAccount(1);
     m_seeded = true;
 }
 
@@ -334,6 +334,6 @@ QCoro::Task<> ViewTestKit::seedMovies(QList<XtCategory> categories, QList<Movie>
         if (!inCategory.isEmpty())
             co_await CatalogCache::ecrire(1, CatalogKind::movies, inCategory, category.categoryId);
     }
-    ContentProvider::instance()->setCompteActif(1);
+    ContentProvider::instance()->setActiveAccount(1);
     m_seeded = true;
 }

@@ -19,7 +19,7 @@ FocusScope {
     Component.onCompleted: screenState.start()
 
     function openWork(row) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (!nav)
             return
         if (root.tv)
@@ -62,11 +62,11 @@ FocusScope {
                         PathIcon {
                             anchors.centerIn: parent
                             name: "arrow_back"
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                         }
                         TapHandler {
                             onTapped: {
-                                const nav = root.Navigateur.navigateur
+                                const nav = root.Navigator.navigator
                                 if (nav && nav.canPop)
                                     nav.pop()
                             }
@@ -84,7 +84,7 @@ FocusScope {
                             anchors.centerIn: parent
                             width: parent.size / 2; height: parent.size / 2
                             name: "person"
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             visible: portraitImage.status !== Image.Ready
                         }
                         RoundedClip {
@@ -110,7 +110,7 @@ FocusScope {
                             width: parent.width
                             text: root.nom
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: root.tv ? 30 : 22
                             font.bold: true
                             elide: Text.ElideRight
@@ -119,7 +119,7 @@ FocusScope {
                             width: parent.width
                             text: root.series ? L10n.series : L10n.movies
                             textFormat: Text.PlainText
-                            color: AppTheme.ficheTexteGris
+                            color: AppTheme.sheetGreyText
                             font.pixelSize: root.tv ? 18 : 14
                         }
                     }
@@ -153,7 +153,7 @@ FocusScope {
                         wrapMode: Text.Wrap
                         text: screenState.phase === "failed" ? screenState.errorText : L10n.loadingCatalog
                         textFormat: Text.PlainText
-                        color: AppTheme.ficheTexteGris
+                        color: AppTheme.sheetGreyText
                         font.pixelSize: 16
                     }
                 }
@@ -164,7 +164,7 @@ FocusScope {
                     visible: screenState.phase === "noResults"
                     text: L10n.noResults
                     textFormat: Text.PlainText
-                    color: AppTheme.ficheTexteGris
+                    color: AppTheme.sheetGreyText
                     font.pointSize: 16
                 }
 

@@ -86,7 +86,7 @@ void ActeurScreenState::rebuild()
     const auto name = [](const auto &item) { return item.name; };
     qsizetype count = 0;
     if (m_series) {
-        OptionsCatalogue<Series> options;
+        CatalogueSearchOptions<Series> options;
         options.castOf = [](const Series &s) { return s.cast.value_or(QString()); };
         QList<Series> works = oeuvresActeur(m_shows, m_nom, name, known, options);
         count = works.size();

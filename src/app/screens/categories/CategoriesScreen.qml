@@ -38,7 +38,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     ColumnLayout {
@@ -158,7 +158,7 @@ FocusScope {
                                 text: L10n.localeName, root.screenState.hiddenBanner
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
-                                color: AppTheme.texte
+                                color: AppTheme.bodyText
                                 font.pixelSize: 14
                                 elide: Text.ElideRight
                             }

@@ -71,7 +71,7 @@ Popup {
             text: sheet.categoryName
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 16
             font.bold: true
             wrapMode: Text.Wrap
@@ -97,14 +97,14 @@ Popup {
                     Layout.preferredHeight: 24
                     Layout.leftMargin: 8
                     name: "visibility_off"
-                    color: AppTheme.erreur
+                    color: AppTheme.errorColor
                 }
                 Text {
                     Layout.fillWidth: true
                     text: L10n.hideCategory
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 16
                 }
             }

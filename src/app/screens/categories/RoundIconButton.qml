@@ -32,7 +32,7 @@ TvFocusable {
             width: 24
             height: 24
             name: root.icon
-            color: AppTheme.texte
+            color: AppTheme.bodyText
         }
     }
 }

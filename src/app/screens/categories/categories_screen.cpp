@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "frame/log_categories.h"
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "providers/categories_with_favorites.h"
@@ -102,7 +102,7 @@ QCoro::Task<> CategoriesScreenState::_loadFullList()
 {
     QPointer<CategoriesScreenState> self(this);
     ContentProvider *catalogue = ContentProvider::instance();
-    std::shared_ptr<const ApercusDossiers> previews;
+    std::shared_ptr<const FolderPreviews> previews;
     try {
         switch (m_kind) {
         case Kind::Live: {
@@ -288,7 +288,7 @@ QVariantMap CategoriesScreenState::categoryRequest(int row) const
 void CategoriesScreenState::openCategory(int row, QQuickItem *from)
 {
     const QVariantMap request = categoryRequest(row);
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (request.isEmpty() || !navigator)
         return;
     navigator->pushSlide(request.value(QStringLiteral("page")), request.value(QStringLiteral("props")).toMap());
@@ -296,7 +296,7 @@ void CategoriesScreenState::openCategory(int row, QQuickItem *from)
 
 void CategoriesScreenState::openSearch(QQuickItem *from)
 {
-    if (Navigateur *navigator = Navigateur::de(from))
+    if (Navigator *navigator = Navigator::of(from))
         navigator->pushSlide(QStringLiteral("qrc:/Zuvex/screens/search/SearchScreen.qml"),
                              {{QStringLiteral("initialTab"), initialTab()}});
 }
@@ -309,13 +309,13 @@ void CategoriesScreenState::openHiddenCategories(QQuickItem *from)
 QCoro::Task<> CategoriesScreenState::_awaitHiddenCategories(QQuickItem *from)
 {
     QPointer<CategoriesScreenState> self(this);
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (!navigator)
         co_return;
     QPointer<RouteResult> result =
         navigator->pushSlide(QStringLiteral("qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml"));
     if (result && !result->done()) {
-        QCoro::Task<QVariant> closing = result->valeur();
+        QCoro::Task<QVariant> closing = result->awaitValue();
         co_await std::move(closing);
     }
     if (!self)

@@ -139,7 +139,7 @@ private:
     SharedList<XtCategory> m_categories;
     QSet<QString> m_hidden;
     QString m_query;
-    std::shared_ptr<const ApercusDossiers> m_previews;
+    std::shared_ptr<const FolderPreviews> m_previews;
     bool m_refreshing = false;
     QHash<int, QString> m_undoBars;
     CategoryCardsModel m_cards;

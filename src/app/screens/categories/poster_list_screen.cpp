@@ -1,6 +1,6 @@
 #include "screens/categories/poster_list_screen.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "providers/content_provider.h"
@@ -10,7 +10,7 @@
 #include "services/cinema_service.h"
 #include "services/favorites_service.h"
 #include "services/playback_progress_service.h"
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
 
@@ -172,7 +172,7 @@ QVariantMap PosterListScreenState::detailRequest(int row) const
 void PosterListScreenState::open(int row, QQuickItem *from)
 {
     const QVariantMap request = detailRequest(row);
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (request.isEmpty() || !navigator)
         return;
     navigator->pushSlide(request.value(QStringLiteral("page")), request.value(QStringLiteral("props")).toMap());

@@ -21,7 +21,7 @@ FocusScope {
         prefill: root.prefill
         onErrorToShow: text => root.showError(text)
         onReplaceWith: (view, properties, replaceAll) => root.replacePage(view, properties, replaceAll)
-        onPopRequested: root.Navigateur.navigateur.pop()
+        onPopRequested: root.Navigator.navigator.pop()
     }
     readonly property bool tv: DeviceType.isTv
 
@@ -30,9 +30,9 @@ FocusScope {
     }
 
     function replacePage(view, properties, replaceAll) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (replaceAll)
-            nav.remplacerTout(view, properties)
+            nav.replaceAll(view, properties)
         else
             nav.pushReplacement(view, properties)
     }
@@ -99,7 +99,7 @@ FocusScope {
         FocusGlow {
             anchors.fill: parent
             color: AppTheme.accent
-            radius: AppTheme.boutonRayon
+            radius: AppTheme.buttonRadius
             blur: 14
             spread: 1
             strength: 0.6
@@ -108,18 +108,18 @@ FocusScope {
         }
         Rectangle {
             anchors.fill: parent
-            radius: AppTheme.boutonRayon
+            radius: AppTheme.buttonRadius
             color: mode.selected ? AppTheme.accent : AppTheme.darkCard
             border.width: mode.activeFocus ? 2.5 : 1
-            border.color: mode.activeFocus ? AppTheme.texte : AppTheme.withOpacity(AppTheme.outline, 0.3)
+            border.color: mode.activeFocus ? AppTheme.bodyText : AppTheme.withOpacity(AppTheme.outline, 0.3)
             Behavior on color { ColorAnimation { duration: 150 } }
 
             Text {
                 anchors.centerIn: parent
                 text: mode.text
                 textFormat: Text.PlainText
-                color: AppTheme.texte
-                font.pixelSize: AppTheme.boutonTaille
+                color: AppTheme.bodyText
+                font.pixelSize: AppTheme.buttonFontSize
                 font.weight: mode.selected ? Font.DemiBold : Font.Normal
             }
         }
@@ -153,7 +153,7 @@ FocusScope {
         Text {
             text: field.title
             textFormat: Text.PlainText
-            color: AppTheme.textePetit
+            color: AppTheme.bodySmall
             font.pixelSize: 13
         }
         Item {
@@ -163,7 +163,7 @@ FocusScope {
             FocusGlow {
                 anchors.fill: parent
                 color: AppTheme.accent
-                radius: AppTheme.champRayon
+                radius: AppTheme.fieldRadius
                 blur: 16
                 spread: 1
                 strength: 0.6
@@ -172,11 +172,11 @@ FocusScope {
             }
             Rectangle {
                 anchors.fill: parent
-                radius: AppTheme.champRayon
-                color: AppTheme.champFond
+                radius: AppTheme.fieldRadius
+                color: AppTheme.fieldBackground
                 border.width: field.focused ? (root.tv ? 3 : 2.5) : 1
                 border.color: field.focused ? AppTheme.accent
-                                            : (field.error ? AppTheme.erreur : AppTheme.withOpacity(AppTheme.outline, 0.2))
+                                            : (field.error ? AppTheme.errorColor : AppTheme.withOpacity(AppTheme.outline, 0.2))
                 Behavior on border.width { NumberAnimation { duration: 150 } }
             }
             TextField {
@@ -186,15 +186,15 @@ FocusScope {
                 anchors.fill: parent
                 // The trailing button's room, on the side it stands on: a
                 // field's paddings do not follow the layout's direction.
-                readonly property real trailingRoom: field.trailing ? 48 : AppTheme.champMargeH
-                rightPadding: LayoutMirroring.enabled ? AppTheme.champMargeH : trailingRoom
-                leftPadding: LayoutMirroring.enabled ? trailingRoom : AppTheme.champMargeH
-                color: AppTheme.texte
+                readonly property real trailingRoom: field.trailing ? 48 : AppTheme.fieldPaddingH
+                rightPadding: LayoutMirroring.enabled ? AppTheme.fieldPaddingH : trailingRoom
+                leftPadding: LayoutMirroring.enabled ? trailingRoom : AppTheme.fieldPaddingH
+                color: AppTheme.bodyText
                 placeholderText: field.hint
                 horizontalAlignment: TextInput.AlignLeft
-                placeholderTextColor: AppTheme.champIndice
+                placeholderTextColor: AppTheme.fieldHint
                 selectionColor: AppTheme.accent
-                selectedTextColor: AppTheme.texte
+                selectedTextColor: AppTheme.bodyText
                 font.pixelSize: 16
                 inputMethodHints: field.url ? (Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase)
                                             : Qt.ImhNoPredictiveText
@@ -218,7 +218,7 @@ FocusScope {
             visible: field.error !== ""
             text: field.error
             textFormat: Text.PlainText
-            color: AppTheme.erreur
+            color: AppTheme.errorColor
             font.pixelSize: 12
         }
     }
@@ -249,11 +249,11 @@ FocusScope {
                     width: 24
                     height: 24
                     name: "arrow_back"
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                 }
                 TapHandler {
                     id: backTap
-                    onTapped: root.screenState._retour(root.Navigateur.navigateur ? root.Navigateur.navigateur.canPop : false)
+                    onTapped: root.screenState._retour(root.Navigator.navigator ? root.Navigator.navigator.canPop : false)
                 }
             }
             Text {
@@ -261,7 +261,7 @@ FocusScope {
                 text: L10n.configurePlaylist
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 14
                 elide: Text.ElideRight
             }
@@ -273,7 +273,7 @@ FocusScope {
         Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            radius: AppTheme.carteRayon
+            radius: AppTheme.cardRadius
             color: AppTheme.withOpacity(AppTheme.surface, 0.85)
 
             Flickable {
@@ -361,7 +361,7 @@ FocusScope {
                                 width: 22
                                 height: 22
                                 name: root.screenState.passwordHidden ? "eye" : "eyeOff"
-                                color: AppTheme.textePetit
+                                color: AppTheme.bodySmall
                             }
                             TapHandler {
                                 id: eyeTap
@@ -403,7 +403,7 @@ FocusScope {
                         FocusGlow {
                             anchors.fill: parent
                             color: AppTheme.accent
-                            radius: AppTheme.boutonRayon
+                            radius: AppTheme.buttonRadius
                             blur: 16
                             spread: 2
                             strength: 0.7
@@ -412,20 +412,20 @@ FocusScope {
                         }
                         Rectangle {
                             anchors.fill: parent
-                            radius: AppTheme.boutonRayon
-                            color: root.screenState.loading ? AppTheme.withOpacity(AppTheme.boutonFond, 0.6)
-                                                     : AppTheme.boutonFond
+                            radius: AppTheme.buttonRadius
+                            color: root.screenState.loading ? AppTheme.withOpacity(AppTheme.buttonBackground, 0.6)
+                                                     : AppTheme.buttonBackground
                             border.width: submitButton.activeFocus ? 2.5 : 0
-                            border.color: AppTheme.texte
+                            border.color: AppTheme.bodyText
 
                             Text {
                                 anchors.centerIn: parent
                                 visible: !root.screenState.loading
                                 text: L10n.submit
                                 textFormat: Text.PlainText
-                                color: AppTheme.boutonTexte
-                                font.pixelSize: AppTheme.boutonTaille
-                                font.weight: AppTheme.boutonGraisse
+                                color: AppTheme.buttonLabel
+                                font.pixelSize: AppTheme.buttonFontSize
+                                font.weight: AppTheme.buttonWeight
                             }
                             BusyIndicator {
                                 objectName: "submitSpinner"
@@ -434,7 +434,7 @@ FocusScope {
                                 height: 26
                                 visible: root.screenState.loading
                                 running: visible
-                                palette.dark: AppTheme.texte
+                                palette.dark: AppTheme.bodyText
                             }
                         }
                         TapHandler {

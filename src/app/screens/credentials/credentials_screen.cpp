@@ -256,7 +256,7 @@ std::optional<XtreamCredentials> CredentialsScreenState::_credentials() const
     if (m_mode == LoginMode::xtream)
         return XtreamCredentials{m_playlistName.trimmed(), m_username.trimmed(), m_host.trimmed(),
                                  m_password.trimmed()};
-    const std::optional<XtreamLien> link = parseXtreamFromM3u(m_m3uUrl.trimmed());
+    const std::optional<XtreamLink> link = parseXtreamFromM3u(m_m3uUrl.trimmed());
     if (!link)
         return std::nullopt;
     return XtreamCredentials{m_playlistName.trimmed(), link->username, link->host, link->password};
@@ -358,7 +358,7 @@ QCoro::Task<> CredentialsScreenState::submit(QPointer<CredentialsScreenState> se
 void CredentialsScreenState::openHome()
 {
     const RouteTable::Route home = RouteTable::home(m_localeProvider);
-    emit replaceWith(home.vue, home.arguments, m_prefill);
+    emit replaceWith(home.view, home.arguments, m_prefill);
 }
 
 void CredentialsScreenState::_retour(bool canPop)
@@ -368,5 +368,5 @@ void CredentialsScreenState::_retour(bool canPop)
         return;
     }
     const RouteTable::Route home = *RouteTable::route(QStringLiteral("/home"), m_localeProvider);
-    emit replaceWith(home.vue, home.arguments, false);
+    emit replaceWith(home.view, home.arguments, false);
 }

@@ -76,7 +76,7 @@ FocusScope {
         Text {
             text: header.title
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 18
             font.weight: Font.DemiBold
         }
@@ -125,7 +125,7 @@ FocusScope {
             radius: 12
             color: AppTheme.darkCard
             border.width: card.active ? 2 : 0
-            border.color: AppTheme.texte
+            border.color: AppTheme.bodyText
 
             Image {
                 id: logo
@@ -152,7 +152,7 @@ FocusScope {
             height: 2 * fontMetrics.height
             text: card.name
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 13
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
@@ -208,7 +208,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             text: L10n.noFavorites
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 20
             font.bold: true
         }
@@ -227,7 +227,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     ColumnLayout {

@@ -49,7 +49,7 @@ FocusScope {
             radius: 10
             color: item.highlighted ? AppTheme.withOpacity(AppTheme.accent, 0.3) : AppTheme.darkCard
             border.width: item.highlighted ? 3 : 0
-            border.color: AppTheme.texte
+            border.color: AppTheme.bodyText
             Behavior on color { ColorAnimation { duration: 150 } }
         }
         TapHandler {
@@ -68,7 +68,7 @@ FocusScope {
                 Layout.preferredWidth: 22
                 Layout.preferredHeight: 22
                 name: item.shown ? "eye" : "eyeOff"
-                color: item.highlighted ? AppTheme.texte : (item.shown ? AppTheme.statusGood : AppTheme.muted)
+                color: item.highlighted ? AppTheme.bodyText : (item.shown ? AppTheme.statusGood : AppTheme.muted)
             }
             Text {
                 objectName: "name"
@@ -76,7 +76,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignLeft
                 text: item.name
                 textFormat: Text.PlainText
-                color: item.highlighted || item.shown ? AppTheme.texte : AppTheme.muted
+                color: item.highlighted || item.shown ? AppTheme.bodyText : AppTheme.muted
                 font.pixelSize: 15
                 font.weight: item.highlighted ? Font.Bold : (item.shown ? Font.DemiBold : Font.Normal)
                 font.strikeout: !item.shown
@@ -97,7 +97,7 @@ FocusScope {
                     y: 3
                     // On sits at the end of the reading order: left in Arabic.
                     x: parent.on !== LayoutMirroring.enabled ? parent.width - width - 3 : 3
-                    color: parent.on ? AppTheme.accent : AppTheme.texte
+                    color: parent.on ? AppTheme.accent : AppTheme.bodyText
                     Behavior on x { NumberAnimation { duration: 150 } }
                 }
             }
@@ -157,7 +157,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     ColumnLayout {
@@ -199,7 +199,7 @@ FocusScope {
                             radius: 8
                             color: "transparent"
                             border.width: tabBar.activeFocus && tab.selected ? 2 : 0
-                            border.color: AppTheme.texte
+                            border.color: AppTheme.bodyText
                         }
                         Text {
                             anchors.centerIn: parent
@@ -250,7 +250,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignLeft
                     text: L10n.hiddenCategoriesHint
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 13
                     wrapMode: Text.WordWrap
                 }

@@ -1,6 +1,6 @@
 #include "screens/favorites/favorites_screen.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "screens/search/search_results_state.h"
 #include "services/favorites_service.h"
 #include "utils/run_detached.h"
@@ -80,7 +80,7 @@ void FavoritesScreenState::openSeries(int row, QQuickItem *from)
 void FavoritesScreenState::openDetail(const PosterListModel &posters, int row, QQuickItem *from)
 {
     const QVariantMap request = touchDetailRequest(posters, row);
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (request.isEmpty() || !navigator)
         return;
     reloadWhenClosed(

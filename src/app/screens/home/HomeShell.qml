@@ -54,7 +54,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     Item {
@@ -81,7 +81,7 @@ FocusScope {
         objectName: "bottomBar"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 64
-        color: AppTheme.ongletsFond
+        color: AppTheme.tabBarBackground
 
         Row {
             anchors.fill: parent
@@ -113,7 +113,7 @@ FocusScope {
                         radius: 12
                         color: "transparent"
                         border.width: entry.activeFocus ? 2 : 0
-                        border.color: AppTheme.ongletChoisi
+                        border.color: AppTheme.tabSelected
                     }
                     Column {
                         anchors.centerIn: parent
@@ -123,13 +123,13 @@ FocusScope {
                             width: 24
                             height: 24
                             name: entry.modelData.icon
-                            color: entry.current ? AppTheme.ongletChoisi : AppTheme.ongletAutre
+                            color: entry.current ? AppTheme.tabSelected : AppTheme.tabUnselected
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: L10n.current.message(entry.modelData.label)
                             textFormat: Text.PlainText
-                            color: entry.current ? AppTheme.ongletChoisi : AppTheme.ongletAutre
+                            color: entry.current ? AppTheme.tabSelected : AppTheme.tabUnselected
                             font.pixelSize: 12
                             font.bold: entry.current
                         }

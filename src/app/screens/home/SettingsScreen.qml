@@ -11,7 +11,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     Column {
@@ -23,7 +23,7 @@ FocusScope {
             horizontalAlignment: Text.AlignLeft
             text: L10n.settings
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 24
             font.bold: true
         }
@@ -32,7 +32,7 @@ FocusScope {
             width: parent.width
             height: 64
             radius: 14
-            color: AppTheme.carteFond
+            color: AppTheme.cardBackground
 
             TvIcon {
                 id: languageIcon
@@ -46,7 +46,7 @@ FocusScope {
                 anchors { left: languageIcon.right; leftMargin: 14; verticalCenter: parent.verticalCenter }
                 text: L10n.tvLanguage
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 16
             }
             LanguageSelector {
@@ -62,9 +62,9 @@ FocusScope {
             text: L10n.configurePlaylist
             iconName: "live_tv"
             radius: 14
-            fill: AppTheme.carteFond
-            ink: AppTheme.texte
-            onClicked: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/credentials/CredentialsScreen.qml",
+            fill: AppTheme.cardBackground
+            ink: AppTheme.bodyText
+            onClicked: root.Navigator.navigator.pushSlide("qrc:/Zuvex/screens/credentials/CredentialsScreen.qml",
                                                             { localeProvider: root.localeProvider, prefill: true })
         }
     }

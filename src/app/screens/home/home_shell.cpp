@@ -1,6 +1,6 @@
 #include "screens/home/home_shell.h"
 
-#include "core/attente_bornee.h"
+#include "core/bounded_wait.h"
 #include "core/errors.h"
 #include "frame/log_categories.h"
 #include "frame/notification_router.h"
@@ -184,7 +184,7 @@ QCoro::Task<> HomeShellState::_resoudreCompte()
     QPointer<HomeShellState> self(this);
     QString failure;
     try {
-        QCoro::Task<> lookup = attendreAuPlus(
+        QCoro::Task<> lookup = waitAtMost(
             []() -> QCoro::Task<> {
                 QCoro::Task<QList<Account>> refreshing = AccountsService::rafraichir();
                 co_await std::move(refreshing);

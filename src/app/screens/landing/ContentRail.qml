@@ -41,7 +41,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 17
             font.bold: true
         }
@@ -126,7 +126,7 @@ FocusScope {
                 Rectangle {
                     anchors.fill: parent
                     radius: parent.radius
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     opacity: tap.pressed ? 0.15 : 0
                     Behavior on opacity { NumberAnimation { duration: 120 } }
                 }
@@ -138,7 +138,7 @@ FocusScope {
                 text: tile.title
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

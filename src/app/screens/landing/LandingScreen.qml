@@ -32,7 +32,7 @@ FocusScope {
         width: parent ? parent.width : 0
         height: 78
         radius: 16
-        color: cardTap.pressed ? Qt.darker(AppTheme.carteFond, 1.2) : AppTheme.carteFond
+        color: cardTap.pressed ? Qt.darker(AppTheme.cardBackground, 1.2) : AppTheme.cardBackground
         border.width: activeFocus ? 2 : 1
         border.color: activeFocus ? card.accent : Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.35)
         activeFocusOnTab: true
@@ -69,7 +69,7 @@ FocusScope {
                 text: card.title
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 16
                 font.bold: true
                 elide: Text.ElideRight
@@ -79,7 +79,7 @@ FocusScope {
                 text: card.subtitle
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 13
                 elide: Text.ElideRight
             }
@@ -90,7 +90,7 @@ FocusScope {
             width: 24
             height: 24
             name: "chevron_right"
-            color: AppTheme.textePetit
+            color: AppTheme.bodySmall
         }
         MouseArea {
             id: cardTap
@@ -206,7 +206,7 @@ FocusScope {
                     objectName: "shareCard"
                     visible: !DeviceType.isTv
                     iconName: "share"
-                    accent: AppTheme.secondaire
+                    accent: AppTheme.secondaryColor
                     title: L10n.shareApp
                     subtitle: L10n.shareAppSubtitle
                     onTap: RatingScreenActions.share(root)

@@ -32,9 +32,9 @@ struct RailLook
 // In the order of LandingScreenState::Rail.
 const RailLook kRails[] = {
     {"continueWatching", "play_circle", &AppTheme::accent, true},
-    {"favoriteChannels", "live_tv", &AppTheme::carteLive, false},
-    {"favoriteMovies", "movie", &AppTheme::carteMovies, true},
-    {"favoriteSeries", "tv", &AppTheme::carteSeries, true},
+    {"favoriteChannels", "live_tv", &AppTheme::cardLive, false},
+    {"favoriteMovies", "movie", &AppTheme::cardMovies, true},
+    {"favoriteSeries", "tv", &AppTheme::cardSeries, true},
 };
 
 QString categoriesScreen(LandingScreenState::Section section)

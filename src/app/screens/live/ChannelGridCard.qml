@@ -47,7 +47,7 @@ FocusScope {
         radius: 12
         color: AppTheme.darkCard
         border.width: 2.5
-        border.color: root.highlighted ? AppTheme.texte : "transparent"
+        border.color: root.highlighted ? AppTheme.bodyText : "transparent"
         Behavior on border.color { ColorAnimation { duration: 150 } }
     }
 
@@ -114,7 +114,7 @@ FocusScope {
                     width: 16
                     height: 16
                     name: root.isFav ? "star" : "star_border"
-                    color: root.isFav ? AppTheme.kindFavorites : AppTheme.texte
+                    color: root.isFav ? AppTheme.kindFavorites : AppTheme.bodyText
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -129,7 +129,7 @@ FocusScope {
             width: parent.width
             text: root.name
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 11
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter

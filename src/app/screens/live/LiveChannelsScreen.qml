@@ -25,7 +25,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     ColumnLayout {

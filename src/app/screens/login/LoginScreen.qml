@@ -35,7 +35,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     LoadingIndicator {
@@ -88,8 +88,8 @@ FocusScope {
             TouchActionButton {
                 text: L10n.signInWithGoogle
                 iconName: "person"
-                fill: AppTheme.texte
-                ink: AppTheme.fond
+                fill: AppTheme.bodyText
+                ink: AppTheme.background
                 onClicked: root.screenState._onGoogle()
             }
         }

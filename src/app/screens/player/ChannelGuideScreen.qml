@@ -85,7 +85,7 @@ AppBackgroundScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                     text: PlayerControls.nomChaine(guide.name)
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: root.tv ? 22 : 18
                     font.bold: true
                     elide: Text.ElideRight
@@ -95,7 +95,7 @@ AppBackgroundScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 56; height: 28; radius: 14
                     color: AppTheme.guideViolet
-                    Text { anchors.centerIn: parent; text: "EPG"; color: AppTheme.texte; font.bold: true; textFormat: Text.PlainText }
+                    Text { anchors.centerIn: parent; text: "EPG"; color: AppTheme.bodyText; font.bold: true; textFormat: Text.PlainText }
                 }
             }
         }
@@ -117,7 +117,7 @@ AppBackgroundScaffold {
             Text {
                 text: L10n.epgUnavailable
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 horizontalAlignment: Text.AlignHCenter
             }
         }
@@ -198,7 +198,7 @@ AppBackgroundScaffold {
                                         anchors.centerIn: parent
                                         text: line.dayLabel
                                         textFormat: Text.PlainText
-                                        color: AppTheme.texte
+                                        color: AppTheme.bodyText
                                         font.bold: true
                                         font.pixelSize: root.tv ? 15 : 13
                                     }
@@ -207,7 +207,7 @@ AppBackgroundScaffold {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: column.width - dayText.implicitWidth - 60
                                     height: 1
-                                    color: AppTheme.withOpacity(AppTheme.texte, 0.2)
+                                    color: AppTheme.withOpacity(AppTheme.bodyText, 0.2)
                                 }
                             }
                         }
@@ -222,13 +222,13 @@ AppBackgroundScaffold {
                                     width: root.tv ? 92 : 70
                                     horizontalAlignment: Text.AlignRight
                                     text: line.startText
-                                    color: line.current ? AppTheme.texte : line.slotColor
+                                    color: line.current ? AppTheme.bodyText : line.slotColor
                                     font.pixelSize: root.tv ? 18 : 15
                                 }
                                 Item {
                                     width: 20
                                     height: card.height
-                                    Rectangle { x: 9; width: 2; height: 10; visible: !line.first; color: AppTheme.withOpacity(AppTheme.texte, 0.2) }
+                                    Rectangle { x: 9; width: 2; height: 10; visible: !line.first; color: AppTheme.withOpacity(AppTheme.bodyText, 0.2) }
                                     Rectangle {
                                         x: 10 - width / 2
                                         y: 10
@@ -237,7 +237,7 @@ AppBackgroundScaffold {
                                         radius: width / 2
                                         color: line.slotColor
                                     }
-                                    Rectangle { x: 9; y: 26; width: 2; height: parent.height - 26; visible: !line.last; color: AppTheme.withOpacity(AppTheme.texte, 0.2) }
+                                    Rectangle { x: 9; y: 26; width: 2; height: parent.height - 26; visible: !line.last; color: AppTheme.withOpacity(AppTheme.bodyText, 0.2) }
                                 }
                                 TvFocusable {
                                     id: card
@@ -255,7 +255,7 @@ AppBackgroundScaffold {
                                             GradientStop { position: 1; color: line.current ? AppTheme.guideCardTo : AppTheme.withOpacity(line.slotColor, 0.16) }
                                         }
                                         border.width: card.focused ? 2.5 : 1.2
-                                        border.color: card.focused ? AppTheme.texte
+                                        border.color: card.focused ? AppTheme.bodyText
                                                                    : (line.current ? AppTheme.guideCardRim : AppTheme.withOpacity(line.slotColor, 0.35))
                                         Behavior on border.width { NumberAnimation { duration: 150 } }
                                         Column {
@@ -274,7 +274,7 @@ AppBackgroundScaffold {
                                                         id: badge
                                                         anchors.centerIn: parent
                                                         text: (line.current ? "● " + L10n.epgNow : L10n.epgNext).toUpperCase()
-                                                        color: AppTheme.texte
+                                                        color: AppTheme.bodyText
                                                         font.pixelSize: 11
                                                         font.bold: true
                                                     }
@@ -283,7 +283,7 @@ AppBackgroundScaffold {
                                                     textFormat: Text.PlainText
                                                     text: line.startText + " – " + line.stopText
                                                           + (line.minutes >= 1 ? "  ·  " + line.minutes + " min" : "")
-                                                    color: AppTheme.withOpacity(AppTheme.texte, 0.8)
+                                                    color: AppTheme.withOpacity(AppTheme.bodyText, 0.8)
                                                     font.pixelSize: root.tv ? 13 : 11
                                                 }
                                             }
@@ -291,7 +291,7 @@ AppBackgroundScaffold {
                                                 width: parent.width
                                                 text: line.title
                                                 textFormat: Text.PlainText
-                                                color: AppTheme.texte
+                                                color: AppTheme.bodyText
                                                 font.bold: true
                                                 font.pixelSize: root.tv ? 19 : 15
                                                 wrapMode: Text.Wrap
@@ -301,7 +301,7 @@ AppBackgroundScaffold {
                                                 visible: line.description.length > 0
                                                 text: line.description
                                                 textFormat: Text.PlainText
-                                                color: AppTheme.withOpacity(AppTheme.texte, 0.75)
+                                                color: AppTheme.withOpacity(AppTheme.bodyText, 0.75)
                                                 font.pixelSize: root.tv ? 14 : 12
                                                 wrapMode: Text.Wrap
                                                 maximumLineCount: line.current ? 6 : 4
@@ -312,12 +312,12 @@ AppBackgroundScaffold {
                                                 width: parent.width
                                                 height: 5
                                                 radius: 2.5
-                                                color: AppTheme.withOpacity(AppTheme.texte, 0.24)
+                                                color: AppTheme.withOpacity(AppTheme.bodyText, 0.24)
                                                 Rectangle {
                                                     height: parent.height
                                                     radius: 2.5
                                                     width: parent.width * line.progress
-                                                    color: AppTheme.texte
+                                                    color: AppTheme.bodyText
                                                 }
                                             }
                                         }

@@ -62,7 +62,7 @@ FocusScope {
             id: snackText
             objectName: "snackText"
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 15
         }
 

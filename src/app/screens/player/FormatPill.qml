@@ -60,7 +60,7 @@ FocusScope {
                 anchors.centerIn: parent
                 text: root.formatLabel
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 15
                 font.bold: true
             }

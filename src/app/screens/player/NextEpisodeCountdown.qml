@@ -40,7 +40,7 @@ FocusTraversalGroup {
             implicitWidth: buttonRow.implicitWidth + 24
             implicitHeight: 42
             radius: 10
-            color: button.primary ? AppTheme.accent : AppTheme.withOpacity(AppTheme.texte, 0.1)
+            color: button.primary ? AppTheme.accent : AppTheme.withOpacity(AppTheme.bodyText, 0.1)
 
             // The row takes the width of its icon and label: a width of its
             // own, read back by the label, would make a loop that leaves the
@@ -54,14 +54,14 @@ FocusTraversalGroup {
                     anchors.verticalCenter: parent.verticalCenter
                     name: button.icon
                     size: 20
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, buttonFace.width - 16 - 26)
                     text: button.label
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 15
                     font.bold: true
                     maximumLineCount: 1
@@ -103,7 +103,7 @@ FocusTraversalGroup {
                 text: root.title
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 16
                 font.bold: true
                 wrapMode: Text.Wrap
@@ -115,7 +115,7 @@ FocusTraversalGroup {
                 Layout.fillWidth: true
                 implicitHeight: 4
                 radius: 2
-                color: AppTheme.withOpacity(AppTheme.texte, 0.12)
+                color: AppTheme.withOpacity(AppTheme.bodyText, 0.12)
 
                 Rectangle {
                     objectName: "bar"

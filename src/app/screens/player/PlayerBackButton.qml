@@ -14,7 +14,7 @@ Rectangle {
     implicitWidth: 48
     implicitHeight: 48
     radius: width / 2
-    color: AppTheme.withOpacity(AppTheme.texte, hover ? 0.24 : 0.12)
+    color: AppTheme.withOpacity(AppTheme.bodyText, hover ? 0.24 : 0.12)
     border.width: hover ? 2 : 0
     border.color: AppTheme.gold
     Behavior on color { ColorAnimation { duration: 150 } }
@@ -28,7 +28,7 @@ Rectangle {
         anchors.centerIn: parent
         name: "arrow_back"
         size: 26
-        color: root.hover ? AppTheme.gold : AppTheme.texte
+        color: root.hover ? AppTheme.gold : AppTheme.bodyText
         Behavior on color { ColorAnimation { duration: 150 } }
     }
 

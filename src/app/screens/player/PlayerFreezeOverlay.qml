@@ -33,7 +33,7 @@ Rectangle {
                 visible: root.hasFailed
                 name: "error"
                 size: 48
-                color: AppTheme.erreur
+                color: AppTheme.errorColor
             }
 
             LoadingIndicator {
@@ -51,7 +51,7 @@ Rectangle {
                 text: root.hasFailed ? L10n.channelUnavailable
                                      : L10n.current.streamRetryAttempt(root.watchdog.attempt + 1, root.watchdog.maxAttempts)
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: root.hasFailed ? 20 : 16
                 font.weight: root.hasFailed ? Font.Bold : Font.DemiBold
                 horizontalAlignment: Text.AlignHCenter
@@ -64,7 +64,7 @@ Rectangle {
                 visible: text.length > 0
                 text: root.watchdog.lastError
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 13
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -34,7 +34,7 @@ Item {
 
     FocusGlow {
         anchors.fill: parent
-        color: AppTheme.secondaire
+        color: AppTheme.secondaryColor
         radius: root.radius
         blur: 16
         spread: 0
@@ -90,7 +90,7 @@ Item {
         anchors.fill: parent
         radius: root.radius
         border.width: 1
-        border.color: AppTheme.withOpacity(AppTheme.texte, 0.08)
+        border.color: AppTheme.withOpacity(AppTheme.bodyText, 0.08)
         gradient: Gradient {
             GradientStop {
                 position: 0

@@ -10,7 +10,7 @@ OutlineIcon {
     property string name
     property real size: 24
 
-    color: AppTheme.texte
+    color: AppTheme.bodyText
     path: PlayerIconPaths.paths[root.name] || ""
 
     transform: Scale {

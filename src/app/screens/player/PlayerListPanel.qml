@@ -58,7 +58,7 @@ FocusScope {
         Rectangle {
             anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
             width: 1
-            color: AppTheme.withOpacity(AppTheme.texte, 0.08)
+            color: AppTheme.withOpacity(AppTheme.bodyText, 0.08)
         }
     }
 
@@ -87,7 +87,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             text: root.title.length > 0 ? root.title : L10n.playerList
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.bold: true
             font.pixelSize: 18
             elide: Text.ElideRight
@@ -103,7 +103,7 @@ FocusScope {
         Rectangle {
             objectName: "closeButton"
             width: 40; height: 40; radius: 20
-            color: closeArea.containsMouse ? AppTheme.withOpacity(AppTheme.texte, 0.12) : "transparent"
+            color: closeArea.containsMouse ? AppTheme.withOpacity(AppTheme.bodyText, 0.12) : "transparent"
             PlayerIcon { anchors.centerIn: parent; name: "close"; size: 22 }
             MouseArea {
                 id: closeArea
@@ -146,7 +146,7 @@ FocusScope {
             }
 
             Rectangle {
-                color: row.current ? AppTheme.withOpacity(AppTheme.accent, 0.28) : AppTheme.withOpacity(AppTheme.texte, 0.05)
+                color: row.current ? AppTheme.withOpacity(AppTheme.accent, 0.28) : AppTheme.withOpacity(AppTheme.bodyText, 0.05)
                 radius: 10
                 Row {
                     anchors.fill: parent
@@ -157,7 +157,7 @@ FocusScope {
                         height: 46
                         anchors.verticalCenter: parent.verticalCenter
                         radius: 6
-                        color: AppTheme.withOpacity(AppTheme.texte, 0.06)
+                        color: AppTheme.withOpacity(AppTheme.bodyText, 0.06)
                         Image {
                             id: thumb
                             anchors.fill: parent
@@ -181,7 +181,7 @@ FocusScope {
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.title
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.bold: row.current
                         wrapMode: Text.Wrap
                         maximumLineCount: 2

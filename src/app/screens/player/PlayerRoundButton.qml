@@ -19,7 +19,7 @@ FocusScope {
     property var color
 
     readonly property bool focused: stop.focused
-    readonly property color iconColor: root.color !== undefined ? root.color : AppTheme.texte
+    readonly property color iconColor: root.color !== undefined ? root.color : AppTheme.bodyText
 
     signal pressed()
 
@@ -29,7 +29,7 @@ FocusScope {
     FocusGlow {
         anchors.fill: stop
         visible: root.primary
-        color: AppTheme.secondaire
+        color: AppTheme.secondaryColor
         radius: root.size / 2
         blur: 14
         spread: 1
@@ -58,7 +58,7 @@ FocusScope {
             color: root.primary ? AppTheme.playerDiscPrimary : AppTheme.playerDisc
             border.width: root.primary ? 3 : 1.4
             border.color: root.primary ? AppTheme.playerRimPrimary
-                                       : (root.color !== undefined ? root.color : AppTheme.withOpacity(AppTheme.texte, 0.2))
+                                       : (root.color !== undefined ? root.color : AppTheme.withOpacity(AppTheme.bodyText, 0.2))
 
             PlayerIcon {
                 objectName: "icon"
@@ -90,7 +90,7 @@ FocusScope {
         visible: root.label.length > 0
         text: root.label
         textFormat: Text.PlainText
-        color: AppTheme.texte
+        color: AppTheme.bodyText
         font.pixelSize: 11
         font.bold: root.primary
         maximumLineCount: 1

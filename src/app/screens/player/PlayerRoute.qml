@@ -33,7 +33,7 @@ FocusScope {
             if (!view || index < 0)
                 return
             if (index === view.depth - 1) {
-                const nav = route.Navigateur.navigateur
+                const nav = route.Navigator.navigator
                 if (nav)
                     nav.popOverlay()
             } else if (index > 0) {

@@ -19,14 +19,14 @@ Slider {
         Rectangle {
             anchors.fill: parent
             radius: 1.5
-            color: AppTheme.withOpacity(AppTheme.texte, 0.24)
+            color: AppTheme.withOpacity(AppTheme.bodyText, 0.24)
         }
         Rectangle {
             width: slider.position * parent.width
             x: slider.mirrored ? parent.width - width : 0
             height: parent.height
             radius: 1.5
-            color: AppTheme.secondaire
+            color: AppTheme.secondaryColor
         }
     }
 
@@ -36,6 +36,6 @@ Slider {
         width: 16
         height: 16
         radius: 8
-        color: AppTheme.texte
+        color: AppTheme.bodyText
     }
 }

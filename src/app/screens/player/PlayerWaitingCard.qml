@@ -27,7 +27,7 @@ Rectangle {
             width: 160
             height: 110
             radius: 14
-            color: AppTheme.withOpacity(AppTheme.texte, 0.06)
+            color: AppTheme.withOpacity(AppTheme.bodyText, 0.06)
 
             Image {
                 id: logoImage
@@ -45,7 +45,7 @@ Rectangle {
                 visible: logoImage.status === Image.Error
                 name: "tv"
                 size: 44
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
             }
         }
 
@@ -55,7 +55,7 @@ Rectangle {
             visible: root.logo.length === 0
             name: "tv"
             size: 64
-            color: AppTheme.textePetit
+            color: AppTheme.bodySmall
         }
 
         Text {
@@ -63,7 +63,7 @@ Rectangle {
             width: parent.width
             text: root.name
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 26
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -79,7 +79,7 @@ Rectangle {
             visible: root.programme.length > 0
             text: root.programme
             textFormat: Text.PlainText
-            color: AppTheme.textePetit
+            color: AppTheme.bodySmall
             font.pixelSize: 17
             horizontalAlignment: Text.AlignHCenter
             maximumLineCount: 1

@@ -37,7 +37,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 32
             font.weight: Font.Normal
             font.letterSpacing: 0

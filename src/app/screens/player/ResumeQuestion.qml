@@ -35,7 +35,7 @@ Dialog {
     header: Text {
         text: L10n.resumeTitle
         textFormat: Text.PlainText
-        color: AppTheme.texte
+        color: AppTheme.bodyText
         font.pixelSize: 20
         font.bold: true
         padding: 16
@@ -51,7 +51,7 @@ Dialog {
     component Answer: Button {
         id: answer
 
-        property color tint: AppTheme.texte
+        property color tint: AppTheme.bodyText
         readonly property bool focused: activeFocus
         signal chosen()
 
@@ -75,9 +75,9 @@ Dialog {
         background: Rectangle {
             implicitHeight: 40
             radius: height / 2
-            color: AppTheme.withOpacity(AppTheme.texte, answer.focused || answer.down ? 0.16 : (answer.hovered ? 0.08 : 0))
+            color: AppTheme.withOpacity(AppTheme.bodyText, answer.focused || answer.down ? 0.16 : (answer.hovered ? 0.08 : 0))
             border.width: answer.focused ? 2 : 0
-            border.color: AppTheme.texte
+            border.color: AppTheme.bodyText
         }
     }
 

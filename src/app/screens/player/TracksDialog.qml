@@ -53,7 +53,7 @@ Popup {
             Layout.fillWidth: true
             text: parent.label
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 16
             font.bold: true
         }
@@ -76,7 +76,7 @@ Popup {
             implicitHeight: 44
             radius: 10
             color: choice.selected ? AppTheme.withOpacity(AppTheme.accent, 0.2)
-                                  : AppTheme.withOpacity(AppTheme.texte, 0.06)
+                                  : AppTheme.withOpacity(AppTheme.bodyText, 0.06)
 
             RowLayout {
                 anchors.fill: parent
@@ -95,7 +95,7 @@ Popup {
                     Layout.fillWidth: true
                     text: choice.label
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 15
                     maximumLineCount: 1
                     elide: Text.ElideRight
@@ -138,7 +138,7 @@ Popup {
 
                     Choix {
                         objectName: "audio" + index
-                        onSelect: trackChoices.choisirAudio(index)
+                        onSelect: trackChoices.chooseAudio(index)
                     }
                 }
 
@@ -156,7 +156,7 @@ Popup {
 
                     Choix {
                         objectName: index === 0 ? "subtitlesOff" : "subtitle" + (index - 1)
-                        onSelect: trackChoices.choisirSousTitres(index)
+                        onSelect: trackChoices.chooseSubtitles(index)
                     }
                 }
             }

@@ -50,7 +50,7 @@ FocusScope {
     }
 
     function openGuide(streamId, name, icon) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (!nav) {
             screenState.guideClosed()
             return
@@ -172,7 +172,7 @@ FocusScope {
                     height: 48
                     radius: 24
                     color: AppTheme.playerDisc
-                    border.color: AppTheme.withOpacity(AppTheme.texte, 0.2)
+                    border.color: AppTheme.withOpacity(AppTheme.bodyText, 0.2)
                     Image {
                         id: logoImage
                         anchors.fill: parent
@@ -200,7 +200,7 @@ FocusScope {
                         text: screenState.item.displayTitle
                         horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.weight: 800
                         font.pixelSize: 22
                         elide: Text.ElideRight
@@ -212,7 +212,7 @@ FocusScope {
                         Rectangle {
                             visible: screenState.isLive
                             width: 8; height: 8; radius: 4
-                            color: AppTheme.erreur
+                            color: AppTheme.errorColor
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Text {
@@ -221,7 +221,7 @@ FocusScope {
                             text: screenState.epgEnCours, screenState.index, screenState.secondaryLine(L10n.liveBadge)
                             horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
-                            color: AppTheme.withOpacity(AppTheme.texte, 0.7)
+                            color: AppTheme.withOpacity(AppTheme.bodyText, 0.7)
                             font.pixelSize: 15
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -342,7 +342,7 @@ FocusScope {
                     Text {
                         textFormat: Text.PlainText
                         text: screenState._fmt(screenState.position)
-                        color: AppTheme.withOpacity(AppTheme.texte, 0.7)
+                        color: AppTheme.withOpacity(AppTheme.bodyText, 0.7)
                         font.pixelSize: 13
                     }
                     // Touch layout: the slider seeks. It never takes the
@@ -371,11 +371,11 @@ FocusScope {
                         height: 4
                         radius: 2
                         anchors.verticalCenter: parent.verticalCenter
-                        color: AppTheme.withOpacity(AppTheme.texte, 0.24)
+                        color: AppTheme.withOpacity(AppTheme.bodyText, 0.24)
                         Rectangle {
                             height: parent.height
                             radius: 2
-                            color: AppTheme.secondaire
+                            color: AppTheme.secondaryColor
                             width: screenState.duration > 0
                                    ? parent.width * Math.min(1, Math.max(0, screenState.position / screenState.duration)) : 0
                         }
@@ -383,7 +383,7 @@ FocusScope {
                     Text {
                         textFormat: Text.PlainText
                         text: screenState._fmt(screenState.duration)
-                        color: AppTheme.withOpacity(AppTheme.texte, 0.7)
+                        color: AppTheme.withOpacity(AppTheme.bodyText, 0.7)
                         font.pixelSize: 13
                     }
                 }

@@ -36,11 +36,11 @@ Item {
                 objectName: "speaker"
                 size: 22
                 name: PlayerControls.volumeIcon(PlayerPrefsService.volume)
-                color: AppTheme.texte
+                color: AppTheme.bodyText
             }
             background: Rectangle {
                 radius: width / 2
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 opacity: mute.hovered ? 0.12 : 0
             }
         }

@@ -35,7 +35,7 @@ Rectangle {
             width: 72
             height: 52
             radius: 8
-            color: AppTheme.withOpacity(AppTheme.texte, 0.06)
+            color: AppTheme.withOpacity(AppTheme.bodyText, 0.06)
             anchors.verticalCenter: parent.verticalCenter
 
             Image {
@@ -54,7 +54,7 @@ Rectangle {
                 visible: logo.status !== Image.Ready
                 name: "tv"
                 size: 28
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
             }
         }
 
@@ -81,7 +81,7 @@ Rectangle {
                         anchors.centerIn: parent
                         text: root.position + " / " + root.count
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 13
                         font.bold: true
                     }
@@ -92,7 +92,7 @@ Rectangle {
                     width: parent.width - badge.width - parent.spacing
                     text: root.item ? PlayerControls.nomChaine(root.item.title) : ""
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 18
                     font.bold: true
                     maximumLineCount: 1
@@ -107,7 +107,7 @@ Rectangle {
                 visible: root.programme.length > 0
                 text: root.programme
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 14
                 maximumLineCount: 1
                 elide: Text.ElideRight

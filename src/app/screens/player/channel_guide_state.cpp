@@ -1,6 +1,6 @@
 #include "screens/player/channel_guide_state.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
 #include "utils/run_detached.h"
@@ -256,8 +256,8 @@ QHash<int, QByteArray> ChannelGuideState::roleNames() const
 
 void ChannelGuideState::close(QQuickItem *page)
 {
-    Navigateur *nav = page ? Navigateur::de(page) : nullptr;
-    if (nav && nav->pageCourante() == page && nav->canPop())
+    Navigator *nav = page ? Navigator::of(page) : nullptr;
+    if (nav && nav->currentPage() == page && nav->canPop())
         nav->pop();
 }
 

@@ -1,7 +1,7 @@
 #include "screens/player/player_opening.h"
 
-#include "frame/demarrage.h"
-#include "frame/navigateur.h"
+#include "frame/startup.h"
+#include "frame/navigator.h"
 #include "providers/content_provider.h"
 #include "screens/player/tv_player_screen_state.h"
 
@@ -73,7 +73,7 @@ QCoro::Task<> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QS
         co_await pusher(std::move(queue), startIndex, std::move(listTitle));
         co_return;
     }
-    Navigateur *navigator = Demarrage::navigatorKey();
+    Navigator *navigator = Startup::navigatorKey();
     if (!navigator)
         co_return;
     // The holder goes with the page: the view parents it to its state.
@@ -86,5 +86,5 @@ QCoro::Task<> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QS
     if (!holder->parent())
         holder->deleteLater();
     if (result && !result->done())
-        co_await result->valeur();
+        co_await result->awaitValue();
 }

@@ -13,7 +13,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     TouchTopBar {
@@ -48,7 +48,7 @@ FocusScope {
                     width: 56
                     height: 56
                     name: "star"
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                 }
             }
 
@@ -56,7 +56,7 @@ FocusScope {
                 width: parent.width
                 text: L10n.thanksForUsing
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 24
                 font.bold: true
                 wrapMode: Text.Wrap
@@ -67,7 +67,7 @@ FocusScope {
                 width: parent.width
                 height: message.height + 40
                 radius: 16
-                color: AppTheme.carteFond
+                color: AppTheme.cardBackground
 
                 Column {
                     id: message
@@ -87,7 +87,7 @@ FocusScope {
                         width: parent.width
                         text: L10n.ratingMessage1
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 16
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
@@ -96,7 +96,7 @@ FocusScope {
                         width: parent.width
                         text: L10n.ratingMessage2
                         textFormat: Text.PlainText
-                        color: AppTheme.textePetit
+                        color: AppTheme.bodySmall
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
@@ -125,7 +125,7 @@ FocusScope {
                         iconName: "star"
                         radius: 14
                         fill: AppTheme.kindFavorites
-                        ink: AppTheme.texte
+                        ink: AppTheme.bodyText
                         onClicked: RatingScreenActions.rate()
                     }
                 }
@@ -136,14 +136,14 @@ FocusScope {
                     height: 54
                     borderRadius: 14
                     focusScale: 1.04
-                    glowColor: AppTheme.secondaire
+                    glowColor: AppTheme.secondaryColor
 
                     TouchActionButton {
                         text: L10n.shareApp
                         iconName: "share"
                         radius: 14
-                        ink: AppTheme.secondaire
-                        outline: AppTheme.secondaire
+                        ink: AppTheme.secondaryColor
+                        outline: AppTheme.secondaryColor
                         onClicked: RatingScreenActions.share(root)
                     }
                 }
@@ -153,7 +153,7 @@ FocusScope {
                 width: parent.width
                 text: L10n.developedWithPassion
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter

@@ -1,6 +1,6 @@
 #include "screens/search/search_results_state.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "providers/content_provider.h"
 #include "screens/player/player_opening.h"
 #include "services/cinema_service.h"
@@ -70,7 +70,7 @@ void PosterSearchResultsState::rebuild()
         actorTitles = RechercheActeurs::instance()->titresPour(m_query).value_or(QSet<QString>());
     ContentProvider *catalogue = ContentProvider::instance();
     if (m_series) {
-        OptionsCatalogue<Series> options;
+        CatalogueSearchOptions<Series> options;
         options.castOf = [](const Series &s) { return s.cast.value_or(QString()); };
         m_model.setSeries(rechercheCatalogue(catalogue->seriesRecherche(), m_query, seriesName, actorTitles, options));
     } else {
@@ -104,7 +104,7 @@ QVariantMap PosterSearchResultsState::detailRequest(int row) const
 void PosterSearchResultsState::open(int row, QQuickItem *from)
 {
     const QVariantMap request = detailRequest(row);
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (request.isEmpty() || !navigator)
         return;
     navigator->pushSlide(request.value(QStringLiteral("page")), request.value(QStringLiteral("props")).toMap());

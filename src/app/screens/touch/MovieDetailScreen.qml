@@ -40,7 +40,7 @@ FocusScope {
             text: screenState.name
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 24
             font.bold: true
             wrapMode: Text.Wrap
@@ -83,13 +83,13 @@ FocusScope {
                         PathIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "play_arrow"
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: L10n.play
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 18
                             font.bold: true
                         }
@@ -105,8 +105,8 @@ FocusScope {
             visible: screenState.plot !== ""
             TitreSectionFiche {
                 text: L10n.synopsis
-                first: AppTheme.ficheSynopsisFrom
-                second: AppTheme.ficheSynopsisTo
+                first: AppTheme.sheetSynopsisFrom
+                second: AppTheme.sheetSynopsisTo
                 size: 16
             }
             Text {
@@ -114,7 +114,7 @@ FocusScope {
                 text: screenState.plot
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.ficheTexteGris
+                color: AppTheme.sheetGreyText
                 font.pixelSize: 15
                 lineHeight: 1.5
                 wrapMode: Text.Wrap
@@ -143,8 +143,8 @@ FocusScope {
             visible: screenState.director !== ""
             TitreSectionFiche {
                 text: L10n.director
-                first: AppTheme.ficheDirectorFrom
-                second: AppTheme.ficheDirectorTo
+                first: AppTheme.sheetDirectorFrom
+                second: AppTheme.sheetDirectorTo
                 size: 16
             }
             Text {
@@ -152,7 +152,7 @@ FocusScope {
                 text: screenState.director
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.ficheTexteGris
+                color: AppTheme.sheetGreyText
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
             }

@@ -70,7 +70,7 @@ FocusScope {
             text: screenState.name
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 24
             font.weight: Font.Black
             wrapMode: Text.Wrap
@@ -88,7 +88,7 @@ FocusScope {
             text: screenState.plot
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
-            color: AppTheme.ficheTexteGris
+            color: AppTheme.sheetGreyText
             font.pixelSize: 15
             lineHeight: 1.5
             wrapMode: Text.Wrap
@@ -147,7 +147,7 @@ FocusScope {
                     color: chip.selected ? AppTheme.kindSeries
                          : chip.lit ? AppTheme.withOpacity(AppTheme.kindSeries, 0.3) : AppTheme.darkCard
                     border.width: chip.lit ? 2 : 0
-                    border.color: AppTheme.texte
+                    border.color: AppTheme.bodyText
                     Behavior on color { ColorAnimation { duration: 150 } }
                 }
                 Text {
@@ -155,7 +155,7 @@ FocusScope {
                     anchors.centerIn: parent
                     text: chip.label
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 15
                     font.bold: chip.selected
                 }
@@ -192,7 +192,7 @@ FocusScope {
                         radius: 10
                         color: episode.lit ? AppTheme.withOpacity(AppTheme.kindSeries, 0.3) : AppTheme.darkCard
                         border.width: episode.lit ? 2 : 0
-                        border.color: AppTheme.texte
+                        border.color: AppTheme.bodyText
                         Behavior on color { ColorAnimation { duration: 150 } }
                     }
                     Rectangle {
@@ -220,7 +220,7 @@ FocusScope {
                             text: episode.label
                             horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 15
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -232,7 +232,7 @@ FocusScope {
                             visible: episode.minutes !== ""
                             text: episode.minutes
                             textFormat: Text.PlainText
-                            color: AppTheme.ficheTexteGris
+                            color: AppTheme.sheetGreyText
                             font.pixelSize: 13
                         }
                     }
@@ -240,7 +240,7 @@ FocusScope {
                         id: playIcon
                         anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                         name: "play_arrow"
-                        color: episode.lit ? AppTheme.texte : AppTheme.accent
+                        color: episode.lit ? AppTheme.bodyText : AppTheme.accent
                     }
                 }
             }

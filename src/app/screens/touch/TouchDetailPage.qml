@@ -29,7 +29,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
     }
 
     LoadingIndicator {
@@ -113,11 +113,11 @@ FocusScope {
             PathIcon {
                 anchors.centerIn: parent
                 name: "arrow_back"
-                color: AppTheme.texte
+                color: AppTheme.bodyText
             }
             TapHandler {
                 onTapped: {
-                    const nav = root.Navigateur.navigateur
+                    const nav = root.Navigator.navigator
                     if (nav && nav.canPop)
                         nav.pop()
                 }
@@ -131,7 +131,7 @@ FocusScope {
             PathIcon {
                 anchors.centerIn: parent
                 name: root.favorite ? "star" : "star_border"
-                color: root.favorite ? AppTheme.kindFavorites : AppTheme.texte
+                color: root.favorite ? AppTheme.kindFavorites : AppTheme.bodyText
             }
             TapHandler {
                 onTapped: root.toggleFavorite()

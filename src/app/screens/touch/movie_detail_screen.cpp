@@ -1,6 +1,6 @@
 #include "screens/touch/movie_detail_screen.h"
 
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 
 MovieDetailScreenState::MovieDetailScreenState(QObject *parent) : TvMovieDetailScreenState(parent) {}
 

@@ -1,6 +1,6 @@
 #include "screens/touch/touch_page_state.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
 TouchPageState::TouchPageState(QObject *parent)
     : QObject(parent)
@@ -27,7 +27,7 @@ void TouchPageState::openPage(const QString &page, const QVariantMap &props, Ope
 {
     const QUrl url(page);
     emit pageRequested(url, props, opening == Opening::Replace);
-    Navigateur *navigator = m_page ? Navigateur::de(m_page) : nullptr;
+    Navigator *navigator = m_page ? Navigator::of(m_page) : nullptr;
     if (!navigator)
         return;
     if (opening == Opening::Replace)

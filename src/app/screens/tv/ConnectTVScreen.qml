@@ -72,7 +72,7 @@ FocusScope {
                             Layout.fillWidth: true
                             text: L10n.scanQrInstructions
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 15
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
@@ -87,7 +87,7 @@ FocusScope {
                     Layout.preferredHeight: 54
                     visible: root.screenState.cameraPresent
                     enabled: !root.screenState.busy
-                    onClicked: root.screenState._openScanner(root.Navigateur.navigateur)
+                    onClicked: root.screenState._openScanner(root.Navigator.navigator)
                     contentItem: RowLayout {
                         spacing: 10
                         Item { Layout.fillWidth: true }
@@ -95,23 +95,23 @@ FocusScope {
                             Layout.preferredWidth: 24
                             Layout.preferredHeight: 24
                             name: "qr_code_scanner"
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                         }
                         Text {
                             text: L10n.scanQrCode
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 16
                             font.weight: Font.DemiBold
                         }
                         Item { Layout.fillWidth: true }
                     }
                     background: Rectangle {
-                        radius: AppTheme.boutonRayon
+                        radius: AppTheme.buttonRadius
                         color: AppTheme.accent
                         opacity: scanButton.enabled ? 1 : 0.5
                         border.width: scanButton.activeFocus ? 2 : 0
-                        border.color: AppTheme.texte
+                        border.color: AppTheme.bodyText
                     }
                 }
 
@@ -121,7 +121,7 @@ FocusScope {
                     visible: root.screenState.cameraPresent
                     text: L10n.orEnterCodeManually
                     textFormat: Text.PlainText
-                    color: AppTheme.textePetit
+                    color: AppTheme.bodySmall
                     font.pixelSize: 14
                     horizontalAlignment: Text.AlignHCenter
                 }
@@ -134,12 +134,12 @@ FocusScope {
                     focus: true
                     enabled: !root.screenState.busy
                     horizontalAlignment: TextInput.AlignHCenter
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 26
                     font.bold: true
                     font.letterSpacing: 8
                     selectionColor: AppTheme.accent
-                    selectedTextColor: AppTheme.texte
+                    selectedTextColor: AppTheme.bodyText
                     inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
                     onTextEdited: {
                         const formatted = root.screenState._formatEdit(text)
@@ -149,8 +149,8 @@ FocusScope {
                     }
                     onAccepted: root.screenState._submit()
                     background: Rectangle {
-                        radius: AppTheme.champRayon
-                        color: AppTheme.champFond
+                        radius: AppTheme.fieldRadius
+                        color: AppTheme.fieldBackground
                         border.width: codeField.activeFocus ? 2 : 1
                         border.color: codeField.activeFocus ? AppTheme.accent
                                                             : AppTheme.withOpacity(AppTheme.outline, 0.2)
@@ -195,7 +195,7 @@ FocusScope {
                             visible: !root.screenState.busy
                             text: L10n.connectMyTvTitle
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 16
                             font.weight: Font.DemiBold
                         }
@@ -205,14 +205,14 @@ FocusScope {
                             height: 22
                             visible: root.screenState.busy
                             running: visible
-                            palette.dark: AppTheme.texte
+                            palette.dark: AppTheme.bodyText
                         }
                     }
                     background: Rectangle {
-                        radius: AppTheme.boutonRayon
+                        radius: AppTheme.buttonRadius
                         color: AppTheme.statusGood
                         border.width: connectButton.activeFocus ? 2 : 0
-                        border.color: AppTheme.texte
+                        border.color: AppTheme.bodyText
                     }
                 }
             }

@@ -15,14 +15,14 @@ FocusTraversalGroup {
     required property int tab
     required property var section
     required property QtObject localeProvider
-    readonly property Navigateur navigateur: nav
+    readonly property Navigator navigateur: nav
     readonly property alias pile: pile
 
     stopAtEdges: tab !== 0 || pile.depth > 1
 
-    Navigateur {
+    Navigator {
         id: nav
-        vue: pile
+        view: pile
     }
 
     Component.onCompleted: screenState.setSectionNavigator(tab, nav)

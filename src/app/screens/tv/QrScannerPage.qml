@@ -13,7 +13,7 @@ Rectangle {
     readonly property QrScannerState screenState: QrScannerState {
         camera: camera
         videoSink: output.videoSink
-        onScanned: text => root.Navigateur.navigateur.pop(text)
+        onScanned: text => root.Navigator.navigator.pop(text)
     }
 
     CaptureSession {
@@ -57,12 +57,12 @@ Rectangle {
                     Layout.preferredWidth: 44
                     Layout.preferredHeight: 44
                     radius: 22
-                    color: flashTap.pressed ? AppTheme.withOpacity(AppTheme.texte, 0.15) : "transparent"
+                    color: flashTap.pressed ? AppTheme.withOpacity(AppTheme.bodyText, 0.15) : "transparent"
 
                     PathIcon {
                         anchors.centerIn: parent
                         name: root.screenState.flash ? "flash_on" : "flash_off"
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                     }
                     TapHandler {
                         id: flashTap
@@ -74,12 +74,12 @@ Rectangle {
                     Layout.preferredWidth: 44
                     Layout.preferredHeight: 44
                     radius: 22
-                    color: flipTap.pressed ? AppTheme.withOpacity(AppTheme.texte, 0.15) : "transparent"
+                    color: flipTap.pressed ? AppTheme.withOpacity(AppTheme.bodyText, 0.15) : "transparent"
 
                     PathIcon {
                         anchors.centerIn: parent
                         name: "flip_camera"
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                     }
                     TapHandler {
                         id: flipTap
@@ -112,7 +112,7 @@ Rectangle {
                     radius: 10
                     color: "transparent"
                     border.width: 1
-                    border.color: AppTheme.withOpacity(AppTheme.texte, 0.4)
+                    border.color: AppTheme.withOpacity(AppTheme.bodyText, 0.4)
                 }
                 Repeater {
                     model: 4
@@ -163,7 +163,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: L10n.pointCameraAtQr
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 14
                 }
             }

@@ -19,7 +19,7 @@ ConfirmationSortie {
     }
 
     function replacePage(view, properties) {
-        Navigateur.navigateur.pushReplacement(view, properties)
+        Navigator.navigator.pushReplacement(view, properties)
     }
 
     // Before the first frame, so that frame already shows the spinner.
@@ -52,7 +52,7 @@ ConfirmationSortie {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: button.iconName !== ""
                 name: button.iconName
-                color: button.filled ? AppTheme.surAccent : AppTheme.gold
+                color: button.filled ? AppTheme.onAccent : AppTheme.gold
                 width: 20
                 height: 20
             }
@@ -61,7 +61,7 @@ ConfirmationSortie {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 textFormat: Text.PlainText
-                color: button.filled ? AppTheme.surAccent : AppTheme.gold
+                color: button.filled ? AppTheme.onAccent : AppTheme.gold
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
@@ -107,7 +107,7 @@ ConfirmationSortie {
             text: line.text
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: 16
             lineHeight: 1.4
             wrapMode: Text.WordWrap
@@ -143,12 +143,12 @@ ConfirmationSortie {
                     Rectangle {
                         Layout.preferredWidth: 1
                         Layout.preferredHeight: 28
-                        color: AppTheme.withOpacity(AppTheme.texte, 0.3)
+                        color: AppTheme.withOpacity(AppTheme.bodyText, 0.3)
                     }
                     Text {
                         text: L10n.pairingTitle
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 22
                     }
                 }
@@ -175,9 +175,9 @@ ConfirmationSortie {
                             Layout.fillWidth: true
                             implicitHeight: errorLine.implicitHeight + 32
                             radius: 12
-                            color: AppTheme.withOpacity(AppTheme.erreur, 0.12)
+                            color: AppTheme.withOpacity(AppTheme.errorColor, 0.12)
                             border.width: 1
-                            border.color: AppTheme.erreur
+                            border.color: AppTheme.errorColor
 
                             RowLayout {
                                 id: errorLine
@@ -187,7 +187,7 @@ ConfirmationSortie {
 
                                 TvIcon {
                                     name: "error"
-                                    color: AppTheme.erreur
+                                    color: AppTheme.errorColor
                                     Layout.preferredWidth: 28
                                     Layout.preferredHeight: 28
                                 }
@@ -196,7 +196,7 @@ ConfirmationSortie {
                                     Layout.fillWidth: true
                                     text: root.screenState.errorText
                                     textFormat: Text.PlainText
-                                    color: AppTheme.erreur
+                                    color: AppTheme.errorColor
                                     font.pixelSize: 16
                                     wrapMode: Text.WordWrap
                                 }
@@ -220,7 +220,7 @@ ConfirmationSortie {
                         TvIcon {
                             Layout.alignment: Qt.AlignHCenter
                             name: "timerOff"
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             Layout.preferredWidth: 56
                             Layout.preferredHeight: 56
                         }
@@ -228,7 +228,7 @@ ConfirmationSortie {
                             Layout.alignment: Qt.AlignHCenter
                             text: L10n.codeExpired
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 24
                             font.bold: true
                         }
@@ -250,7 +250,7 @@ ConfirmationSortie {
                             implicitWidth: 240 + 32
                             implicitHeight: 240 + 32
                             radius: 16
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
 
                             QrCode {
                                 objectName: "qrCode"
@@ -282,7 +282,7 @@ ConfirmationSortie {
 
                                 TvIcon {
                                     name: "timer"
-                                    color: AppTheme.textePetit
+                                    color: AppTheme.bodySmall
                                     Layout.preferredWidth: 20
                                     Layout.preferredHeight: 20
                                 }
@@ -290,7 +290,7 @@ ConfirmationSortie {
                                     objectName: "countdown"
                                     text: L10n.current.expiresIn(root.screenState.remainingText)
                                     textFormat: Text.PlainText
-                                    color: AppTheme.textePetit
+                                    color: AppTheme.bodySmall
                                     font.pixelSize: 16
                                 }
                             }
@@ -324,7 +324,7 @@ ConfirmationSortie {
                                 Text {
                                     text: L10n.waitingForPairing
                                     textFormat: Text.PlainText
-                                    color: AppTheme.textePetit
+                                    color: AppTheme.bodySmall
                                     font.pixelSize: 15
                                 }
                             }

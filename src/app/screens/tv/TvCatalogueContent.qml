@@ -17,7 +17,7 @@ FocusScope {
     required property url detailPage
 
     function openItem(row) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (nav)
             nav.pushSlide(root.detailPage, { source: root.screenState.posters, row: row })
     }
@@ -50,7 +50,7 @@ FocusScope {
                 visible: !root.screenState.categoryOpen
                 text: root.title
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pointSize: 28
                 font.bold: true
             }

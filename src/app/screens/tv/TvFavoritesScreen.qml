@@ -14,7 +14,7 @@ FocusScope {
     Component.onCompleted: screenState.start()
 
     function openPage(page, model, row) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (nav)
             nav.pushSlide(page, { source: model, row: row })
     }
@@ -39,7 +39,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             text: L10n.noFavorites
             textFormat: Text.PlainText
-            color: AppTheme.textePetit
+            color: AppTheme.bodySmall
             font.pixelSize: 18
         }
     }
@@ -115,7 +115,7 @@ FocusScope {
                 objectName: "favoritesTitle"
                 text: L10n.myFavorites
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 28
                 font.bold: true
             }

@@ -12,7 +12,7 @@ AppBackgroundScaffold {
     readonly property TvHiddenCategoriesScreenState screenState: TvHiddenCategoriesScreenState {}
 
     function close() {
-        root.Navigateur.navigateur.pop()
+        root.Navigator.navigator.pop()
     }
 
     Component.onCompleted: root.screenState.start()
@@ -57,7 +57,7 @@ AppBackgroundScaffold {
                         horizontalAlignment: Text.AlignLeft
                         text: L10n.hiddenCategoriesHint
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 14
                         wrapMode: Text.WordWrap
                     }
@@ -97,7 +97,7 @@ AppBackgroundScaffold {
                     visible: list.count === 0
                     text: L10n.noResults
                     textFormat: Text.PlainText
-                    color: AppTheme.textePetit
+                    color: AppTheme.bodySmall
                     font.pixelSize: 16
                 }
 
@@ -165,7 +165,7 @@ AppBackgroundScaffold {
             radius: 12
             color: row.focused ? AppTheme.withOpacity(row.accent, 0.25) : AppTheme.darkCard
             border.width: row.focused ? 2 : 0
-            border.color: AppTheme.texte
+            border.color: AppTheme.bodyText
             Behavior on color { ColorAnimation { duration: 150 } }
         }
 
@@ -180,7 +180,7 @@ AppBackgroundScaffold {
                 Layout.preferredWidth: 22
                 Layout.preferredHeight: 22
                 name: row.shown ? "eye" : "eyeOff"
-                color: row.focused ? AppTheme.texte : (row.shown ? row.accent : AppTheme.muted)
+                color: row.focused ? AppTheme.bodyText : (row.shown ? row.accent : AppTheme.muted)
             }
             Text {
                 objectName: "name"
@@ -188,7 +188,7 @@ AppBackgroundScaffold {
                 horizontalAlignment: Text.AlignLeft
                 text: row.name
                 textFormat: Text.PlainText
-                color: row.focused || row.shown ? AppTheme.texte : AppTheme.muted
+                color: row.focused || row.shown ? AppTheme.bodyText : AppTheme.muted
                 font.pixelSize: 16
                 font.weight: row.focused ? Font.Bold : Font.DemiBold
                 font.strikeout: !row.shown

@@ -29,7 +29,7 @@ FocusScope {
     TvHomeScreenState {
         id: screenState
         onMenuFocusRequested: menuNode.requestFocus()
-        onExitRequested: SortieApplication.confirmerSortie(root)
+        onExitRequested: AppExit.confirmerSortie(root)
         // A section that shows another one (the welcome's cards) held the
         // focus, which the hidden section would keep where no one sees it:
         // the section shown takes it. From the sidebar the focus stays there.
@@ -72,7 +72,7 @@ FocusScope {
             implicitWidth: 126
             implicitHeight: 44
             radius: 10
-            color: tile.selected ? AppTheme.withOpacity(AppTheme.texte, 0.12) : "transparent"
+            color: tile.selected ? AppTheme.withOpacity(AppTheme.bodyText, 0.12) : "transparent"
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -87,7 +87,7 @@ FocusScope {
                     width: 20
                     height: 20
                     name: tile.modelData.icon
-                    color: tile.selected ? tile.modelData.colour : AppTheme.textePetit
+                    color: tile.selected ? tile.modelData.colour : AppTheme.bodySmall
                 }
 
                 Text {
@@ -96,7 +96,7 @@ FocusScope {
                     text: L10n.current.message(tile.modelData.labelKey)
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
-                    color: tile.selected ? AppTheme.texte : AppTheme.textePetit
+                    color: tile.selected ? AppTheme.bodyText : AppTheme.bodySmall
                     font.pixelSize: 14
                     font.weight: tile.selected ? Font.Bold : Font.Medium
                     // A long label ("Paramètres" in bold) gets a little
@@ -128,7 +128,7 @@ FocusScope {
                     anchors.right: parent.right
                     width: 1
                     height: parent.height
-                    color: AppTheme.withOpacity(AppTheme.texte, 0.08)
+                    color: AppTheme.withOpacity(AppTheme.bodyText, 0.08)
                 }
 
                 ColumnLayout {
@@ -170,7 +170,7 @@ FocusScope {
                         // Along the reading side, whatever the name's script.
                         horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
-                        color: AppTheme.textePetit
+                        color: AppTheme.bodySmall
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
                         maximumLineCount: 2

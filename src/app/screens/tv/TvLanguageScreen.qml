@@ -16,7 +16,7 @@ AppBackgroundScaffold {
     }
 
     function close() {
-        root.Navigateur.navigateur.pop()
+        root.Navigator.navigator.pop()
     }
 
     FocusScope {
@@ -85,7 +85,7 @@ AppBackgroundScaffold {
                                 horizontalAlignment: Text.AlignLeft
                                 text: row.modelData.name
                                 textFormat: Text.PlainText
-                                color: AppTheme.texte
+                                color: AppTheme.bodyText
                                 font.pixelSize: 18
                                 font.weight: row.current ? Font.Bold : Font.Medium
                             }

@@ -93,7 +93,7 @@ TabBackGuard {
                     horizontalAlignment: Text.AlignLeft
                     text: L10n.direct
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 28
                     font.bold: true
                 }

@@ -30,7 +30,7 @@ FocusScope {
                     objectName: "backHeader"
                     Layout.fillWidth: true
                     title: screenState.name
-                    onBack: root.Navigateur.navigateur.pop()
+                    onBack: root.Navigator.navigator.pop()
                 }
 
                 LoadingIndicator {
@@ -53,7 +53,7 @@ FocusScope {
                         Layout.preferredHeight: 360
                         radius: 14
                         color: AppTheme.posterPlaceholder
-                        FocusGlow { anchors.fill: parent; z: -1; color: AppTheme.ficheGlowFilm; radius: 14 }
+                        FocusGlow { anchors.fill: parent; z: -1; color: AppTheme.sheetGlowFilm; radius: 14 }
                         PathIcon {
                             objectName: "posterPlaceholder"
                             anchors.centerIn: parent
@@ -93,7 +93,7 @@ FocusScope {
                                 text: screenState.name
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
-                                color: AppTheme.texte
+                                color: AppTheme.bodyText
                                 font.pixelSize: 34
                                 font.bold: true
                                 wrapMode: Text.Wrap
@@ -125,8 +125,8 @@ FocusScope {
                                     objectName: "playButton"
                                     icon: "play_arrow"
                                     label: L10n.play
-                                    first: AppTheme.fichePlayFrom
-                                    second: AppTheme.fichePlayTo
+                                    first: AppTheme.sheetPlayFrom
+                                    second: AppTheme.sheetPlayTo
                                     glow: AppTheme.accent
                                     autofocus: true
                                     onSelect: screenState.play()
@@ -135,8 +135,8 @@ FocusScope {
                                     objectName: "favoriteButton"
                                     icon: screenState.favorite ? "star" : "star_border"
                                     label: screenState.favorite ? L10n.tvRemoveFromFavorites : L10n.tvAddToFavorites
-                                    first: AppTheme.ficheFavFrom
-                                    second: AppTheme.ficheFavTo
+                                    first: AppTheme.sheetFavFrom
+                                    second: AppTheme.sheetFavTo
                                     glow: AppTheme.kindFavorites
                                     onSelect: screenState.toggleFav()
                                 }
@@ -148,7 +148,7 @@ FocusScope {
                                 text: screenState.plot
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
-                                color: AppTheme.texte
+                                color: AppTheme.bodyText
                                 font.pixelSize: 17
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 5

@@ -53,7 +53,7 @@ FocusScope {
                             Layout.alignment: Qt.AlignTop
                             Layout.preferredWidth: 110
                             Layout.preferredHeight: 165
-                            FocusGlow { anchors.fill: parent; z: -1; color: AppTheme.ficheGlowSerie; radius: 12; blur: 26 }
+                            FocusGlow { anchors.fill: parent; z: -1; color: AppTheme.sheetGlowSeries; radius: 12; blur: 26 }
                             Image {
                                 anchors.fill: parent
                                 source: screenState.coverUrl
@@ -72,7 +72,7 @@ FocusScope {
                                 text: screenState.name
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
-                                color: AppTheme.texte
+                                color: AppTheme.bodyText
                                 font.pixelSize: 30
                                 font.bold: true
                                 wrapMode: Text.Wrap
@@ -100,7 +100,7 @@ FocusScope {
                                 text: screenState.plot
                                 horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText
-                                color: AppTheme.texte
+                                color: AppTheme.bodyText
                                 font.pixelSize: 16
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 4
@@ -131,14 +131,14 @@ FocusScope {
                                 implicitHeight: 56
                                 radius: 28
                                 gradient: Gradient {
-                                    GradientStop { position: 0; color: screenState.favorite ? AppTheme.ficheFavFrom : AppTheme.withOpacity(AppTheme.texte, 0.12) }
-                                    GradientStop { position: 1; color: screenState.favorite ? AppTheme.ficheFavTo : AppTheme.withOpacity(AppTheme.texte, 0.04) }
+                                    GradientStop { position: 0; color: screenState.favorite ? AppTheme.sheetFavFrom : AppTheme.withOpacity(AppTheme.bodyText, 0.12) }
+                                    GradientStop { position: 1; color: screenState.favorite ? AppTheme.sheetFavTo : AppTheme.withOpacity(AppTheme.bodyText, 0.04) }
                                 }
                                 PathIcon {
                                     anchors.centerIn: parent
                                     width: 28; height: 28
                                     name: screenState.favorite ? "star" : "star_border"
-                                    color: AppTheme.texte
+                                    color: AppTheme.bodyText
                                 }
                             }
                         }
@@ -220,7 +220,7 @@ FocusScope {
                                             horizontalAlignment: Text.AlignLeft
                                             text: seasonRow.label
                                             textFormat: Text.PlainText
-                                            color: AppTheme.texte
+                                            color: AppTheme.bodyText
                                             font.pixelSize: 16
                                             elide: Text.ElideRight
                                         }
@@ -260,7 +260,7 @@ FocusScope {
                                     radius: 10
                                     color: AppTheme.withOpacity(AppTheme.darkCard, 0.8)
                                     border.width: 1
-                                    border.color: AppTheme.withOpacity(AppTheme.texte, 0.12)
+                                    border.color: AppTheme.withOpacity(AppTheme.bodyText, 0.12)
                                     Row {
                                         anchors.fill: parent
                                         anchors.margins: 10
@@ -277,7 +277,7 @@ FocusScope {
                                                 anchors.centerIn: parent
                                                 text: String(episodeRow.number)
                                                 textFormat: Text.PlainText
-                                                color: AppTheme.texte
+                                                color: AppTheme.bodyText
                                                 font.bold: true
                                             }
                                         }
@@ -287,7 +287,7 @@ FocusScope {
                                             horizontalAlignment: Text.AlignLeft
                                             text: episodeRow.label
                                             textFormat: Text.PlainText
-                                            color: AppTheme.texte
+                                            color: AppTheme.bodyText
                                             font.pixelSize: 16
                                             elide: Text.ElideRight
                                         }

@@ -18,7 +18,7 @@ FocusScope {
         id: screenState
         localeProvider: root.localeProvider
         onConfirmingChanged: if (confirming) dialog.open()
-        onSignedOut: root.Navigateur.navigateur.remplacerTout("qrc:/Zuvex/frame/TVRouter.qml",
+        onSignedOut: root.Navigator.navigator.replaceAll("qrc:/Zuvex/frame/TVRouter.qml",
                                                                {localeProvider: root.localeProvider})
     }
 
@@ -42,7 +42,7 @@ FocusScope {
         Layout.fillWidth: true
         implicitHeight: infoRow.implicitHeight + 32
         radius: 12
-        color: AppTheme.withOpacity(AppTheme.texte, 0.05)
+        color: AppTheme.withOpacity(AppTheme.bodyText, 0.05)
 
         RowLayout {
             id: infoRow
@@ -71,7 +71,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignLeft
                     text: card.label
                     textFormat: Text.PlainText
-                    color: AppTheme.textePetit
+                    color: AppTheme.bodySmall
                     font.pixelSize: 12
                     font.bold: true
                     elide: Text.ElideRight
@@ -82,7 +82,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignLeft
                     text: card.value === "" ? "—" : card.value
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 16
                     elide: Text.ElideRight
                 }
@@ -98,7 +98,7 @@ FocusScope {
         property string title
         property string subtitle
         property string trailing: "chevron"
-        property color trailingColour: AppTheme.textePetit
+        property color trailingColour: AppTheme.bodySmall
 
         Layout.fillWidth: true
         focusScale: 1.05
@@ -139,7 +139,7 @@ FocusScope {
                         horizontalAlignment: Text.AlignLeft
                         text: tile.title
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 17
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
@@ -151,7 +151,7 @@ FocusScope {
                         visible: tile.subtitle !== ""
                         text: tile.subtitle
                         textFormat: Text.PlainText
-                        color: AppTheme.textePetit
+                        color: AppTheme.bodySmall
                         font.pixelSize: 13
                         elide: Text.ElideRight
                     }
@@ -193,7 +193,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignLeft
                 text: L10n.settings
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pointSize: 26
                 font.bold: true
             }
@@ -209,7 +209,7 @@ FocusScope {
                 objectName: "disconnectTile"
                 autofocus: !root.startOnLanguage
                 icon: "logout"
-                tint: AppTheme.erreur
+                tint: AppTheme.errorColor
                 title: L10n.tvDisconnectThisTv
                 onSelect: screenState._confirmDisconnect()
             }
@@ -226,7 +226,7 @@ FocusScope {
                 icon: "eyeOff"
                 tint: AppTheme.kindLive
                 title: L10n.hiddenCategories
-                onSelect: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvHiddenCategoriesScreen.qml")
+                onSelect: root.Navigator.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvHiddenCategoriesScreen.qml")
             }
 
             Tile {
@@ -247,7 +247,7 @@ FocusScope {
                 tint: AppTheme.gold
                 title: L10n.tvLanguage
                 subtitle: screenState.languageName
-                onSelect: root.Navigateur.navigateur.pushSlide("qrc:/Zuvex/screens/tv/TvLanguageScreen.qml",
+                onSelect: root.Navigator.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvLanguageScreen.qml",
                                                                {localeProvider: root.localeProvider})
             }
 
@@ -333,7 +333,7 @@ FocusScope {
                     Layout.fillWidth: true
                     text: L10n.tvDisconnectConfirmTitle
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 22
                     font.bold: true
                     wrapMode: Text.WordWrap
@@ -342,7 +342,7 @@ FocusScope {
                     Layout.fillWidth: true
                     text: L10n.tvDisconnectConfirmBody
                     textFormat: Text.PlainText
-                    color: AppTheme.textePetit
+                    color: AppTheme.bodySmall
                     font.pixelSize: 15
                     wrapMode: Text.WordWrap
                 }
@@ -353,13 +353,13 @@ FocusScope {
                     DialogButton {
                         objectName: "disconnectCancel"
                         focus: true
-                        tint: AppTheme.textePetit
+                        tint: AppTheme.bodySmall
                         text: L10n.tvCancel
                         onClicked: dialog.answerWith(false)
                     }
                     DialogButton {
                         objectName: "disconnectConfirm"
-                        tint: AppTheme.erreur
+                        tint: AppTheme.errorColor
                         text: L10n.tvDisconnectThisTv
                         onClicked: dialog.answerWith(true)
                     }

@@ -18,7 +18,7 @@ FocusScope {
     Component.onCompleted: screenState.start()
 
     function openPage(page, model, row) {
-        const nav = root.Navigateur.navigateur
+        const nav = root.Navigator.navigator
         if (nav)
             nav.pushSlide(page, { source: model, row: row })
     }
@@ -74,7 +74,7 @@ FocusScope {
                 anchors { top: picture.bottom; left: parent.left; right: parent.right; margins: 4 }
                 text: card.label
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 horizontalAlignment: Text.AlignHCenter
@@ -159,7 +159,7 @@ FocusScope {
                         text: L10n.tvHomeWelcome
                         horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 36
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -169,7 +169,7 @@ FocusScope {
                         text: L10n.tvHomeSubtitle
                         horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
-                        color: AppTheme.textePetit
+                        color: AppTheme.bodySmall
                         font.pixelSize: 18
                         wrapMode: Text.Wrap
                     }
@@ -192,7 +192,7 @@ FocusScope {
                     title: L10n.tvCardLiveTitle
                     subtitle: L10n.tvCardLiveSub
                     description: L10n.tvCardLiveDesc
-                    color: AppTheme.carteLive
+                    color: AppTheme.cardLive
                     watermarkIcon: "live"
                     autofocus: true
                     onTap: root.switchTo(1)
@@ -206,7 +206,7 @@ FocusScope {
                     title: L10n.tvCardMoviesTitle
                     subtitle: L10n.tvCardMoviesSub
                     description: L10n.tvCardMoviesDesc
-                    color: AppTheme.carteMovies
+                    color: AppTheme.cardMovies
                     watermarkIcon: "movie"
                     onTap: root.switchTo(2)
                 }
@@ -219,7 +219,7 @@ FocusScope {
                     title: L10n.tvCardSeriesTitle
                     subtitle: L10n.tvCardSeriesSub
                     description: L10n.tvCardSeriesDesc
-                    color: AppTheme.carteSeries
+                    color: AppTheme.cardSeries
                     watermarkIcon: "tv"
                     onTap: root.switchTo(3)
                 }

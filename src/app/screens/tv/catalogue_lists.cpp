@@ -16,7 +16,7 @@ const auto seriesName = [](const Series &s) -> const QString & { return s.name; 
 
 template<typename T, typename NameOf>
 SharedList<T> shown(const SharedList<T> &items, const QString &query, bool wholeList, NameOf nameOf,
-                    OptionsCatalogue<T> options)
+                    CatalogueSearchOptions<T> options)
 {
     // The actor look-up is asked only for a real query: a blank one would
     // schedule nothing useful.
@@ -34,19 +34,19 @@ SharedList<T> shown(const SharedList<T> &items, const QString &query, bool whole
 
 } // namespace
 
-std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<LiveChannel> &all)
+std::shared_ptr<const FolderPreviews> previewsByCategory(const SharedList<LiveChannel> &all)
 {
     return apercusParDossier(
         all, [](const LiveChannel &c) { return c.categoryId; }, [](const LiveChannel &c) { return c.streamIcon; });
 }
 
-std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<Movie> &all)
+std::shared_ptr<const FolderPreviews> previewsByCategory(const SharedList<Movie> &all)
 {
     return apercusParDossier(
         all, [](const Movie &m) { return m.categoryId; }, [](const Movie &m) { return m.streamIcon; });
 }
 
-std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<Series> &all)
+std::shared_ptr<const FolderPreviews> previewsByCategory(const SharedList<Series> &all)
 {
     return apercusParDossier(
         all, [](const Series &s) { return s.categoryId; }, [](const Series &s) { return s.cover; });
@@ -54,12 +54,12 @@ std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<Serie
 
 SharedList<Movie> shownPosters(const SharedList<Movie> &items, const QString &query, bool wholeList)
 {
-    return shown(items, query, wholeList, movieName, OptionsCatalogue<Movie>{});
+    return shown(items, query, wholeList, movieName, CatalogueSearchOptions<Movie>{});
 }
 
 SharedList<Series> shownPosters(const SharedList<Series> &items, const QString &query, bool wholeList)
 {
-    OptionsCatalogue<Series> options;
+    CatalogueSearchOptions<Series> options;
     options.castOf = [](const Series &s) { return s.cast.value_or(QString()); };
     return shown(items, query, wholeList, seriesName, options);
 }

@@ -18,9 +18,9 @@
 
 // The preview images of each category's card, from the complete list of a
 // kind: channel logos, film posters, series covers. Kept per list object.
-std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<LiveChannel> &all);
-std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<Movie> &all);
-std::shared_ptr<const ApercusDossiers> previewsByCategory(const SharedList<Series> &all);
+std::shared_ptr<const FolderPreviews> previewsByCategory(const SharedList<LiveChannel> &all);
+std::shared_ptr<const FolderPreviews> previewsByCategory(const SharedList<Movie> &all);
+std::shared_ptr<const FolderPreviews> previewsByCategory(const SharedList<Series> &all);
 
 // The posters a grid shows for `query` over `items`: the ranked name
 // matches, then the works of the actor the query names once looked up (and,

@@ -1,6 +1,6 @@
 #include "screens/tv/connect_tv_screen.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "l10n/app_localizations.h"
 #include "utils/run_detached.h"
 
@@ -110,17 +110,17 @@ void ConnectTVScreenState::_submit()
     _showError(_isValidCode(code) ? texts->mustBeSignedIn() : texts->invalidCode());
 }
 
-void ConnectTVScreenState::_openScanner(Navigateur *navigateur)
+void ConnectTVScreenState::_openScanner(Navigator *navigateur)
 {
     if (!navigateur)
         return;
-    runDetached(openScanner(QPointer<ConnectTVScreenState>(this), QPointer<Navigateur>(navigateur)));
+    runDetached(openScanner(QPointer<ConnectTVScreenState>(this), QPointer<Navigator>(navigateur)));
 }
 
-QCoro::Task<> ConnectTVScreenState::openScanner(QPointer<ConnectTVScreenState> self, QPointer<Navigateur> navigateur)
+QCoro::Task<> ConnectTVScreenState::openScanner(QPointer<ConnectTVScreenState> self, QPointer<Navigator> navigateur)
 {
     RouteResult *result = navigateur->pushSlide(QUrl(QStringLiteral("qrc:/Zuvex/screens/tv/QrScannerPage.qml")));
-    QCoro::Task<QVariant> answer = result->valeur();
+    QCoro::Task<QVariant> answer = result->awaitValue();
     const QVariant value = co_await std::move(answer);
     if (self)
         self->_scanResult(value);

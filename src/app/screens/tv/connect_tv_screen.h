@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class Navigateur;
+class Navigator;
 
 // The state of the phone's half of pairing: the six-character code of a TV,
 // typed or read from the TV's QR code. Confirming a code needs the user
@@ -62,7 +62,7 @@ public:
     static std::optional<QString> _extractCodeFromQr(const QString &raw);
     Q_INVOKABLE void _submit();
     // Pushes the scanner page on `navigateur` and acts on its answer.
-    Q_INVOKABLE void _openScanner(Navigateur *navigateur);
+    Q_INVOKABLE void _openScanner(Navigator *navigateur);
     // The scanner page's answer: undefined (closed without a scan) or the
     // scanned text.
     Q_INVOKABLE void _scanResult(const QVariant &answer);
@@ -78,7 +78,7 @@ signals:
     void errorToShow(const QString &text);
 
 private:
-    static QCoro::Task<> openScanner(QPointer<ConnectTVScreenState> self, QPointer<Navigateur> navigateur);
+    static QCoro::Task<> openScanner(QPointer<ConnectTVScreenState> self, QPointer<Navigator> navigateur);
     void _showError(const QString &text);
 
     QString m_code;

@@ -51,7 +51,7 @@ void LiveCategoriesModel::setCategories(QList<XtCategory> categories)
     endResetModel();
 }
 
-void LiveCategoriesModel::setPreviews(std::shared_ptr<const ApercusDossiers> previews)
+void LiveCategoriesModel::setPreviews(std::shared_ptr<const FolderPreviews> previews)
 {
     if (!previews || previews == m_previews)
         return;

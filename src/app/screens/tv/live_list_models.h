@@ -30,14 +30,14 @@ public:
     // A new card list resets the model; the same cards only refresh their
     // previews, so the grid keeps its delegates and its focus.
     void setCategories(QList<XtCategory> categories);
-    void setPreviews(std::shared_ptr<const ApercusDossiers> previews);
+    void setPreviews(std::shared_ptr<const FolderPreviews> previews);
 
     const QList<XtCategory> &categories() const { return m_categories; }
     int rowOf(const QString &categoryId) const;
 
 private:
     QList<XtCategory> m_categories;
-    std::shared_ptr<const ApercusDossiers> m_previews = std::make_shared<const ApercusDossiers>();
+    std::shared_ptr<const FolderPreviews> m_previews = std::make_shared<const FolderPreviews>();
 };
 
 // The channel rows of the global results or of an open category. Rows are

@@ -4,7 +4,7 @@
 #include "widgets/common/catalog_search_field_state.h"
 
 #include "core/errors.h"
-#include "frame/demarrage.h"
+#include "frame/startup.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
@@ -48,7 +48,7 @@ int singleDifference(const QList<XtCategory> &before, const QList<XtCategory> &a
 
 } // namespace
 
-void CategoryCardsModel::setCards(QList<XtCategory> cards, std::shared_ptr<const ApercusDossiers> previews)
+void CategoryCardsModel::setCards(QList<XtCategory> cards, std::shared_ptr<const FolderPreviews> previews)
 {
     if (cards == m_cards) {
         // Only the previews arrived: the cards stay, and so do their focus
@@ -244,7 +244,7 @@ QCoro::Task<> TvCatalogueScreenState::loadAll()
 {
     QPointer<TvCatalogueScreenState> self(this);
     ContentProvider *catalogue = ContentProvider::instance();
-    std::shared_ptr<const ApercusDossiers> previews;
+    std::shared_ptr<const FolderPreviews> previews;
     try {
         if (series()) {
             QCoro::Task<SharedList<Series>> loading = catalogue->loadAllSeries();
@@ -406,7 +406,7 @@ QCoro::Task<> TvCatalogueScreenState::loadItems()
     rebuildPosters();
     // For benchmarks: from the opening to the first frame with the posters.
     if (window() && ouverture.isValid()) {
-        Demarrage::apresProchaineFrame(window(), [ouverture, count = m_posters.count()] {
+        Startup::afterNextFrame(window(), [ouverture, count = m_posters.count()] {
             qCDebug(lcTv).noquote() << QStringLiteral("ZUVEX_PERF: categorie_affiches_ms=%1 affiches=%2")
                                            .arg(ouverture.elapsed())
                                            .arg(count);

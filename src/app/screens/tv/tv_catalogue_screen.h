@@ -28,7 +28,7 @@ public:
     enum Role { CategoryIdRole = Qt::UserRole + 1, NameRole, IsFavoritesRole, PreviewsRole };
 
     explicit CategoryCardsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
-    void setCards(QList<XtCategory> cards, std::shared_ptr<const ApercusDossiers> previews);
+    void setCards(QList<XtCategory> cards, std::shared_ptr<const FolderPreviews> previews);
     const QList<XtCategory> &cards() const { return m_cards; }
     int count() const { return int(m_cards.size()); }
     Q_INVOKABLE int rowOf(const QString &categoryId) const;
@@ -42,7 +42,7 @@ signals:
 
 private:
     QList<XtCategory> m_cards;
-    std::shared_ptr<const ApercusDossiers> m_previews;
+    std::shared_ptr<const FolderPreviews> m_previews;
 };
 
 // The state of the TV films tab and of its twin, the series tab: category
@@ -167,7 +167,7 @@ private:
     QSet<QString> m_hidden;
     QString m_searchText;
     QString m_filterText;
-    std::shared_ptr<const ApercusDossiers> m_previews;
+    std::shared_ptr<const FolderPreviews> m_previews;
     QHash<qint64, double> m_progress;
     bool m_progressReading = false;
     bool m_progressAgain = false;

@@ -4,7 +4,7 @@
 #include "core/preferences.h"
 #include "frame/app_theme.h"
 #include "frame/log_categories.h"
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "providers/content_provider.h"
 #include "services/credentials_store.h"
 #include "services/favorites_service.h"
@@ -109,7 +109,7 @@ QVariantList TvHomeScreenState::sections()
         entry.insert(QStringLiteral("labelKey"), QLatin1String(s.labelKey));
         entry.insert(QStringLiteral("icon"), QLatin1String(s.icon));
         // An entry without a colour shows its icon in the text colour.
-        entry.insert(QStringLiteral("colour"), s.colour ? s.colour() : AppTheme::texte());
+        entry.insert(QStringLiteral("colour"), s.colour ? s.colour() : AppTheme::bodyText());
         entry.insert(QStringLiteral("page"), QUrl(QStringLiteral("qrc:/Zuvex/") + QLatin1String(s.page)));
         entry.insert(QStringLiteral("ownStack"), s.ownStack);
         entry.insert(QStringLiteral("given"), givenName(s.given));
@@ -149,7 +149,7 @@ void TvHomeScreenState::setSectionItem(int tab, QObject *item)
         m_sectionItems[size_t(tab)] = item;
 }
 
-void TvHomeScreenState::setSectionNavigator(int tab, Navigateur *navigateur)
+void TvHomeScreenState::setSectionNavigator(int tab, Navigator *navigateur)
 {
     if (tab >= 0 && tab < kTabCount)
         m_navigators[size_t(tab)] = navigateur;
@@ -157,7 +157,7 @@ void TvHomeScreenState::setSectionNavigator(int tab, Navigateur *navigateur)
 
 void TvHomeScreenState::backRefused()
 {
-    Navigateur *pile = m_navigators[size_t(m_currentTab)];
+    Navigator *pile = m_navigators[size_t(m_currentTab)];
     if (pile && pile->canPop()) {
         pile->maybePop();
         return;
@@ -201,7 +201,7 @@ QCoro::Task<> TvHomeScreenState::_poserCompteConnu()
         QCoro::Task<std::optional<qint64>> reading = TvDeviceService::compteLocal();
         const std::optional<qint64> account = co_await std::move(reading);
         if (self && account)
-            ContentProvider::instance()->setCompteActif(*account);
+            ContentProvider::instance()->setActiveAccount(*account);
     } catch (const std::exception &e) {
         qCWarning(lcTv).noquote() << QStringLiteral("TvHome: compte appairé illisible (") + errorText(e)
                                          + QStringLiteral(")");
@@ -318,7 +318,7 @@ QCoro::Task<> TvHomeScreenState::apply(PassGuard guard, qint64 accountId, Xtream
     if (!guard.holds())
         co_return;
 
-    catalogue->setCompteActif(accountId);
+    catalogue->setActiveAccount(accountId);
     catalogue->setCredentials(credentials);
     guard.home->rebuildSections();
     qCInfo(lcTv).noquote() << QStringLiteral("tv-sync: compte ") + QString::number(accountId)

@@ -15,7 +15,7 @@
 #include <array>
 #include <chrono>
 
-class Navigateur;
+class Navigator;
 
 // The state of the TV home: which of the six sections shows, the keys under
 // which the sections are built (new keys rebuild them), the Back policy of
@@ -72,7 +72,7 @@ public:
     // The view registers what it built for a section under the current key,
     // and the page stack of each section that has one.
     Q_INVOKABLE void setSectionItem(int tab, QObject *item);
-    Q_INVOKABLE void setSectionNavigator(int tab, Navigateur *navigateur);
+    Q_INVOKABLE void setSectionNavigator(int tab, Navigator *navigateur);
     // In one step: the refresh counter grows and the live, films and series
     // sections get fresh keys, so five sections are built anew (settings
     // stays); pages open inside the sections stay.
@@ -122,5 +122,5 @@ private:
     const quint64 m_signOutEpoch;
     QTimer m_syncTimer;
     std::array<QPointer<QObject>, kTabCount> m_sectionItems;
-    std::array<QPointer<Navigateur>, kTabCount> m_navigators;
+    std::array<QPointer<Navigator>, kTabCount> m_navigators;
 };

@@ -108,7 +108,7 @@ void TvLiveScreenState::start()
     // The complete list arriving (or going with an account change) makes
     // the search ready and changes its results.
     connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
-        preparerIndexNoms(ContentProvider::instance()->liveRecherche(), nameOf);
+        prepareNameIndex(ContentProvider::instance()->liveRecherche(), nameOf);
         emit searchReadyChanged();
         if (view() == QStringLiteral("results"))
             rebuildChannels();
@@ -124,7 +124,7 @@ QCoro::Task<> TvLiveScreenState::fetchAllLive()
         if (!self)
             co_return;
         m_categoriesModel.setPreviews(previewsByCategory(all));
-        preparerIndexNoms(ContentProvider::instance()->liveRecherche(), nameOf);
+        prepareNameIndex(ContentProvider::instance()->liveRecherche(), nameOf);
         emit searchReadyChanged();
         rebuild();
     } catch (...) {

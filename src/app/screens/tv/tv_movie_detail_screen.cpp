@@ -4,7 +4,7 @@
 #include "screens/player/player_opening.h"
 #include "screens/tv/poster_list_model.h"
 #include "services/favorites_service.h"
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 #include "utils/image_legere.h"
 #include "utils/run_detached.h"
 #include "widgets/common/detail_parts.h"
@@ -135,7 +135,7 @@ QCoro::Task<> TvMovieDetailScreenState::_toggleFav()
 QCoro::Task<> TvMovieDetailScreenState::_play()
 {
     QPointer<TvMovieDetailScreenState> self(this);
-    const FileFilm file = fileDeLecture(m_playlist, m_movie);
+    const FilmQueue file = filmQueueFor(m_playlist, m_movie);
     const QString title = m_listTitle;
     co_await PlayerOpening::openMoviePlayer(file.films, file.index, title);
     if (self)

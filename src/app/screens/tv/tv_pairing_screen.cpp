@@ -257,7 +257,7 @@ QCoro::Task<> TVPairingScreenState::store(XtreamCredentials credentials)
 void TVPairingScreenState::enter()
 {
     const RouteTable::Route home = RouteTable::home(m_localeProvider);
-    emit replaceWith(home.vue, home.arguments);
+    emit replaceWith(home.view, home.arguments);
 }
 
 void TVPairingScreenState::_onPollFailure()

@@ -5,7 +5,7 @@
 #include "screens/player/player_opening.h"
 #include "screens/tv/poster_list_model.h"
 #include "services/favorites_service.h"
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 #include "utils/image_legere.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
@@ -93,7 +93,7 @@ QString TvSeriesDetailScreenState::coverUrl() const
 
 QVariantList TvSeriesDetailScreenState::chips() const
 {
-    const std::optional<int> year = anneeDeSortie(m_series.releaseDate);
+    const std::optional<int> year = releaseYear(m_series.releaseDate);
     return DetailParts::chipList(
         pastillesFiche(year ? std::optional<qint64>(*year) : std::nullopt, m_series.genre, m_series.rating));
 }

@@ -24,7 +24,7 @@ Item {
     Rectangle {
         objectName: "fallback"
         anchors.fill: parent
-        color: AppTheme.fond
+        color: AppTheme.background
         visible: !picture.visible
     }
 

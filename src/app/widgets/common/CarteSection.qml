@@ -95,7 +95,7 @@ FocusScope {
             y: face.height - side * 0.72 + CarteSectionState.bob(root.phase)
             rotation: -0.18 * 180 / Math.PI
             name: root.watermarkIcon
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             opacity: root.focused ? 0.26 : 0.16
             lineWidth: 1.5
         }
@@ -124,9 +124,9 @@ FocusScope {
                 rotation: Math.atan2(y1 - y0, x1 - x0) * 180 / Math.PI
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0.35; color: AppTheme.withOpacity(AppTheme.texte, 0) }
-                    GradientStop { position: 0.5; color: AppTheme.withOpacity(AppTheme.texte, root.focused ? 0.30 : 0.16) }
-                    GradientStop { position: 0.65; color: AppTheme.withOpacity(AppTheme.texte, 0) }
+                    GradientStop { position: 0.35; color: AppTheme.withOpacity(AppTheme.bodyText, 0) }
+                    GradientStop { position: 0.5; color: AppTheme.withOpacity(AppTheme.bodyText, root.focused ? 0.30 : 0.16) }
+                    GradientStop { position: 0.65; color: AppTheme.withOpacity(AppTheme.bodyText, 0) }
                 }
             }
         }
@@ -152,7 +152,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignLeft
                 text: root.title.toUpperCase()
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: root.large ? 34 : 22
                 font.weight: Font.Black
                 maximumLineCount: 1
@@ -167,7 +167,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignLeft
                 text: root.subtitle.toUpperCase()
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: root.large ? 20 : 15
                 font.weight: Font.Black
                 maximumLineCount: 1
@@ -182,7 +182,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignLeft
                 text: root.description
                 textFormat: Text.PlainText
-                color: AppTheme.withOpacity(AppTheme.texte, 0.85)
+                color: AppTheme.withOpacity(AppTheme.bodyText, 0.85)
                 font.pixelSize: root.large ? 15 : 13
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
@@ -199,9 +199,9 @@ FocusScope {
                 implicitWidth: pillRow.implicitWidth + 28
                 implicitHeight: pillRow.implicitHeight + 14
                 radius: height / 2
-                color: root.focused ? AppTheme.texte : AppTheme.withOpacity(AppTheme.shade, 0.35)
+                color: root.focused ? AppTheme.bodyText : AppTheme.withOpacity(AppTheme.shade, 0.35)
                 border.width: 1.5
-                border.color: AppTheme.texte
+                border.color: AppTheme.bodyText
 
                 Row {
                     id: pillRow
@@ -211,7 +211,7 @@ FocusScope {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.pillLabel
                         textFormat: Text.PlainText
-                        color: root.focused ? AppTheme.fond : AppTheme.texte
+                        color: root.focused ? AppTheme.background : AppTheme.bodyText
                         font.pixelSize: 14
                         font.bold: true
                     }
@@ -221,7 +221,7 @@ FocusScope {
                         width: 16
                         height: 16
                         name: "chevron"
-                        color: root.focused ? AppTheme.fond : AppTheme.texte
+                        color: root.focused ? AppTheme.background : AppTheme.bodyText
                     }
                 }
             }
@@ -233,7 +233,7 @@ FocusScope {
         radius: 22
         color: "transparent"
         border.width: root.focused ? 2 : 0
-        border.color: AppTheme.texte
+        border.color: AppTheme.bodyText
     }
 
     TapHandler {

@@ -63,8 +63,8 @@ FocusScope {
             Rectangle {
                 width: parent.width
                 implicitHeight: touchField.implicitHeight
-                radius: AppTheme.champRayon
-                color: AppTheme.champFond
+                radius: AppTheme.fieldRadius
+                color: AppTheme.fieldBackground
 
                 SearchTextField {
                     id: touchField
@@ -97,7 +97,7 @@ FocusScope {
                 color: AppTheme.darkCard
                 border.width: fieldState.focused || fieldState.editing ? 2 : 1
                 border.color: fieldState.editing ? AppTheme.accent
-                    : fieldState.focused ? AppTheme.gold : Qt.alpha(AppTheme.texte, 0.12)
+                    : fieldState.focused ? AppTheme.gold : Qt.alpha(AppTheme.bodyText, 0.12)
 
                 SearchTextField {
                     id: desktopField
@@ -158,7 +158,7 @@ FocusScope {
                         color: AppTheme.darkCard
                         border.width: fieldState.focused || fieldState.editing ? 2 : 1
                         border.color: fieldState.editing ? AppTheme.accent
-                            : fieldState.focused ? AppTheme.gold : Qt.alpha(AppTheme.texte, 0.12)
+                            : fieldState.focused ? AppTheme.gold : Qt.alpha(AppTheme.bodyText, 0.12)
                         implicitHeight: keyboardField.implicitHeight
 
                         SearchTextField {

@@ -25,7 +25,7 @@ TvFocusable {
         radius: 40
         color: root.sorted ? Qt.alpha(AppTheme.accent, 0.22) : AppTheme.darkCard
         border.width: 1
-        border.color: root.sorted ? AppTheme.accent : Qt.alpha(AppTheme.texte, 0.24)
+        border.color: root.sorted ? AppTheme.accent : Qt.alpha(AppTheme.bodyText, 0.24)
         implicitWidth: content.implicitWidth + 28
         implicitHeight: content.implicitHeight + 18
 
@@ -43,7 +43,7 @@ TvFocusable {
                 width: 18
                 height: 18
                 name: "sort_by_alpha"
-                color: root.sorted ? AppTheme.accent : Qt.alpha(AppTheme.texte, 0.7)
+                color: root.sorted ? AppTheme.accent : Qt.alpha(AppTheme.bodyText, 0.7)
             }
 
             Text {
@@ -51,7 +51,7 @@ TvFocusable {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.label
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }

@@ -85,9 +85,9 @@ CategoryGridCardState {
                 rotation: Math.atan2(root.height, root.width / 2) * 180 / Math.PI
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0.3; color: Qt.alpha(AppTheme.texte, 0) }
-                    GradientStop { position: 0.5; color: Qt.alpha(AppTheme.texte, 0.38) }
-                    GradientStop { position: 0.7; color: Qt.alpha(AppTheme.texte, 0) }
+                    GradientStop { position: 0.3; color: Qt.alpha(AppTheme.bodyText, 0) }
+                    GradientStop { position: 0.5; color: Qt.alpha(AppTheme.bodyText, 0.38) }
+                    GradientStop { position: 0.7; color: Qt.alpha(AppTheme.bodyText, 0) }
                 }
             }
         }
@@ -103,7 +103,7 @@ CategoryGridCardState {
         radius: root.radius
         color: "transparent"
         border.width: root.active ? 2 : 1
-        border.color: root.active ? AppTheme.texte : Qt.alpha(AppTheme.texte, 0.14)
+        border.color: root.active ? AppTheme.bodyText : Qt.alpha(AppTheme.bodyText, 0.14)
         Behavior on border.color { ColorAnimation { duration: 180 } }
     }
 
@@ -127,7 +127,7 @@ CategoryGridCardState {
                 x: root.width - size * 0.72
                 y: root.height - size * 0.72
                 name: root.isFavorites ? "star" : "folder"
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 opacity: root.active ? 0.16 : 0.08
                 Behavior on opacity { NumberAnimation { duration: 180 } }
             }
@@ -136,8 +136,8 @@ CategoryGridCardState {
                 width: parent.width
                 height: parent.height * 0.35
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.alpha(AppTheme.texte, 0.14) }
-                    GradientStop { position: 1; color: Qt.alpha(AppTheme.texte, 0) }
+                    GradientStop { position: 0; color: Qt.alpha(AppTheme.bodyText, 0.14) }
+                    GradientStop { position: 1; color: Qt.alpha(AppTheme.bodyText, 0) }
                 }
             }
         }
@@ -157,7 +157,7 @@ CategoryGridCardState {
                     width: 48
                     height: 48
                     radius: 24
-                    color: Qt.alpha(AppTheme.texte, 0.18)
+                    color: Qt.alpha(AppTheme.bodyText, 0.18)
                     scale: root.active ? 1.12 : 1.0
                     Behavior on scale { NumberAnimation { duration: 180 } }
 
@@ -167,7 +167,7 @@ CategoryGridCardState {
                         width: 26
                         height: 26
                         name: root.isFavorites ? "star" : root.icon
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                     }
                 }
 
@@ -176,7 +176,7 @@ CategoryGridCardState {
                     width: parent.width
                     text: root.name
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignHCenter
@@ -264,7 +264,7 @@ CategoryGridCardState {
                         width: 16
                         height: 16
                         name: root.icon
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                     }
                 }
 
@@ -274,7 +274,7 @@ CategoryGridCardState {
                     width: parent.width - 36
                     text: root.name
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap

@@ -7,12 +7,12 @@ import Zuvex
 ScrollBar {
     id: bar
 
-    implicitWidth: AppTheme.barreDefilementEpaisseur
+    implicitWidth: AppTheme.scrollBarThickness
     padding: 0
     contentItem: Rectangle {
-        implicitWidth: AppTheme.barreDefilementEpaisseur
-        radius: AppTheme.barreDefilementRayon
-        color: bar.pressed ? AppTheme.textePetit : AppTheme.muted
+        implicitWidth: AppTheme.scrollBarThickness
+        radius: AppTheme.scrollBarRadius
+        color: bar.pressed ? AppTheme.bodySmall : AppTheme.muted
         opacity: bar.policy === ScrollBar.AlwaysOn || bar.active || bar.hovered ? 1 : 0.6
     }
 }

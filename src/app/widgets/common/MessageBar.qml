@@ -41,7 +41,7 @@ Item {
                             : Math.min(root.width - 32, 640)
         height: root.compact ? content.implicitHeight + 24 : Math.max(48, content.implicitHeight + 24)
         radius: root.compact ? 10 : 8
-        color: isError ? AppTheme.erreur : root.compact ? AppTheme.surface : AppTheme.darkCard
+        color: isError ? AppTheme.errorColor : root.compact ? AppTheme.surface : AppTheme.darkCard
 
         // A sideways swipe puts the bar away.
         DragHandler {
@@ -74,7 +74,7 @@ Item {
                 horizontalAlignment: root.compact ? Text.AlignHCenter : Text.AlignLeft
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: root.compact ? 15 : 14
             }
 
@@ -84,7 +84,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: barState.shownAction
                 textFormat: Text.PlainText
-                color: strip.isError ? AppTheme.texte : AppTheme.accent
+                color: strip.isError ? AppTheme.bodyText : AppTheme.accent
                 font.pixelSize: root.compact ? 15 : 14
                 font.bold: true
                 padding: 8

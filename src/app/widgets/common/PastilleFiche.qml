@@ -30,14 +30,14 @@ Rectangle {
             visible: root.icon !== ""
             width: root.size + 2; height: width
             name: root.icon
-            color: AppTheme.texte
+            color: AppTheme.bodyText
         }
         Text {
             id: label
             width: Math.min(implicitWidth, root.width - 20 - (root.icon !== "" ? root.size + 6 : 0))
             text: root.label
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.pixelSize: root.size
             font.bold: true
             elide: Text.ElideRight

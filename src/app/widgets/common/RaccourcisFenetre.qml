@@ -14,7 +14,7 @@ FocusScope {
     // What the shortcuts act on: the desktop window, or a stand-in in tests.
     property QtObject desktopWindow: DesktopWindow
     // The root navigator, which Back asks to pop.
-    property Navigateur navigator: null
+    property Navigator navigator: null
 
     onChildChanged: {
         if (child) {
@@ -24,7 +24,7 @@ FocusScope {
         }
     }
 
-    RetourPlateforme {}
+    PlatformBack {}
 
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Back) {

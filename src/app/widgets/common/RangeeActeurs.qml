@@ -34,8 +34,8 @@ Column {
 
     TitreSectionFiche {
         text: root.title
-        first: AppTheme.ficheCastBarFirst
-        second: AppTheme.ficheCastBarSecond
+        first: AppTheme.sheetCastBarFirst
+        second: AppTheme.sheetCastBarSecond
     }
 
     // The focused entry grows to 1.05 past the row's edges.
@@ -88,7 +88,7 @@ Column {
                                     visible: photoImage.status !== Image.Ready
                                     text: avatar.initiales
                                     textFormat: Text.PlainText
-                                    color: AppTheme.texte
+                                    color: AppTheme.bodyText
                                     font.pixelSize: avatar.size / 3
                                     font.bold: true
                                 }
@@ -110,7 +110,7 @@ Column {
                             anchors { top: ring.bottom; topMargin: 6; left: parent.left; right: parent.right }
                             text: avatar.nom
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 12
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.Wrap

@@ -16,12 +16,12 @@ TextField {
 
     text: searchFieldState.text
     readOnly: !searchFieldState.ready
-    color: searchFieldState.ready ? AppTheme.texte : AppTheme.muted
+    color: searchFieldState.ready ? AppTheme.bodyText : AppTheme.muted
     placeholderText: searchFieldState.loading ? loadingHint : hint
     horizontalAlignment: TextInput.AlignLeft
     placeholderTextColor: AppTheme.muted
     selectionColor: AppTheme.accent
-    selectedTextColor: AppTheme.texte
+    selectedTextColor: AppTheme.bodyText
     font.pixelSize: 16
     leftPadding: 44
     rightPadding: 44

@@ -87,7 +87,7 @@ Item {
         radius: height / 2
         color: AppTheme.darkCard
         border.width: 1
-        border.color: Qt.alpha(AppTheme.texte, 0.12)
+        border.color: Qt.alpha(AppTheme.bodyText, 0.12)
         implicitWidth: content.implicitWidth + 28
         implicitHeight: content.implicitHeight + 16
 
@@ -108,7 +108,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.title
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 14
                 maximumLineCount: 1
                 elide: Text.ElideRight

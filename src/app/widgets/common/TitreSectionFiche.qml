@@ -27,7 +27,7 @@ Row {
         id: label
         text: root.text
         textFormat: Text.PlainText
-        color: AppTheme.texte
+        color: AppTheme.bodyText
         font.pixelSize: root.size
         font.bold: true
     }

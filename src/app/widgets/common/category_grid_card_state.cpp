@@ -148,7 +148,7 @@ QColor CategoryGridCardState::gradientEnd() const
 
 void CategoryGridCardState::keyPressEvent(QKeyEvent *event)
 {
-    if (!event->isAutoRepeat() && FocusKeyMachine::estMenu(event->key()) && hasMenu()) {
+    if (!event->isAutoRepeat() && FocusKeyMachine::isMenu(event->key()) && hasMenu()) {
         event->accept();
         emit menu();
         return;

@@ -1,8 +1,8 @@
 #include "widgets/common/detail_parts.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 #include "utils/image_legere.h"
 #include "utils/run_detached.h"
 
@@ -17,7 +17,7 @@ DetailParts *DetailParts::create(QQmlEngine *, QJSEngine *)
 
 void DetailParts::openActor(QQuickItem *from, const QString &name, const QString &photo, bool series, bool tv)
 {
-    Navigateur *navigator = Navigateur::de(from);
+    Navigator *navigator = Navigator::of(from);
     if (!navigator)
         return;
     const QVariantMap props{{QStringLiteral("nom"), name},
@@ -34,12 +34,12 @@ int DetailParts::searchGridColumns(double windowWidth)
 
 double DetailParts::gridCellWidth(double width, int columns)
 {
-    return ::largeurCellule(width, columns);
+    return ::gridCellWidth(width, columns);
 }
 
 QVariantMap DetailParts::grilleAffiches(double width)
 {
-    const GrilleAffiches grid = ::grilleAffiches(width);
+    const PosterGridLayout grid = ::grilleAffiches(width);
     return {{QStringLiteral("columns"), grid.columns},
             {QStringLiteral("spacing"), grid.spacing},
             {QStringLiteral("childAspectRatio"), grid.childAspectRatio},
@@ -49,12 +49,12 @@ QVariantMap DetailParts::grilleAffiches(double width)
 
 double DetailParts::progressFill(double progress)
 {
-    return ::remplissageAvancement(progress);
+    return ::progressFill(progress);
 }
 
 QVariantList DetailParts::paletteFiche(int index)
 {
-    const PaireCouleurs pair = ::paletteFiche(index);
+    const ColourPair pair = ::paletteFiche(index);
     return {toColor(pair[0]), toColor(pair[1])};
 }
 
@@ -71,7 +71,7 @@ QVariantList DetailParts::chipList(const QList<Pastille> &chips)
 
 QString DetailParts::initiales(const QString &name)
 {
-    return ::initiales(name);
+    return ::initials(name);
 }
 
 QString DetailParts::imageLegere(const QString &address)
@@ -152,7 +152,7 @@ QVariant RangeeActeursState::data(const QModelIndex &index, int role) const
     case PhotoRole:
         return actor.photo.value_or(QString());
     case InitialesRole:
-        return ::initiales(actor.nom);
+        return ::initials(actor.nom);
     case FirstColorRole:
         return DetailParts::toColor(::paletteFiche(index.row())[0]);
     case SecondColorRole:

@@ -9,7 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "services/cinema_service.h"
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 
 class QJSEngine;
 class QQuickItem;

@@ -123,7 +123,7 @@ void TvFocusableState::applyAutofocus()
     // A text field the user types in keeps the focus wherever it is: lists
     // its text rebuilds would otherwise take it between two letters.
     const bool otherStopHasIt = current && current != this && current->activeFocusOnTab() && current->isVisible() &&
-                                (!scope || scope->isAncestorOf(current) || PolitiqueFocus::estChampTexte(current));
+                                (!scope || scope->isAncestorOf(current) || FocusPolicy::isTextField(current));
     if (!otherStopHasIt)
         forceActiveFocus(Qt::OtherFocusReason);
 }

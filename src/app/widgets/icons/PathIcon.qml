@@ -10,7 +10,7 @@ OutlineIcon {
 
     property string name
 
-    color: AppTheme.icone
+    color: AppTheme.iconColor
     path: PathIconPaths.paths[root.name] || ""
 
     transform: Scale {

@@ -10,7 +10,7 @@ Canvas {
     id: root
 
     property string name
-    property color color: AppTheme.texte
+    property color color: AppTheme.bodyText
     property real lineWidth: 2
 
     // The chevron points along the reading order: left in Arabic.

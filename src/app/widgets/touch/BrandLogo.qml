@@ -47,6 +47,6 @@ Item {
         width: root.side * 0.62
         height: root.side * 0.62
         name: "play_arrow"
-        color: AppTheme.texte
+        color: AppTheme.bodyText
     }
 }

@@ -14,7 +14,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "ZUVEX"
         textFormat: Text.PlainText
-        color: AppTheme.texte
+        color: AppTheme.bodyText
         font.pixelSize: root.size
         font.bold: true
         font.letterSpacing: root.size * 0.25
@@ -34,7 +34,7 @@ Column {
         topPadding: 6
         text: root.line
         textFormat: Text.PlainText
-        color: AppTheme.textePetit
+        color: AppTheme.bodySmall
         font.pixelSize: 14
     }
 }

@@ -32,7 +32,7 @@ TvFocusable {
             opacity: root.active ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 150 } }
         }
-        border.color: root.active ? AppTheme.texte : "transparent"
+        border.color: root.active ? AppTheme.bodyText : "transparent"
         border.width: root.active ? 2 : 0
         Behavior on color { ColorAnimation { duration: 150 } }
 
@@ -85,7 +85,7 @@ TvFocusable {
                 text: root.title
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 16
                 font.bold: root.active
                 elide: Text.ElideRight
@@ -95,7 +95,7 @@ TvFocusable {
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
                 name: "play_arrow"
-                color: root.active ? AppTheme.texte : AppTheme.accent
+                color: root.active ? AppTheme.bodyText : AppTheme.accent
             }
         }
     }

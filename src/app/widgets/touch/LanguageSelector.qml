@@ -8,7 +8,7 @@ import Zuvex
 ComboBox {
     id: selector
 
-    // The locale holder (LocaleProvider): `code` and `choisir(code)`.
+    // The locale holder (LocaleProvider): `code` and `choose(code)`.
     required property QtObject localeProvider
 
     textRole: "label"
@@ -30,7 +30,7 @@ ComboBox {
     onActivated: index => {
         const code = valueAt(index)
         if (code)
-            localeProvider.choisir(code)
+            localeProvider.choose(code)
     }
 
     background: Rectangle {

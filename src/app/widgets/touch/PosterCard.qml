@@ -43,7 +43,7 @@ FocusScope {
         radius: 12
         color: AppTheme.posterPanel
         border.width: root.active ? 2 : 0
-        border.color: AppTheme.texte
+        border.color: AppTheme.bodyText
         clip: true
 
         FocusGlow {
@@ -103,7 +103,7 @@ FocusScope {
                 Text {
                     text: root.rating.toFixed(1)
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 12
                 }
             }
@@ -118,7 +118,7 @@ FocusScope {
             text: root.title
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
-            color: AppTheme.texte
+            color: AppTheme.bodyText
             font.bold: root.active
             font.pixelSize: 14
             wrapMode: Text.Wrap

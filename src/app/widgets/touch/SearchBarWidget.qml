@@ -15,8 +15,8 @@ Rectangle {
 
     implicitWidth: 320
     implicitHeight: field.implicitHeight
-    radius: AppTheme.champRayon
-    color: AppTheme.champFond
+    radius: AppTheme.fieldRadius
+    color: AppTheme.fieldBackground
 
     PathIcon {
         anchors.left: parent.left
@@ -36,9 +36,9 @@ Rectangle {
         placeholderText: root.hint
         horizontalAlignment: TextInput.AlignLeft
         placeholderTextColor: AppTheme.muted
-        color: AppTheme.texte
+        color: AppTheme.bodyText
         selectionColor: AppTheme.accent
-        selectedTextColor: AppTheme.texte
+        selectedTextColor: AppTheme.bodyText
         font.pixelSize: 16
         // A field's paddings do not follow the layout's direction: the
         // magnifier's side comes from the mirroring.

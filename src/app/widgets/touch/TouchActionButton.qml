@@ -9,7 +9,7 @@ Button {
 
     property string iconName
     property color fill: "transparent"
-    property color ink: AppTheme.texte
+    property color ink: AppTheme.bodyText
     property color outline: "transparent"
     property real radius: 12
 

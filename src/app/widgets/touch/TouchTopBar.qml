@@ -31,12 +31,12 @@ RowLayout {
             width: 24
             height: 24
             name: "arrow_back"
-            color: AppTheme.texte
+            color: AppTheme.bodyText
         }
         TapHandler {
             id: backTap
             onTapped: {
-                const nav = root.Navigateur.navigateur
+                const nav = root.Navigator.navigator
                 if (nav)
                     nav.maybePop()
             }
@@ -66,7 +66,7 @@ RowLayout {
         text: root.title
         horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
-        color: AppTheme.texte
+        color: AppTheme.bodyText
         font.pixelSize: 20
         font.weight: Font.DemiBold
         elide: Text.ElideRight

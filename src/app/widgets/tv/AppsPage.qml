@@ -84,7 +84,7 @@ Popup {
                         Layout.fillWidth: true
                         text: root.texts.title
                         textFormat: Text.PlainText
-                        color: AppTheme.texte
+                        color: AppTheme.bodyText
                         font.pixelSize: 22
                         font.bold: true
                     }
@@ -93,7 +93,7 @@ Popup {
                         Layout.fillWidth: true
                         text: root.texts.subtitle
                         textFormat: Text.PlainText
-                        color: AppTheme.withOpacity(AppTheme.texte, 0.85)
+                        color: AppTheme.withOpacity(AppTheme.bodyText, 0.85)
                         font.pixelSize: 14
                         wrapMode: Text.WordWrap
                     }
@@ -186,7 +186,7 @@ Popup {
                             Layout.fillWidth: true
                             text: appRow.name
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 16
                             font.bold: true
                             elide: Text.ElideRight
@@ -195,7 +195,7 @@ Popup {
                             Layout.fillWidth: true
                             text: appRow.description
                             textFormat: Text.PlainText
-                            color: AppTheme.withOpacity(AppTheme.texte, 0.7)
+                            color: AppTheme.withOpacity(AppTheme.bodyText, 0.7)
                             font.pixelSize: 13
                             elide: Text.ElideRight
                         }
@@ -221,7 +221,7 @@ Popup {
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: !appRow.download
                                     name: appRow.action === AppsListModel.Installed ? "check" : "timer"
-                                    color: AppTheme.textePetit
+                                    color: AppTheme.bodySmall
                                     width: 16
                                     height: 16
                                 }
@@ -229,7 +229,7 @@ Popup {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: actionButton.text
                                     textFormat: Text.PlainText
-                                    color: appRow.download ? AppTheme.texte : AppTheme.textePetit
+                                    color: appRow.download ? AppTheme.bodyText : AppTheme.bodySmall
                                     font.pixelSize: 14
                                     font.weight: Font.DemiBold
                                 }
@@ -239,7 +239,7 @@ Popup {
                                 radius: 8
                                 color: appRow.download ? AppTheme.appsRed : "transparent"
                                 border.width: appRow.download ? 0 : 1
-                                border.color: AppTheme.withOpacity(AppTheme.textePetit, 0.6)
+                                border.color: AppTheme.withOpacity(AppTheme.bodySmall, 0.6)
                             }
                         }
                     }

@@ -64,7 +64,7 @@ Rectangle {
     radius: 16
     color: AppTheme.withOpacity(AppTheme.shade, 0.45)
     border.width: 1
-    border.color: AppTheme.withOpacity(AppTheme.texte, 0.08)
+    border.color: AppTheme.withOpacity(AppTheme.bodyText, 0.08)
 
     RowLayout {
         anchors.fill: parent
@@ -82,7 +82,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: L10n.storesCardTitle
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 16
                 font.bold: true
                 maximumLineCount: 1
@@ -94,7 +94,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: L10n.storesCardSubtitle
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 12
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
@@ -132,7 +132,7 @@ Rectangle {
             Layout.preferredWidth: 94 + 12
             Layout.preferredHeight: 94 + 12
             radius: 10
-            color: AppTheme.surSurface
+            color: AppTheme.onSurface
 
             QrCode {
                 objectName: "storesQr"

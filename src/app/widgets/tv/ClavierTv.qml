@@ -112,7 +112,7 @@ FocusTraversalGroup {
                 visible: keyCap.label !== ""
                 text: keyCap.label
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }

@@ -17,7 +17,7 @@ FocusScope {
 
     function popInvoked(didPop) {
         if (!didPop)
-            SortieApplication.confirmerSortie(root)
+            AppExit.confirmerSortie(root)
     }
 
     onChildChanged: {

@@ -51,7 +51,7 @@ Popup {
         contentItem: Text {
             text: button.text
             textFormat: Text.PlainText
-            color: button.filled ? AppTheme.surAccent : AppTheme.accent
+            color: button.filled ? AppTheme.onAccent : AppTheme.accent
             font.pixelSize: 14
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
@@ -63,12 +63,12 @@ Popup {
             radius: height / 2
             color: button.filled ? AppTheme.accent : "transparent"
             border.width: button.activeFocus ? 2 : (button.filled ? 0 : 1)
-            border.color: button.activeFocus ? AppTheme.texte : AppTheme.muted
+            border.color: button.activeFocus ? AppTheme.bodyText : AppTheme.muted
 
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 opacity: button.activeFocus || button.down ? 0.16 : (button.hovered ? 0.08 : 0)
             }
         }
@@ -92,7 +92,7 @@ Popup {
                 Layout.fillWidth: true
                 text: L10n.exitTitle
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 24
                 wrapMode: Text.WordWrap
             }
@@ -101,7 +101,7 @@ Popup {
                 Layout.fillWidth: true
                 text: L10n.exitMessage
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 14
                 wrapMode: Text.WordWrap
             }

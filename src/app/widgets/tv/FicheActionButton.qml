@@ -28,12 +28,12 @@ TvFocusable {
             id: row
             anchors.centerIn: parent
             spacing: 8
-            PathIcon { width: 26; height: 26; name: root.icon; color: AppTheme.texte; anchors.verticalCenter: parent.verticalCenter }
+            PathIcon { width: 26; height: 26; name: root.icon; color: AppTheme.bodyText; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.label
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 18
                 font.bold: true
             }

@@ -20,9 +20,9 @@ Item {
         anchors.fill: parent
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: AppTheme.ficheVoileGauche }
-            GradientStop { position: 0.5; color: AppTheme.ficheVoileMilieu }
-            GradientStop { position: 1; color: AppTheme.ficheVoileDroite }
+            GradientStop { position: 0; color: AppTheme.sheetVeilLeft }
+            GradientStop { position: 0.5; color: AppTheme.sheetVeilMiddle }
+            GradientStop { position: 1; color: AppTheme.sheetVeilRight }
         }
     }
     Rectangle {
@@ -30,7 +30,7 @@ Item {
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
             GradientStop { position: 0.45; color: "transparent" }
-            GradientStop { position: 1; color: AppTheme.ficheVoileBas }
+            GradientStop { position: 1; color: AppTheme.sheetVeilBottom }
         }
     }
 }

@@ -17,10 +17,10 @@ Rectangle {
 
     implicitWidth: cardColumn.implicitWidth + 2 * cardState.margin
     implicitHeight: cardColumn.implicitHeight + 2 * cardState.margin
-    radius: AppTheme.carteRayon
-    color: AppTheme.withOpacity(AppTheme.texte, 0.05)
+    radius: AppTheme.cardRadius
+    color: AppTheme.withOpacity(AppTheme.bodyText, 0.05)
     border.width: 1
-    border.color: AppTheme.withOpacity(AppTheme.texte, 0.08)
+    border.color: AppTheme.withOpacity(AppTheme.bodyText, 0.08)
 
     Component.onCompleted: cardState._charger()
 
@@ -47,7 +47,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
                 text: L10n.subscription
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: cardState.titleSize
                 font.bold: true
                 elide: Text.ElideRight
@@ -67,7 +67,7 @@ Rectangle {
             visible: !cardState.hasInfo
             text: L10n.subscriptionUnknown
             textFormat: Text.PlainText
-            color: AppTheme.textePetit
+            color: AppTheme.bodySmall
             font.pixelSize: cardState.textSize
         }
 
@@ -90,7 +90,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignLeft
                     text: parent.label
                     textFormat: Text.PlainText
-                    color: AppTheme.textePetit
+                    color: AppTheme.bodySmall
                     font.pixelSize: cardState.textSize
                     elide: Text.ElideRight
                 }

@@ -40,14 +40,14 @@ RowLayout {
                     height: 18
                     anchors.verticalCenter: parent.verticalCenter
                     name: "arrow_back"
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                 }
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: L10n.back
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                 }
@@ -63,7 +63,7 @@ RowLayout {
         horizontalAlignment: Text.AlignLeft
         text: root.title
         textFormat: Text.PlainText
-        color: AppTheme.texte
+        color: AppTheme.bodyText
         font.pixelSize: 24
         font.bold: true
         maximumLineCount: 1

@@ -106,7 +106,7 @@ FocusScope {
                     horizontalAlignment: Text.AlignLeft
                     text: root.name
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 17
                     font.bold: true
                     elide: Text.ElideRight

@@ -34,7 +34,7 @@ FocusScope {
             return
         event.accepted = true
         for (let group = view.parent; group; group = group.parent) {
-            if (typeof group.deplacer === "function" && group.deplacer(event.key))
+            if (typeof group.moveFocus === "function" && group.moveFocus(event.key))
                 return
         }
     }

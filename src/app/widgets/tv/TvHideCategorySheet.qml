@@ -72,7 +72,7 @@ Popup {
                 text: L10n.tvHideCategoryTitle
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 22
                 font.bold: true
                 wrapMode: Text.Wrap
@@ -113,12 +113,12 @@ Popup {
                     Rectangle {
                         implicitHeight: 52
                         radius: 12
-                        color: AppTheme.withOpacity(AppTheme.texte, 0.08)
+                        color: AppTheme.withOpacity(AppTheme.bodyText, 0.08)
                         Text {
                             anchors.centerIn: parent
                             text: L10n.tvCancel
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 16
                         }
                     }
@@ -134,12 +134,12 @@ Popup {
                     Rectangle {
                         implicitHeight: 52
                         radius: 12
-                        color: AppTheme.withOpacity(AppTheme.erreur, 0.85)
+                        color: AppTheme.withOpacity(AppTheme.errorColor, 0.85)
                         Text {
                             anchors.centerIn: parent
                             text: L10n.hideCategory
                             textFormat: Text.PlainText
-                            color: AppTheme.texte
+                            color: AppTheme.bodyText
                             font.pixelSize: 16
                             font.bold: true
                         }

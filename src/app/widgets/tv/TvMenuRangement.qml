@@ -86,7 +86,7 @@ Popup {
                     Layout.fillWidth: true
                     text: menuRow.label
                     textFormat: Text.PlainText
-                    color: menuRow.enabledEntry ? AppTheme.texte : AppTheme.muted
+                    color: menuRow.enabledEntry ? AppTheme.bodyText : AppTheme.muted
                     font.pixelSize: 16
                 }
             }
@@ -114,7 +114,7 @@ Popup {
                 Layout.fillWidth: true
                 text: content.title
                 textFormat: Text.PlainText
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 font.pixelSize: 20
                 font.bold: true
                 wrapMode: Text.Wrap

@@ -53,7 +53,7 @@ Row {
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.modelData
                         textFormat: Text.PlainText
-                        color: tab.selected ? AppTheme.texte : AppTheme.outline
+                        color: tab.selected ? AppTheme.bodyText : AppTheme.outline
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
                     }

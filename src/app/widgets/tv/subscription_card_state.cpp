@@ -54,20 +54,20 @@ QList<SubscriptionLine> SubscriptionCardState::lines(const SubscriptionInfo &inf
 
     QList<SubscriptionLine> lines;
     if (expire)
-        lines.append({texts->subscriptionStatus(), texts->subscriptionExpired(), AppTheme::erreur()});
+        lines.append({texts->subscriptionStatus(), texts->subscriptionExpired(), AppTheme::errorColor()});
     else if (info.actif())
         lines.append({texts->subscriptionStatus(), texts->subscriptionActive(), AppTheme::statusGood()});
     else
-        lines.append({texts->subscriptionStatus(), info.status(), AppTheme::texte()});
+        lines.append({texts->subscriptionStatus(), info.status(), AppTheme::bodyText()});
 
     lines.append({texts->subscriptionExpires(), info.exp() ? _date(*info.exp()) : texts->subscriptionNoExpiry(),
-                  AppTheme::texte()});
+                  AppTheme::bodyText()});
     if (jours && !expire)
         lines.append({QString(), texts->subscriptionDaysLeft(*jours),
-                      *jours <= kWarningDays ? AppTheme::warning() : AppTheme::texte()});
+                      *jours <= kWarningDays ? AppTheme::warning() : AppTheme::bodyText()});
     if (info.max() > 0)
         lines.append({texts->subscriptionConnections(), QStringLiteral("%1 / %2").arg(info.actives()).arg(info.max()),
-                      AppTheme::texte()});
+                      AppTheme::bodyText()});
     if (info.trial())
         lines.append({QString(), texts->subscriptionTrial(), AppTheme::warning()});
     return lines;

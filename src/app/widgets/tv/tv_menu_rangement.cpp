@@ -61,5 +61,5 @@ QString TvMenuRangementState::autofocusEntry() const
 
 bool TvMenuRangementState::swallowsKey(int key, bool autoRepeat)
 {
-    return autoRepeat && FocusKeyMachine::estOk(key);
+    return autoRepeat && FocusKeyMachine::isOk(key);
 }

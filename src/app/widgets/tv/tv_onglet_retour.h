@@ -48,7 +48,7 @@ class TabBackGuard : public QQuickItem
     Q_PROPERTY(QObject *section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY canPopChanged)
     Q_PROPERTY(bool categoryOpen READ categoryOpen WRITE setCategoryOpen NOTIFY canPopChanged)
-    // Read by the page stack (Navigateur) before it pops the page.
+    // Read by the page stack (Navigator) before it pops the page.
     Q_PROPERTY(bool canPop READ canPop NOTIFY canPopChanged)
 
 public:

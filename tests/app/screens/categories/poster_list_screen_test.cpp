@@ -150,7 +150,7 @@ TEST_F(PosterListScreenTest, APosterOpensItsDetailWithTheShownList)
 // duration shows half a bar, a series its latest episode's fraction.
 TEST_F(PosterListScreenTest, PostersCarryTheirWatchedFraction)
 {
-    ContentProvider::instance()->setCompteActif(11);
+    ContentProvider::instance()->setActiveAccount(11);
     test::await(PlaybackProgressService::enregistrer(11, QStringLiteral("movie"), 3, 0, 3000, 6000,
                                                      QStringLiteral("Bat 3"), QString()));
     test::await(PlaybackProgressService::enregistrer(11, QStringLiteral("episode"), 100, 8, 600, 2400,

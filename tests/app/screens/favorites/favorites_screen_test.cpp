@@ -4,7 +4,7 @@
 
 #include "core/preferences.h"
 #include "fake_provider.h"
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "fresh_services.h"
 #include "http_test_server.h"
 #include "l10n/app_localizations.h"
@@ -47,7 +47,7 @@ protected:
         m_provider.addPlaylist(QStringLiteral("alpha"), {QStringLiteral("pw"), 100, QStringLiteral("Alpha")});
         ContentProvider::instance()->setCredentials(
             {QStringLiteral("Liste"), QStringLiteral("alpha"), m_provider.baseUrl(), QStringLiteral("pw")});
-        ContentProvider::instance()->setCompteActif(m_account);
+        ContentProvider::instance()->setActiveAccount(m_account);
     }
     void TearDown() override { PlayerOpening::setRoutePusherForTests({}); }
 
@@ -157,7 +157,7 @@ TEST_F(FavoritesScreenTest, APullAndAClosedDetailPageReloadThroughLoading)
     auto *closed = new RouteResult;
     state.reloadWhenClosed(closed);
     test::await(FavoritesService::toggleMovie(112));
-    closed->terminer({});
+    closed->finish({});
     ASSERT_TRUE(test::waitUntil([&] { return loading.size() == 4; }));
     EXPECT_FALSE(state.loading());
     EXPECT_TRUE(state.isEmpty());

@@ -53,7 +53,7 @@ protected:
                                          categories({"Sport", "News", "Kids"}, 1), QString()));
         test::await(CatalogCache::ecrire(m_account, CatalogKind::movieCategories,
                                          categories({"Drame", "Action"}, 10), QString()));
-        ContentProvider::instance()->setCompteActif(m_account);
+        ContentProvider::instance()->setActiveAccount(m_account);
         ContentProvider::instance()->setCredentials(
             {QStringLiteral("Salon"), QStringLiteral("jean"),
              providerUp ? m_provider.baseUrl() : QStringLiteral("http://127.0.0.1:9"), QStringLiteral("pw")});

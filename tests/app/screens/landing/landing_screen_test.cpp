@@ -85,9 +85,9 @@ protected:
     {
         ContentProvider::instance()->setCredentials(
             {QStringLiteral("Liste"), QStringLiteral("u"), QStringLiteral("http://127.0.0.1:9"), QStringLiteral("p")});
-        ContentProvider::instance()->setCompteActif(m_account);
+        ContentProvider::instance()->setActiveAccount(m_account);
         test::await(CatalogCache::ecrire(m_account, CatalogKind::movies,
-                                         QList<Movie>{film(1, "Alpha"), film(2, "Beta")}, ContentProvider::kToutId));
+                                         QList<Movie>{film(1, "Alpha"), film(2, "Beta")}, ContentProvider::kAllId));
     }
 
     QTemporaryDir m_dir;

@@ -72,15 +72,15 @@ protected:
     {
         test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveCategories,
                                          QList<XtCategory>{{"1", "Infos", 0}}, QString()));
-        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, ContentProvider::kToutId));
+        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, ContentProvider::kAllId));
         test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, QStringLiteral("1")));
-        ContentProvider::instance()->setCompteActif(kAccount);
+        ContentProvider::instance()->setActiveAccount(kAccount);
     }
 
     void favourites(const QStringList &ids)
     {
         Preferences::instance().setStringList("fav_live", ids);
-        FavoritesService::incrementerRevision();
+        FavoritesService::bumpRevision();
     }
 
     void start(LiveChannelsScreenState &state, const QString &categoryId)
@@ -268,7 +268,7 @@ TEST_F(LiveChannelsScreenTest, AFailedLoadShowsTheErrorAndATapPlaysTheShownList)
     });
     ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
                                                  QStringLiteral("http://127.0.0.1:1"), QStringLiteral("p")});
-    ContentProvider::instance()->setCompteActif(kAccount);
+    ContentProvider::instance()->setActiveAccount(kAccount);
     LiveChannelsScreenState state;
     start(state, QStringLiteral("1"));
     state.setQuery(QStringLiteral("sport"));

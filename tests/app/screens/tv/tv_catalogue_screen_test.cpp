@@ -171,7 +171,7 @@ TEST_F(TvCatalogueScreenTest, BackOnTheActiveTabClosesOnlyTheCategory)
 
 TEST_F(TvCatalogueScreenTest, PostersCarryTheirWatchedFraction)
 {
-    ContentProvider::instance()->setCompteActif(11);
+    ContentProvider::instance()->setActiveAccount(11);
     test::await(PlaybackProgressService::enregistrer(11, QStringLiteral("movie"), 3, 0, 600, 6000,
                                                      QStringLiteral("Batman 3"), QString()));
     TvMoviesScreenState state;
@@ -215,7 +215,7 @@ TEST_F(TvCatalogueScreenTest, TheMenuActionHidesACategoryOfTheTabsKind)
 // closing) or all positions forgotten reach the bars without a new set-up.
 TEST_F(TvCatalogueScreenTest, WatchedBarsFollowStoredPositions)
 {
-    ContentProvider::instance()->setCompteActif(12);
+    ContentProvider::instance()->setActiveAccount(12);
     TvMoviesScreenState state;
     state.start();
     settle(state);
@@ -250,8 +250,8 @@ TEST(CategoryCardsModel, PreviewsArrivingKeepTheCardsOnlyANewListResetsThem)
 
     // The previews of a loaded catalogue: the delegates (and the focus one of
     // them holds) stay.
-    const auto previews = std::make_shared<const ApercusDossiers>(
-        ApercusDossiers{{QStringLiteral("2"), {QStringLiteral("http://p/2.jpg")}}});
+    const auto previews = std::make_shared<const FolderPreviews>(
+        FolderPreviews{{QStringLiteral("2"), {QStringLiteral("http://p/2.jpg")}}});
     model.setCards(cards, previews);
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(changes.count(), 1);

@@ -2,7 +2,7 @@
 #include "screens/tv/poster_list_model.h"
 #include "screens/tv/tv_movie_detail_screen.h"
 #include "screens/tv/tv_series_detail_screen.h"
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 
 #include "await_task.h"
 #include "detail_sheet_test.h"

@@ -93,7 +93,7 @@ protected:
         // An unreachable provider: only the disk cache answers.
         ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
                                                      QStringLiteral("http://127.0.0.1:9"), QStringLiteral("p")});
-        ContentProvider::instance()->setCompteActif(m_account);
+        ContentProvider::instance()->setActiveAccount(m_account);
     }
     void TearDown() override { PlayerOpening::setRoutePusherForTests({}); }
 
@@ -104,13 +104,13 @@ protected:
         test::await(CatalogCache::ecrire(m_account, CatalogKind::liveChannels,
                                          QList<LiveChannel>{channel(10, "|FR| Dix"), channel(20, "Vingt", "http://x/20.png"),
                                                             channel(30, "Trente"), channel(40, "Quarante")},
-                                         ContentProvider::kToutId));
+                                         ContentProvider::kAllId));
         if (withFilms)
             test::await(CatalogCache::ecrire(m_account, CatalogKind::movies,
                                              QList<Movie>{film(1, "Alpha"), film(2, "Beta"), film(3, "Gamma")},
-                                             ContentProvider::kToutId));
+                                             ContentProvider::kAllId));
         test::await(CatalogCache::ecrire(m_account, CatalogKind::series,
-                                         QList<Series>{serie(5, "Docs"), serie(6, "Drame")}, ContentProvider::kToutId));
+                                         QList<Series>{serie(5, "Docs"), serie(6, "Drame")}, ContentProvider::kAllId));
     }
 
     static void star(std::initializer_list<qint64> live, std::initializer_list<qint64> films = {},

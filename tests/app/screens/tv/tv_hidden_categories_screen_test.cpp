@@ -49,7 +49,7 @@ protected:
         test::await(
             CatalogCache::ecrire(7, CatalogKind::movieCategories, categories({"Action", "Drame", "Horreur"}, 10), QString()));
         test::await(CatalogCache::ecrire(7, CatalogKind::seriesCategories, categories({"Docs"}, 20), QString()));
-        ContentProvider::instance()->setCompteActif(7);
+        ContentProvider::instance()->setActiveAccount(7);
         ContentProvider::instance()->setCredentials(kLogin);
     }
 

@@ -72,7 +72,7 @@ protected:
         if (account) {
             test::await(TvDeviceService::memoriserCompte(*account));
             test::await(CatalogCache::ecrire(*account, CatalogKind::liveCategories, kCategories, QString()));
-            ContentProvider::instance()->setCompteActif(*account);
+            ContentProvider::instance()->setActiveAccount(*account);
         }
         ContentProvider::instance()->setCredentials(login);
     }

@@ -64,7 +64,7 @@ protected:
     void seed(const QList<XtCategory> &categories, const QList<LiveChannel> &all)
     {
         test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveCategories, categories, QString()));
-        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, ContentProvider::kToutId));
+        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, ContentProvider::kAllId));
         for (const XtCategory &category : categories) {
             QList<LiveChannel> own;
             for (const LiveChannel &c : all)
@@ -72,7 +72,7 @@ protected:
                     own.append(c);
             test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, own, category.categoryId));
         }
-        ContentProvider::instance()->setCompteActif(kAccount);
+        ContentProvider::instance()->setActiveAccount(kAccount);
     }
 
     void seedSmall()
@@ -251,7 +251,7 @@ TEST_F(TvLiveScreenTest, AnArrangeThatCannotBeSavedFlipsBackAndSaysSo)
     m_service.route("/api/favorites-get.php", test::HttpResponse::json("{}", 500));
     m_service.route("/api/favorites-set.php", test::HttpResponse::json("{}", 500));
     Preferences::instance().setStringList("fav_live", {"21", "11"});
-    FavoritesService::incrementerRevision();
+    FavoritesService::bumpRevision();
 
     TvLiveScreenState state;
     start(state);
@@ -301,7 +301,7 @@ TEST_F(TvLiveScreenTest, PlayingAChannelQueuesTheShownListUnderTheCategoryName)
     });
     ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
                                                  QStringLiteral("http://127.0.0.1:1"), QStringLiteral("p")});
-    ContentProvider::instance()->setCompteActif(kAccount);
+    ContentProvider::instance()->setActiveAccount(kAccount);
     TvLiveScreenState state;
     start(state);
     open(state, "2");

@@ -144,7 +144,7 @@ protected:
         p.setString(QStringLiteral("tri_catalogue"), QStringLiteral("az"));
         p.setString(QStringLiteral("abonnement_v1"), QStringLiteral("{}"));
         PlayerPrefsService::setHardwareDecoding(false);
-        ContentProvider::instance()->setCompteActif(7);
+        ContentProvider::instance()->setActiveAccount(7);
         ContentProvider::instance()->setCredentials(kLogin);
     }
 

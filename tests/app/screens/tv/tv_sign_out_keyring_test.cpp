@@ -80,7 +80,7 @@ protected:
         test::await(HiddenCategoriesService::toggleMovies(QStringLiteral("12")));
         test::await(PlaybackProgressService::enregistrer(kOldAccount.id, QStringLiteral("movie"), 42, 0, 600, 5400,
                                                          QStringLiteral("Film"), QString()));
-        ContentProvider::instance()->setCompteActif(kOldAccount.id);
+        ContentProvider::instance()->setActiveAccount(kOldAccount.id);
         ContentProvider::instance()->setCredentials(kOldLogin);
 
         m_service.pair(kOldAccount);
@@ -164,6 +164,6 @@ TEST_F(TvSignOutKeyring, ASynchronisationAnsweringAroundTheSignOutBringsNothingB
         TVRouterState router;
         router.charger();
         ASSERT_TRUE(test::waitUntil([&] { return router.etat() != TVRouterState::Etat::Chargement; }, 20000));
-        EXPECT_EQ(router.nomEcran(), QStringLiteral("TVPairingScreen"));
+        EXPECT_EQ(router.screenName(), QStringLiteral("TVPairingScreen"));
     }
 }

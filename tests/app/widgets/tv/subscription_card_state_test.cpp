@@ -18,7 +18,7 @@
 namespace {
 
 constexpr qint64 kHeureMs = 3'600'000;
-constexpr qint64 kJourMs = 24 * kHeureMs;
+constexpr qint64 kDayMs = 24 * kHeureMs;
 const QDateTime kMaintenant = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
 
 SubscriptionInfo info(const QString &status, std::optional<qint64> expDansMs, qint64 max = 0, qint64 actives = 0,
@@ -58,11 +58,11 @@ protected:
 // The status, days-left and trial colours, the lines shown and their order.
 TEST_F(SubscriptionCardTest, LinesFollowTheStatusExpiryAndCounts)
 {
-    const QColor blanc = AppTheme::texte(), vert = AppTheme::statusGood(), ambre = AppTheme::warning(),
-                 rouge = AppTheme::erreur();
-    const QDateTime in3 = kMaintenant.addMSecs(3 * kJourMs + kHeureMs);
-    const QDateTime in30 = kMaintenant.addMSecs(30 * kJourMs + kHeureMs);
-    const QDateTime ago2 = kMaintenant.addMSecs(-2 * kJourMs - kHeureMs);
+    const QColor blanc = AppTheme::bodyText(), vert = AppTheme::statusGood(), ambre = AppTheme::warning(),
+                 rouge = AppTheme::errorColor();
+    const QDateTime in3 = kMaintenant.addMSecs(3 * kDayMs + kHeureMs);
+    const QDateTime in30 = kMaintenant.addMSecs(30 * kDayMs + kHeureMs);
+    const QDateTime ago2 = kMaintenant.addMSecs(-2 * kDayMs - kHeureMs);
     const QDateTime ago3h = kMaintenant.addMSecs(-3 * kHeureMs);
     const struct
     {
@@ -71,18 +71,18 @@ TEST_F(SubscriptionCardTest, LinesFollowTheStatusExpiryAndCounts)
         QList<SubscriptionLine> lines;
     } cases[] = {
         {"active in any case, 3 days: green, amber",
-         info("aCTive", 3 * kJourMs + kHeureMs),
+         info("aCTive", 3 * kDayMs + kHeureMs),
          {{"Statut", "Actif", vert},
           {"Expire le", SubscriptionCardState::_date(in3), blanc},
           {"", "3 jours restants", ambre}}},
         {"30 days: white",
-         info("Active", 30 * kJourMs + kHeureMs),
+         info("Active", 30 * kDayMs + kHeureMs),
          {{"Statut", "Actif", vert},
           {"Expire le", SubscriptionCardState::_date(in30), blanc},
           {"", "30 jours restants", blanc}}},
-        {"7 days: still amber", info("Active", 7 * kJourMs + kHeureMs), {}},
+        {"7 days: still amber", info("Active", 7 * kDayMs + kHeureMs), {}},
         {"expired two days ago: red whatever the text, no days left",
-         info("Active", -2 * kJourMs - kHeureMs),
+         info("Active", -2 * kDayMs - kHeureMs),
          {{"Statut", "Expiré", rouge}, {"Expire le", SubscriptionCardState::_date(ago2), blanc}}},
         {"ended a few hours ago: 0 days left in amber, status as received",
          info("Disabled", -3 * kHeureMs),
@@ -124,7 +124,7 @@ TEST_F(SubscriptionCardTest, StaleOnlyAfterMoreThanTwelveHours)
         SubscriptionService::resetForTests();
         SubscriptionService::setClockForTests([] { return kMaintenant; });
         Preferences::instance().setString(AccountsService::cle(QStringLiteral("abonnement_v1")),
-                                          QString::fromUtf8(info("Active", kJourMs, 0, 0, false, luIlYa).toJson()));
+                                          QString::fromUtf8(info("Active", kDayMs, 0, 0, false, luIlYa).toJson()));
         SubscriptionCardState card;
         test::await(SubscriptionCardState::charger(&card));
         ASSERT_TRUE(card.hasInfo());
@@ -145,7 +145,7 @@ TEST_F(SubscriptionCardTest, WithoutPlaylistShowsStoredCopyOrNothingAndNeverLoad
         EXPECT_EQ(changed.size(), 0);
     }
     Preferences::instance().setString(AccountsService::cle(QStringLiteral("abonnement_v1")),
-                                      QString::fromUtf8(info("Active", 3 * kJourMs).toJson()));
+                                      QString::fromUtf8(info("Active", 3 * kDayMs).toJson()));
     SubscriptionCardState card;
     test::await(SubscriptionCardState::charger(&card));
     ASSERT_TRUE(card.hasInfo());

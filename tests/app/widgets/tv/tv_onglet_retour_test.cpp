@@ -2,7 +2,7 @@
 // own page stack, then the home's decision once the event has been handled.
 #include "widgets/tv/tv_onglet_retour.h"
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 #include "screens/tv/tv_home_screen.h"
 
 #include "qml_window.h"
@@ -51,7 +51,7 @@ class TabBackProtocolTest : public testing::Test
 protected:
     void SetUp() override
     {
-        view = std::make_unique<test::QmlWindow>("NavigateurPile {\n"
+        view = std::make_unique<test::QmlWindow>("NavigatorStack {\n"
                                                  "  id: pile\n"
                                                  "  required property QtObject section\n"
                                                  "  property bool active: true\n"
@@ -68,10 +68,10 @@ protected:
                                                  QVariantMap{{"section", QVariant::fromValue<QObject *>(&section)}});
         root = view->root();
         ASSERT_TRUE(root) << view->error().toStdString();
-        navigateur = root->property("navigateur").value<Navigateur *>();
-        ASSERT_TRUE(navigateur);
-        home.setSectionNavigator(1, navigateur);
-        home.setSectionItem(1, navigateur->pageCourante());
+        navigator = root->property("navigator").value<Navigator *>();
+        ASSERT_TRUE(navigator);
+        home.setSectionNavigator(1, navigator);
+        home.setSectionItem(1, navigator->currentPage());
         home._switchTo(1);
     }
 
@@ -91,7 +91,7 @@ protected:
     FakeSection section;
     std::unique_ptr<test::QmlWindow> view;
     QQuickItem *root = nullptr;
-    Navigateur *navigateur = nullptr;
+    Navigator *navigator = nullptr;
     TvHomeScreenState home;
 };
 

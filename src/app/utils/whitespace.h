@@ -8,7 +8,7 @@
 // the space, next line U+0085, the no-break spaces, the space separators,
 // the line and paragraph separators) and the byte-order mark. Trimming,
 // collapsing and the patterns' "\s" all use it, so they agree.
-inline bool estEspace(char16_t c)
+inline bool isWhitespace(char16_t c)
 {
     if (c < 0x80)
         return c == u' ' || (c >= u'\t' && c <= u'\r');
@@ -26,19 +26,19 @@ inline bool estEspace(char16_t c)
     }
 }
 
-inline QStringView trimEspaces(QStringView text)
+inline QStringView trimWhitespace(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && estEspace(text[begin].unicode()))
+    while (begin < end && isWhitespace(text[begin].unicode()))
         ++begin;
-    while (end > begin && estEspace(text[end - 1].unicode()))
+    while (end > begin && isWhitespace(text[end - 1].unicode()))
         --end;
     return text.sliced(begin, end - begin);
 }
 
 // The same set inside a regular-expression character class, so that a
-// pattern's "\s" is written "[" + kClasseEspaces + "]".
-inline const QString kClasseEspaces
+// pattern's "\s" is written "[" + kWhitespaceClass + "]".
+inline const QString kWhitespaceClass
     = QStringLiteral("\\t\\n\\x{0B}\\f\\r \\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}"
                      "\\x{3000}\\x{FEFF}");

@@ -5,7 +5,7 @@ import Zuvex
 
 TestCase {
     id: testCase
-    name: "Navigateur"
+    name: "Navigator"
     when: windowShown
     visible: true
     width: 800
@@ -13,7 +13,7 @@ TestCase {
 
     Component {
         id: pileView
-        NavigateurPile {
+        NavigatorStack {
             width: 800
             height: 600
         }
@@ -33,7 +33,7 @@ TestCase {
             objectName: "pageAvecValeur"
             property int numero: 0
             function fermer(valeur) {
-                Navigateur.navigateur.pop(valeur)
+                Navigator.navigator.pop(valeur)
             }
         }
     }
@@ -84,7 +84,7 @@ TestCase {
 
     function test_pushSlideGivesTheValueItsPageIsPoppedWith() {
         const p = pile(premierePage)
-        const nav = p.navigateur
+        const nav = p.navigator
         compare(nav.depth, 1)
         verify(!nav.canPop)
 
@@ -114,7 +114,7 @@ TestCase {
 
     function test_aSlidePageComesInFromTheRight() {
         const p = pile(premierePage)
-        p.navigateur.pushSlide(pageAvecValeur)
+        p.navigator.pushSlide(pageAvecValeur)
         verify(p.busy)
         verify(p.currentItem.x > 0)
         verify(p.currentItem.opacity < 1)
@@ -125,7 +125,7 @@ TestCase {
 
     function test_namedRoutesPushTheirViews() {
         const p = pile(premierePage)
-        const nav = p.navigateur
+        const nav = p.navigator
         const vue = nav.pushNamed("/search")
         verify(vue !== null)
         compare(p.currentItem, vue)
@@ -136,7 +136,7 @@ TestCase {
 
     function test_aPageMayRefuseABackAction() {
         const p = pile(premierePage)
-        const nav = p.navigateur
+        const nav = p.navigator
         nav.pushSlide(pageQuiRefuse)
         tryCompare(p, "busy", false)
         verify(nav.maybePop())
@@ -146,7 +146,7 @@ TestCase {
 
     function test_backOnThePairingViewAsksToLeaveOnlyWhenItIsTheFirstPage() {
         const p = pile(routeurFactice)
-        const nav = p.navigateur
+        const nav = p.navigator
         verify(!nav.maybePop())
         tryVerify(() => focusedName() === "exitCancel")
         keyClick(Qt.Key_Escape)
@@ -164,7 +164,7 @@ TestCase {
 
     function test_pushReplacementPutsThePageInPlaceOfTheTopOne() {
         const p = pile(premierePage)
-        const nav = p.navigateur
+        const nav = p.navigator
         const resultat = nav.pushSlide(pageAvecValeur, { numero: 1 })
         const spy = createTemporaryObject(espion, testCase, { target: resultat })
         tryCompare(p, "busy", false)

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Zuvex
 
-// A navigator's stack, driven through `navigateur`. Pages slide in from the
+// A navigator's stack, driven through `navigator`. Pages slide in from the
 // right edge while fading in (280 ms, eased out) and slide back out to the
 // right when popped (220 ms, along the same curve run backwards); the page
 // beneath stays in place. Overlay pages come and go at once and animate
@@ -10,11 +10,11 @@ import Zuvex
 StackView {
     id: pile
 
-    property Navigateur navigateur: Navigateur {}
+    property Navigator navigator: Navigator {}
 
     Binding {
-        target: pile.navigateur
-        property: "vue"
+        target: pile.navigator
+        property: "view"
         value: pile
     }
 

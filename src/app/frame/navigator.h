@@ -8,16 +8,16 @@
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 
-class NavigateurAttache;
+class NavigatorAttached;
 
 // The value a pushed page is popped with, given once (QML: `popped(value)`;
-// C++: `co_await resultat->valeur()`). A page that goes without a value
+// C++: `co_await result->awaitValue()`). A page that goes without a value
 // gives undefined (a null QVariant).
 class RouteResult : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Given by Navigateur.pushSlide")
+    QML_UNCREATABLE("Given by Navigator.pushSlide")
     Q_PROPERTY(bool done READ done NOTIFY popped)
     Q_PROPERTY(QVariant value READ value NOTIFY popped)
 
@@ -28,9 +28,9 @@ public:
     QVariant value() const { return m_value; }
 
     // The first call counts; the object deletes itself afterwards.
-    void terminer(const QVariant &value);
+    void finish(const QVariant &value);
     // Waits until the page is popped.
-    QCoro::Task<QVariant> valeur();
+    QCoro::Task<QVariant> awaitValue();
 
 signals:
     void popped(const QVariant &value);
@@ -40,9 +40,9 @@ private:
     QVariant m_value;
 };
 
-// One navigator: a StackView (`vue`) driven from C++ (named routes, slide
+// One navigator: a StackView (`view`) driven from C++ (named routes, slide
 // routes, pops with a value, back actions). The route table lives in
-// RouteTable; the transitions live on the stack (NavigateurPile.qml).
+// RouteTable; the transitions live on the stack (NavigatorStack.qml).
 //
 // Back actions ask the top page first. A page takes part by exposing
 // `canPop` (bool) and `popInvoked(didPop)`, as ConfirmationSortie does; a
@@ -53,25 +53,25 @@ private:
 //   hears popInvoked(true);
 // - otherwise (the first page): nothing is popped, the guard hears
 //   popInvoked(false) and the answer is false.
-class Navigateur : public QObject
+class Navigator : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(NavigateurAttache)
-    Q_PROPERTY(QQuickItem *vue READ vue WRITE setVue NOTIFY vueChanged)
+    QML_ATTACHED(NavigatorAttached)
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
     // There is a page beneath the top one.
     Q_PROPERTY(bool canPop READ canPop NOTIFY depthChanged)
 
 public:
-    explicit Navigateur(QObject *parent = nullptr);
-    ~Navigateur() override;
+    explicit Navigator(QObject *parent = nullptr);
+    ~Navigator() override;
 
-    QQuickItem *vue() const { return m_vue; }
-    void setVue(QQuickItem *vue);
+    QQuickItem *view() const { return m_view; }
+    void setView(QQuickItem *view);
     int depth() const;
     bool canPop() const { return depth() > 1; }
-    QQuickItem *pageCourante() const;
+    QQuickItem *currentPage() const;
 
     // Pushes the view of a named route with its arguments; null (and a log
     // line) for a name the table does not know.
@@ -90,7 +90,7 @@ public:
     Q_INVOKABLE QQuickItem *pushReplacement(const QVariant &page, const QVariantMap &props = {});
     // Puts `page` in place of every page of the stack (their results are
     // settled without a value). Null when the page could not be made.
-    Q_INVOKABLE QQuickItem *remplacerTout(const QVariant &page, const QVariantMap &props = {});
+    Q_INVOKABLE QQuickItem *replaceAll(const QVariant &page, const QVariantMap &props = {});
     // Pops the top page, which is popped with `result`. The first page stays.
     Q_INVOKABLE void pop(const QVariant &result = {});
     // Pops the top page at once, without the stack's transition.
@@ -100,48 +100,48 @@ public:
     Q_INVOKABLE bool maybePop();
 
     // The navigator whose stack holds `item` (the nearest one), or null.
-    static Navigateur *de(QQuickItem *item);
-    static NavigateurAttache *qmlAttachedProperties(QObject *object);
+    static Navigator *of(QQuickItem *item);
+    static NavigatorAttached *qmlAttachedProperties(QObject *object);
 
 signals:
-    void vueChanged();
+    void viewChanged();
     void depthChanged();
 
 private:
-    struct Entree
+    struct Entry
     {
         int index;
-        QPointer<RouteResult> resultat;
-        QVariant valeur;
+        QPointer<RouteResult> result;
+        QVariant value;
     };
 
-    QQuickItem *pousser(const QVariant &page, const QVariantMap &props, const char *methode = "push",
-                        bool toutes = false);
-    void appelerPile(const char *methode);
-    RouteResult *pousserAvecResultat(const QVariant &page, const QVariantMap &props, const char *methode);
-    void depiler(const QVariant &result, const char *methode);
-    void suivreProfondeur();
+    QQuickItem *push(const QVariant &page, const QVariantMap &props, const char *method = "push",
+                        bool all = false);
+    void callStack(const char *method);
+    RouteResult *pushWithResult(const QVariant &page, const QVariantMap &props, const char *method);
+    void popWith(const QVariant &result, const char *method);
+    void trackDepth();
 
 private Q_SLOTS:
-    void donnerFocus();
+    void giveFocus();
 
 private:
 
-    QPointer<QQuickItem> m_vue;
+    QPointer<QQuickItem> m_view;
     // The stack's address as the registry knows it; never dereferenced.
-    const QQuickItem *m_cle = nullptr;
-    QList<Entree> m_entrees;
-    QList<QMetaObject::Connection> m_connexions;
+    const QQuickItem *m_key = nullptr;
+    QList<Entry> m_entries;
+    QList<QMetaObject::Connection> m_connections;
 };
 
-// `Navigateur.navigateur` on any item: the navigator of the stack that holds it.
-class NavigateurAttache : public QObject
+// `Navigator.navigator` on any item: the navigator of the stack that holds it.
+class NavigatorAttached : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(Navigateur *navigateur READ navigateur CONSTANT)
+    Q_PROPERTY(Navigator *navigator READ navigator CONSTANT)
 
 public:
-    explicit NavigateurAttache(QObject *parent);
-    Navigateur *navigateur() const;
+    explicit NavigatorAttached(QObject *parent);
+    Navigator *navigator() const;
 };

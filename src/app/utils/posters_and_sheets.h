@@ -9,7 +9,7 @@
 #include <optional>
 
 // The layout of a TV poster grid for an available width.
-struct GrilleAffiches
+struct PosterGridLayout
 {
     int columns = 4;
     double spacing = 18;
@@ -23,11 +23,11 @@ struct GrilleAffiches
 // The width of a grid's cell when `columns` of them share `width`: a hair
 // under the share, because the grid counts its columns by dividing its width
 // by the cell's, and rounding must not make that a column fewer.
-double largeurCellule(double width, int columns);
+double gridCellWidth(double width, int columns);
 
 // About one 180 px column plus its gap, between 4 and 12 columns; a tile is
 // 1.5 times as high as it is wide plus 45 px for its title line.
-GrilleAffiches grilleAffiches(double width);
+PosterGridLayout grilleAffiches(double width);
 
 // Columns of a poster grid of search results, from the width of the whole
 // window rather than of the grid: 6 from 1200 px, 5 from 900, 4 from 600,
@@ -37,7 +37,7 @@ int searchGridColumns(double windowWidth);
 // The share of a poster's width that its watched bar fills: 0 (no bar) for a
 // fraction of 0 or less, else at least 3 % so a barely started item still
 // shows, and never more than the whole width.
-double remplissageAvancement(double progress);
+double progressFill(double progress);
 
 // "45min", "1h 05min"; empty for no value or a value of 0 or less.
 QString fmtDuration(std::optional<qint64> seconds);
@@ -47,27 +47,27 @@ QString fmtDuration(std::optional<qint64> seconds);
 QString wholeMinutes(std::optional<qint64> seconds);
 
 // Up to two upper-case initials of a person's name.
-QString initiales(const QString &name);
+QString initials(const QString &name);
 
 // The first year from 1900 to 2099 written in a release date.
-std::optional<int> anneeDeSortie(const std::optional<QString> &releaseDate);
+std::optional<int> releaseYear(const std::optional<QString> &releaseDate);
 
 // At most three genres of a provider's genre text ("a, b / c | d").
-QStringList genresFiche(const std::optional<QString> &genres);
+QStringList sheetGenres(const std::optional<QString> &genres);
 
 // Colours as 0xAARRGGBB.
-using PaireCouleurs = std::array<quint32, 2>;
+using ColourPair = std::array<quint32, 2>;
 
 // The eight gradient pairs of the detail sheets (avatars, genre chips,
 // seasons, episode badges), indexed modulo 8.
-PaireCouleurs paletteFiche(qsizetype index);
+ColourPair paletteFiche(qsizetype index);
 
 // One chip under a title.
 struct Pastille
 {
     QString label;
     QString icon; // empty: no icon
-    PaireCouleurs colors{};
+    ColourPair colors{};
 };
 
 // Rating, year, duration and at most three genres, each only when it says
@@ -77,9 +77,9 @@ QList<Pastille> pastillesFiche(std::optional<qint64> year, const std::optional<Q
 
 // The queue a film's Play starts: the list it was opened from when the film
 // is in it (by stream id), else the film alone; and where in it to start.
-struct FileFilm
+struct FilmQueue
 {
     QList<Movie> films;
     int index = 0;
 };
-FileFilm fileDeLecture(const QList<Movie> &playlist, const Movie &movie);
+FilmQueue filmQueueFor(const QList<Movie> &playlist, const Movie &movie);

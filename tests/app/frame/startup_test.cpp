@@ -1,4 +1,4 @@
-#include "frame/demarrage.h"
+#include "frame/startup.h"
 
 #include "core/preferences.h"
 #include "frame/auth_router_state.h"
@@ -35,14 +35,14 @@ signals:
     void liberer();
 };
 
-Demarrage::Delais delaisCourts(std::chrono::milliseconds lancement)
+Startup::Delays shortDelays(std::chrono::milliseconds splash)
 {
-    Demarrage::Delais d;
-    d.lancement = lancement;
-    d.etape = 100ms;
+    Startup::Delays d;
+    d.splash = splash;
+    d.bootStep = 100ms;
     d.locale = 100ms;
-    d.prefsLecteur = 100ms;
-    d.triCatalogue = 100ms;
+    d.playerPrefs = 100ms;
+    d.catalogueSort = 100ms;
     return d;
 }
 
@@ -60,11 +60,11 @@ protected:
         PlayerPrefsService::resetForTests();
         CatalogSortService::resetForTests();
         WindowsUpdateService::resetForTests();
-        Demarrage::resetForTests();
+        Startup::resetForTests();
     }
     void TearDown() override
     {
-        Demarrage::resetForTests();
+        Startup::resetForTests();
         DeviceType::resetForTests();
     }
 
@@ -97,31 +97,31 @@ TEST_F(DemarrageTest, FailedOrHangingStepsAreLoggedAndTheSequenceGoesOn)
     Preferences::instance().setInt(QStringLiteral("profile_display_name"), 5);
     Preferences::instance().setInt(QStringLiteral("lang"), 3);
     Preferences::instance().setInt(QStringLiteral("tri_catalogue"), 2);
-    Demarrage::setDelaisPourTests(delaisCourts(60s));
+    Startup::setDelaysForTests(shortDelays(60s));
 
     test::LogCapture journal;
     bool ligneAvantLaFin = false;
     QObject contexte;
-    QObject::connect(Demarrage::instance(), &Demarrage::bootstrapDoneChanged, &contexte,
+    QObject::connect(Startup::instance(), &Startup::bootstrapDoneChanged, &contexte,
                      [&] { ligneAvantLaFin = journal.anyContains(QStringLiteral("Firebase non initialisé")); });
-    test::await(Demarrage::_initializeServicesInBackground());
+    test::await(Startup::_initializeServicesInBackground());
 
-    EXPECT_TRUE(Demarrage::bootstrapDone());
+    EXPECT_TRUE(Startup::bootstrapDone());
     EXPECT_TRUE(ligneAvantLaFin);
     const QStringList lignes = journal.lines();
-    const qsizetype typeAppareil = lignes.indexOf(
+    const qsizetype deviceType = lignes.indexOf(
         QStringLiteral("Boot step \"DeviceType\" failed/timeout (non bloquant): TimeoutException après 100 ms"));
-    const qsizetype profil = indexDe(lignes, QStringLiteral("Boot step \"ProfileCache\" failed/timeout (non bloquant): "));
-    const qsizetype langue = indexDe(lignes, QStringLiteral("Locale load failed/timeout: "));
-    const qsizetype tri = indexDe(lignes, QStringLiteral("Catalog sort load failed/timeout: "));
+    const qsizetype profile = indexDe(lignes, QStringLiteral("Boot step \"ProfileCache\" failed/timeout (non bloquant): "));
+    const qsizetype language = indexDe(lignes, QStringLiteral("Locale load failed/timeout: "));
+    const qsizetype sort = indexDe(lignes, QStringLiteral("Catalog sort load failed/timeout: "));
     const qsizetype plateforme = lignes.indexOf(QStringLiteral(
         "PlatformInfo: os=linux phone=false tv=false desktop=true firebase=false push=false — Firebase non initialisé"));
-    EXPECT_GE(typeAppareil, 0) << lignes.join('\n').toStdString();
-    EXPECT_GT(profil, typeAppareil);
-    EXPECT_GT(langue, profil);
-    EXPECT_GT(tri, langue);
-    EXPECT_GT(plateforme, tri);
-    EXPECT_TRUE(lignes.at(profil).contains(QStringLiteral("profile_display_name")));
+    EXPECT_GE(deviceType, 0) << lignes.join('\n').toStdString();
+    EXPECT_GT(profile, deviceType);
+    EXPECT_GT(language, profile);
+    EXPECT_GT(sort, language);
+    EXPECT_GT(plateforme, sort);
+    EXPECT_TRUE(lignes.at(profile).contains(QStringLiteral("profile_display_name")));
     // Steps that did not fail leave no line.
     EXPECT_EQ(indexDe(lignes, QStringLiteral("Boot step \"Comptes\"")), -1);
     EXPECT_EQ(indexDe(lignes, QStringLiteral("Boot step \"Identité sync\"")), -1);
@@ -136,11 +136,11 @@ TEST_F(DemarrageTest, FailedOrHangingStepsAreLoggedAndTheSequenceGoesOn)
 TEST_F(DemarrageTest, BootStepsNeverLetAnErrorOut)
 {
     test::LogCapture journal;
-    test::await(Demarrage::_safeBootStep(QStringLiteral("Essai"), []() -> QCoro::Task<> {
+    test::await(Startup::_safeBootStep(QStringLiteral("Essai"), []() -> QCoro::Task<> {
         throw std::runtime_error("panne");
         co_return;
     }));
-    test::await(Demarrage::_safeBootStep(QStringLiteral("Calme"), []() -> QCoro::Task<> { co_return; }));
+    test::await(Startup::_safeBootStep(QStringLiteral("Calme"), []() -> QCoro::Task<> { co_return; }));
     EXPECT_EQ(journal.linesStartingWith(QStringLiteral("Boot step")),
               QStringList{QStringLiteral("Boot step \"Essai\" failed/timeout (non bloquant): panne")});
 }
@@ -148,67 +148,67 @@ TEST_F(DemarrageTest, BootStepsNeverLetAnErrorOut)
 TEST_F(DemarrageTest, TheGateWaitsForBothFlagsAndReadsTheTvFlagWhenItOpens)
 {
     using Vue = AuthRouterState::Vue;
-    for (bool fini : {false, true}) {
-        for (bool vu : {false, true}) {
-            EXPECT_EQ(AuthRouterState::decider(fini, vu, true), fini && vu ? Vue::TvRouter : Vue::Lancement);
-            EXPECT_EQ(AuthRouterState::decider(fini, vu, false), fini && vu ? Vue::Landing : Vue::Lancement);
+    for (bool settled : {false, true}) {
+        for (bool shown : {false, true}) {
+            EXPECT_EQ(AuthRouterState::decider(settled, shown, true), settled && shown ? Vue::TvRouter : Vue::Lancement);
+            EXPECT_EQ(AuthRouterState::decider(settled, shown, false), settled && shown ? Vue::Landing : Vue::Lancement);
         }
     }
 
     // The boot steps end first: the splash stays for the rest of its time.
-    Demarrage::setDelaisPourTests(delaisCourts(60s));
-    AuthRouterState porte;
-    Demarrage::demarrerMinuteurLancement();
-    test::await(Demarrage::_initializeServicesInBackground());
-    EXPECT_TRUE(Demarrage::bootstrapDone());
-    EXPECT_FALSE(Demarrage::lancementVu());
-    EXPECT_EQ(porte.vue(), Vue::Lancement);
+    Startup::setDelaysForTests(shortDelays(60s));
+    AuthRouterState gate;
+    Startup::startSplashTimer();
+    test::await(Startup::_initializeServicesInBackground());
+    EXPECT_TRUE(Startup::bootstrapDone());
+    EXPECT_FALSE(Startup::lancementVu());
+    EXPECT_EQ(gate.vue(), Vue::Lancement);
 
     // The splash time ends first: the gate waits for the boot steps.
-    Demarrage::resetForTests();
+    Startup::resetForTests();
     DeviceType::resetForTests();
-    Demarrage::setDelaisPourTests(delaisCourts(10ms));
-    QSignalSpy vu(Demarrage::instance(), &Demarrage::lancementVuChanged);
-    Demarrage::demarrerMinuteurLancement();
-    ASSERT_TRUE(vu.wait(10000));
-    EXPECT_EQ(porte.vue(), Vue::Lancement);
-    test::await(Demarrage::_initializeServicesInBackground());
-    EXPECT_EQ(porte.vue(), Vue::TvRouter);
+    Startup::setDelaysForTests(shortDelays(10ms));
+    QSignalSpy shown(Startup::instance(), &Startup::lancementVuChanged);
+    Startup::startSplashTimer();
+    ASSERT_TRUE(shown.wait(10000));
+    EXPECT_EQ(gate.vue(), Vue::Lancement);
+    test::await(Startup::_initializeServicesInBackground());
+    EXPECT_EQ(gate.vue(), Vue::TvRouter);
 }
 
 TEST_F(DemarrageTest, ADeviceTypeStillUnresolvedWhenTheGateOpensGivesTheLandingPage)
 {
     Retenue retenue;
     detectionRetenue(&retenue);
-    Demarrage::setDelaisPourTests(delaisCourts(10ms));
-    AuthRouterState porte;
-    QSignalSpy vu(Demarrage::instance(), &Demarrage::lancementVuChanged);
-    Demarrage::demarrerMinuteurLancement();
-    test::await(Demarrage::_initializeServicesInBackground());
-    if (!Demarrage::lancementVu()) {
-        ASSERT_TRUE(vu.wait(10000));
+    Startup::setDelaysForTests(shortDelays(10ms));
+    AuthRouterState gate;
+    QSignalSpy shown(Startup::instance(), &Startup::lancementVuChanged);
+    Startup::startSplashTimer();
+    test::await(Startup::_initializeServicesInBackground());
+    if (!Startup::lancementVu()) {
+        ASSERT_TRUE(shown.wait(10000));
     }
-    EXPECT_EQ(porte.vue(), AuthRouterState::Vue::Landing);
+    EXPECT_EQ(gate.vue(), AuthRouterState::Vue::Landing);
 
     // The flag set later counts from the next rebuild of the root only.
     emit retenue.liberer();
     QTRY_VERIFY(DeviceType::isTv());
-    EXPECT_EQ(porte.vue(), AuthRouterState::Vue::Landing);
-    porte.reconstruire();
-    EXPECT_EQ(porte.vue(), AuthRouterState::Vue::TvRouter);
+    EXPECT_EQ(gate.vue(), AuthRouterState::Vue::Landing);
+    gate.reconstruire();
+    EXPECT_EQ(gate.vue(), AuthRouterState::Vue::TvRouter);
 }
 
 TEST_F(DemarrageTest, TheFirstScreenIsLoggedOnce)
 {
     test::LogCapture journal;
-    Demarrage::premierEcranAffiche(nullptr, QStringLiteral("TVPairingScreen"));
-    Demarrage::premierEcranAffiche(nullptr, QStringLiteral("TvHomeScreen"));
+    Startup::firstScreenShown(nullptr, QStringLiteral("TVPairingScreen"));
+    Startup::firstScreenShown(nullptr, QStringLiteral("TvHomeScreen"));
     const QStringList lignes = journal.linesStartingWith(QStringLiteral("ZUVEX_PERF: premier_ecran_ms="));
     ASSERT_EQ(lignes.size(), 1);
     EXPECT_TRUE(lignes.first().endsWith(QStringLiteral(" ecran=TVPairingScreen")));
-    EXPECT_GE(Demarrage::msDepuisDebutProcessus(), 0);
+    EXPECT_GE(Startup::msSinceProcessStart(), 0);
 }
 
 } // namespace
 
-#include "demarrage_test.moc"
+#include "startup_test.moc"

@@ -15,14 +15,14 @@ class QQuickWindow;
 // which asks its navigator to pop. In a text field Backspace still deletes.
 // With a dialog, a sheet or a menu holding the focus, Back closes it first,
 // as Escape does there, and goes no further.
-class RetourPlateforme : public QQuickItem
+class PlatformBack : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
 
 public:
-    explicit RetourPlateforme(QQuickItem *parent = nullptr);
-    ~RetourPlateforme() override;
+    explicit PlatformBack(QQuickItem *parent = nullptr);
+    ~PlatformBack() override;
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
@@ -30,14 +30,14 @@ protected:
 
 private:
     void watch(QQuickWindow *window);
-    void envoyerRetour(QEvent::Type type, Qt::KeyboardModifiers modifiers, bool autoRepeat);
-    QObject *popupOuvert() const;
+    void sendBack(QEvent::Type type, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+    QObject *openPopup() const;
     // Closes the popup that holds the focus as Escape would; false when
     // there is none.
-    bool fermerPopup(bool autoRepeat);
+    bool closePopup(bool autoRepeat);
 
     QPointer<QQuickWindow> m_window;
     // A Backspace press turned into Back: its release is turned too, even if
     // the focus reached a text field in between.
-    bool m_retourEnCours = false;
+    bool m_backInProgress = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,10 +22,10 @@ class ModuleHost;
 }
 
 // The start of the module: the minimum splash time, the background boot
-// steps and the two flags the gate waits for (QML: `Demarrage.bootstrapDone`,
-// `Demarrage.lancementVu`). Both flags go from false to true once.
+// steps and the two flags the gate waits for (QML: `Startup.bootstrapDone`,
+// `Startup.lancementVu`). Both flags go from false to true once.
 // Interface thread only.
-class Demarrage : public QObject
+class Startup : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,37 +35,37 @@ class Demarrage : public QObject
     // The root navigator (the navigator key): the interface root puts its
     // stack in it; the window's close handling and the update check reach
     // the root navigator through it.
-    Q_PROPERTY(Navigateur *navigatorKey READ navigatorKey CONSTANT)
+    Q_PROPERTY(Navigator *navigatorKey READ navigatorKey CONSTANT)
 
 public:
     // How long each wait lasts; tests shorten them.
-    struct Delais
+    struct Delays
     {
-        std::chrono::milliseconds lancement{1600};
-        std::chrono::milliseconds etape{30000};
+        std::chrono::milliseconds splash{1600};
+        std::chrono::milliseconds bootStep{30000};
         std::chrono::milliseconds locale{5000};
-        std::chrono::milliseconds prefsLecteur{5000};
-        std::chrono::milliseconds triCatalogue{5000};
+        std::chrono::milliseconds playerPrefs{5000};
+        std::chrono::milliseconds catalogueSort{5000};
     };
 
-    static Demarrage *instance();
-    static Demarrage *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    static Startup *instance();
+    static Startup *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     static bool bootstrapDone();
     static bool lancementVu();
-    static Navigateur *navigatorKey();
+    static Navigator *navigatorKey();
 
     // The entry point's first act: `lancementVu` turns true once the
     // minimum splash time has passed. Nothing cancels it.
-    static void demarrerMinuteurLancement();
+    static void startSplashTimer();
 
     // What the entry point leaves to the event loop (plug-ins answer only
     // once the entry point has returned): window set-up (the splash's
     // stand-in drawn meanwhile), the interface root, then the background
     // boot sequence, started and not waited for.
     // Ends the program with code 1 when the root cannot be mounted.
-    static void poursuivre(zuvex::ModuleHost *host);
-    static QCoro::Task<> _monter(zuvex::ModuleHost *host);
+    static void continueStartup(zuvex::ModuleHost *host);
+    static QCoro::Task<> _mount(zuvex::ModuleHost *host);
 
     // The boot steps, one after the other; a failed or timed-out step is
     // logged and the next one runs. Ends with `bootstrapDone` and the start
@@ -76,20 +76,20 @@ public:
 
     // The splash picture for a window of this size: the upright one when it
     // is taller than wide, else the wide one.
-    Q_INVOKABLE static QString imageLancement(qreal largeur, qreal hauteur);
+    Q_INVOKABLE static QString splashImage(qreal width, qreal height);
 
     // Developer timing: the first frame drawn with the splash, and
     // the first real screen (each logged once per process, after the frame
     // that shows it).
-    Q_INVOKABLE static void premierEcranAffiche(QQuickItem *ecran, const QString &nom);
-    static void suivrePremiereFrame(QQuickItem *lancement);
+    Q_INVOKABLE static void firstScreenShown(QQuickItem *screen, const QString &nom);
+    static void trackFirstFrame(QQuickItem *splash);
     // Milliseconds since the process started.
-    static qint64 msDepuisDebutProcessus();
-    // Runs `action` once the next frame of `fenetre` is on the screen
+    static qint64 msSinceProcessStart();
+    // Runs `action` once the next frame of `window` is on the screen
     // (timing lines).
-    static void apresProchaineFrame(QQuickWindow *fenetre, std::function<void()> action);
+    static void afterNextFrame(QQuickWindow *window, std::function<void()> action);
 
-    static void setDelaisPourTests(const Delais &delais);
+    static void setDelaysForTests(const Delays &delays);
     // Flags down, default delays, timer stopped, timing lines to log again.
     static void resetForTests();
 
@@ -98,14 +98,14 @@ signals:
     void lancementVuChanged();
 
 private:
-    Demarrage();
+    Startup();
     void setBootstrapDone(bool value);
     void setLancementVu(bool value);
 
     bool m_bootstrapDone = false;
     bool m_lancementVu = false;
-    bool m_premierEcranNote = false;
-    Delais m_delais;
-    QTimer m_minuteurLancement;
-    Navigateur *m_navigatorKey;
+    bool m_firstScreenLogged = false;
+    Delays m_delays;
+    QTimer m_splashTimer;
+    Navigator *m_navigatorKey;
 };

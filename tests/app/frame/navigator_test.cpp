@@ -1,4 +1,4 @@
-#include "frame/navigateur.h"
+#include "frame/navigator.h"
 
 #include "qml_window.h"
 #include "test_support.h"
@@ -13,11 +13,11 @@ TEST(RouteResult, EveryWaiterGetsThePoppedValue)
     QPointer<RouteResult> guard(result);
     // One waiter before the pop, two after it (the object lives until the
     // event loop runs again).
-    QCoro::Task<QVariant> before = result->valeur();
-    result->terminer(QStringLiteral("choix"));
-    result->terminer(QStringLiteral("second"));
-    QCoro::Task<QVariant> after = result->valeur();
-    QCoro::Task<QVariant> again = result->valeur();
+    QCoro::Task<QVariant> before = result->awaitValue();
+    result->finish(QStringLiteral("choix"));
+    result->finish(QStringLiteral("second"));
+    QCoro::Task<QVariant> after = result->awaitValue();
+    QCoro::Task<QVariant> again = result->awaitValue();
 
     EXPECT_EQ(test::await(std::move(before)), QVariant(QStringLiteral("choix")));
     EXPECT_EQ(test::await(std::move(after)), QVariant(QStringLiteral("choix")));
@@ -28,26 +28,26 @@ TEST(RouteResult, EveryWaiterGetsThePoppedValue)
 
 // The player leaves its overlay page alone: the pages beneath it stay, and
 // its result is settled.
-TEST(Navigateur, PopOverlayRemovesOnlyTheTopPage)
+TEST(Navigator, PopOverlayRemovesOnlyTheTopPage)
 {
-    test::QmlWindow view("NavigateurPile {\n"
+    test::QmlWindow view("NavigatorStack {\n"
                          "  width: 400; height: 300\n"
                          "  property Component page: Component { Item {} }\n"
                          "  initialItem: Item {}\n"
                          "}");
     QQuickItem *root = view.root();
     ASSERT_TRUE(root) << view.error().toStdString();
-    auto *navigateur = root->property("navigateur").value<Navigateur *>();
-    ASSERT_TRUE(navigateur);
+    auto *navigator = root->property("navigator").value<Navigator *>();
+    ASSERT_TRUE(navigator);
     const QVariant page = root->property("page");
 
-    navigateur->pushSlide(page);
-    navigateur->pushSlide(page);
-    QPointer<RouteResult> overlay = navigateur->pushOverlay(page);
-    ASSERT_EQ(navigateur->depth(), 4);
+    navigator->pushSlide(page);
+    navigator->pushSlide(page);
+    QPointer<RouteResult> overlay = navigator->pushOverlay(page);
+    ASSERT_EQ(navigator->depth(), 4);
 
-    navigateur->popOverlay(QStringLiteral("fermé"));
-    EXPECT_EQ(navigateur->depth(), 3);
+    navigator->popOverlay(QStringLiteral("fermé"));
+    EXPECT_EQ(navigator->depth(), 3);
     for (int i = 0; i < 500 && overlay && !overlay->done(); ++i)
         QTest::qWait(10);
     EXPECT_TRUE(overlay.isNull() || overlay->done());
@@ -55,19 +55,19 @@ TEST(Navigateur, PopOverlayRemovesOnlyTheTopPage)
 
 // A destroyed stack leaves no trace behind: an item later made at its
 // address belongs to no navigator.
-TEST(Navigateur, ADestroyedStackIsForgotten)
+TEST(Navigator, ADestroyedStackIsForgotten)
 {
-    Navigateur navigateur;
-    auto *vue = new QQuickItem;
-    const auto adresse = reinterpret_cast<quintptr>(vue);
-    navigateur.setVue(vue);
-    ASSERT_EQ(Navigateur::de(vue), &navigateur);
-    delete vue;
-    EXPECT_EQ(navigateur.vue(), nullptr);
+    Navigator navigator;
+    auto *view = new QQuickItem;
+    const auto adresse = reinterpret_cast<quintptr>(view);
+    navigator.setView(view);
+    ASSERT_EQ(Navigator::of(view), &navigator);
+    delete view;
+    EXPECT_EQ(navigator.view(), nullptr);
 
     auto *suivant = new QQuickItem;
     const bool memeAdresse = reinterpret_cast<quintptr>(suivant) == adresse;
-    EXPECT_EQ(Navigateur::de(suivant), nullptr);
+    EXPECT_EQ(Navigator::of(suivant), nullptr);
     delete suivant;
     if (!memeAdresse)
         GTEST_SKIP() << "the allocator gave the next item another address";

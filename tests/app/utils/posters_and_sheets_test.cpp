@@ -1,4 +1,4 @@
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(FicheAffiches, GridColumnsFollowTheWidth)
     };
     const Case cases[] = {{500, 4}, {674, 4}, {873, 5}, {1034, 5}, {2457, 12}, {3000, 12}};
     for (const Case &c : cases) {
-        const GrilleAffiches grille = grilleAffiches(c.width);
+        const PosterGridLayout grille = grilleAffiches(c.width);
         EXPECT_EQ(grille.columns, c.columns) << c.width;
         EXPECT_EQ(grille.spacing, 18);
         EXPECT_DOUBLE_EQ(grille.childAspectRatio, grille.tileWidth / (1.5 * grille.tileWidth + 45)) << c.width;
@@ -27,10 +27,10 @@ TEST(FicheAffiches, GridColumnsFollowTheWidth)
 TEST(FicheAffiches, TheGridCountsEveryColumnOfItsLayout)
 {
     for (double width = 400; width <= 4000; width += 0.25) {
-        const GrilleAffiches grille = grilleAffiches(width);
+        const PosterGridLayout grille = grilleAffiches(width);
         ASSERT_EQ(int(std::floor((width + grille.spacing) / grille.cellWidth)), grille.columns) << width;
         for (int columns = 3; columns <= 12; ++columns)
-            ASSERT_EQ(int(std::floor(width / largeurCellule(width, columns))), columns) << width << " " << columns;
+            ASSERT_EQ(int(std::floor(width / gridCellWidth(width, columns))), columns) << width << " " << columns;
     }
 }
 
@@ -45,7 +45,7 @@ TEST(FicheAffiches, ProgressBarShowsAtLeastItsMinimumAndAtMostAll)
 {
     const std::pair<double, double> cases[] = {{0, 0}, {-0.5, 0}, {0.01, 0.03}, {0.5, 0.5}, {1, 1}, {1.7, 1}};
     for (const auto &[progress, fill] : cases)
-        EXPECT_DOUBLE_EQ(remplissageAvancement(progress), fill) << progress;
+        EXPECT_DOUBLE_EQ(progressFill(progress), fill) << progress;
 }
 
 TEST(FicheAffiches, DurationsInHoursAndPaddedMinutes)
@@ -68,15 +68,15 @@ TEST(FicheAffiches, InitialsOfTheFirstTwoWords)
         {QStringLiteral("   "), QString()},
     };
     for (const auto &[name, letters] : cases)
-        EXPECT_EQ(initiales(name), letters) << name.toStdString();
+        EXPECT_EQ(initials(name), letters) << name.toStdString();
 }
 
 TEST(FicheAffiches, YearIsTheFirstPlausibleYearOfTheDate)
 {
-    EXPECT_EQ(anneeDeSortie(QStringLiteral("2019-05-01")), 2019);
-    EXPECT_EQ(anneeDeSortie(QStringLiteral("sorti en 1987, repris en 2004")), 1987);
-    EXPECT_EQ(anneeDeSortie(QStringLiteral("1850")), std::nullopt);
-    EXPECT_EQ(anneeDeSortie(std::nullopt), std::nullopt);
+    EXPECT_EQ(releaseYear(QStringLiteral("2019-05-01")), 2019);
+    EXPECT_EQ(releaseYear(QStringLiteral("sorti en 1987, repris en 2004")), 1987);
+    EXPECT_EQ(releaseYear(QStringLiteral("1850")), std::nullopt);
+    EXPECT_EQ(releaseYear(std::nullopt), std::nullopt);
 }
 
 TEST(FicheAffiches, ChipsInOrderWithTheirColours)
@@ -109,10 +109,10 @@ TEST(FicheAffiches, PlayQueueIsTheListWhenItHoldsTheFilmElseTheFilmAlone)
         return m;
     };
     const QList<Movie> list{film(1), film(2), film(3)};
-    const FileFilm inList = fileDeLecture(list, film(3));
+    const FilmQueue inList = filmQueueFor(list, film(3));
     EXPECT_EQ(inList.films.size(), 3);
     EXPECT_EQ(inList.index, 2);
-    const FileFilm alone = fileDeLecture(list, film(9));
+    const FilmQueue alone = filmQueueFor(list, film(9));
     ASSERT_EQ(alone.films.size(), 1);
     EXPECT_EQ(alone.films[0].streamId, 9);
     EXPECT_EQ(alone.index, 0);

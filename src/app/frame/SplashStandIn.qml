@@ -7,12 +7,12 @@ import QtQuick
 Rectangle {
     id: root
 
-    required property url voulue
-    property url montree
+    required property url wanted
+    property url shown
 
     Image {
         anchors.fill: parent
-        source: root.montree
+        source: root.shown
         fillMode: Image.PreserveAspectCrop
         smooth: true
         mipmap: false
@@ -20,11 +20,11 @@ Rectangle {
 
     Image {
         visible: false
-        source: root.voulue
+        source: root.wanted
         asynchronous: true
         onStatusChanged: {
             if (status === Image.Ready)
-                root.montree = source
+                root.shown = source
         }
     }
 }

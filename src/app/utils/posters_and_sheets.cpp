@@ -1,22 +1,22 @@
-#include "utils/fiche_affiches.h"
+#include "utils/posters_and_sheets.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
-double largeurCellule(double width, int columns)
+double gridCellWidth(double width, int columns)
 {
     return width / std::max(columns, 1) - 0.01;
 }
 
-GrilleAffiches grilleAffiches(double width)
+PosterGridLayout grilleAffiches(double width)
 {
-    GrilleAffiches grille;
+    PosterGridLayout grille;
     // std::round rounds halves away from zero, as 4.5 columns must become 5.
     grille.columns = std::clamp(int(std::round((width + 18) / 198)), 4, 12);
     grille.tileWidth = (width - (grille.columns - 1) * grille.spacing) / grille.columns;
     grille.childAspectRatio = grille.tileWidth / (1.5 * grille.tileWidth + 45);
-    grille.cellWidth = largeurCellule(width + grille.spacing, grille.columns);
+    grille.cellWidth = gridCellWidth(width + grille.spacing, grille.columns);
     return grille;
 }
 
@@ -31,7 +31,7 @@ int searchGridColumns(double windowWidth)
     return 3;
 }
 
-double remplissageAvancement(double progress)
+double progressFill(double progress)
 {
     if (!(progress > 0))
         return 0;
@@ -56,7 +56,7 @@ QString wholeMinutes(std::optional<qint64> seconds)
     return QStringLiteral("%1 min").arg(*seconds / 60);
 }
 
-QString initiales(const QString &name)
+QString initials(const QString &name)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = name.trimmed().split(blanks, Qt::SkipEmptyParts);
@@ -66,7 +66,7 @@ QString initiales(const QString &name)
     return out.toUpper();
 }
 
-std::optional<int> anneeDeSortie(const std::optional<QString> &releaseDate)
+std::optional<int> releaseYear(const std::optional<QString> &releaseDate)
 {
     static const QRegularExpression year(QStringLiteral("(19|20)\\d\\d"));
     const QRegularExpressionMatch match = year.match(releaseDate.value_or(QString()));
@@ -75,7 +75,7 @@ std::optional<int> anneeDeSortie(const std::optional<QString> &releaseDate)
     return match.captured(0).toInt();
 }
 
-QStringList genresFiche(const std::optional<QString> &genres)
+QStringList sheetGenres(const std::optional<QString> &genres)
 {
     static const QRegularExpression separator(QStringLiteral("\\s*[,/|]\\s*"));
     QStringList pieces = genres.value_or(QString()).trimmed().split(separator, Qt::SkipEmptyParts);
@@ -84,9 +84,9 @@ QStringList genresFiche(const std::optional<QString> &genres)
     return pieces;
 }
 
-PaireCouleurs paletteFiche(qsizetype index)
+ColourPair paletteFiche(qsizetype index)
 {
-    static constexpr std::array<PaireCouleurs, 8> palette{{
+    static constexpr std::array<ColourPair, 8> palette{{
         {0xFF00B0FF, 0xFF2962FF},
         {0xFFFF4081, 0xFFC51162},
         {0xFFFF9100, 0xFFFF3D00},
@@ -110,18 +110,18 @@ QList<Pastille> pastillesFiche(std::optional<qint64> year, const std::optional<Q
         chips.append({QString::number(*year), QStringLiteral("calendar_today"), {0xFF00B0FF, 0xFF2962FF}});
     if (!duree.isEmpty())
         chips.append({duree, QStringLiteral("schedule"), {0xFF00E676, 0xFF00897B}});
-    const QStringList genreList = genresFiche(genres);
+    const QStringList genreList = sheetGenres(genres);
     static constexpr int genrePalette[] = {1, 4, 7};
     for (qsizetype i = 0; i < genreList.size(); ++i)
         chips.append({genreList.at(i), QString(), paletteFiche(genrePalette[i])});
     return chips;
 }
 
-FileFilm fileDeLecture(const QList<Movie> &playlist, const Movie &movie)
+FilmQueue filmQueueFor(const QList<Movie> &playlist, const Movie &movie)
 {
     const bool inList = std::any_of(playlist.begin(), playlist.end(),
                                     [&](const Movie &m) { return m.streamId == movie.streamId; });
-    FileFilm file;
+    FilmQueue file;
     file.films = inList ? playlist : QList<Movie>{movie};
     for (qsizetype i = 0; i < file.films.size(); ++i)
         if (file.films.at(i).streamId == movie.streamId) {

@@ -12,13 +12,13 @@ Popup {
     property string version
     property url lien
     // What Download does with the link; tests put their own.
-    property var ouvrir: lienAOuvrir => OffreMiseAJour.telecharger(lienAOuvrir)
+    property var openLink: linkToOpen => UpdateDownload.download(linkToOpen)
 
-    function offrir(nouvelleVersion, nouveauLien) {
-        version = nouvelleVersion
-        lien = nouveauLien
+    function offer(newVersion, newLink) {
+        version = newVersion
+        lien = newLink
         open()
-        telecharger.forceActiveFocus(Qt.PopupFocusReason)
+        download.forceActiveFocus(Qt.PopupFocusReason)
     }
 
     modal: true
@@ -38,7 +38,7 @@ Popup {
         id: icone
 
         property string forme
-        property color couleur: AppTheme.texte
+        property color couleur: AppTheme.bodyText
 
         implicitWidth: 22
         implicitHeight: 22
@@ -97,7 +97,7 @@ Popup {
             PathIcon {
                 visible: bouton.forme !== ""
                 forme: bouton.forme
-                couleur: bouton.rempli ? AppTheme.surAccent : AppTheme.accent
+                couleur: bouton.rempli ? AppTheme.onAccent : AppTheme.accent
                 width: 18
                 height: 18
                 anchors.verticalCenter: parent.verticalCenter
@@ -107,7 +107,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 text: bouton.text
                 textFormat: Text.PlainText
-                color: bouton.rempli ? AppTheme.surAccent : AppTheme.accent
+                color: bouton.rempli ? AppTheme.onAccent : AppTheme.accent
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
@@ -118,12 +118,12 @@ Popup {
             radius: height / 2
             color: bouton.rempli ? AppTheme.accent : "transparent"
             border.width: bouton.activeFocus ? 2 : 0
-            border.color: AppTheme.texte
+            border.color: AppTheme.bodyText
 
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: AppTheme.texte
+                color: AppTheme.bodyText
                 opacity: bouton.activeFocus || bouton.down ? 0.16 : (bouton.hovered ? 0.08 : 0)
             }
         }
@@ -159,7 +159,7 @@ Popup {
                     Layout.fillWidth: true
                     text: L10n.updateAvailableTitle
                     textFormat: Text.PlainText
-                    color: AppTheme.texte
+                    color: AppTheme.bodyText
                     font.pixelSize: 22
                     wrapMode: Text.WordWrap
                 }
@@ -170,7 +170,7 @@ Popup {
                 Layout.fillWidth: true
                 text: L10n.current.updateAvailableBody(dialog.version)
                 textFormat: Text.PlainText
-                color: AppTheme.textePetit
+                color: AppTheme.bodySmall
                 font.pixelSize: 14
                 wrapMode: Text.WordWrap
             }
@@ -187,7 +187,7 @@ Popup {
                 }
 
                 Bouton {
-                    id: telecharger
+                    id: download
                     objectName: "updateDownload"
                     rempli: true
                     forme: "telechargement"
@@ -195,7 +195,7 @@ Popup {
                     text: L10n.updateDownload
                     onClicked: {
                         dialog.close()
-                        dialog.ouvrir(dialog.lien)
+                        dialog.openLink(dialog.lien)
                     }
                 }
             }

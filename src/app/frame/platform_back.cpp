@@ -1,4 +1,4 @@
-#include "frame/retour_plateforme.h"
+#include "frame/platform_back.h"
 
 #include "frame/focus_policy.h"
 
@@ -6,46 +6,46 @@
 #include <QMouseEvent>
 #include <QQuickWindow>
 
-RetourPlateforme::RetourPlateforme(QQuickItem *parent)
+PlatformBack::PlatformBack(QQuickItem *parent)
     : QQuickItem(parent)
 {
 }
 
-RetourPlateforme::~RetourPlateforme()
+PlatformBack::~PlatformBack()
 {
     watch(nullptr);
 }
 
-void RetourPlateforme::itemChange(ItemChange change, const ItemChangeData &value)
+void PlatformBack::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange)
         watch(value.window);
 }
 
-void RetourPlateforme::watch(QQuickWindow *window)
+void PlatformBack::watch(QQuickWindow *window)
 {
     if (m_window == window)
         return;
     if (m_window)
         m_window->removeEventFilter(this);
     m_window = window;
-    m_retourEnCours = false;
+    m_backInProgress = false;
     if (m_window)
         m_window->installEventFilter(this);
 }
 
-void RetourPlateforme::envoyerRetour(QEvent::Type type, Qt::KeyboardModifiers modifiers, bool autoRepeat)
+void PlatformBack::sendBack(QEvent::Type type, Qt::KeyboardModifiers modifiers, bool autoRepeat)
 {
     if (!m_window)
         return;
-    QKeyEvent retour(type, Qt::Key_Back, modifiers, QString(), autoRepeat);
-    QCoreApplication::sendEvent(m_window, &retour);
+    QKeyEvent backEvent(type, Qt::Key_Back, modifiers, QString(), autoRepeat);
+    QCoreApplication::sendEvent(m_window, &backEvent);
 }
 
 // The dialog, sheet or menu that holds the focus, if any: the popup whose
 // item the focus lies in.
-QObject *RetourPlateforme::popupOuvert() const
+QObject *PlatformBack::openPopup() const
 {
     for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
         if (item->inherits("QQuickPopupItem")) {
@@ -56,9 +56,9 @@ QObject *RetourPlateforme::popupOuvert() const
     return nullptr;
 }
 
-bool RetourPlateforme::fermerPopup(bool autoRepeat)
+bool PlatformBack::closePopup(bool autoRepeat)
 {
-    QObject *popup = popupOuvert();
+    QObject *popup = openPopup();
     if (!popup)
         return false;
     // A held Back closes one popup, not one per repeat.
@@ -72,7 +72,7 @@ bool RetourPlateforme::fermerPopup(bool autoRepeat)
     return true;
 }
 
-bool RetourPlateforme::eventFilter(QObject *watched, QEvent *event)
+bool PlatformBack::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || !isEnabled())
         return false;
@@ -83,17 +83,17 @@ bool RetourPlateforme::eventFilter(QObject *watched, QEvent *event)
         // Back over a dialog, a sheet or a menu closes it before anything
         // else hears the key.
         if (key->key() == Qt::Key_Back)
-            return event->type() == QEvent::KeyPress && fermerPopup(key->isAutoRepeat());
+            return event->type() == QEvent::KeyPress && closePopup(key->isAutoRepeat());
         if (key->key() != Qt::Key_Backspace)
             return false;
         const bool press = event->type() == QEvent::KeyPress;
         if (press && !key->isAutoRepeat())
-            m_retourEnCours = !PolitiqueFocus::estChampTexte(m_window->activeFocusItem());
-        if (!m_retourEnCours)
+            m_backInProgress = !FocusPolicy::isTextField(m_window->activeFocusItem());
+        if (!m_backInProgress)
             return false;
         if (!press && !key->isAutoRepeat())
-            m_retourEnCours = false;
-        envoyerRetour(event->type(), key->modifiers(), key->isAutoRepeat());
+            m_backInProgress = false;
+        sendBack(event->type(), key->modifiers(), key->isAutoRepeat());
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -105,8 +105,8 @@ bool RetourPlateforme::eventFilter(QObject *watched, QEvent *event)
         // The press raises Back; the release and a double click's second
         // press go nowhere, so no view hears a button it does not know.
         if (event->type() == QEvent::MouseButtonPress) {
-            envoyerRetour(QEvent::KeyPress, mouse->modifiers(), false);
-            envoyerRetour(QEvent::KeyRelease, mouse->modifiers(), false);
+            sendBack(QEvent::KeyPress, mouse->modifiers(), false);
+            sendBack(QEvent::KeyRelease, mouse->modifiers(), false);
         }
         return true;
     }

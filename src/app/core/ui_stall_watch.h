@@ -5,6 +5,6 @@
 // once a second the worst lateness of that second is logged as
 // "ZUVEX_PERF: blocage_ms=<ms> epoch_ms=<ms since 1970>". Without the
 // variable nothing runs.
-namespace VeilleBlocages {
-void demarrerSiDemande();
+namespace UiStallWatch {
+void startIfRequested();
 }

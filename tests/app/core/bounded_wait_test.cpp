@@ -1,4 +1,4 @@
-#include "core/attente_bornee.h"
+#include "core/bounded_wait.h"
 
 #include "test_support.h"
 
@@ -22,7 +22,7 @@ QCoro::Task<> boundedWait(std::chrono::milliseconds limit, std::shared_ptr<QList
     QElapsedTimer clock;
     clock.start();
     try {
-        QCoro::Task<> wait = attendreAuPlus([]() -> QCoro::Task<> { co_await QCoro::sleepFor(3s); }, limit);
+        QCoro::Task<> wait = waitAtMost([]() -> QCoro::Task<> { co_await QCoro::sleepFor(3s); }, limit);
         co_await std::move(wait);
     } catch (const TimeoutException &) {
     }

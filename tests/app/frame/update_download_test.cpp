@@ -1,0 +1,21 @@
+#include "frame/update_download.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+// Only an https link goes to the system's browser.
+TEST(UpdateDownload, OnlyHttpsLinksAreOpened)
+{
+    QList<QUrl> ouverts;
+    UpdateDownload::setOpenerForTests([&](const QUrl &lien) {
+        ouverts << lien;
+        return true;
+    });
+    EXPECT_TRUE(UpdateDownload::download(QUrl(QStringLiteral("HTTPS://zuvex.example/setup.exe"))));
+    EXPECT_FALSE(UpdateDownload::download(QUrl(QStringLiteral("http://zuvex.example/setup.exe"))));
+    EXPECT_FALSE(UpdateDownload::download(QUrl(QStringLiteral("file:///C:/setup.exe"))));
+    EXPECT_FALSE(UpdateDownload::download(QUrl()));
+    EXPECT_EQ(ouverts, QList<QUrl>{QUrl(QStringLiteral("https://zuvex.example/setup.exe"))});
+    UpdateDownload::setOpenerForTests({});
+}
