@@ -27,9 +27,9 @@ TestCase {
 
     function test_actionSwipeAndPassThrough() {
         const page = createTemporaryObject(pageView, testCase)
-        const actions = createTemporaryObject(signalSpyComponent, testCase, {target: page.bar, signalName: "actionDeclenchee"})
-        page.bar.montrer("« Sport » masquée", {action: "Annuler", persistant: true})
-        page.bar.montrer("« News » masquée", {action: "Annuler", persistant: true})
+        const actions = createTemporaryObject(signalSpyComponent, testCase, {target: page.bar, signalName: "actionTriggered"})
+        page.bar.show("« Sport » masquée", {action: "Annuler", persistent: true})
+        page.bar.show("« News » masquée", {action: "Annuler", persistent: true})
         waitForRendering(page)
 
         // A click above the strip reaches the page.
@@ -37,19 +37,19 @@ TestCase {
         compare(page.clicks, 1)
 
         // The action, at the strip's end (its left end right to left).
-        const barre = findChild(page.bar, "barreMessage")
-        const bout = barre.mapToItem(page, ViewLayout.rightToLeft ? 30 : barre.width - 30, barre.height / 2)
-        mouseClick(page, bout.x, bout.y)
+        const strip = findChild(page.bar, "messageStrip")
+        const actionPoint = strip.mapToItem(page, ViewLayout.rightToLeft ? 30 : strip.width - 30, strip.height / 2)
+        mouseClick(page, actionPoint.x, actionPoint.y)
         compare(actions.count, 1)
-        compare(page.bar.texteAffiche, "« News » masquée")
+        compare(page.bar.shownText, "« News » masquée")
 
         // Dragged well aside, it goes without its action.
-        const milieu = barre.mapToItem(page, barre.width / 2, barre.height / 2)
-        mousePress(page, milieu.x, milieu.y)
+        const middle = strip.mapToItem(page, strip.width / 2, strip.height / 2)
+        mousePress(page, middle.x, middle.y)
         for (let dx = 20; dx <= 400; dx += 20)
-            mouseMove(page, milieu.x + dx, milieu.y)
-        mouseRelease(page, milieu.x + 400, milieu.y)
-        tryCompare(page.bar, "texteAffiche", "")
+            mouseMove(page, middle.x + dx, middle.y)
+        mouseRelease(page, middle.x + 400, middle.y)
+        tryCompare(page.bar, "shownText", "")
         compare(actions.count, 1)
     }
 
@@ -58,18 +58,18 @@ TestCase {
     function test_compactBarHugsItsText() {
         const page = createTemporaryObject(pageView, testCase)
         page.bar.compact = true
-        page.bar.remplacer("Rangement non enregistré")
+        page.bar.replace("Rangement non enregistré")
         waitForRendering(page)
-        const barre = findChild(page.bar, "barreMessage")
-        verify(barre.visible)
-        verify(barre.width < 400, barre.width)
-        compare(barre.x + barre.width / 2, page.width / 2)
-        verify(Qt.colorEqual(barre.color, AppTheme.surface))
+        const strip = findChild(page.bar, "messageStrip")
+        verify(strip.visible)
+        verify(strip.width < 400, strip.width)
+        compare(strip.x + strip.width / 2, page.width / 2)
+        verify(Qt.colorEqual(strip.color, AppTheme.surface))
 
-        page.bar.remplacer("Rangement non enregistré, vérifie ta connexion ".repeat(6))
+        page.bar.replace("Rangement non enregistré, vérifie ta connexion ".repeat(6))
         waitForRendering(page)
-        compare(barre.width, page.width - 64)
-        verify(barre.height > 60, barre.height)
+        compare(strip.width, page.width - 64)
+        verify(strip.height > 60, strip.height)
     }
 
     property Component signalSpyComponent: Component { SignalSpy {} }
