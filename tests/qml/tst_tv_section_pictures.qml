@@ -24,8 +24,8 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigateur: pile.navigator
-            fenetre: QtObject {
+            navigator: pile.navigator
+            desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
             }
