@@ -1,15 +1,17 @@
 // Bare libmpv opening one stream again and again on one player, as a zap
 // does, with its pictures drawn the way the player view draws them: through
-// libmpv's render API into an OpenGL framebuffer (an offscreen context on
-// the same display, no Qt Quick), every frame the engine hands over.
+// libmpv's render API, every frame the engine hands over, into a window of
+// the player view's size on the same display (no Qt Quick), each draw put on
+// screen by a buffer swap.
 //   mpv_first_picture URL COUNT [NAME=VALUE ...]
 // Extra NAME=VALUE pairs are engine options set before it starts, to weigh
 // one of the player's options against the engine's defaults.
 // Per open, from the "loadfile" on:
 //   mpv_nu_ms       the first report of "video-out-params" with a width, the
 //                   moment the player view counts as its first picture;
-//   mpv_dessin_ms   the end of the first draw of a picture of the new stream
-//                   (glFinish returned);
+//   mpv_dessin_ms   the first picture of the new stream on screen: the swap
+//                   after its first draw returned, the moment the program's
+//                   window reports a frame swapped;
 //   mpv_largeur_ms  the first report of "width", which this libmpv takes
 //                   from the demuxer's stream description before any frame
 //                   is decoded (the figure this program used to report).
@@ -17,9 +19,9 @@
 // waits between two zaps, so each open closes a stream that was playing.
 // Prints one "ZUVEX_PERF:" line per open and the medians.
 #include <QGuiApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QWindow>
 
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
@@ -98,10 +100,11 @@ int64_t outWidth(const mpv_event_property &property)
 class Bench
 {
 public:
-    Bench(mpv_handle *mpv, mpv_render_context *render, GLuint fbo, Wakeups &wakeups)
+    Bench(mpv_handle *mpv, mpv_render_context *render, QOpenGLContext &context, QWindow &window, Wakeups &wakeups)
         : m_mpv(mpv)
         , m_render(render)
-        , m_fbo(fbo)
+        , m_context(context)
+        , m_window(window)
         , m_wakeups(wakeups)
     {
     }
@@ -145,6 +148,7 @@ private:
             events = std::exchange(m_wakeups.events, false);
             frame = std::exchange(m_wakeups.frame, false);
         }
+        QCoreApplication::processEvents();
         // Events first: the new stream's picture size is reported before
         // its first frame reaches the output.
         if (events)
@@ -182,15 +186,16 @@ private:
     {
         if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
             return;
-        mpv_opengl_fbo target{int(m_fbo), kWidth, kHeight, 0};
-        int flipY = 0;
+        mpv_opengl_fbo target{int(m_context.defaultFramebufferObject()), kWidth, kHeight, 0};
+        // The window's own framebuffer is upside down to the engine.
+        int flipY = 1;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_OPENGL_FBO, &target},
             {MPV_RENDER_PARAM_FLIP_Y, &flipY},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         mpv_render_context_render(m_render, params);
-        QOpenGLContext::currentContext()->functions()->glFinish();
+        m_context.swapBuffers(&m_window);
         // Only a frame drawn once the new stream's pictures reach the
         // output counts: before that the output may still redraw the last
         // picture of the stream it left.
@@ -200,7 +205,8 @@ private:
 
     mpv_handle *m_mpv;
     mpv_render_context *m_render;
-    GLuint m_fbo;
+    QOpenGLContext &m_context;
+    QWindow &m_window;
     Wakeups &m_wakeups;
     Clock::time_point m_start;
     bool m_started = false;
@@ -222,29 +228,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: mpv_first_picture URL COUNT [NAME=VALUE ...]\n");
         return 2;
     }
-    // An OpenGL context on the display the player would use; no window.
+    // A window of the player view's size on the display the player uses.
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    QOffscreenSurface surface;
-    surface.create();
+    QWindow window;
+    window.setSurfaceType(QSurface::OpenGLSurface);
+    window.resize(kWidth, kHeight);
+    window.show();
     QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface)) {
+    if (!context.create() || !context.makeCurrent(&window)) {
         std::fprintf(stderr, "no OpenGL context\n");
         return 1;
     }
-    QOpenGLFunctions *gl = context.functions();
-    GLuint texture = 0;
-    GLuint fbo = 0;
-    gl->glGenTextures(1, &texture);
-    gl->glBindTexture(GL_TEXTURE_2D, texture);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glGenFramebuffers(1, &fbo);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::fprintf(stderr, "no framebuffer\n");
-        return 1;
-    }
+    // Shown before the first open, as the player's window is.
+    for (int i = 0; i < 50 && !window.isExposed(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     mpv_handle *mpv = mpv_create();
     if (!mpv)
@@ -280,7 +278,7 @@ int main(int argc, char **argv)
     mpv_observe_property(mpv, WidthId, "width", MPV_FORMAT_INT64);
     mpv_observe_property(mpv, VideoOutParamsId, "video-out-params", MPV_FORMAT_NODE);
 
-    Bench bench(mpv, render, fbo, wakeups);
+    Bench bench(mpv, render, context, window, wakeups);
     std::vector<double> shown, drawn, width;
     int status = 0;
     for (int i = 0; i < std::atoi(argv[2]); ++i) {

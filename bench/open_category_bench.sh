@@ -2,8 +2,12 @@
 # Opening a film category of FILMS films (200,000 by default) in the real
 # program, on a virtual display with a private bus, as a user does it with
 # the remote: a paired TV with an empty catalogue cache, the films section,
-# the first category (all the films) opened with OK.
+# the first category (all the films) opened with OK. The provider serves
+# every poster as a real picture on loopback, as a provider's image host
+# does.
 #   open_category_bench.sh PROGRAM PROVIDER SEEDER CLOSER [RUNS] [FILMS] [ARTEFACT_DIR]
+# With UNREACHABLE_COVERS=1 in the environment, the series' covers point at
+# hosts that do not resolve (a provider whose picture host is gone).
 # PROGRAM is the installed zuvex_iptv (cmake --install of the release
 # build), PROVIDER this folder's big_catalogue_provider, SEEDER its
 # seed_tv_profile, CLOSER the tests' x11_close_window.
@@ -16,13 +20,18 @@
 #      written to the cache (the program has been idle for two seconds).
 # Figures per opening:
 #   key_to_posters_ms  from the selection of the category to the first frame
-#                      drawn with its posters (the program's own line);
+#                      on screen with its posters, the first row of tiles
+#                      (the program's own line);
+#   key_to_pictures_ms from the selection to the first frame on screen in
+#                      which every poster in view shows its picture, faded
+#                      in, with no poster added after (the program's own
+#                      line, ZUVEX_PERF_PICTURES);
 #   script_ms          from the key press to that line on the script's clock
 #                      (xdotool and log polling included);
 #   request_after_ms   from the key press to the category request reaching
 #                      the provider;
 #   worst_stall_ms     the interface thread's worst lateness of a 1 ms timer
-#                      meanwhile (the program measures it when
+#                      from the key to the pictures (the program measures it when
 #                      ZUVEX_PERF_BLOCAGES is set);
 #   idle_floor_ms      the same lateness over four idle seconds after;
 #   renderer_cpu_ms    processor time of the renderer's threads (Qt's render
@@ -42,7 +51,7 @@ fi
 unset QT_QPA_PLATFORM QT_QUICK_BACKEND
 # Nothing listens there: the device synchronisation fails at once.
 export ZUVEX_SERVICE_URL=http://127.0.0.1:9
-export ZUVEX_PERF_BLOCAGES=1
+export ZUVEX_PERF_BLOCAGES=1 ZUVEX_PERF_PICTURES=1
 echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
 work=$(mktemp -d)
 pid="" provider_pid=""
@@ -53,7 +62,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$provider_bin" "$work/provider" "$films" 50000 20000 > "$work/requests.log" 2>&1 &
+"$provider_bin" "$work/provider" "$films" 50000 20000 ${UNREACHABLE_COVERS:+unreachable-covers} \
+    > "$work/requests.log" 2>&1 &
 provider_pid=$!
 for _ in $(seq 1 600); do
     [ -f "$work/provider" ] && [ "$(wc -l < "$work/provider")" -ge 3 ] && break
@@ -131,7 +141,7 @@ worst_stall() {
             if (e[2] > from && e[2] - 1000 <= to && b[2] > w) w = b[2] } END { printf "%.1f", w }'
 }
 
-declare -A key_ms script_ms request_ms stall_ms floor_ms render_ms
+declare -A key_ms pictures_ms script_ms request_ms stall_ms floor_ms render_ms
 for run in $(seq 1 "$runs"); do
     for case in a b; do
         profile=$(mktemp -d -p "$work")
@@ -163,6 +173,7 @@ for run in $(seq 1 "$runs"); do
         key Right
         requests_before=$(wc -l < "$work/requests.log")
         shown_before=$(grep -c 'categorie_affiches_ms=' "$log" || true)
+        pictured_before=$(grep -c 'categorie_images_ms=' "$log" || true)
         drawn_before=$(renderer_ticks)
         start=$(now_ms)
         xdotool key Return
@@ -177,19 +188,30 @@ for run in $(seq 1 "$runs"); do
         shown=$(echo "$line" | grep -o 'categorie_affiches_ms=[0-9]*' | cut -d= -f2)
         count=$(echo "$line" | grep -o 'affiches=[0-9]*' | cut -d= -f2)
         [ -n "$shown" ] || { echo "no posters"; tail -n 30 "$log"; exit 1; }
+        for _ in $(seq 1 1500); do
+            [ "$(grep -c 'categorie_images_ms=' "$log" || true)" -gt "$pictured_before" ] && break
+            sleep 0.02
+        done
+        pictured=$(grep 'categorie_images_ms=' "$log" | tail -n1 | grep -o 'categorie_images_ms=[0-9-]*' | cut -d= -f2)
+        in_view=$(grep 'categorie_images_ms=' "$log" | tail -n1 | grep -o 'images=[0-9]*' | cut -d= -f2)
+        [ -n "$pictured" ] || { echo "the posters in view never all showed their pictures"; tail -n 30 "$log"; exit 1; }
+        pictures_asked=$(tail -n +$((requests_before + 1)) "$work/requests.log" | grep -c '^picture' || true)
+        pictures_span=$(tail -n +$((requests_before + 1)) "$work/requests.log" |
+            awk -v s="$start" '$1 == "picture" { if (!f) f = $4 - s; l = $4 - s } END { printf "%s-%s", f, l }')
         asked=$(tail -n +$((requests_before + 1)) "$work/requests.log" | awk '$2 == "get_vod_streams" && $3 == "1" { print $4; exit }')
         request_after=$([ -n "$asked" ] && echo $((asked - start)) || echo "none")
         sleep 1
         [ -n "$artefacts" ] && mkdir -p "$artefacts" && import -window root "$artefacts/open_category_${case}_$run.png"
-        stall=$(worst_stall "$start" "$((start + shown))")
+        stall=$(worst_stall "$start" "$((start + pictured))")
         wait_idle 180 || true
         idle_from=$(now_ms)
         sleep 4.2
         floor=$(worst_stall "$idle_from" "$(now_ms)")
-        echo "run $run case $case: key_to_posters_ms=$shown script_ms=$((end - start)) posters=$count" \
+        echo "run $run case $case: key_to_posters_ms=$shown key_to_pictures_ms=$pictured ($in_view in view," \
+             "$pictures_asked pictures asked $pictures_span ms after the key) script_ms=$((end - start)) posters=$count" \
              "request_after_ms=$request_after worst_stall_ms=$stall idle_floor_ms=$floor renderer_cpu_ms=$drawing" \
              "load $(cut -d' ' -f1-3 /proc/loadavg)"
-        key_ms[$case]+="$shown " script_ms[$case]+="$((end - start)) " request_ms[$case]+="$request_after "
+        key_ms[$case]+="$shown " pictures_ms[$case]+="$pictured " script_ms[$case]+="$((end - start)) " request_ms[$case]+="$request_after "
         stall_ms[$case]+="$stall " floor_ms[$case]+="$floor " render_ms[$case]+="$drawing "
         "$closer" "$window"
         for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -203,6 +225,7 @@ stats() { printf '%s\n' $1 | sort -g | awk '{ v[NR] = $1 } END { printf "best %s
 for case in a b; do
     label=$([ "$case" = a ] && echo "network" || echo "full list loaded")
     echo "case $case ($label), $runs runs: key_to_posters_ms $(stats "${key_ms[$case]}");" \
+         "key_to_pictures_ms $(stats "${pictures_ms[$case]}");" \
          "script_ms $(stats "${script_ms[$case]}"); worst_stall_ms $(stats "${stall_ms[$case]}");" \
          "idle_floor_ms $(stats "${floor_ms[$case]}"); renderer_cpu_ms $(stats "${render_ms[$case]}");" \
          "request_after_ms ${request_ms[$case]}"

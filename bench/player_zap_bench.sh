@@ -1,20 +1,31 @@
 #!/bin/bash
-# Zap time in the player against bare libmpv, on a virtual display: the
-# installed program, driven by keys, opens the live channels of a loopback
-# provider (fake peers serving a generated stream with one keyframe a
-# second, a burst of one second then paced), the remote zaps ZAPS times, and each zap is timed
-# from the key press to the first new picture by the program's own
-# "ZUVEX_PERF: zap_touche_image_ms=" line (the key as the player handles it),
-# by its "premiere_image_ms=" line (open to picture) and, as an upper bound,
-# on the script's clock (xdotool start-up and log polling included).
-# Then bare libmpv opens the same stream ZAPS times (mpv_first_picture),
-# drawing its pictures through the render API as the player does, once with
-# the engine's defaults and once with its own "low-latency" profile (the one
-# the player asks for live channels); the faster of the two is the reference.
+# Zap time in the player against bare libmpv, on a virtual display, both
+# timed to the new channel's first picture on screen: the installed program,
+# driven by keys, opens the live channels of a loopback provider (fake peers
+# serving a generated stream with one keyframe a second, a burst of one
+# second then paced) and the remote zaps; bare libmpv (mpv_first_picture)
+# opens the same stream again and again on one player with the options the
+# player asks for live channels ("profile=low-latency"), drawing every
+# picture through the render API into a window of the player's size. The two
+# take turns: ROUNDS rounds of ZAPS/ROUNDS zaps of the program, then as many
+# opens of the reference (after one open not counted, its process's first),
+# the program frozen (SIGSTOP) meanwhile so that its playback does not draw
+# beside the reference.
+# Program figures per zap, from the zap key as the player handles it:
+#   zap_touche_dessin_ms  to the window's frame swapped after the video
+#                         view's first draw once the new stream's picture
+#                         was reported (the picture on screen);
+#   zap_touche_image_ms   to that report (libmpv's first video-out-params
+#                         with a width);
+#   script_touche_ms      the key press to the dessin line on the script's
+#                         clock (xdotool start-up and log polling included).
+# Reference per open, from "loadfile": mpv_dessin_ms (the swap after the
+# first draw of the new stream's picture) and mpv_nu_ms (the report).
 # Run from a dev build (the fake peers and the login seeder are test tools):
-#   player_zap_bench.sh PROGRAM PEERS SEEDER CLOSER MPV_FIRST_PICTURE [ZAPS]
+#   player_zap_bench.sh PROGRAM PEERS SEEDER CLOSER MPV_FIRST_PICTURE [ZAPS] [ROUNDS]
 set -euo pipefail
-program=$1 peers=$2 seeder=$3 closer=$4 bare=$5 zaps=${6:-12}
+program=$1 peers=$2 seeder=$3 closer=$4 bare=$5 zaps=${6:-12} rounds=${7:-4}
+per_round=$(( (zaps + rounds - 1) / rounds ))
 
 if [ -z "${ZUVEX_BENCH_INNER:-}" ]; then
     export ZUVEX_BENCH_INNER=1
@@ -48,7 +59,7 @@ export ZUVEX_SERVICE_URL=$(sed -n 's/^service=//p' "$profile/peers")
 "$seeder" "$provider" alpha alpha-pw
 
 log=$profile/run.log
-(cd / && exec "$program") > "$log" 2>&1 &
+(cd / && ZUVEX_PERF_ZAP=1 exec "$program") > "$log" 2>&1 &
 pid=$!
 for _ in $(seq 1 300); do grep -q 'ecran=TvHomeScreen' "$log" && break; sleep 0.1; done
 grep -q 'ecran=TvHomeScreen' "$log" || { echo "no TV home"; tail -n 30 "$log"; exit 1; }
@@ -66,46 +77,50 @@ for _ in $(seq 1 300); do [ "$(pictures)" -ge 1 ] && break; sleep 0.1; done
 [ "$(pictures)" -ge 1 ] || { echo "no first picture"; tail -n 30 "$log"; exit 1; }
 sleep 3.5   # the controls hide; the arrows zap from then on
 
-keyed=() sent=()
-for i in $(seq 1 "$zaps"); do
-    before=$(pictures)
-    start=$(date +%s%N)
-    xdotool key Down
-    sent+=($(( ($(date +%s%N) - start) / 1000000 )))
-    while [ "$(pictures)" -le "$before" ]; do
-        kill -0 "$pid" 2>/dev/null || { echo "program ended"; exit 1; }
-        sleep 0.005
+drawn_lines() { grep -c 'ZUVEX_PERF: zap_touche_dessin_ms=' "$log" || true; }
+keyed=() sent=() bare_drawn=() bare_shown=()
+for round in $(seq 1 "$rounds"); do
+    for _ in $(seq 1 "$per_round"); do
+        before=$(drawn_lines)
+        start=$(date +%s%N)
+        xdotool key Down
+        sent+=($(( ($(date +%s%N) - start) / 1000000 )))
+        while [ "$(drawn_lines)" -le "$before" ]; do
+            kill -0 "$pid" 2>/dev/null || { echo "program ended"; exit 1; }
+            [ $(( ($(date +%s%N) - start) / 1000000 )) -lt 20000 ] || { echo "no picture 20 s after a zap"; tail -n 30 "$log"; exit 1; }
+            sleep 0.005
+        done
+        keyed+=($(( ($(date +%s%N) - start) / 1000000 )))
+        sleep 1.5
     done
-    keyed+=($(( ($(date +%s%N) - start) / 1000000 )))
-    sleep 1.5
+    # The reference's turn, the program frozen.
+    kill -STOP "$pid"
+    out=$("$bare" "$provider/live/alpha/alpha-pw/111.ts" $((per_round + 1)) profile=low-latency 2> /dev/null |
+        grep '^ZUVEX_PERF: mpv_' | tail -n +2)
+    kill -CONT "$pid"
+    [ "$(echo "$out" | wc -l)" -eq "$per_round" ] || { echo "bare libmpv failed in round $round"; exit 1; }
+    bare_drawn+=($(echo "$out" | grep -o 'mpv_dessin_ms=[0-9]*' | cut -d= -f2))
+    bare_shown+=($(echo "$out" | grep -o 'mpv_nu_ms=[0-9]*' | cut -d= -f2))
+    echo "round $round: program dessin $(grep -o 'zap_touche_dessin_ms=[0-9]*' "$log" | tail -n "$per_round" | cut -d= -f2 | tr '\n' ' ')" \
+         "| bare dessin $(echo "$out" | grep -o 'mpv_dessin_ms=[0-9]*' | cut -d= -f2 | tr '\n' ' ')" \
+         "| load $(cut -d' ' -f1-3 /proc/loadavg)"
+    # The player takes up its stream again before the next zap.
+    sleep 3
 done
 "$closer" "$window"
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 pid=""
-opened=($(grep -o 'premiere_image_ms=[0-9]*' "$log" | tail -n "$zaps" | cut -d= -f2))
-inside=($(grep -o 'zap_touche_image_ms=[0-9]*' "$log" | tail -n "$zaps" | cut -d= -f2))
-grep 'ZUVEX_PERF: premiere_image_ms=' "$log" | tail -n "$zaps"
-[ "${#inside[@]}" -eq "$zaps" ] || { echo "expected $zaps zap lines, got ${#inside[@]}"; exit 1; }
+total=$((per_round * rounds))
+drawn=($(grep -o 'zap_touche_dessin_ms=[0-9]*' "$log" | cut -d= -f2))
+inside=($(grep -o 'zap_touche_image_ms=[0-9]*' "$log" | tail -n "$total" | cut -d= -f2))
+[ "${#drawn[@]}" -eq "$total" ] || { echo "expected $total zap lines, got ${#drawn[@]}"; exit 1; }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-# One field of the reference's lines, e.g. field mpv_nu_ms "$out".
-field() { echo "$2" | grep -o "$1=[0-9]*" | cut -d= -f2; }
-m_bare=""
-for options in "" "profile=low-latency"; do
-    # shellcheck disable=SC2086 # the options are words
-    out=$("$bare" "$provider/live/alpha/alpha-pw/111.ts" "$zaps" $options 2> /dev/null | grep '^ZUVEX_PERF: ')
-    [ "$(echo "$out" | wc -l)" -eq "$zaps" ] || { echo "bare libmpv failed (${options:-defaults})"; exit 1; }
-    shown=$(median $(field mpv_nu_ms "$out")) drawn=$(median $(field mpv_dessin_ms "$out"))
-    width=$(median $(field mpv_largeur_ms "$out"))
-    echo "bare libmpv (${options:-defaults}): mpv_nu_ms=$shown mpv_dessin_ms=$drawn mpv_largeur_ms=$width (medians of $zaps)"
-    if [ -z "$m_bare" ] || [ "$shown" -lt "$m_bare" ]; then m_bare=$shown; fi
-done
-
-m_script=$(median "${keyed[@]}") m_key=$(median "${inside[@]}") m_open=$(median "${opened[@]}")
-m_sent=$(median "${sent[@]}")
-worst_key=$(printf '%s\n' "${inside[@]}" | sort -n | tail -n1)
-echo "ZUVEX_PERF: zap_touche_image_ms=$m_key (worst $worst_key) zap_ouverture_image_ms=$m_open" \
-     "script_touche_image_ms=$m_script xdotool_ms=$m_sent mpv_nu_ms=$m_bare (medians of $zaps)" \
-     "load $(cut -d' ' -f1-3 /proc/loadavg)"
-awk -v k="$m_key" -v s="$m_script" -v b="$m_bare" \
-    'BEGIN { printf "ratio key-to-picture / bare libmpv: %.2fx in the program (target <= 1.2x); %.2fx on the script clock (xdotool and log polling included)\n", k / b, s / b }'
+worst() { printf '%s\n' "$@" | sort -n | tail -n1; }
+m_drawn=$(median "${drawn[@]}") m_key=$(median "${inside[@]}") m_script=$(median "${keyed[@]}")
+m_sent=$(median "${sent[@]}") m_bare=$(median "${bare_drawn[@]}") m_bare_shown=$(median "${bare_shown[@]}")
+echo "ZUVEX_PERF: zap_touche_dessin_ms=$m_drawn (worst $(worst "${drawn[@]}")) zap_touche_image_ms=$m_key" \
+     "script_touche_ms=$m_script xdotool_ms=$m_sent mpv_dessin_ms=$m_bare (worst $(worst "${bare_drawn[@]}"))" \
+     "mpv_nu_ms=$m_bare_shown (medians of $total, $rounds rounds in turns) load $(cut -d' ' -f1-3 /proc/loadavg)"
+awk -v d="$m_drawn" -v b="$m_bare" -v k="$m_key" -v n="$m_bare_shown" \
+    'BEGIN { printf "ratio key to picture on screen / bare libmpv: %.2fx (target <= 1.2x); to the report: %.2fx\n", d / b, k / n }'

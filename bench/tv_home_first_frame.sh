@@ -3,8 +3,11 @@
 # stored login and a cached catalogue of 100,000 films, on a virtual display
 # with a fresh profile per run. The program waits for its splash (1600 ms)
 # before any real screen: the time beyond it is reported too.
-# The program's first frame (the splash) is set against a bare Qt Quick
-# window of the same size started the same way on the same display
+# The program's first frame is the splash's stand-in, its background colour
+# alone; the splash picture comes on screen a little later
+# ("image_lancement_ms", the frame swapped once the picture was set), and
+# both are reported. The first frame is set against a bare Qt Quick window
+# of the same size started the same way on the same display
 # (bare_quick_window of this folder), one before each run of the program.
 #   tv_home_first_frame.sh PROGRAM SEEDER CLOSER BARE_WINDOW [RUNS]
 # PROGRAM is the installed zuvex_iptv (cmake --install), SEEDER the
@@ -23,7 +26,7 @@ unset QT_QPA_PLATFORM QT_QUICK_BACKEND
 # Nothing listens there: the device synchronisation fails at once.
 export ZUVEX_SERVICE_URL=http://127.0.0.1:9
 echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
-results=() firsts=() bares=()
+results=() firsts=() bares=() splashes=()
 for run in $(seq 1 "$runs"); do
     # The reference, started as the program is (from /, output to a file).
     bare_log=$(mktemp)
@@ -48,10 +51,14 @@ for run in $(seq 1 "$runs"); do
     ms=${shown#*premier_ecran_ms=}; ms=${ms%% *}
     cached=$(grep -c 'servi du cache' "$log" || true)
     first=$(grep -m1 -o 'premiere_frame_ms=[0-9]*' "$log" || true)
-    echo "run $run: TV home first frame at $ms ms ($((ms - splash_ms)) ms beyond the splash; splash ${first#*=} ms," \
+    splash=$(grep -m1 -o 'image_lancement_ms=[0-9]*' "$log" || true)
+    [ -n "$splash" ] || { echo "run $run: the splash picture never came on screen"; cat "$log"; kill "$pid"; exit 1; }
+    echo "run $run: TV home first frame at $ms ms ($((ms - splash_ms)) ms beyond the splash; first frame ${first#*=} ms," \
+         "splash picture ${splash#*=} ms," \
          "bare window $bare_ms ms), $cached lists from the cache by then"
     results+=("$ms")
     firsts+=("${first#*=}")
+    splashes+=("${splash#*=}")
     window=$(xdotool search --onlyvisible --name '^IPTV ZUVEX$' | head -n1)
     "$closer" "$window"
     wait "$pid" || true
@@ -62,9 +69,10 @@ median=${sorted[$(( ${#sorted[@]} / 2 ))]}
 echo "TV home: median ${median} ms from process start ($((median - splash_ms)) ms beyond the splash); min ${sorted[0]}, max ${sorted[-1]}"
 median_of() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 best_of() { printf '%s\n' "$@" | sort -n | head -n1; }
-m_first=$(median_of "${firsts[@]}") m_bare=$(median_of "${bares[@]}")
+m_first=$(median_of "${firsts[@]}") m_bare=$(median_of "${bares[@]}") m_splash=$(median_of "${splashes[@]}")
 b_first=$(best_of "${firsts[@]}") b_bare=$(best_of "${bares[@]}")
-echo "ZUVEX_PERF: premiere_frame_ms=$m_first (best $b_first) bare_window_ms=$m_bare (best $b_bare)" \
+echo "ZUVEX_PERF: premiere_frame_ms=$m_first (best $b_first) image_lancement_ms=$m_splash" \
+     "(best $(best_of "${splashes[@]}")) bare_window_ms=$m_bare (best $b_bare)" \
      "splash_to_tv_home_ms=$((median - m_first)) (medians of $runs) load $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v p="$m_first" -v b="$m_bare" -v pb="$b_first" -v bb="$b_bare" \
     'BEGIN { printf "ratio first frame / bare window: %.2fx median, %.2fx best (target <= 1.3x)\n", p / b, pb / bb }'

@@ -8,24 +8,19 @@
 // listening. Control paths: /pair (the phone attaches the demo playlist to
 // the code shown), /code-asked ("1" once the program has asked for a code),
 // /quit.
+#include "drawn_pictures.h"
 #include "fake_maker_service.h"
 #include "http_test_server.h"
 #include "test_support.h"
 
-#include <QBuffer>
-#include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QFont>
 #include <QGuiApplication>
 #include <QHash>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLinearGradient>
-#include <QPainter>
 
 #include <array>
 #include <cstdio>
@@ -98,65 +93,6 @@ QByteArray json(const QJsonValue &value)
                            : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
 }
 
-QColor hueOf(int id)
-{
-    return QColor::fromHsv((id * 47) % 360, 150, 170);
-}
-
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// A poster: a gradient of the item's colour with its name written large.
-QByteArray drawPoster(int id, const QString &title)
-{
-    QImage image(300, 450, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, 450);
-    gradient.setColorAt(0, hueOf(id).lighter(130));
-    gradient.setColorAt(1, hueOf(id).darker(250));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(QColor(255, 255, 255, 60));
-    QFont big = painter.font();
-    big.setPixelSize(220);
-    big.setBold(true);
-    painter.setFont(big);
-    painter.drawText(QRect(0, 20, 300, 260), Qt::AlignCenter, title.left(1));
-    QFont font = painter.font();
-    font.setPixelSize(34);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(18, 260, 264, 170), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
-    painter.end();
-    return png(image);
-}
-
-// A channel logo: a disc of the channel's colour with its initials.
-QByteArray drawLogo(int id, const QString &name)
-{
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(hueOf(id));
-    painter.setPen(QPen(Qt::white, 8));
-    painter.drawEllipse(QRectF(8, 8, 240, 240));
-    QFont font = painter.font();
-    font.setPixelSize(76);
-    font.setBold(true);
-    painter.setFont(font);
-    // The first letter and the number: "Info 12" is "I12".
-    const QString mark = name.left(1) + name.section(u' ', -1);
-    painter.drawText(QRect(0, 0, 256, 256), Qt::AlignCenter, mark);
-    painter.end();
-    return png(image);
-}
 
 class DemoProvider
 {
@@ -381,8 +317,8 @@ private:
             const int id = parts[3].section(u'.', 0, 0).toInt();
             const QString key = parts[2] + u'/' + QString::number(id);
             if (!m_pictures.contains(key))
-                m_pictures.insert(key, parts[2] == QLatin1String("logo") ? drawLogo(id, nameOf(id))
-                                                                         : drawPoster(id, nameOf(id)));
+                m_pictures.insert(key, parts[2] == QLatin1String("logo") ? drawn::logo(id, nameOf(id))
+                                                                         : drawn::poster(id, nameOf(id)));
             test::HttpResponse picture = test::HttpResponse::json(m_pictures.value(key));
             picture.contentType = "image/png";
             return picture;

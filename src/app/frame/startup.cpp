@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/platform_info.h"
 #include "frame/app_root.h"
+#include "frame/bench_marks.h"
 #include "frame/desktop_window.h"
 #include "frame/locale_provider.h"
 #include "frame/log_categories.h"
@@ -249,6 +250,7 @@ void Startup::trackFirstFrame(QQuickItem *splash)
         qCDebug(lcShell).noquote() << QStringLiteral("ZUVEX_PERF: premiere_frame_ms=")
                                           + QString::number(msSinceProcessStart());
     });
+    BenchMarks::watchSplashPicture(splash);
 }
 
 void Startup::firstScreenShown(QQuickItem *screen, const QString &nom)

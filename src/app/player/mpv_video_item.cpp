@@ -1,5 +1,6 @@
 #include "player/mpv_video_item.h"
 
+#include "frame/bench_marks.h"
 #include "frame/log_categories.h"
 #include "player/mpv_player.h"
 #include "player/video_controller.h"
@@ -110,6 +111,7 @@ public:
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         mpv_render_context_render(m_context, params);
+        BenchMarks::videoDrawn();
         if (m_cornerRadius > 0) {
             fbo->bind();
             clearCorners(gl, fbo->width(), fbo->height(), m_cornerRadius);
@@ -183,6 +185,7 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
     : QQuickFramebufferObject(parent)
 {
     connect(PlayerPrefsService::instance(), &PlayerPrefsService::aspectRatioChanged, this, &MpvVideoItem::applyFit);
+    connect(this, &QQuickItem::windowChanged, this, [](QQuickWindow *window) { BenchMarks::followZapFrames(window); });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &MpvVideoItem::onApplicationStateChanged);
 }

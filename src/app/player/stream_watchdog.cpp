@@ -1,6 +1,7 @@
 #include "player/stream_watchdog.h"
 
 #include "core/errors.h"
+#include "frame/bench_marks.h"
 #include "frame/log_categories.h"
 #include "player/mpv_player.h"
 #include "player/player_engine.h"
@@ -139,6 +140,7 @@ void StreamWatchdog::_logPremiereImage()
     if (m_requestedAt) {
         qCDebug(lcPlayer).noquote()
             << QStringLiteral("ZUVEX_PERF: zap_touche_image_ms=%1").arg(m_clock.nowMs() - *m_requestedAt);
+        BenchMarks::armZapPicture(m_clock.nowMs() - *m_requestedAt);
         m_requestedAt.reset();
     }
 }

@@ -4,6 +4,7 @@
 #include "widgets/common/catalog_search_field_state.h"
 
 #include "core/errors.h"
+#include "frame/bench_marks.h"
 #include "frame/startup.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
@@ -411,6 +412,7 @@ QCoro::Task<> TvCatalogueScreenState::loadItems()
                                            .arg(ouverture.elapsed())
                                            .arg(count);
         });
+        BenchMarks::watchPosterPictures(window(), ouverture);
     }
 }
 

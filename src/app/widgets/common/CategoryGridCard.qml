@@ -15,6 +15,12 @@ CategoryGridCardState {
     property real radius: 18
 
     readonly property bool mosaic: previews.length > 0
+    // True from the first time the card is on screen. Until then (in a
+    // section of the TV home not shown yet: the home builds them all at
+    // once) it asks for none of its previews, which would otherwise queue
+    // by the hundred ahead of the pictures of the screen in view.
+    property bool shownOnce: visible && parent !== null
+    onShownOnceChanged: if (shownOnce) shownOnce = true // no longer bound: kept
 
     implicitWidth: 220
     implicitHeight: 140
@@ -205,7 +211,7 @@ CategoryGridCardState {
                     Item {
                         id: cell
                         required property int index
-                        readonly property string source: root.cells[index]
+                        readonly property string source: root.shownOnce ? root.cells[index] : ""
                         width: root.width / 3
                         height: root.height / 2
 
