@@ -37,18 +37,18 @@ TestCase {
         compare(page.clicks, 1)
 
         // The action, at the strip's end (its left end right to left).
-        const barre = findChild(page.bar, "barreMessage")
-        const bout = barre.mapToItem(page, ViewLayout.rightToLeft ? 30 : barre.width - 30, barre.height / 2)
-        mouseClick(page, bout.x, bout.y)
+        const messageBar = findChild(page.bar, "barreMessage")
+        const endPoint = messageBar.mapToItem(page, ViewLayout.rightToLeft ? 30 : messageBar.width - 30, messageBar.height / 2)
+        mouseClick(page, endPoint.x, endPoint.y)
         compare(actions.count, 1)
         compare(page.bar.texteAffiche, "« News » masquée")
 
         // Dragged well aside, it goes without its action.
-        const milieu = barre.mapToItem(page, barre.width / 2, barre.height / 2)
-        mousePress(page, milieu.x, milieu.y)
+        const middle = messageBar.mapToItem(page, messageBar.width / 2, messageBar.height / 2)
+        mousePress(page, middle.x, middle.y)
         for (let dx = 20; dx <= 400; dx += 20)
-            mouseMove(page, milieu.x + dx, milieu.y)
-        mouseRelease(page, milieu.x + 400, milieu.y)
+            mouseMove(page, middle.x + dx, middle.y)
+        mouseRelease(page, middle.x + 400, middle.y)
         tryCompare(page.bar, "texteAffiche", "")
         compare(actions.count, 1)
     }
@@ -60,16 +60,16 @@ TestCase {
         page.bar.compact = true
         page.bar.remplacer("Rangement non enregistré")
         waitForRendering(page)
-        const barre = findChild(page.bar, "barreMessage")
-        verify(barre.visible)
-        verify(barre.width < 400, barre.width)
-        compare(barre.x + barre.width / 2, page.width / 2)
-        verify(Qt.colorEqual(barre.color, AppTheme.surface))
+        const messageBar = findChild(page.bar, "barreMessage")
+        verify(messageBar.visible)
+        verify(messageBar.width < 400, messageBar.width)
+        compare(messageBar.x + messageBar.width / 2, page.width / 2)
+        verify(Qt.colorEqual(messageBar.color, AppTheme.surface))
 
         page.bar.remplacer("Rangement non enregistré, vérifie ta connexion ".repeat(6))
         waitForRendering(page)
-        compare(barre.width, page.width - 64)
-        verify(barre.height > 60, barre.height)
+        compare(messageBar.width, page.width - 64)
+        verify(messageBar.height > 60, messageBar.height)
     }
 
     property Component signalSpyComponent: Component { SignalSpy {} }

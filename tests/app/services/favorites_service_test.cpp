@@ -90,7 +90,7 @@ TEST(FavoritesSyncMerge, WorkedCases)
     const struct
     {
         const char *name;
-        QStringList local, reference, serveur, expected;
+        QStringList local, reference, server, expected;
     } cases[] = {
         {"first synchronisation", ids({5, 6}), {}, ids({6, 7}), ids({6, 7, 5})},
         {"reordered on the phone, added here", ids({1, 2, 3, 5}), ids({1, 2, 3}), ids({2, 1, 3}), ids({2, 1, 3, 5})},
@@ -101,7 +101,7 @@ TEST(FavoritesSyncMerge, WorkedCases)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(favoris::fusionner(c.local, c.reference, c.serveur), c.expected);
+        EXPECT_EQ(favoris::fusionner(c.local, c.reference, c.server), c.expected);
     }
 }
 
