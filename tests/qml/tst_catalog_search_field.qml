@@ -185,7 +185,7 @@ TestCase {
     function test_beforeTheListIsReadyTheBoxIsReadOnlyAndATapLoadsIt() {
         const page = createTemporaryObject(tvPage, testCase, { ready: false })
         const field = textField(page)
-        const etat = page.field.etat
+        const fieldState = page.field.etat
         verify(field.readOnly)
         compare(field.color, Qt.color("#6B7280"))
         compare(field.placeholderText, L10n.searchMovie)
@@ -193,18 +193,18 @@ TestCase {
 
         mouseClick(field)
         compare(page.loads, 1)
-        verify(etat.loading)
+        verify(fieldState.loading)
         verify(findChild(page.field, "spinner").visible)
         compare(field.placeholderText, L10n.loadingCatalog)
         mouseClick(field)
         compare(page.loads, 1)
 
         page.finishLoad()
-        tryCompare(etat, "loading", false)
+        tryCompare(fieldState, "loading", false)
         verify(!findChild(page.field, "spinner").visible)
         compare(field.placeholderText, L10n.searchMovie)
         verify(field.readOnly) // until the owner says the list is there
-        verify(etat.chips.length === 0)
+        verify(fieldState.chips.length === 0)
     }
 
     function test_aFieldThatBecomesReadyUnderTheFocusStaysFocusedAndEditable() {

@@ -55,10 +55,10 @@ protected:
         RechercheActeurs::resetForTests();
     }
 
-    QList<Acteur> distribution(std::optional<QString> noms, bool isSeries, const QString &titre,
+    QList<Acteur> distribution(std::optional<QString> names, bool isSeries, const QString &title,
                                std::optional<QString> tmdb)
     {
-        return test::await(CinemaService::distribution(std::move(noms), isSeries, titre, std::move(tmdb)));
+        return test::await(CinemaService::distribution(std::move(names), isSeries, title, std::move(tmdb)));
     }
     int distributionRequests() const { return m_server.requestCount("/api/distribution.php"); }
     QStringList actorQueries() const
@@ -83,9 +83,9 @@ TEST_F(CinemaTest, DistributionSendsTheKnownFieldsFormEncodedInOrder)
     m_server.route("/api/distribution.php", test::HttpResponse::json(kOneActor));
     const struct
     {
-        std::optional<QString> noms;
+        std::optional<QString> names;
         bool isSeries;
-        QString titre;
+        QString title;
         std::optional<QString> tmdb;
         Pairs expected;
     } cases[] = {
@@ -98,7 +98,7 @@ TEST_F(CinemaTest, DistributionSendsTheKnownFieldsFormEncodedInOrder)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected.first().second.toStdString());
         m_server.clearRequests();
-        EXPECT_EQ(distribution(c.noms, c.isSeries, c.titre, c.tmdb),
+        EXPECT_EQ(distribution(c.names, c.isSeries, c.title, c.tmdb),
                   QList<Acteur>({{"Audrey Tautou", QStringLiteral("https://img/a.jpg")}}));
         const auto requests = m_server.requestsTo("/api/distribution.php");
         ASSERT_EQ(requests.size(), 1);
@@ -111,13 +111,13 @@ TEST_F(CinemaTest, DistributionWithoutCastIdOrTitleAsksNothing)
 {
     const struct
     {
-        std::optional<QString> noms;
-        QString titre;
+        std::optional<QString> names;
+        QString title;
         std::optional<QString> tmdb;
     } cases[] = {{std::nullopt, "", std::nullopt}, {" ", "  ", " 0 "}, {"", "\t", "0"}};
     for (const auto &c : cases) {
-        EXPECT_TRUE(distribution(c.noms, false, c.titre, c.tmdb).isEmpty());
-        EXPECT_TRUE(distribution(c.noms, true, c.titre, c.tmdb).isEmpty());
+        EXPECT_TRUE(distribution(c.names, false, c.title, c.tmdb).isEmpty());
+        EXPECT_TRUE(distribution(c.names, true, c.title, c.tmdb).isEmpty());
     }
     EXPECT_EQ(m_server.requests().size(), 0);
 }

@@ -25,7 +25,7 @@ namespace {
 
 constexpr qint64 kAccount = 7;
 
-QByteArray chaines(std::initializer_list<qint64> ids)
+QByteArray channelsAnswer(std::initializer_list<qint64> ids)
 {
     QList<LiveChannel> out;
     for (qint64 id : ids)
@@ -127,7 +127,7 @@ protected:
 
 TEST_F(HomeRailsServiceTest, RailsFollowTheFavouriteOrderAndLoadOnlyKindsWithFavourites)
 {
-    answer("get_live_streams", chaines({1, 2, 3}));
+    answer("get_live_streams", channelsAnswer({1, 2, 3}));
     answer("get_vod_streams", films({100, 101, 102}));
     favourites("fav_live", {"3", "99", "1"});
     favourites("fav_movies", {"101", "100"});
@@ -177,7 +177,7 @@ TEST_F(HomeRailsServiceTest, WithoutFavouritesNothingIsLoaded)
 
 TEST_F(HomeRailsServiceTest, OneFailingLoadEmptiesEveryRail)
 {
-    answer("get_live_streams", chaines({1}));
+    answer("get_live_streams", channelsAnswer({1}));
     answer("get_vod_streams", films({100}));
     answer("get_series", test::HttpResponse::text("boom", 500));
     favourites("fav_live", {"1"});
