@@ -28,7 +28,7 @@ TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
 {
     struct Case
     {
-        const char *nom;
+        const char *name;
         const char *view;
         bool locale;
         std::optional<int> tab;
@@ -54,8 +54,8 @@ TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
     engine.addImportPath(QStringLiteral("qrc:/"));
     LocaleProvider locale;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.nom);
-        const std::optional<RouteTable::Route> route = RouteTable::route(QString::fromLatin1(c.nom), &locale);
+        SCOPED_TRACE(c.name);
+        const std::optional<RouteTable::Route> route = RouteTable::route(QString::fromLatin1(c.name), &locale);
         ASSERT_TRUE(route);
         EXPECT_TRUE(route->view.fileName() == QLatin1String(c.view) + QStringLiteral(".qml"));
         EXPECT_EQ(route->arguments.value(QStringLiteral("localeProvider")).value<QObject *>(),

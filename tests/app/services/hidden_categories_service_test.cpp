@@ -27,7 +27,7 @@ QStringList storedList(const QString &key)
     return Preferences::instance().getStringList(key).value_or(QStringList());
 }
 
-QJsonObject noms()
+QJsonObject storedNames()
 {
     return QJsonDocument::fromJson(Preferences::instance().getString("hidden_meta").value_or(QString()).toUtf8())
         .object();
@@ -112,7 +112,7 @@ TEST_F(HiddenCategoriesServiceTest, FirstSynchronisationMergesAndSendsEveryKind)
     // Hidden here since the last confirmed set: stays, even if the service lists none.
     EXPECT_EQ(storedList("hidden_series_cats"), QStringList{"S1"});
     EXPECT_EQ(HiddenCategoriesService::revision(), 1);
-    EXPECT_EQ(noms(), (QJsonObject{{"series:S1", "Mine"}, {"live:B", "Bee"}, {"live:42", "7"}}));
+    EXPECT_EQ(storedNames(), (QJsonObject{{"series:S1", "Mine"}, {"live:B", "Bee"}, {"live:42", "7"}}));
     EXPECT_EQ(sentItems(), (QJsonArray{item("live", "B", "Bee"), item("live", "42", "7"), item("live", "A"),
                                        item("series", "S1", "Mine")}));
     // The members go out in the service's order, not sorted by name.
@@ -301,7 +301,7 @@ TEST_F(HiddenCategoriesServiceTest, RemapperOfARenamedCategoryOnlyUpdatesItsName
     test::await(HiddenCategoriesService::remapperDepuisCatalogue("live", CatalogueNames{{"10", "Sports"}}));
 
     EXPECT_EQ(storedList("hidden_live_cats"), QStringList{"10"});
-    EXPECT_EQ(noms(), (QJsonObject{{"live:10", "Sports"}}));
+    EXPECT_EQ(storedNames(), (QJsonObject{{"live:10", "Sports"}}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount("/api/hidden-get.php") == 1; }));
 }
@@ -315,6 +315,6 @@ TEST_F(HiddenCategoriesServiceTest, RemapperCarriesHiddenIdsOverToNewIds)
         "movie", CatalogueNames{{"5", "Kids"}, {"20", "Action"}, {"21", "FR: Action"}}));
 
     EXPECT_EQ(storedList("hidden_movies_cats"), (QStringList{"5", "20"}));
-    EXPECT_EQ(noms(), (QJsonObject{{"movie:5", "Kids"}, {"movie:20", "Action"}}));
+    EXPECT_EQ(storedNames(), (QJsonObject{{"movie:5", "Kids"}, {"movie:20", "Action"}}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 1);
 }
