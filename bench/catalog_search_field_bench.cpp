@@ -20,7 +20,7 @@
 #include "models/iptv_models.h"
 #include "services/catalog_sort.h"
 #include "utils/search_utils.h"
-#include "widgets/catalog_search_field_state.h"
+#include "widgets/common/catalog_search_field_state.h"
 
 #include <benchmark/benchmark.h>
 

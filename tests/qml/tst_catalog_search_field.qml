@@ -81,7 +81,7 @@ TestCase {
     }
 
     function textField(page) {
-        return findChild(page.field, "field") || page.field.etat.fieldNode.item
+        return findChild(page.field, "field") || page.field.searchFieldState.fieldNode.item
     }
 
     function focusedName() {
@@ -91,8 +91,8 @@ TestCase {
 
     function open(component) {
         const page = createTemporaryObject(component, testCase)
-        page.field.etat.fieldNode.requestFocus()
-        tryCompare(page.field.etat, "focused", true)
+        page.field.searchFieldState.fieldNode.requestFocus()
+        tryCompare(page.field.searchFieldState, "focused", true)
         return page
     }
 
@@ -115,7 +115,7 @@ TestCase {
         const page = open(tvPage)
         type("abc")
         const typedAt = Date.now()
-        compare(page.field.etat.text, "abc")
+        compare(page.field.searchFieldState.text, "abc")
         tryCompare(page.reports, "length", 1)
         compare(page.reports, ["abc"])
         // Timers may fire a little early (coarse timers, 5 %), never much.
@@ -170,7 +170,7 @@ TestCase {
     function test_blankTextHasNoChipsAndTheSameTextIsAskedOnce() {
         const page = open(tvPage)
         type("   ")
-        compare(page.field.etat.chips, [])
+        compare(page.field.searchFieldState.chips, [])
         compare(page.asked, [])
         verify(findChild(page.field, "chip0") === null)
         keyClick(Qt.Key_Backspace)
@@ -185,7 +185,7 @@ TestCase {
     function test_beforeTheListIsReadyTheBoxIsReadOnlyAndATapLoadsIt() {
         const page = createTemporaryObject(tvPage, testCase, { ready: false })
         const field = textField(page)
-        const fieldState = page.field.etat
+        const searchFieldState = page.field.searchFieldState
         verify(field.readOnly)
         compare(field.color, Qt.color("#6B7280"))
         compare(field.placeholderText, L10n.searchMovie)
@@ -193,26 +193,26 @@ TestCase {
 
         mouseClick(field)
         compare(page.loads, 1)
-        verify(fieldState.loading)
+        verify(searchFieldState.loading)
         verify(findChild(page.field, "spinner").visible)
         compare(field.placeholderText, L10n.loadingCatalog)
         mouseClick(field)
         compare(page.loads, 1)
 
         page.finishLoad()
-        tryCompare(fieldState, "loading", false)
+        tryCompare(searchFieldState, "loading", false)
         verify(!findChild(page.field, "spinner").visible)
         compare(field.placeholderText, L10n.searchMovie)
         verify(field.readOnly) // until the owner says the list is there
-        verify(fieldState.chips.length === 0)
+        verify(searchFieldState.chips.length === 0)
     }
 
     function test_aFieldThatBecomesReadyUnderTheFocusStaysFocusedAndEditable() {
         const page = createTemporaryObject(tvPage, testCase, { ready: false })
-        page.field.etat.fieldNode.requestFocus()
-        tryCompare(page.field.etat, "focused", true)
+        page.field.searchFieldState.fieldNode.requestFocus()
+        tryCompare(page.field.searchFieldState, "focused", true)
         page.ready = true
-        tryCompare(page.field.etat, "focused", true)
+        tryCompare(page.field.searchFieldState, "focused", true)
         const field = textField(page)
         verify(field.activeFocus)
         verify(!field.readOnly)
@@ -244,7 +244,7 @@ TestCase {
         const page = open(tvPage)
         keyClick(Qt.Key_Up)
         compare(focusedName(), "above")
-        page.field.etat.fieldNode.requestFocus()
+        page.field.searchFieldState.fieldNode.requestFocus()
         keyClick(Qt.Key_Down) // no chips: the stop below
         compare(focusedName(), "below")
         compare(page.passed, [])
@@ -253,13 +253,13 @@ TestCase {
     function test_escapeOnlyLeavesTheFieldAndGoesNoFurther() {
         const page = open(tvPage)
         keyClick(Qt.Key_Escape)
-        verify(!page.field.etat.focused)
+        verify(!page.field.searchFieldState.focused)
         compare(page.passed, [])
         keyClick(Qt.Key_Escape)
         compare(page.passed, [Qt.Key_Escape])
-        page.field.etat.fieldNode.requestFocus()
+        page.field.searchFieldState.fieldNode.requestFocus()
         keyClick(Qt.Key_Back)
-        verify(!page.field.etat.focused)
+        verify(!page.field.searchFieldState.focused)
         compare(page.passed, [Qt.Key_Escape])
     }
 
@@ -282,7 +282,7 @@ TestCase {
         waitForLaidOut(chip)
         mouseClick(chip)
         compare(page.reports, ["Arte HD"])
-        verify(!page.field.etat.focused)
+        verify(!page.field.searchFieldState.focused)
         wait(400)
         compare(page.reports, ["Arte HD"])
     }

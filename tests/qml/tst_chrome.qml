@@ -61,7 +61,7 @@ TestCase {
             property int leaves: 0
             property alias stop: stop
             property alias taker: taker
-            fenetre: QtObject {
+            desktopWindow: QtObject {
                 function basculerPleinEcran() { ++toggles }
                 function quitterPleinEcran() { ++leaves }
             }
@@ -127,7 +127,7 @@ TestCase {
         const background = createTemporaryObject(backgroundView, testCase, { style: data.style })
         const veil = findChild(background, "veil")
         for (let i = 0; i < 3; ++i) {
-            fuzzyCompare(background.opacites[i], data.expected[i], 1e-9)
+            fuzzyCompare(background.opacities[i], data.expected[i], 1e-9)
             fuzzyCompare(veil.gradient.stops[i].color.a, data.expected[i], 0.01)
         }
     }
@@ -211,9 +211,9 @@ TestCase {
     }
 
     function test_shortcutsActOnTheDesktopWindowByDefault() {
-        const shortcuts = createTemporaryObject(Qt.createComponent("qrc:/Zuvex/widgets/RaccourcisFenetre.qml"),
+        const shortcuts = createTemporaryObject(Qt.createComponent("qrc:/Zuvex/widgets/common/RaccourcisFenetre.qml"),
                                                 testCase)
-        compare(shortcuts.fenetre, DesktopWindow)
+        compare(shortcuts.desktopWindow, DesktopWindow)
         compare(DesktopWindow.enPleinEcran, false)
     }
 

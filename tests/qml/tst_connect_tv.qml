@@ -85,18 +85,18 @@ TestCase {
         verify(!hint.visible)
         keyClick(Qt.Key_Return)
         const bar = find(page, "messageBar")
-        tryCompare(bar, "texteAffiche", L10n.invalidCode)
+        tryCompare(bar, "shownText", L10n.invalidCode)
 
         type("d2i3o9")
         compare(field.text, "ABCD23")
         keyClick(Qt.Key_Return)
         // The new bar replaces the one showing.
-        tryCompare(bar, "texteAffiche", L10n.mustBeSignedIn)
-        compare(bar.enAttente, 0)
+        tryCompare(bar, "shownText", L10n.mustBeSignedIn)
+        compare(bar.waiting, 0)
         compare(ViewLayout.check(page, "connect_tv"), [])
 
         mouseClick(find(page, "connectButton"))
-        tryCompare(bar, "texteAffiche", L10n.mustBeSignedIn)
+        tryCompare(bar, "shownText", L10n.mustBeSignedIn)
     }
 
     function test_aScanFillsTheCodeAndAClosedScannerChangesNothing() {
@@ -124,14 +124,14 @@ TestCase {
         tryVerify(() => screen.stack.depth === 1 && !screen.stack.busy)
         wait(50)
         compare(field.text, "AB")
-        compare(bar.texteAffiche, "")
+        compare(bar.shownText, "")
 
         // The TV's pairing address.
         mouseClick(scan)
         tryVerify(() => screen.stack.depth === 2 && !screen.stack.busy)
         screen.stack.currentItem.Navigator.navigator.pop("https://tv.example/configurer-tv.php?code=k7pm4x")
         tryCompare(field, "text", "K7PM4X")
-        tryCompare(bar, "texteAffiche", L10n.mustBeSignedIn)
+        tryCompare(bar, "shownText", L10n.mustBeSignedIn)
 
         // Something else.
         tryVerify(() => screen.stack.depth === 1 && !screen.stack.busy)
@@ -141,7 +141,7 @@ TestCase {
         let gone = false
         last.Component.destruction.connect(() => gone = true)
         last.Navigator.navigator.pop("WIFI:S:maison;;")
-        tryCompare(bar, "texteAffiche", L10n.invalidCode)
+        tryCompare(bar, "shownText", L10n.invalidCode)
         compare(field.text, "K7PM4X")
         // The scanner leaves as it does for a user, not torn down with the
         // whole stack at the test's end.

@@ -196,7 +196,7 @@ TestCase {
         page.screenState.password = "nope"
         mouseClick(find(page, "submit"))
         const bar = find(page, "messageBar")
-        tryCompare(bar, "texteAffiche", "Impossible de se connecter au serveur Xtream. Vérifiez vos identifiants.",
+        tryCompare(bar, "shownText", "Impossible de se connecter au serveur Xtream. Vérifiez vos identifiants.",
                    10000)
         verify(!page.screenState.loading)
         compare(form.stack.currentItem, page)

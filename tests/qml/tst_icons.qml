@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Zuvex
-import "qrc:/Zuvex/widgets/path_icon_paths.js" as PathIconPaths
+import "qrc:/Zuvex/widgets/icons/path_icon_paths.js" as PathIconPaths
 import "qrc:/Zuvex/screens/player/player_icon_paths.js" as PlayerIconPaths
 
 // The three icon kinds draw their outline by name from their shared tables,
@@ -51,7 +51,7 @@ TestCase {
             Rectangle {
                 id: ours
                 width: 48; height: 48; color: "black"
-                IconeTrace { anchors.fill: parent; color: "#ff0000"; path: ours.parent.path }
+                OutlineIcon { anchors.fill: parent; color: "#ff0000"; path: ours.parent.path }
             }
             Rectangle {
                 id: reference

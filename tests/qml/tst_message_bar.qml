@@ -27,9 +27,9 @@ TestCase {
 
     function test_actionSwipeAndPassThrough() {
         const page = createTemporaryObject(pageView, testCase)
-        const actions = createTemporaryObject(signalSpyComponent, testCase, {target: page.bar, signalName: "actionDeclenchee"})
-        page.bar.montrer("« Sport » masquée", {action: "Annuler", persistant: true})
-        page.bar.montrer("« News » masquée", {action: "Annuler", persistant: true})
+        const actions = createTemporaryObject(signalSpyComponent, testCase, {target: page.bar, signalName: "actionTriggered"})
+        page.bar.show("« Sport » masquée", {action: "Annuler", persistent: true})
+        page.bar.show("« News » masquée", {action: "Annuler", persistent: true})
         waitForRendering(page)
 
         // A click above the strip reaches the page.
@@ -37,19 +37,19 @@ TestCase {
         compare(page.clicks, 1)
 
         // The action, at the strip's end (its left end right to left).
-        const messageBar = findChild(page.bar, "barreMessage")
-        const endPoint = messageBar.mapToItem(page, ViewLayout.rightToLeft ? 30 : messageBar.width - 30, messageBar.height / 2)
-        mouseClick(page, endPoint.x, endPoint.y)
+        const strip = findChild(page.bar, "messageStrip")
+        const actionPoint = strip.mapToItem(page, ViewLayout.rightToLeft ? 30 : strip.width - 30, strip.height / 2)
+        mouseClick(page, actionPoint.x, actionPoint.y)
         compare(actions.count, 1)
-        compare(page.bar.texteAffiche, "« News » masquée")
+        compare(page.bar.shownText, "« News » masquée")
 
         // Dragged well aside, it goes without its action.
-        const middle = messageBar.mapToItem(page, messageBar.width / 2, messageBar.height / 2)
+        const middle = strip.mapToItem(page, strip.width / 2, strip.height / 2)
         mousePress(page, middle.x, middle.y)
         for (let dx = 20; dx <= 400; dx += 20)
             mouseMove(page, middle.x + dx, middle.y)
         mouseRelease(page, middle.x + 400, middle.y)
-        tryCompare(page.bar, "texteAffiche", "")
+        tryCompare(page.bar, "shownText", "")
         compare(actions.count, 1)
     }
 
@@ -58,18 +58,18 @@ TestCase {
     function test_compactBarHugsItsText() {
         const page = createTemporaryObject(pageView, testCase)
         page.bar.compact = true
-        page.bar.remplacer("Rangement non enregistré")
+        page.bar.replace("Rangement non enregistré")
         waitForRendering(page)
-        const messageBar = findChild(page.bar, "barreMessage")
-        verify(messageBar.visible)
-        verify(messageBar.width < 400, messageBar.width)
-        compare(messageBar.x + messageBar.width / 2, page.width / 2)
-        verify(Qt.colorEqual(messageBar.color, AppTheme.surface))
+        const strip = findChild(page.bar, "messageStrip")
+        verify(strip.visible)
+        verify(strip.width < 400, strip.width)
+        compare(strip.x + strip.width / 2, page.width / 2)
+        verify(Qt.colorEqual(strip.color, AppTheme.surface))
 
-        page.bar.remplacer("Rangement non enregistré, vérifie ta connexion ".repeat(6))
+        page.bar.replace("Rangement non enregistré, vérifie ta connexion ".repeat(6))
         waitForRendering(page)
-        compare(messageBar.width, page.width - 64)
-        verify(messageBar.height > 60, messageBar.height)
+        compare(strip.width, page.width - 64)
+        verify(strip.height > 60, strip.height)
     }
 
     property Component signalSpyComponent: Component { SignalSpy {} }

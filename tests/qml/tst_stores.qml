@@ -286,9 +286,9 @@ TestCase {
         useLanguage("en")
         compare(find(card, "subscriptionTitle").text, "My subscription")
         compare(unknown.text, "Information unavailable")
-        compare(card.etat.titleSize, 20)
+        compare(card.cardState.titleSize, 20)
         card.tv = false
-        compare(card.etat.titleSize, 16)
+        compare(card.cardState.titleSize, 16)
     }
 
     // The provider's figures, in French and in Arabic: every value starts
@@ -305,7 +305,7 @@ TestCase {
         answer.user_info.exp_date = String(expiry)
         FakeService.route("/player_api.php", JSON.stringify(answer))
         const card = createTemporaryObject(subscriptionCard, testCase)
-        tryVerify(() => !card.etat.loading && card.etat.hasInfo, 10000)
+        tryVerify(() => !card.cardState.loading && card.cardState.hasInfo, 10000)
         const lines = findAll(card, "subscriptionLine", [])
         verify(lines.length >= 4, "lines: " + lines.length)
         const values = findAll(card, "subscriptionValue", [])

@@ -193,8 +193,8 @@ TestCase {
         compare(ViewLayout.check(testCase.parent, "touch_hide_sheet"), [])
         mouseClick(findNamed(testCase.parent, "hideRow"))
         tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Zoo", 10000)
-        tryCompare(bar, "texteAffiche", "« Drame » masquée", 10000)
-        compare(bar.actionAffichee, L10n.undo)
+        tryCompare(bar, "shownText", "« Drame » masquée", 10000)
+        compare(bar.shownAction, L10n.undo)
         compare(view.stack.pushed.length, 0)
 
         // The banner and the eye-off button follow the hidden set.
@@ -209,8 +209,8 @@ TestCase {
         tryVerify(() => findNamed(testCase.parent, "hideRow").visible)
         mouseClick(findNamed(testCase.parent, "hideRow"))
         tryVerify(() => cardNames(view.grid).join() === "Favoris,Action", 10000)
-        tryCompare(bar, "enAttente", 1, 10000)
-        compare(bar.texteAffiche, "« Drame » masquée")
+        tryCompare(bar, "waiting", 1, 10000)
+        compare(bar.shownText, "« Drame » masquée")
         compare(findNamed(view.screen, "hiddenBannerText").text, "2 catégories masquées")
         compare(ViewLayout.check(view.screen, "touch_live_categories_hidden"), [])
         // The banner follows a change of language.
@@ -223,10 +223,10 @@ TestCase {
 
         // Undo on the first bar: Drame comes back at its place; then the
         // second bar shows.
-        const strip = findNamed(bar, "barreMessage")
+        const strip = findNamed(bar, "messageStrip")
         mouseClick(strip, ViewLayout.rightToLeft ? 30 : strip.width - 30, strip.height / 2)
         tryVerify(() => cardNames(view.grid).join() === "Favoris,Action,Drame", 10000)
-        tryCompare(bar, "texteAffiche", "« Zoo » masquée", 10000)
+        tryCompare(bar, "shownText", "« Zoo » masquée", 10000)
     }
 
     function test_3_theEyeOffButtonOpensTheHiddenCategoriesAndRereadsThem() {

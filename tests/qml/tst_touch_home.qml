@@ -133,12 +133,12 @@ TestCase {
         let shown = []
         login.screenState.errorToShow.connect((text) => shown.push(text))
         keyClick(Qt.Key_Return)
-        tryCompare(login.messageBar, "texteAffiche", L10n.loginError)
-        compare(findChild(login.messageBar, "barreMessage").color, AppTheme.errorColor)
+        tryCompare(login.messageBar, "shownText", L10n.loginError)
+        compare(findChild(login.messageBar, "messageStrip").color, AppTheme.errorColor)
         mouseClick(button)
         compare(shown, [L10n.loginError, L10n.loginError])
-        compare(login.messageBar.texteAffiche, L10n.loginError)
-        compare(login.messageBar.enAttente, 0)
+        compare(login.messageBar.shownText, L10n.loginError)
+        compare(login.messageBar.waiting, 0)
         compare(stack.currentItem, login)
     }
 
@@ -156,12 +156,12 @@ TestCase {
         mouseClick(findChild(page, "shareButton"))
         tryCompare(OpenedLinks.urls, "length", 2)
         verify(OpenedLinks.urls[1].startsWith("mailto:"), OpenedLinks.urls[1])
-        compare(page.messageBar.texteAffiche, "")
+        compare(page.messageBar.shownText, "")
 
         // A failed share shows on the page that asked, not on another one.
         RatingScreenActions.shareFailed(testCase, "Erreur de partage: ailleurs")
         RatingScreenActions.shareFailed(page, "Erreur de partage: refusé")
-        tryCompare(page.messageBar, "texteAffiche", "Erreur de partage: refusé")
+        tryCompare(page.messageBar, "shownText", "Erreur de partage: refusé")
     }
 
     function test_tabsKeepTheirPagesAndTheGuardOpensTheCredentials() {

@@ -146,7 +146,7 @@ TestCase {
         tryCompare(screen.screenState, "currentTab", 1)
         compare(screen.screenState.query, "arthur")
         const newField = findNamed(screen, "searchField")
-        compare(newField.etat.text, "")
+        compare(newField.searchFieldState.text, "")
         compare(newField.hint, L10n.searchMovie)
         tryVerify(() => findNamed(findNamed(screen, "page_1"), "poster_0") !== null)
     }

@@ -259,7 +259,7 @@ TestCase {
         tryVerify(() => !isPolishScheduled(grid))
         // Where the second poster of the second row will be (the posters
         // take the cards' place).
-        const layout = FicheParts.grilleAffiches(grid.width)
+        const layout = DetailParts.grilleAffiches(grid.width)
         const cellWidth = (grid.width + layout.spacing) / layout.columns
         const fromStart = cellWidth + layout.tileWidth / 2
         const x = ViewLayout.forwardKey === Qt.Key_Left ? grid.width - fromStart : fromStart

@@ -25,8 +25,8 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigateur: stack.navigator
-            fenetre: QtObject {
+            navigator: stack.navigator
+            desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
             }

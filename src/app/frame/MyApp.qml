@@ -14,7 +14,7 @@ Pane {
     // The process's locale holder; the root neither creates nor disposes it.
     required property QtObject localeProvider
     // What the window shortcuts act on: the desktop window, or a stand-in in tests.
-    property alias fenetre: shortcuts.fenetre
+    property alias fenetre: shortcuts.desktopWindow
     readonly property Navigator navigator: pile.navigator
     readonly property string title: "ZUVEX IPTV"
 
@@ -64,7 +64,7 @@ Pane {
         id: shortcuts
         anchors.fill: parent
         focus: true
-        navigateur: pile.navigator
+        navigator: pile.navigator
 
         FocusScope {
             FocusTraversalGroup {

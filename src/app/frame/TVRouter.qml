@@ -35,7 +35,7 @@ FocusScope {
         color: AppTheme.background
         visible: etat.etat === TVRouterState.Chargement
 
-        IndicateurChargement {
+        LoadingIndicator {
             objectName: "spinner"
             anchors.centerIn: parent
             color: AppTheme.accent

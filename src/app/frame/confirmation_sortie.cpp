@@ -48,10 +48,10 @@ namespace {
 // which owns it.
 bool openDialog(QQuickItem *context, QQmlEngine *engine, ExitAnswer *reponse)
 {
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/widgets/DialogueSortie.qml")));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Zuvex/widgets/tv/ExitDialog.qml")));
     QQmlContext *qmlCtx = qmlContext(context);
     QObject *dialogue = component.createWithInitialProperties(
-        {{QStringLiteral("reponse"), QVariant::fromValue<QObject *>(reponse)},
+        {{QStringLiteral("answer"), QVariant::fromValue<QObject *>(reponse)},
          {QStringLiteral("parent"), QVariant::fromValue(context->window()->contentItem())}},
         qmlCtx ? qmlCtx : engine->rootContext());
     if (!dialogue) {

@@ -139,7 +139,7 @@ FocusScope {
                     anchors.centerIn: parent
                     spacing: 16
                     visible: screenState.phase === "waiting" || screenState.phase === "failed"
-                    IndicateurChargement {
+                    LoadingIndicator {
                         objectName: "spinner"
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: screenState.phase === "waiting"
@@ -171,7 +171,7 @@ FocusScope {
                 // The focused poster grows to 1.1 past the grid's edges.
                 FocusRoom {
                     id: worksRoom
-                    readonly property var layout: FicheParts.grilleAffiches(parent.width)
+                    readonly property var layout: DetailParts.grilleAffiches(parent.width)
                     visible: root.tv && screenState.phase === "works"
                     stopSize: layout.tileWidth / layout.childAspectRatio
                     focusScale: 1.1
@@ -216,7 +216,7 @@ FocusScope {
                 GridView {
                     id: touchGrid
                     objectName: "touchGrid"
-                    readonly property int columns: FicheParts.searchGridColumns(root.Window.width > 0 ? root.Window.width
+                    readonly property int columns: DetailParts.searchGridColumns(root.Window.width > 0 ? root.Window.width
                                                                                                     : root.width)
                     // The gap after the last column lies past the edge: a cell
                     // is a poster and the gap after it.
@@ -224,7 +224,7 @@ FocusScope {
                     anchors.rightMargin: -10
                     visible: !root.tv && screenState.phase === "works"
                     clip: true
-                    cellWidth: FicheParts.largeurCellule(width, columns)
+                    cellWidth: DetailParts.gridCellWidth(width, columns)
                     cellHeight: (cellWidth - 10) / 0.65 + 14
                     model: root.tv ? null : screenState.works
                     delegate: Item {

@@ -32,7 +32,7 @@ FocusScope {
         target: root.screenState
         function onHideSheetRequested(categoryId, categoryName) { sheet.ask(categoryId, categoryName) }
         function onUndoBarRequested(text, categoryId) {
-            root.screenState.undoBarShown(messageBar.montrer(text, { action: L10n.undo, persistant: true }), categoryId)
+            root.screenState.undoBarShown(messageBar.show(text, { action: L10n.undo, persistent: true }), categoryId)
         }
     }
 
@@ -106,7 +106,7 @@ FocusScope {
                 anchors.fill: parent
                 visible: !root.screenState.showResults
 
-                IndicateurChargement {
+                LoadingIndicator {
                     objectName: "loading"
                     anchors.centerIn: parent
                     visible: root.screenState.loading
@@ -240,7 +240,7 @@ FocusScope {
                     }
                 }
 
-                IndicateurChargement {
+                LoadingIndicator {
                     objectName: "refreshIndicator"
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 8
@@ -265,6 +265,6 @@ FocusScope {
         objectName: "messageBar"
         anchors.fill: parent
         z: 10
-        onActionDeclenchee: (id) => root.screenState.barAction(id)
+        onActionTriggered: (id) => root.screenState.barAction(id)
     }
 }

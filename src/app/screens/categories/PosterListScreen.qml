@@ -35,7 +35,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            IndicateurChargement {
+            LoadingIndicator {
                 objectName: "loading"
                 anchors.centerIn: parent
                 width: 40
@@ -108,7 +108,7 @@ FocusScope {
                     focus: true
                     keyNavigationEnabled: true
                     model: root.screenState.posters
-                    cellWidth: FicheParts.largeurCellule(width, columns)
+                    cellWidth: DetailParts.gridCellWidth(width, columns)
                     // Posters 0.65 times as wide as high.
                     cellHeight: (cellWidth - columnGap) / 0.65 + rowGap
                     boundsBehavior: Flickable.StopAtBounds

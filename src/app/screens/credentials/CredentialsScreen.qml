@@ -26,7 +26,7 @@ FocusScope {
     readonly property bool tv: DeviceType.isTv
 
     function showError(text) {
-        messageBar.montrer(text, { ton: "erreur", action: "", persistant: false })
+        messageBar.show(text, { tone: "error", action: "", persistent: false })
     }
 
     function replacePage(view, properties, replaceAll) {

@@ -246,7 +246,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            IndicateurChargement {
+            LoadingIndicator {
                 objectName: "loading"
                 anchors.centerIn: parent
                 color: AppTheme.accent
@@ -274,7 +274,7 @@ FocusScope {
                 ScrollBar.vertical: DesktopScrollBar {}
                 onDragEnded: if (pull >= root.pullThreshold) favoritesState.pullToRefresh()
 
-                IndicateurChargement {
+                LoadingIndicator {
                     objectName: "pullIndicator"
                     x: (page.width - width) / 2
                     y: -page.contentY - height - 12 + Math.min(page.pull, root.pullThreshold)

@@ -117,7 +117,7 @@ FocusScope {
         }
         Component.onCompleted: listState.start()
 
-        IndicateurChargement {
+        LoadingIndicator {
             objectName: "loading"
             anchors.centerIn: parent
             color: AppTheme.accent

@@ -119,7 +119,7 @@ FocusScope {
                     Rectangle {
                         objectName: "progressFill"
                         height: parent.height
-                        width: parent.width * FicheParts.remplissageAvancement(tile.progress)
+                        width: parent.width * DetailParts.progressFill(tile.progress)
                         color: root.accent
                     }
                 }

@@ -82,7 +82,7 @@ FocusScope {
                 asynchronous: true
                 visible: status === Image.Ready
             }
-            IndicateurChargement {
+            LoadingIndicator {
                 anchors.centerIn: parent
                 width: 18
                 height: 18

@@ -19,7 +19,7 @@ FocusScope {
         id: channelsState
         categoryId: root.categoryId
         categoryName: root.categoryName
-        onMessageRequested: (text) => messageBar.remplacer(text)
+        onMessageRequested: (text) => messageBar.replace(text)
     }
     Component.onCompleted: channelsState.start()
 
@@ -42,7 +42,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            IndicateurChargement {
+            LoadingIndicator {
                 objectName: "loading"
                 anchors.centerIn: parent
                 width: 40
@@ -101,7 +101,7 @@ FocusScope {
                     clip: true
                     focus: true
                     model: channelsState.channels
-                    cellWidth: FicheParts.largeurCellule(width, columns)
+                    cellWidth: DetailParts.gridCellWidth(width, columns)
                     // Cells 0.85 times as wide as high, 10 px apart.
                     cellHeight: (cellWidth - 10) / 0.85 + 10
                     boundsBehavior: Flickable.StopAtBounds

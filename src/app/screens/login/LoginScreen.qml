@@ -14,7 +14,7 @@ FocusScope {
     readonly property LoginScreenState screenState: LoginScreenState {
         page: root
         localeProvider: root.localeProvider
-        onErrorToShow: (text) => messageBar.remplacer(text, { ton: "erreur" })
+        onErrorToShow: (text) => messageBar.replace(text, { tone: "error" })
     }
     readonly property alias messageBar: messageBar
 
@@ -38,7 +38,7 @@ FocusScope {
         color: AppTheme.background
     }
 
-    IndicateurChargement {
+    LoadingIndicator {
         anchors.centerIn: parent
         width: 40
         height: 40
@@ -94,7 +94,7 @@ FocusScope {
             }
         }
 
-        IndicateurChargement {
+        LoadingIndicator {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 24
             Layout.preferredWidth: 32

@@ -36,7 +36,7 @@ Rectangle {
                 color: AppTheme.errorColor
             }
 
-            IndicateurChargement {
+            LoadingIndicator {
                 objectName: "spinner"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: !root.hasFailed

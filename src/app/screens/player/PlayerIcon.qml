@@ -4,7 +4,7 @@ import "player_icon_paths.js" as PlayerIconPaths
 
 // One of the player's icons, drawn from its 24 x 24 outline in `color`.
 // The back arrow turns round in right-to-left layouts.
-IconeTrace {
+OutlineIcon {
     id: root
 
     property string name

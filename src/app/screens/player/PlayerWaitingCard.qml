@@ -86,7 +86,7 @@ Rectangle {
             elide: Text.ElideRight
         }
 
-        IndicateurChargement {
+        LoadingIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 40
             height: 40

@@ -166,7 +166,7 @@ FocusScope {
         target: RatingScreenActions
         function onShareFailed(view, text) {
             if (view === root)
-                messageBar.montrer(text, { ton: "neutre" })
+                messageBar.show(text, { tone: "neutral" })
         }
     }
 

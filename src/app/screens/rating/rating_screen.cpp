@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "models/store_links.h"
 #include "utils/run_detached.h"
-#include "widgets/share_sheet.h"
+#include "widgets/touch/share_sheet.h"
 
 #include <QDebug>
 #include <QDesktopServices>

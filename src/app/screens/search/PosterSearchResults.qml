@@ -11,7 +11,7 @@ FocusScope {
 
     required property var screenState
 
-    readonly property int columns: FicheParts.searchGridColumns(Window.width > 0 ? Window.width : width)
+    readonly property int columns: DetailParts.searchGridColumns(Window.width > 0 ? Window.width : width)
     readonly property real columnGap: 10
     readonly property real rowGap: 14
 
@@ -28,7 +28,7 @@ FocusScope {
         focus: true
         clip: true
         model: root.screenState.results
-        cellWidth: FicheParts.largeurCellule(width, root.columns)
+        cellWidth: DetailParts.gridCellWidth(width, root.columns)
         cellHeight: (cellWidth - root.columnGap) / 0.65 + root.rowGap
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: DesktopScrollBar {}

@@ -132,7 +132,7 @@ FocusScope {
                 workTitle: screenState.name
                 series: false
                 tv: false
-                onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, false, false)
+                onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, false, false)
             }
         }
 

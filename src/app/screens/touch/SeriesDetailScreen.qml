@@ -105,7 +105,7 @@ FocusScope {
                 workTitle: screenState.name
                 series: true
                 tv: false
-                onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, true, false)
+                onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, true, false)
             }
         }
 

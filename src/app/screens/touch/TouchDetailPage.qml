@@ -32,7 +32,7 @@ FocusScope {
         color: AppTheme.background
     }
 
-    IndicateurChargement {
+    LoadingIndicator {
         objectName: "spinner"
         anchors.centerIn: parent
         visible: root.loading

@@ -9,7 +9,7 @@ FocusScope {
     id: root
 
     readonly property ConnectTVScreenState screenState: ConnectTVScreenState {
-        onErrorToShow: text => messageBar.remplacer(text, { ton: "erreur", action: "", persistant: false })
+        onErrorToShow: text => messageBar.replace(text, { tone: "error", action: "", persistent: false })
     }
 
     AppBackground {

@@ -157,7 +157,7 @@ ConfirmationSortie {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
 
-                    IndicateurChargement {
+                    LoadingIndicator {
                         objectName: "spinner"
                         anchors.centerIn: parent
                         visible: root.screenState.view === TVPairingScreenState.Spinner
@@ -316,7 +316,7 @@ ConfirmationSortie {
                                 Layout.topMargin: 8
                                 spacing: 10
 
-                                IndicateurChargement {
+                                LoadingIndicator {
                                     implicitWidth: 18
                                     implicitHeight: 18
                                     color: AppTheme.gold

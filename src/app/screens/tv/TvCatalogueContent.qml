@@ -86,7 +86,7 @@ FocusScope {
                 loadingHint: L10n.loadingCatalog
                 suggestions: (text) => root.screenState.suggestions(text)
                 onChanged: (query) => root.screenState.searchText = query
-                Component.onCompleted: root.screenState.bindSearch(search.etat)
+                Component.onCompleted: root.screenState.bindSearch(search.searchFieldState)
             }
 
             // The open category's own filter, emptied on each opening.
@@ -107,7 +107,7 @@ FocusScope {
                     function onViewChanged() {
                         if (!root.screenState.categoryOpen)
                             return
-                        filter.etat._clear()
+                        filter.searchFieldState.clear()
                         // The card that opened the category is hidden now;
                         // the back chip takes the focus on every opening.
                         if (root.activeFocus)
@@ -121,7 +121,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            IndicateurChargement {
+            LoadingIndicator {
                 anchors.centerIn: parent
                 visible: root.screenState.view === "categories" ? root.screenState.categoriesLoading : root.screenState.itemsLoading
                 color: AppTheme.accent
@@ -153,7 +153,7 @@ FocusScope {
                 // goes on to the focus kit.
                 keyNavigationEnabled: true
                 cacheBuffer: 1200
-                cellWidth: FicheParts.largeurCellule(width, 5)
+                cellWidth: DetailParts.gridCellWidth(width, 5)
                 cellHeight: cellWidth / 1.05
                 // The empty space below the last row is a margin, not a footer: Qt 6.4
                 // builds no footer declared in a file whose components are bound.
@@ -188,7 +188,7 @@ FocusScope {
             // The focused poster grows to 1.1 past the grid's edges.
             FocusRoom {
                 id: posterRoom
-                readonly property var layout: FicheParts.grilleAffiches(parent.width)
+                readonly property var layout: DetailParts.grilleAffiches(parent.width)
                 stopSize: layout.tileWidth / layout.childAspectRatio
                 focusScale: 1.1
 

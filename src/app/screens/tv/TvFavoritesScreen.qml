@@ -52,7 +52,7 @@ FocusScope {
         property string placeholder
         property url detailPage
         property alias model: grid.model
-        readonly property var layout: FicheParts.grilleAffiches(parent ? parent.width : 0)
+        readonly property var layout: DetailParts.grilleAffiches(parent ? parent.width : 0)
 
         // A poster is taller than wide.
         stopSize: layout.tileWidth / layout.childAspectRatio
@@ -135,7 +135,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            IndicateurChargement {
+            LoadingIndicator {
                 objectName: "spinner"
                 anchors.centerIn: parent
                 visible: screenState.loading
@@ -163,7 +163,7 @@ FocusScope {
                     anchors.margins: parent.room
                     anchors.rightMargin: parent.room - 16
                     cacheBuffer: 1200
-                    cellWidth: FicheParts.largeurCellule(width, 2)
+                    cellWidth: DetailParts.gridCellWidth(width, 2)
                     cellHeight: 84 + 10
                     bottomMargin: 160
                     model: screenState.channels

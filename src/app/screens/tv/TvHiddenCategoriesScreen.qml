@@ -69,7 +69,7 @@ AppBackgroundScaffold {
                 Layout.fillHeight: true
                 visible: root.screenState.loading
 
-                IndicateurChargement {
+                LoadingIndicator {
                     objectName: "spinner"
                     anchors.centerIn: parent
                     color: AppTheme.accent

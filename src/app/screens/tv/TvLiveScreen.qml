@@ -29,7 +29,7 @@ TabBackGuard {
         id: liveState
         onViewChanged: root.showView()
         onFocusChannelRequested: (row) => Qt.callLater(root.focusChannel, row)
-        onMessageRequested: (text) => messageBar.remplacer(text)
+        onMessageRequested: (text) => messageBar.replace(text)
     }
 
     Component.onCompleted: liveState.start()
@@ -109,7 +109,7 @@ TabBackGuard {
                 loadingHint: L10n.loadingCatalog
                 suggestions: (text) => liveState.searchSuggestions(text)
                 onChanged: (query) => liveState.setSearchText(query)
-                Component.onCompleted: liveState.bindSearch(liveSearch.etat)
+                Component.onCompleted: liveState.bindSearch(liveSearch.searchFieldState)
             }
         }
 
@@ -281,7 +281,7 @@ TabBackGuard {
                 }
             }
 
-            IndicateurChargement {
+            LoadingIndicator {
                 objectName: "gridSpinner"
                 anchors.centerIn: parent
                 color: AppTheme.accent

@@ -33,7 +33,7 @@ FocusScope {
                     onBack: root.Navigator.navigator.pop()
                 }
 
-                IndicateurChargement {
+                LoadingIndicator {
                     objectName: "spinner"
                     Layout.alignment: Qt.AlignCenter
                     visible: screenState.loading
@@ -175,7 +175,7 @@ FocusScope {
                                     workTitle: screenState.name
                                     series: false
                                     tv: true
-                                    onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, false, true)
+                                    onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, false, true)
                                 }
                             }
                         }

@@ -117,7 +117,7 @@ FocusScope {
                             workTitle: screenState.name
                             series: true
                             tv: true
-                            onOuvrirActeur: (nom, photo) => FicheParts.openActor(root, nom, photo, true, true)
+                            onActorChosen: (name, photo) => DetailParts.openActor(root, name, photo, true, true)
                         }
 
                         TvFocusable {
@@ -149,7 +149,7 @@ FocusScope {
                         width: parent.width
                         height: Math.max(300, scroller.height - 2 * scroller.margin - 165 - 24)
 
-                        IndicateurChargement {
+                        LoadingIndicator {
                             anchors.centerIn: parent
                             visible: screenState.seasonsState === "pending"
                             color: AppTheme.accent

@@ -1,7 +1,7 @@
 #include "screens/tv/tv_catalogue_screen.h"
 
 #include "frame/log_categories.h"
-#include "widgets/catalog_search_field_state.h"
+#include "widgets/common/catalog_search_field_state.h"
 
 #include "core/errors.h"
 #include "frame/startup.h"
@@ -276,7 +276,7 @@ void TvCatalogueScreenState::loadFullList()
 
 void TvCatalogueScreenState::bindSearch(QObject *field)
 {
-    CatalogSearchFieldState::lierChargement(field, this, &TvCatalogueScreenState::loadAll);
+    CatalogSearchFieldState::bindLoad(field, this, &TvCatalogueScreenState::loadAll);
 }
 
 QCoro::Task<> TvCatalogueScreenState::loadCategories()

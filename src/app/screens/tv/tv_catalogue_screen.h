@@ -4,7 +4,7 @@
 #include "providers/content_provider.h"
 #include "screens/tv/poster_list_model.h"
 #include "utils/apercus_dossiers.h"
-#include "widgets/tv_onglet_retour.h"
+#include "widgets/tv/tv_onglet_retour.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>

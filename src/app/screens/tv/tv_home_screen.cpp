@@ -14,7 +14,7 @@
 #include "services/sync_identity.h"
 #include "services/tv_device_service.h"
 #include "utils/run_detached.h"
-#include "widgets/tv_onglet_retour.h"
+#include "widgets/tv/tv_onglet_retour.h"
 
 #include <QColor>
 #include <QDebug>

@@ -12,7 +12,7 @@
 #include "services/hidden_categories_service.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
-#include "widgets/catalog_search_field_state.h"
+#include "widgets/common/catalog_search_field_state.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -139,7 +139,7 @@ void TvLiveScreenState::loadAllLive()
 
 void TvLiveScreenState::bindSearch(QObject *field)
 {
-    CatalogSearchFieldState::lierChargement(field, this, &TvLiveScreenState::fetchAllLive);
+    CatalogSearchFieldState::bindLoad(field, this, &TvLiveScreenState::fetchAllLive);
 }
 
 QCoro::Task<> TvLiveScreenState::loadCategories()
@@ -363,7 +363,7 @@ void TvLiveScreenState::applyArrangement(int row, const QString &action)
     const SharedList<LiveChannel> shown = m_channelsModel.channels();
     if (row < 0 || row >= shown->size())
         return;
-    runDetached(arrange(shown->at(row), row, actionRangement(action)));
+    runDetached(arrange(shown->at(row), row, arrangeActionNamed(action)));
 }
 
 QCoro::Task<> TvLiveScreenState::arrange(LiveChannel channel, int row, std::optional<ActionRangement> action)

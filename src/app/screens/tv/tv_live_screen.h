@@ -4,8 +4,8 @@
 #include "screens/tv/live_list_models.h"
 #include "utils/apercus_dossiers.h"
 #include "utils/search_utils.h"
-#include "widgets/tv_menu_rangement.h"
-#include "widgets/tv_onglet_retour.h"
+#include "widgets/tv/tv_menu_rangement.h"
+#include "widgets/tv/tv_onglet_retour.h"
 
 #include <QObject>
 #include <QSet>

@@ -7,7 +7,7 @@
 #include "utils/posters_and_sheets.h"
 #include "utils/image_legere.h"
 #include "utils/run_detached.h"
-#include "widgets/fiche_parts.h"
+#include "widgets/common/detail_parts.h"
 
 #include <QPointer>
 
@@ -62,7 +62,7 @@ QVariantList TvMovieDetailScreenState::chips() const
 {
     const std::optional<QString> genre = m_detail ? m_detail->genre : std::nullopt;
     const QString duree = durationText(m_detail ? m_detail->durationSecs : std::nullopt);
-    return FicheParts::pastilles(pastillesFiche(m_movie.year, genre, m_movie.rating, duree));
+    return DetailParts::chipList(pastillesFiche(m_movie.year, genre, m_movie.rating, duree));
 }
 
 QString TvMovieDetailScreenState::durationText(std::optional<qint64> seconds) const

@@ -9,7 +9,7 @@
 #include "utils/image_legere.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
-#include "widgets/fiche_parts.h"
+#include "widgets/common/detail_parts.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -37,9 +37,9 @@ QVariant SheetRowsModel::data(const QModelIndex &index, int role) const
     case NumberRole:
         return row.number;
     case FirstColourRole:
-        return FicheParts::couleur(paletteFiche(index.row())[0]);
+        return DetailParts::toColor(paletteFiche(index.row())[0]);
     case SecondColourRole:
-        return FicheParts::couleur(paletteFiche(index.row())[1]);
+        return DetailParts::toColor(paletteFiche(index.row())[1]);
     case MinutesRole:
         return row.minutes;
     default:
@@ -94,7 +94,7 @@ QString TvSeriesDetailScreenState::coverUrl() const
 QVariantList TvSeriesDetailScreenState::chips() const
 {
     const std::optional<int> year = releaseYear(m_series.releaseDate);
-    return FicheParts::pastilles(
+    return DetailParts::chipList(
         pastillesFiche(year ? std::optional<qint64>(*year) : std::nullopt, m_series.genre, m_series.rating));
 }
 

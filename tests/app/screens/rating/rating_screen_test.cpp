@@ -5,7 +5,7 @@
 #include "log_capture.h"
 #include "models/store_links.h"
 #include "test_support.h"
-#include "widgets/share_sheet.h"
+#include "widgets/touch/share_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ TEST_F(RatingTest, AFailedShareIsLoggedAndShownOnTheAskingPage)
 
 TEST_F(RatingTest, TheMessageAddressKeepsSeparatorsInsideItsFields)
 {
-    const QUrl address = ShareSheet::adresseMessage({QStringLiteral("a&cc=x@y.z+b\n2"), QStringLiteral("S&T"), {}});
+    const QUrl address = ShareSheet::messageAddress({QStringLiteral("a&cc=x@y.z+b\n2"), QStringLiteral("S&T"), {}});
     const QUrlQuery fields(address);
     EXPECT_EQ(address.scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(fields.queryItems().size(), 2);

@@ -2,7 +2,7 @@
 
 #include "screens/tv/connect_tv_screen.h"
 #include "services/pairing_protocol.h"
-#include "widgets/qr_code_item.h"
+#include "widgets/tv/qr_code_item.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,129 @@
+#include "widgets/common/tv_focusable_state.h"
+
+#include "frame/focus_policy.h"
+
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QQuickWindow>
+
+TvFocusableState::TvFocusableState(QQuickItem *parent)
+    : QQuickItem(parent)
+    , m_ownNode(new FocusNode(this))
+{
+    setFlag(ItemIsFocusScope);
+    // The focus policy moves between the items that take part in focus
+    // traversal; the policy, not Qt's item-order chain, handles Tab.
+    setActiveFocusOnTab(true);
+    useNode(m_ownNode);
+    connect(&m_keys, &FocusKeyMachine::select, this, &TvFocusableState::select);
+    connect(&m_keys, &FocusKeyMachine::longPress, this, &TvFocusableState::longPress);
+    connect(&m_keys, &FocusKeyMachine::pressedChanged, this, &TvFocusableState::pressedChanged);
+    m_keys.setHasLongPress([this] { return hasLongPress(); });
+}
+
+TvFocusableState::~TvFocusableState()
+{
+    if (m_node)
+        m_node->detach(this);
+}
+
+void TvFocusableState::setFocusNode(FocusNode *node)
+{
+    useNode(node ? node : m_ownNode);
+}
+
+void TvFocusableState::useNode(FocusNode *node)
+{
+    if (m_node == node)
+        return;
+    if (m_node)
+        m_node->detach(this);
+    m_node = node;
+    m_node->attach(this);
+    emit focusNodeChanged();
+}
+
+void TvFocusableState::setAutofocus(bool autofocus)
+{
+    if (m_autofocus == autofocus)
+        return;
+    m_autofocus = autofocus;
+    emit autofocusChanged();
+    scheduleAutofocus();
+}
+
+bool TvFocusableState::hasLongPress() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&TvFocusableState::longPress);
+    return isSignalConnected(signal);
+}
+
+void TvFocusableState::componentComplete()
+{
+    QQuickItem::componentComplete();
+    // QML handlers are connected by now.
+    emit hasLongPressChanged();
+    scheduleAutofocus();
+}
+
+void TvFocusableState::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    switch (change) {
+    case ItemActiveFocusHasChanged:
+        focusChanged();
+        break;
+    case ItemSceneChange:
+    case ItemVisibleHasChanged:
+        scheduleAutofocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void TvFocusableState::keyPressEvent(QKeyEvent *event)
+{
+    event->setAccepted(m_keys.keyPress(event->key(), event->isAutoRepeat()));
+}
+
+void TvFocusableState::keyReleaseEvent(QKeyEvent *event)
+{
+    event->setAccepted(m_keys.keyRelease(event->key(), event->isAutoRepeat()));
+}
+
+void TvFocusableState::focusChanged()
+{
+    const bool focus = hasActiveFocus();
+    if (!focus)
+        m_keys.focusLost();
+    if (m_focused == focus)
+        return;
+    m_focused = focus;
+    emit focusedChanged();
+}
+
+void TvFocusableState::scheduleAutofocus()
+{
+    if (!m_autofocus || m_autofocusDone || !isComponentComplete() || !window() || !isVisible())
+        return;
+    // Once the whole view is built: the first stop asking wins.
+    QMetaObject::invokeMethod(this, &TvFocusableState::applyAutofocus, Qt::QueuedConnection);
+}
+
+void TvFocusableState::applyAutofocus()
+{
+    if (!m_autofocus || m_autofocusDone || !window() || !isVisible())
+        return;
+    m_autofocusDone = true;
+    QQuickItem *scope = parentItem();
+    while (scope && !(scope->flags() & ItemIsFocusScope))
+        scope = scope->parentItem();
+    const QQuickItem *current = window()->activeFocusItem();
+    // A text field the user types in keeps the focus wherever it is: lists
+    // its text rebuilds would otherwise take it between two letters.
+    const bool otherStopHasIt = current && current != this && current->activeFocusOnTab() && current->isVisible() &&
+                                (!scope || scope->isAncestorOf(current) || FocusPolicy::isTextField(current));
+    if (!otherStopHasIt)
+        forceActiveFocus(Qt::OtherFocusReason);
+}
