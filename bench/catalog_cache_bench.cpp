@@ -349,7 +349,7 @@ void BM_SubstrPiecesFilms100k(benchmark::State &state)
     const DatabaseHandle db = await(CatalogCache::_ouvrir());
     for (auto _ : state) {
         auto job = [](sqlite3 *c) {
-            SqlTransaction lecture(c);
+            SqlTransaction readTransaction(c);
             SqlStatement length(c, "SELECT length(payload) FROM catalogue WHERE account_id = 1 AND kind = 'movies'");
             length.step();
             const qint64 n = length.columnInt64(0);
@@ -361,7 +361,7 @@ void BM_SubstrPiecesFilms100k(benchmark::State &state)
                 text += piece.columnUtf8(0);
                 piece.reset();
             }
-            lecture.commit();
+            readTransaction.commit();
             return text.size();
         };
         benchmark::DoNotOptimize(await(AppDatabase::run(db, std::move(job))));

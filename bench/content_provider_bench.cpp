@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kFilms = 100000;
-constexpr qint64 kCompte = 1;
+constexpr qint64 kAccount = 1;
 
 using test::await;
 
@@ -43,12 +43,12 @@ struct Environment
         bench::CatalogueGenerator generator(42);
         const std::string payload = generator.vodStreams(kFilms, 60);
         const QList<Movie> films = Movie::listFromJson(QByteArrayView(payload.data(), qsizetype(payload.size())));
-        auto ecriture = [&films]() -> QCoro::Task<bool> {
-            QCoro::Task<> tache = CatalogCache::ecrire(kCompte, CatalogKind::movies, films, ContentProvider::kAllId);
-            co_await std::move(tache);
+        auto writeAll = [&films]() -> QCoro::Task<bool> {
+            QCoro::Task<> write = CatalogCache::ecrire(kAccount, CatalogKind::movies, films, ContentProvider::kAllId);
+            co_await std::move(write);
             co_return true;
         };
-        await(ecriture());
+        await(writeAll());
     }
 
     QTemporaryDir home;
@@ -73,7 +73,7 @@ void BM_ColdStartFromDiskCache(benchmark::State &state)
         ContentProvider::resetForTests();
         CatalogCache::resetForTests();
         ContentProvider *provider = ContentProvider::instance();
-        provider->setActiveAccount(kCompte);
+        provider->setActiveAccount(kAccount);
         provider->setCredentials({QStringLiteral("bench"), QStringLiteral("u"), QStringLiteral("127.0.0.1:9"),
                                   QStringLiteral("p")});
         const SharedList<Movie> films = await(provider->loadAllMovies());

@@ -15,23 +15,23 @@ const QString kTest = QStringLiteral("zuvex/test_window");
 
 // These calls carry no arguments, which MethodChannel::invoke handles safely
 // (see frame/desktop_window.cpp about g++ 12).
-QCoro::Task<> signaler(QString methode)
+QCoro::Task<> notifyTest(QString method)
 {
-    co_await MethodChannel(kTest).invoke(std::move(methode));
+    co_await MethodChannel(kTest).invoke(std::move(method));
 }
 
-QCoro::Task<> demarrer()
+QCoro::Task<> start()
 {
     co_await DesktopWindow::ensureInitialized();
-    co_await signaler(QStringLiteral("ready"));
+    co_await notifyTest(QStringLiteral("ready"));
 }
 
-void ouvrirUnLecteur()
+void openOnePlayer()
 {
     LecteursOuverts::ajouter();
     DesktopWindow::setBackHandler({[] { return true; }, []() -> QCoro::Task<> {
                                        LecteursOuverts::retirer();
-                                       co_await signaler(QStringLiteral("back"));
+                                       co_await notifyTest(QStringLiteral("back"));
                                    }});
 }
 
@@ -41,8 +41,8 @@ extern "C" Q_DECL_EXPORT int zuvex_module_main(zuvex::ModuleHost *host, const QS
 {
     MethodChannel::setHost(host);
     if (arguments.contains(QStringLiteral("--player")))
-        ouvrirUnLecteur();
+        openOnePlayer();
     // Runs until its first wait, which lets the host register its plug-ins.
-    demarrer();
+    start();
     return 0;
 }

@@ -12,15 +12,15 @@ TestCase {
     height: 800
 
     Component {
-        id: pileView
+        id: stackView
         FocusTraversalGroup {
             width: 420
             height: 800
-            property alias initialItem: pile.initialItem
-            property alias pile: pile
+            property alias initialItem: stack.initialItem
+            property alias stack: stack
 
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
             }
@@ -59,11 +59,11 @@ TestCase {
     }
 
     function open() {
-        const group = createTemporaryObject(pileView, testCase, { initialItem: connectPage })
-        group.pile.forceActiveFocus()
-        const page = group.pile.currentItem
+        const group = createTemporaryObject(stackView, testCase, { initialItem: connectPage })
+        group.stack.forceActiveFocus()
+        const page = group.stack.currentItem
         tryVerify(() => !isPolishScheduled(page))
-        return { pile: group.pile, page: page }
+        return { stack: group.stack, page: page }
     }
 
     function test_withoutACameraOnlyTheCodeEntryShows() {
@@ -115,29 +115,29 @@ TestCase {
 
         // Closed without a scan.
         mouseClick(scan)
-        tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
-        const scanner = screen.pile.currentItem
+        tryVerify(() => screen.stack.depth === 2 && !screen.stack.busy)
+        const scanner = screen.stack.currentItem
         verify(find(scanner, "QR"))
         waitForRendering(scanner)
         compare(ViewLayout.check(scanner, "qr_scanner"), [])
         scanner.Navigator.navigator.pop()
-        tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
+        tryVerify(() => screen.stack.depth === 1 && !screen.stack.busy)
         wait(50)
         compare(field.text, "AB")
         compare(bar.shownText, "")
 
         // The TV's pairing address.
         mouseClick(scan)
-        tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
-        screen.pile.currentItem.Navigator.navigator.pop("https://tv.example/configurer-tv.php?code=k7pm4x")
+        tryVerify(() => screen.stack.depth === 2 && !screen.stack.busy)
+        screen.stack.currentItem.Navigator.navigator.pop("https://tv.example/configurer-tv.php?code=k7pm4x")
         tryCompare(field, "text", "K7PM4X")
         tryCompare(bar, "shownText", L10n.mustBeSignedIn)
 
         // Something else.
-        tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
+        tryVerify(() => screen.stack.depth === 1 && !screen.stack.busy)
         mouseClick(scan)
-        tryVerify(() => screen.pile.depth === 2 && !screen.pile.busy)
-        const last = screen.pile.currentItem
+        tryVerify(() => screen.stack.depth === 2 && !screen.stack.busy)
+        const last = screen.stack.currentItem
         let gone = false
         last.Component.destruction.connect(() => gone = true)
         last.Navigator.navigator.pop("WIFI:S:maison;;")
@@ -145,7 +145,7 @@ TestCase {
         compare(field.text, "K7PM4X")
         // The scanner leaves as it does for a user, not torn down with the
         // whole stack at the test's end.
-        tryVerify(() => screen.pile.depth === 1 && !screen.pile.busy)
+        tryVerify(() => screen.stack.depth === 1 && !screen.stack.busy)
         tryVerify(() => gone, 5000)
     }
 }

@@ -13,15 +13,15 @@ TestCase {
 
     // As the interface root holds its navigator: inside the focus policy.
     Component {
-        id: pileView
+        id: stackView
         FocusTraversalGroup {
             width: 1000
             height: 720
-            property alias initialItem: pile.initialItem
-            property alias pile: pile
+            property alias initialItem: stack.initialItem
+            property alias stack: stack
 
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
             }
@@ -82,15 +82,15 @@ TestCase {
 
     // The form alone on its stack, or over another page.
     function open(below, properties) {
-        const group = createTemporaryObject(pileView, testCase, { initialItem: below ? pageBelow : credentialsPage })
-        group.pile.forceActiveFocus()
+        const group = createTemporaryObject(stackView, testCase, { initialItem: below ? pageBelow : credentialsPage })
+        group.stack.forceActiveFocus()
         if (below)
-            group.pile.currentItem.Navigator.navigator.pushSlide(credentialsPage, properties || {})
-        tryVerify(() => group.pile.currentItem && group.pile.currentItem.screenState instanceof CredentialsScreenState
-                  && !group.pile.busy)
-        const page = group.pile.currentItem
+            group.stack.currentItem.Navigator.navigator.pushSlide(credentialsPage, properties || {})
+        tryVerify(() => group.stack.currentItem && group.stack.currentItem.screenState instanceof CredentialsScreenState
+                  && !group.stack.busy)
+        const page = group.stack.currentItem
         tryVerify(() => !isPolishScheduled(page))
-        return { pile: group.pile, page: page }
+        return { stack: group.stack, page: page }
     }
 
     function isHomeShell(item) {
@@ -120,9 +120,9 @@ TestCase {
         compare(FakeService.requestCount("/player_api.php"), 0)
         compare(ViewLayout.check(page, "credentials_form"), [])
         keyClick(Qt.Key_Return)
-        tryVerify(() => isHomeShell(form.pile.currentItem), 10000)
-        compare(form.pile.currentItem.firstTab, 0)
-        compare(form.pile.depth, 1)
+        tryVerify(() => isHomeShell(form.stack.currentItem), 10000)
+        compare(form.stack.currentItem.firstTab, 0)
+        compare(form.stack.depth, 1)
         // The connection test, then the home's own loads.
         verify(FakeService.requestCount("/player_api.php") >= 1)
         compare(ViewTestKit.storedText("login_mode"), "xtream")
@@ -199,7 +199,7 @@ TestCase {
         tryCompare(bar, "shownText", "Impossible de se connecter au serveur Xtream. Vérifiez vos identifiants.",
                    10000)
         verify(!page.screenState.loading)
-        compare(form.pile.currentItem, page)
+        compare(form.stack.currentItem, page)
         compare(ViewLayout.check(page, "credentials_refused"), [])
     }
 
@@ -207,27 +207,27 @@ TestCase {
         ViewTestKit.useProvider(FakeService.baseUrl)
         const form = open(true, { localeProvider: LocaleProvider, prefill: true })
         const page = form.page
-        compare(form.pile.depth, 2)
+        compare(form.stack.depth, 2)
         compare(find(page, "playlist").text, "Salon")
         compare(find(page, "username").text, "u")
         compare(find(page, "host").text, FakeService.baseUrl)
         compare(find(page, "password").text, "p")
         mouseClick(find(page, "submit"))
-        tryVerify(() => isHomeShell(form.pile.currentItem), 10000)
-        compare(form.pile.depth, 1)
+        tryVerify(() => isHomeShell(form.stack.currentItem), 10000)
+        compare(form.stack.depth, 1)
     }
 
     function test_backPopsOrOpensTheHomeShell() {
         let form = open(true, { localeProvider: LocaleProvider })
-        compare(form.pile.depth, 2)
+        compare(form.stack.depth, 2)
         mouseClick(find(form.page, "backButton"))
-        tryVerify(() => form.pile.depth === 1 && form.pile.currentItem.objectName === "below" && !form.pile.busy,
-                  5000, "depth " + form.pile.depth + " " + form.pile.currentItem)
+        tryVerify(() => form.stack.depth === 1 && form.stack.currentItem.objectName === "below" && !form.stack.busy,
+                  5000, "depth " + form.stack.depth + " " + form.stack.currentItem)
 
         form = open(false)
         mouseClick(find(form.page, "backButton"))
-        tryVerify(() => isHomeShell(form.pile.currentItem))
-        compare(form.pile.currentItem.firstTab, 0)
+        tryVerify(() => isHomeShell(form.stack.currentItem))
+        compare(form.stack.currentItem.firstTab, 0)
     }
 
     function test_onATvThePairingTakesThePlace() {
@@ -235,9 +235,9 @@ TestCase {
         FakeService.route("/api/check-pairing.php", '{"status":"pending"}')
         ViewTestKit.setTvDevice(true)
         tryVerify(() => DeviceType.isTv)
-        const group = createTemporaryObject(pileView, testCase, { initialItem: credentialsPage })
-        tryVerify(() => group.pile.currentItem && group.pile.currentItem.screenState instanceof TVPairingScreenState)
-        compare(group.pile.depth, 1)
+        const group = createTemporaryObject(stackView, testCase, { initialItem: credentialsPage })
+        tryVerify(() => group.stack.currentItem && group.stack.currentItem.screenState instanceof TVPairingScreenState)
+        compare(group.stack.depth, 1)
         compare(FakeService.requestCount("/player_api.php"), 0)
     }
 }

@@ -102,21 +102,21 @@ TestCase {
         verify(row.tiles.itemAt(2).activeFocus)
 
         // A dialog over the root takes the direction too.
-        const dialogue = findChild(app, "dialogueMiseAJour")
-        dialogue.openLink = lien => {}
-        dialogue.offer("2.1.0", "https://zuvex.example/setup.exe")
-        tryCompare(dialogue, "opened", true)
-        verify(dialogue.mirrored)
-        verify(findChild(dialogue.contentItem, "updateDownload").mirrored)
-        dialogue.close()
-        tryCompare(dialogue, "visible", false)
+        const updateDialog = findChild(app, "dialogueMiseAJour")
+        updateDialog.openLink = link => {}
+        updateDialog.offer("2.1.0", "https://zuvex.example/setup.exe")
+        tryCompare(updateDialog, "opened", true)
+        verify(updateDialog.mirrored)
+        verify(findChild(updateDialog.contentItem, "updateDownload").mirrored)
+        updateDialog.close()
+        tryCompare(updateDialog, "visible", false)
 
         choose("fr")
         verify(!app.mirrored)
         verify(!arrowPointsRight(header))
-        dialogue.offer("2.1.0", "https://zuvex.example/setup.exe")
-        tryCompare(dialogue, "opened", true)
-        verify(!dialogue.mirrored)
-        dialogue.close()
+        updateDialog.offer("2.1.0", "https://zuvex.example/setup.exe")
+        tryCompare(updateDialog, "opened", true)
+        verify(!updateDialog.mirrored)
+        updateDialog.close()
     }
 }

@@ -28,7 +28,7 @@ TestCase {
     }
 
     Component {
-        id: listeView
+        id: listView
         ListView {
             width: 200
             height: 100
@@ -56,10 +56,10 @@ TestCase {
     }
 
     function test_verticalListsGetTheDesktopScrollbar() {
-        const liste = createTemporaryObject(listeView, testCase)
-        const barre = liste.ScrollBar.vertical
-        compare(barre.width, AppTheme.scrollBarThickness)
-        compare(barre.contentItem.radius, AppTheme.scrollBarRadius)
+        const list = createTemporaryObject(listView, testCase)
+        const scrollBar = list.ScrollBar.vertical
+        compare(scrollBar.width, AppTheme.scrollBarThickness)
+        compare(scrollBar.contentItem.radius, AppTheme.scrollBarRadius)
         compare(AppTheme.scrollBarThickness, 8)
         compare(AppTheme.scrollBarRadius, 4)
     }
@@ -83,28 +83,28 @@ TestCase {
     function test_anOfferOpensTheUpdateDialog() {
         const app = createTemporaryObject(appView, testCase)
         app.forceActiveFocus()
-        const dialogue = findChild(app, "dialogueMiseAJour")
-        verify(dialogue !== null)
-        const ouverts = []
-        dialogue.openLink = lien => ouverts.push(String(lien))
+        const updateDialog = findChild(app, "dialogueMiseAJour")
+        verify(updateDialog !== null)
+        const openedLinks = []
+        updateDialog.openLink = link => openedLinks.push(String(link))
 
         WindowsUpdateService.updateOffered("2.1.0", "https://zuvex.example/setup.exe")
-        tryCompare(dialogue, "opened", true)
+        tryCompare(updateDialog, "opened", true)
         tryVerify(() => focusedName() === "updateDownload")
-        verify(findChild(dialogue.contentItem, "message").text.indexOf("2.1.0") >= 0)
+        verify(findChild(updateDialog.contentItem, "message").text.indexOf("2.1.0") >= 0)
         keyClick(Qt.Key_Return)
-        tryCompare(dialogue, "visible", false)
-        compare(ouverts, ["https://zuvex.example/setup.exe"])
+        tryCompare(updateDialog, "visible", false)
+        compare(openedLinks, ["https://zuvex.example/setup.exe"])
 
         // Later, or closing it any other way, opens nothing.
-        dialogue.offer("2.1.0", "https://zuvex.example/setup.exe")
-        tryCompare(dialogue, "opened", true)
-        mouseClick(findChild(dialogue.contentItem, "updateLater"))
-        tryCompare(dialogue, "visible", false)
-        dialogue.offer("2.1.0", "https://zuvex.example/setup.exe")
-        tryCompare(dialogue, "opened", true)
+        updateDialog.offer("2.1.0", "https://zuvex.example/setup.exe")
+        tryCompare(updateDialog, "opened", true)
+        mouseClick(findChild(updateDialog.contentItem, "updateLater"))
+        tryCompare(updateDialog, "visible", false)
+        updateDialog.offer("2.1.0", "https://zuvex.example/setup.exe")
+        tryCompare(updateDialog, "opened", true)
         keyClick(Qt.Key_Escape)
-        tryCompare(dialogue, "visible", false)
-        compare(ouverts.length, 1)
+        tryCompare(updateDialog, "visible", false)
+        compare(openedLinks.length, 1)
     }
 }

@@ -12,7 +12,7 @@ TestCase {
     height: 600
 
     Component {
-        id: pileView
+        id: stackView
         NavigatorStack {
             width: 800
             height: 600
@@ -20,32 +20,32 @@ TestCase {
     }
 
     Component {
-        id: premierePage
+        id: firstPage
         FocusScope {
-            objectName: "premiere"
+            objectName: "first"
         }
     }
 
     // A page that closes itself with a value through its own navigator.
     Component {
-        id: pageAvecValeur
+        id: pageWithValue
         FocusScope {
-            objectName: "pageAvecValeur"
-            property int numero: 0
-            function fermer(valeur) {
-                Navigator.navigator.pop(valeur)
+            objectName: "pageWithValue"
+            property int number: 0
+            function closeWith(value) {
+                Navigator.navigator.pop(value)
             }
         }
     }
 
     Component {
-        id: pageQuiRefuse
+        id: refusingPage
         Item {
             property bool canPop: false
-            property int refus: 0
+            property int refusals: 0
             function popInvoked(didPop) {
                 if (!didPop)
-                    ++refus
+                    ++refusals
             }
         }
     }
@@ -53,11 +53,11 @@ TestCase {
     // The first page as the start-up router shows the pairing view: a host
     // that hands back actions to the view it shows.
     Component {
-        id: routeurFactice
+        id: fakeRouter
         FocusScope {
-            readonly property Item popGuard: appairage
+            readonly property Item popGuard: pairingView
             TVPairingScreen {
-                id: appairage
+                id: pairingView
                 anchors.fill: parent
                 localeProvider: LocaleProvider
             }
@@ -65,7 +65,7 @@ TestCase {
     }
 
     Component {
-        id: espion
+        id: poppedSpy
         SignalSpy {
             signalName: "popped"
         }
@@ -76,27 +76,27 @@ TestCase {
         return item ? item.objectName : ""
     }
 
-    function pile(premiere) {
-        const p = createTemporaryObject(pileView, testCase, { initialItem: premiere })
+    function openStack(firstItem) {
+        const p = createTemporaryObject(stackView, testCase, { initialItem: firstItem })
         p.forceActiveFocus()
         return p
     }
 
     function test_pushSlideGivesTheValueItsPageIsPoppedWith() {
-        const p = pile(premierePage)
+        const p = openStack(firstPage)
         const nav = p.navigator
         compare(nav.depth, 1)
         verify(!nav.canPop)
 
-        const resultat = nav.pushSlide(pageAvecValeur, { numero: 5 })
-        const spy = createTemporaryObject(espion, testCase, { target: resultat })
+        const result = nav.pushSlide(pageWithValue, { number: 5 })
+        const spy = createTemporaryObject(poppedSpy, testCase, { target: result })
         compare(nav.depth, 2)
-        compare(p.currentItem.numero, 5)
+        compare(p.currentItem.number, 5)
         tryCompare(p, "busy", false)
         // The page shown has the focus.
         tryCompare(p.currentItem, "activeFocus", true)
 
-        p.currentItem.fermer(42)
+        p.currentItem.closeWith(42)
         tryCompare(spy, "count", 1)
         compare(spy.signalArguments[0][0], 42)
         compare(nav.depth, 1)
@@ -104,8 +104,8 @@ TestCase {
         tryCompare(p.currentItem, "activeFocus", true)
 
         // Gone by a back action, a page gives undefined.
-        const second = nav.pushSlide(pageAvecValeur)
-        const spySecond = createTemporaryObject(espion, testCase, { target: second })
+        const second = nav.pushSlide(pageWithValue)
+        const spySecond = createTemporaryObject(poppedSpy, testCase, { target: second })
         tryCompare(p, "busy", false)
         verify(nav.maybePop())
         tryCompare(spySecond, "count", 1)
@@ -113,8 +113,8 @@ TestCase {
     }
 
     function test_aSlidePageComesInFromTheRight() {
-        const p = pile(premierePage)
-        p.navigator.pushSlide(pageAvecValeur)
+        const p = openStack(firstPage)
+        p.navigator.pushSlide(pageWithValue)
         verify(p.busy)
         verify(p.currentItem.x > 0)
         verify(p.currentItem.opacity < 1)
@@ -124,28 +124,28 @@ TestCase {
     }
 
     function test_namedRoutesPushTheirViews() {
-        const p = pile(premierePage)
+        const p = openStack(firstPage)
         const nav = p.navigator
-        const vue = nav.pushNamed("/search")
-        verify(vue !== null)
-        compare(p.currentItem, vue)
-        compare(vue.firstTab, 0)
+        const view = nav.pushNamed("/search")
+        verify(view !== null)
+        compare(p.currentItem, view)
+        compare(view.firstTab, 0)
         compare(nav.pushNamed("/nulle-part"), null)
         compare(nav.depth, 2)
     }
 
     function test_aPageMayRefuseABackAction() {
-        const p = pile(premierePage)
+        const p = openStack(firstPage)
         const nav = p.navigator
-        nav.pushSlide(pageQuiRefuse)
+        nav.pushSlide(refusingPage)
         tryCompare(p, "busy", false)
         verify(nav.maybePop())
         compare(nav.depth, 2)
-        compare(p.currentItem.refus, 1)
+        compare(p.currentItem.refusals, 1)
     }
 
     function test_backOnThePairingViewAsksToLeaveOnlyWhenItIsTheFirstPage() {
-        const p = pile(routeurFactice)
+        const p = openStack(fakeRouter)
         const nav = p.navigator
         verify(!nav.maybePop())
         tryVerify(() => focusedName() === "exitCancel")
@@ -163,16 +163,16 @@ TestCase {
     }
 
     function test_pushReplacementPutsThePageInPlaceOfTheTopOne() {
-        const p = pile(premierePage)
+        const p = openStack(firstPage)
         const nav = p.navigator
-        const resultat = nav.pushSlide(pageAvecValeur, { numero: 1 })
-        const spy = createTemporaryObject(espion, testCase, { target: resultat })
+        const result = nav.pushSlide(pageWithValue, { number: 1 })
+        const spy = createTemporaryObject(poppedSpy, testCase, { target: result })
         tryCompare(p, "busy", false)
-        const nouvelle = nav.pushReplacement(pageAvecValeur, { numero: 2 })
-        verify(nouvelle !== null)
+        const replacement = nav.pushReplacement(pageWithValue, { number: 2 })
+        verify(replacement !== null)
         compare(nav.depth, 2)
-        compare(p.currentItem, nouvelle)
-        compare(nouvelle.numero, 2)
+        compare(p.currentItem, replacement)
+        compare(replacement.number, 2)
         // The page replaced is gone without a value.
         tryCompare(spy, "count", 1)
         compare(spy.signalArguments[0][0], undefined)
@@ -182,8 +182,8 @@ TestCase {
         // In place of the first page: nothing lies beneath.
         nav.pop()
         tryCompare(nav, "depth", 1)
-        nav.pushReplacement(pageAvecValeur, { numero: 3 })
+        nav.pushReplacement(pageWithValue, { number: 3 })
         compare(nav.depth, 1)
-        compare(p.currentItem.numero, 3)
+        compare(p.currentItem.number, 3)
     }
 }

@@ -58,15 +58,15 @@ TestCase {
         else
             ViewTestKit.setTouchDevice()
         tryVerify(() => DeviceType.isTv === tv)
-        const pile = createTemporaryObject(stackComponent, testCase)
-        pile.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
+        const stack = createTemporaryObject(stackComponent, testCase)
+        stack.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
                                     { file: PlayerViewKit.liveQueue(count), startIndex: 0 })
-        const route = pile.currentItem
+        const route = stack.currentItem
         tryCompare(route, "shown", 1)
         const player = findChild(route, "playerBox").children[0]
         tryVerify(() => PlayerViewKit.calls().length > 0)
         waitForRendering(route)
-        return { pile: pile, beneath: pile.get(0), route: route, player: player, state: player.playerState }
+        return { stack: stack, beneath: stack.get(0), route: route, player: player, state: player.playerState }
     }
 
     // The centre of an item in the test window's coordinates.
@@ -93,9 +93,9 @@ TestCase {
         waitForRendering(opened.route)
         PlayerViewKit.resetCalls()
         clickOn(button)
-        tryCompare(opened.pile, "depth", 3)
-        tryCompare(opened.pile, "busy", false)
-        const guide = opened.pile.currentItem
+        tryCompare(opened.stack, "depth", 3)
+        tryCompare(opened.stack, "busy", false)
+        const guide = opened.stack.currentItem
         verify(guide.guideState, "the guide is the top page")
         return guide
     }
@@ -119,8 +119,8 @@ TestCase {
             mouseMove(testCase, testCase.width * at[0], testCase.height * at[1])
             mouseClick(testCase, testCase.width * at[0], testCase.height * at[1])
         }
-        compare(opened.pile.depth, 3, "the guide stays")
-        compare(opened.pile.currentItem, guide)
+        compare(opened.stack.depth, 3, "the guide stays")
+        compare(opened.stack.currentItem, guide)
         compare(opens(), [])
         compare(PlayerViewKit.calls().indexOf("stop"), -1)
         compare(opened.beneath.taps, 0)
@@ -139,16 +139,16 @@ TestCase {
         const guide = clickGuideButton(opened)
         const back = findChild(guide, "guideBack")
         clickOn(back)
-        tryCompare(opened.pile, "depth", 2)
-        tryCompare(opened.pile, "busy", false)
-        compare(opened.pile.currentItem, opened.route)
+        tryCompare(opened.stack, "depth", 2)
+        tryCompare(opened.stack, "busy", false)
+        compare(opened.stack.currentItem, opened.route)
         compare(opened.route.shown, 1)
         verify(opened.route.visible)
         compare(PlayerViewKit.calls().indexOf("stop"), -1, "the player did not close")
         verify(opened.state.controlsVisible)
         compare(opened.beneath.taps, 0)
         keyClick(Qt.Key_Escape)
-        tryCompare(opened.pile, "depth", 1)
+        tryCompare(opened.stack, "depth", 1)
     }
 
     // Each bar button acts once: its action, and no tap on the picture
@@ -226,8 +226,8 @@ TestCase {
         const opened = openRoute(true, 1)
         clickGuideButton(opened)
         opened.state._close()
-        tryCompare(opened.pile, "depth", 1)
-        compare(opened.pile.currentItem, opened.beneath)
+        tryCompare(opened.stack, "depth", 1)
+        compare(opened.stack.currentItem, opened.beneath)
         verify(opened.beneath.enabled, "the interface takes the pointer again")
         tryVerify(() => ViewTestKit.openPlayers() === 0)
     }

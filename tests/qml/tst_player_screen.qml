@@ -395,11 +395,11 @@ TestCase {
     }
 
     function test_the_route_fades_in_over_the_interface_and_leaves_on_back() {
-        const pile = createTemporaryObject(stackComponent, testCase)
-        const beneath = pile.currentItem
-        pile.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
+        const stack = createTemporaryObject(stackComponent, testCase)
+        const beneath = stack.currentItem
+        stack.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
                                                    { file: PlayerViewKit.liveQueue(2), startIndex: 0 })
-        const route = pile.currentItem
+        const route = stack.currentItem
         verify(route !== beneath)
         compare(route.x, 0)              // no slide: the route fades in place
         const box = findChild(route, "playerBox")
@@ -421,7 +421,7 @@ TestCase {
 
         keyClick(Qt.Key_Escape)
         tryVerify(() => route.shown < 1)
-        tryCompare(pile, "depth", 1)
+        tryCompare(stack, "depth", 1)
         verify(beneath.visible)
     }
 
@@ -432,30 +432,30 @@ TestCase {
         return [{ tag: "escape", key: Qt.Key_Escape }, { tag: "remote back", key: Qt.Key_Back }]
     }
     function test_back_closes_the_guide_and_only_the_guide(data) {
-        const pile = createTemporaryObject(stackComponent, testCase)
-        pile.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
+        const stack = createTemporaryObject(stackComponent, testCase)
+        stack.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
                                     { file: PlayerViewKit.liveQueue(2), startIndex: 0 })
-        const route = pile.currentItem
+        const route = stack.currentItem
         tryCompare(route, "shown", 1)
         const player = findChild(route, "playerBox").children[0]
         const state = player.playerState
         tryVerify(() => PlayerViewKit.calls().length > 0)
         state._masquer()
         state._ouvrirGuide()
-        tryCompare(pile, "depth", 3)
-        tryCompare(pile, "busy", false)
-        const guide = pile.currentItem
+        tryCompare(stack, "depth", 3)
+        tryCompare(stack, "busy", false)
+        const guide = stack.currentItem
         verify(guide.guideState)
         tryVerify(() => guide.activeFocus)
 
         keyClick(data.key)
-        tryCompare(pile, "depth", 2)
-        compare(pile.currentItem, route)
+        tryCompare(stack, "depth", 2)
+        compare(stack.currentItem, route)
         verify(state.controlsVisible)
         compare(route.shown, 1)
         // A second Back now reaches the player, which closes.
-        tryCompare(pile, "busy", false)
+        tryCompare(stack, "busy", false)
         keyClick(Qt.Key_Escape)
-        tryCompare(pile, "depth", 1)
+        tryCompare(stack, "depth", 1)
     }
 }

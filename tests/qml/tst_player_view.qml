@@ -30,9 +30,9 @@ TestCase {
         id: stackComponent
         FocusTraversalGroup {
             anchors.fill: parent
-            property alias pile: pile
+            property alias stack: stack
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
                 initialItem: Rectangle { color: AppTheme.accent }
@@ -45,9 +45,9 @@ TestCase {
         id: stackFromButton
         FocusTraversalGroup {
             anchors.fill: parent
-            property alias pile: pile
+            property alias stack: stack
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
                 initialItem: FocusScope {
@@ -136,13 +136,13 @@ TestCase {
         // (the 41st row, after today's separator) is on air.
         FakeService.route("/player_api.php", dayOfProgrammes(midnight, 50))
         ViewTestKit.useProvider(FakeService.baseUrl)
-        const pile = createTemporaryObject(stackComponent, testCase).pile
-        pile.navigator.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
+        const stack = createTemporaryObject(stackComponent, testCase).stack
+        stack.navigator.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
                                   { streamId: 7, name: "Arte", icon: "" })
-        const guide = pile.currentItem
+        const guide = stack.currentItem
         ViewTestKit.stopGuideClock(guide.guideState, new Date(midnight.getTime() + (20 * 60 + 10) * 60000))
         tryCompare(guide.guideState, "loading", false)
-        tryCompare(pile, "busy", false)
+        tryCompare(stack, "busy", false)
 
         const list = findChild(guide, "guideList")
         const rows = findChild(guide, "guideRows")
@@ -191,8 +191,8 @@ TestCase {
         const top = list.contentY
         keyClick(Qt.Key_Return)
         keyClick(Qt.Key_Enter)
-        compare(pile.depth, 2)
-        compare(pile.currentItem, guide)
+        compare(stack.depth, 2)
+        compare(stack.currentItem, guide)
         compare(focusedRow(rows), onAir)
         compare(list.contentY, top)
     }
@@ -209,11 +209,11 @@ TestCase {
         midnight.setHours(0, 0, 0, 0)
         FakeService.route("/player_api.php", dayOfProgrammes(midnight, 50), 200, 800)
         ViewTestKit.useProvider(FakeService.baseUrl)
-        const pile = createTemporaryObject(stackFromButton, testCase).pile
+        const stack = createTemporaryObject(stackFromButton, testCase).stack
         tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "guideButton")
-        pile.navigator.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
+        stack.navigator.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
                                   { streamId: 7, name: "Arte", icon: "" })
-        const guide = pile.currentItem
+        const guide = stack.currentItem
         ViewTestKit.stopGuideClock(guide.guideState, new Date(midnight.getTime() + (20 * 60 + 10) * 60000))
         const window = testCase.Window.window
         const staleFrames = () => {
@@ -223,7 +223,7 @@ TestCase {
             }
         }
         guide.guideState.statusChanged.connect(staleFrames)
-        tryCompare(pile, "busy", false)
+        tryCompare(stack, "busy", false)
         verify(guide.guideState.loading, "the rows came before the page was in")
         tryCompare(guide.guideState, "loading", false, 5000)
         guide.guideState.statusChanged.disconnect(staleFrames)

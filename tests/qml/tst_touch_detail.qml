@@ -14,7 +14,7 @@ TestCase {
     height: 720
 
     Component {
-        id: pileView
+        id: stackView
         NavigatorStack { width: 1280; height: 720 }
     }
 
@@ -37,11 +37,11 @@ TestCase {
         FakeService.restore()
     }
 
-    function openPile(page, props) {
-        const pile = createTemporaryObject(pileView, testCase)
-        pile.navigator.pushSlide(page, props)
-        tryVerify(() => pile.currentItem !== null && !pile.busy, 10000)
-        return pile
+    function openStack(page, props) {
+        const stack = createTemporaryObject(stackView, testCase)
+        stack.navigator.pushSlide(page, props)
+        tryVerify(() => stack.currentItem !== null && !stack.busy, 10000)
+        return stack
     }
 
     function settled(item) {
@@ -56,8 +56,8 @@ TestCase {
         FakeService.route("/player_api.php",
             '{"info":{"plot":"Le siège.","director":"Petersen","duration_secs":59,"genre":"Drame"}}')
         const list = ViewTestKit.posterList([{ id: 1, name: "Alexandre" }, { id: 2, name: "Troy" }], false, "Péplum")
-        const pile = openPile(filmSheet, { movie: list.itemAt(1), movieList: list, listTitle: "Péplum" })
-        const sheet = pile.currentItem
+        const stack = openStack(filmSheet, { movie: list.itemAt(1), movieList: list, listTitle: "Péplum" })
+        const sheet = stack.currentItem
         compare(sheet.screenState.name, "Troy")
         tryCompare(sheet.screenState, "loading", false, 10000)
         settled(sheet)
@@ -104,8 +104,8 @@ TestCase {
         const backdrop = data.backdrop ? '"backdrop_path":["' + data.backdrop + '"],' : ""
         FakeService.route("/player_api.php", '{"info":{' + backdrop + '"plot":"Un film."}}')
         const list = ViewTestKit.posterList([{ id: 4, name: "Ran", image: data.icon }], false)
-        const pile = openPile(filmSheet, { movie: list.itemAt(0), movieList: null, listTitle: "" })
-        const sheet = pile.currentItem
+        const stack = openStack(filmSheet, { movie: list.itemAt(0), movieList: null, listTitle: "" })
+        const sheet = stack.currentItem
         tryCompare(sheet.screenState, "loading", false, 10000)
         verify(findChild(sheet, "synopsis").visible)
         const picture = findChild(sheet, "headerImage")
@@ -128,8 +128,8 @@ TestCase {
     function test_filmSheetCastOpensTheTouchActorScreen() {
         FakeService.route("/player_api.php", "<html>", 500)
         const list = ViewTestKit.posterList([{ id: 3, name: "Troy" }], false)
-        const pile = openPile(filmSheet, { movie: list.itemAt(0), movieList: null, listTitle: "" })
-        const sheet = pile.currentItem
+        const stack = openStack(filmSheet, { movie: list.itemAt(0), movieList: null, listTitle: "" })
+        const sheet = stack.currentItem
         tryCompare(sheet.screenState, "loading", false, 10000)
         verify(!findChild(sheet, "synopsis").visible)
         verify(!findChild(sheet, "director").visible)
@@ -137,8 +137,8 @@ TestCase {
         tryCompare(avatars, "count", 2, 10000)
         settled(avatars)
         mouseClick(avatars.itemAtIndex(0))
-        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
-        const actor = pile.currentItem
+        tryVerify(() => stack.depth === 2 && !stack.busy, 10000)
+        const actor = stack.currentItem
         compare(actor.nom, "Brad Pitt")
         compare(actor.tv, false)
         compare(actor.series, false)
@@ -151,8 +151,8 @@ TestCase {
     function test_seriesSheet() {
         FakeService.route("/player_api.php", FakeService.fixture("series_three_seasons.json"))
         const list = ViewTestKit.posterList([{ id: 7, name: "Dark" }], true)
-        const pile = openPile(seriesSheet, { series: list.itemAt(0) })
-        const sheet = pile.currentItem
+        const stack = openStack(seriesSheet, { series: list.itemAt(0) })
+        const sheet = stack.currentItem
         tryCompare(sheet.screenState, "seasonsState", "ready", 10000)
         settled(sheet)
         const seasons = findChild(sheet, "seasons")
@@ -190,8 +190,8 @@ TestCase {
     // A failed catalogue load ends the spinner with the reason.
     function test_actorScreenFailureShowsTheError() {
         FakeService.route("/player_api.php", "<html>", 500)
-        const pile = openPile(actorScreen, { nom: "Brad Pitt", photo: "", series: true, tv: false })
-        const actor = pile.currentItem
+        const stack = openStack(actorScreen, { nom: "Brad Pitt", photo: "", series: true, tv: false })
+        const actor = stack.currentItem
         tryCompare(actor.screenState, "phase", "failed", 10000)
         verify(!findChild(actor, "spinner").visible)
         const text = findChild(actor, "waitingText")
@@ -206,8 +206,8 @@ TestCase {
         FakeService.route("/api/acteur.php", FakeService.fixture("actor_works.json"))
         FakeService.route("/player_api.php", FakeService.fixture("films_with_actor_works.json"))
         // A name of its own: the look-up keeps what it found for a name.
-        const pile = openPile(actorScreen, { nom: "Diane Kruger", photo: "", series: false, tv: false })
-        const actor = pile.currentItem
+        const stack = openStack(actorScreen, { nom: "Diane Kruger", photo: "", series: false, tv: false })
+        const actor = stack.currentItem
         tryCompare(actor.screenState, "phase", "works", 10000)
         const grid = findChild(actor, "touchGrid")
         verify(grid.visible)
@@ -218,10 +218,10 @@ TestCase {
         compare(rowOf(5), rowOf(0))
         verify(rowOf(6) > rowOf(0))
         mouseClick(grid.itemAtIndex(1))
-        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
-        compare(pile.currentItem.screenState.name, "Snatch")
-        compare(pile.currentItem.movieList, null)
-        compare(pile.currentItem.listTitle, "")
+        tryVerify(() => stack.depth === 2 && !stack.busy, 10000)
+        compare(stack.currentItem.screenState.name, "Snatch")
+        compare(stack.currentItem.movieList, null)
+        compare(stack.currentItem.listTitle, "")
     }
 
     // The TV road: a film's TV sheet, its cast row, the cast member's TV
@@ -231,16 +231,16 @@ TestCase {
         FakeService.route("/player_api.php",
             '[{"stream_id":1,"name":"Troy"},{"stream_id":2,"name":"Heat"},{"stream_id":3,"name":"Snatch"}]')
         const films = ViewTestKit.posterList([{ id: 1, name: "Troy" }], false, "Action")
-        const pile = openPile(tvFilmSheet, { source: films, row: 0 })
-        const sheet = pile.currentItem
+        const stack = openStack(tvFilmSheet, { source: films, row: 0 })
+        const sheet = stack.currentItem
         tryCompare(sheet.screenState, "loading", false, 10000)
         const avatars = findChild(sheet, "avatars")
         tryCompare(avatars, "count", 2, 10000)
         settled(avatars)
         avatars.itemAtIndex(0).forceActiveFocus()
         keyClick(Qt.Key_Return)
-        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
-        const actor = pile.currentItem
+        tryVerify(() => stack.depth === 2 && !stack.busy, 10000)
+        const actor = stack.currentItem
         compare(actor.tv, true)
         verify(!findChild(actor, "backButton").visible)
         tryCompare(actor.screenState, "phase", "works", 10000)
@@ -250,8 +250,8 @@ TestCase {
         tryVerify(() => findChild(actor, "work0").activeFocus, 10000)
         findChild(actor, "work1").forceActiveFocus()
         keyClick(Qt.Key_Return)
-        tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
-        const work = pile.currentItem
+        tryVerify(() => stack.depth === 3 && !stack.busy, 10000)
+        const work = stack.currentItem
         compare(work.screenState.name, "Snatch")
         tryCompare(work.screenState, "loading", false, 10000)
         findChild(work, "playButton").forceActiveFocus()

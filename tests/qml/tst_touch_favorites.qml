@@ -17,9 +17,9 @@ TestCase {
         FocusTraversalGroup {
             width: 1000
             height: 700
-            property alias pile: pile
+            property alias stack: stack
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
                 initialItem: FavoritesScreen {}
@@ -62,7 +62,7 @@ TestCase {
         if (withClient)
             ViewTestKit.useProvider(FakeService.baseUrl)
         const view = createTemporaryObject(pageView, testCase)
-        const page = view.pile.currentItem
+        const page = view.stack.currentItem
         tryCompare(page.screenState, "loading", false, 10000)
         tryVerify(() => !isPolishScheduled(page))
         return view
@@ -93,7 +93,7 @@ TestCase {
     }
 
     function test_noFavouritesShowsTheEmptyStateWithoutPull() {
-        const page = open([[], [], []]).pile.currentItem
+        const page = open([[], [], []]).stack.currentItem
         verify(findChild(page, "emptyState").visible)
         verify(!findChild(page, "filledPage").visible)
         verify(!findChild(page, "loading").visible)
@@ -107,7 +107,7 @@ TestCase {
 
     function test_onlyFilmsCountsThemAndShowsOnlyTheirRow() {
         // 9 is no longer in the catalogue.
-        const page = open([[], [3, 9, 1], []]).pile.currentItem
+        const page = open([[], [3, 9, 1], []]).stack.currentItem
         verify(findChild(page, "filledPage").visible)
         compare(bubbleCounts(page), ["0", "2", "0"])
         verify(!findChild(page, "liveRow").visible)
@@ -122,13 +122,13 @@ TestCase {
 
     function test_aFilmOpensItsPageAndTheReturnReloads() {
         const view = open([[], [2, 1], []])
-        const page = view.pile.currentItem
+        const page = view.stack.currentItem
         const row = findChild(page, "filmRow")
         tryVerify(() => laidOut(row, "film_1"))
         mouseClick(findChild(row, "film_1"))
-        tryCompare(view.pile, "depth", 2)
-        tryCompare(view.pile, "busy", false)
-        const detail = view.pile.currentItem
+        tryCompare(view.stack, "depth", 2)
+        tryCompare(view.stack, "busy", false)
+        const detail = view.stack.currentItem
         compare(detail.screenState.name, "Alpha")
         compare(detail.listTitle, "")
         verify(!detail.movieList)
@@ -138,8 +138,8 @@ TestCase {
         ViewTestKit.toggleFilm(1)
         tryCompare(page.screenState, "filmCount", 1, 10000)
         compare(loadingSpy.count, 0)
-        view.pile.navigator.pop()
-        tryCompare(view.pile, "depth", 1)
+        view.stack.navigator.pop()
+        tryCompare(view.stack, "depth", 1)
         tryVerify(() => loadingSpy.count >= 2, 10000)
         tryCompare(page.screenState, "loading", false)
         compare(findChild(row, "film_0").title, "Beta")
@@ -147,18 +147,18 @@ TestCase {
 
     function test_aSeriesOpensItsPage() {
         const view = open([[], [], [6, 5]])
-        const row = findChild(view.pile.currentItem, "seriesRow")
+        const row = findChild(view.stack.currentItem, "seriesRow")
         tryVerify(() => laidOut(row, "series_0"))
         compare(findChild(row, "series_0").year, 0)
         mouseClick(findChild(row, "series_0"))
-        tryCompare(view.pile, "depth", 2)
-        tryCompare(view.pile, "busy", false)
-        compare(view.pile.currentItem.screenState.name, "Drame")
+        tryCompare(view.stack, "depth", 2)
+        tryCompare(view.stack, "busy", false)
+        compare(view.stack.currentItem.screenState.name, "Drame")
     }
 
     function test_aChannelPlaysInsideTheFavouritesByTouchAndByKey() {
         ViewTestKit.catchPlayer()
-        const page = open([[30, 10], [2], [5]], true).pile.currentItem
+        const page = open([[30, 10], [2], [5]], true).stack.currentItem
         compare(bubbleCounts(page), ["2", "1", "1"])
         const row = findChild(page, "liveRow")
         tryVerify(() => laidOut(row, "channel_1"))
@@ -183,7 +183,7 @@ TestCase {
     }
 
     function test_aChangeReloadsSilentlyAndAPullThroughTheRing() {
-        const page = open([[20], [1], []]).pile.currentItem
+        const page = open([[20], [1], []]).stack.currentItem
         loadingSpy.target = page.screenState
         ViewTestKit.toggleFilm(3)
         tryCompare(page.screenState, "filmCount", 2, 10000)

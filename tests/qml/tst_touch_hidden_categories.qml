@@ -18,9 +18,9 @@ TestCase {
         FocusTraversalGroup {
             width: 900
             height: 700
-            property alias pile: pile
+            property alias stack: stack
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
                 initialItem: Item {}
@@ -48,11 +48,11 @@ TestCase {
         if (!view)
             view = createTemporaryObject(pageView, testCase)
         lastView = view
-        const depth = view.pile.depth
-        view.pile.navigator.pushSlide("qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml")
-        tryCompare(view.pile, "depth", depth + 1)
-        tryCompare(view.pile, "busy", false)
-        const page = view.pile.currentItem
+        const depth = view.stack.depth
+        view.stack.navigator.pushSlide("qrc:/Zuvex/screens/favorites/HiddenCategoriesScreen.qml")
+        tryCompare(view.stack, "depth", depth + 1)
+        tryCompare(view.stack, "busy", false)
+        const page = view.stack.currentItem
         tryVerify(() => !isPolishScheduled(page))
         return page
     }

@@ -15,7 +15,7 @@ TestCase {
     height: 900
 
     Component {
-        id: pileView
+        id: stackView
         NavigatorStack { width: testCase.width; height: testCase.height }
     }
 
@@ -34,11 +34,11 @@ TestCase {
         ViewTestKit.useMemorySecretStore(false)
     }
 
-    function openPile(page, props) {
-        const pile = createTemporaryObject(pileView, testCase)
-        pile.navigator.pushSlide(page, props)
-        tryVerify(() => pile.currentItem !== null && !pile.busy, 10000)
-        return pile
+    function openStack(page, props) {
+        const stack = createTemporaryObject(stackView, testCase)
+        stack.navigator.pushSlide(page, props)
+        tryVerify(() => stack.currentItem !== null && !stack.busy, 10000)
+        return stack
     }
 
     function settled(item) {
@@ -63,8 +63,8 @@ TestCase {
 
     function test_landingRails() {
         seedRails()
-        const pile = openPile("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
-        const landing = pile.currentItem
+        const stack = openStack("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
+        const landing = stack.currentItem
         tryVerify(() => findChild(landing, "rail3") !== null && findChild(landing, "rail3").count === 1, 10000)
         settled(landing)
 
@@ -84,7 +84,7 @@ TestCase {
 
         landing.flick.contentY = findChild(landing, "rails").y
         settled(landing)
-        compare(ViewLayout.check(pile, "touch_landing_rails"), [])
+        compare(ViewLayout.check(stack, "touch_landing_rails"), [])
 
         // The third favourite channel plays the whole list from there.
         const channels = findChild(landing, "rail1")
@@ -96,13 +96,13 @@ TestCase {
 
         // A favourite film opens its sheet.
         mouseClick(findChild(findChild(landing, "rail2"), "tile0"))
-        tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
-        compare(pile.currentItem.screenState.name, "Alpha")
+        tryVerify(() => stack.currentItem !== landing && !stack.busy, 10000)
+        compare(stack.currentItem.screenState.name, "Alpha")
     }
 
     function test_landingCardsOnTouch() {
-        const pile = openPile("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
-        const landing = pile.currentItem
+        const stack = openStack("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
+        const landing = stack.currentItem
         settled(landing)
         compare(landing.screenState.rails.length, 0)
         // Without rails the support cards follow the section cards.
@@ -110,26 +110,26 @@ TestCase {
         verify(findChild(landing, "rateCard").y > cards.y)
 
         mouseClick(findChild(landing, "moviesCard"))
-        tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
-        verify(String(pile.currentItem).indexOf("LoginScreen") >= 0, String(pile.currentItem))
-        pile.navigator.pop()
-        tryVerify(() => pile.currentItem === landing && !pile.busy, 10000)
+        tryVerify(() => stack.currentItem !== landing && !stack.busy, 10000)
+        verify(String(stack.currentItem).indexOf("LoginScreen") >= 0, String(stack.currentItem))
+        stack.navigator.pop()
+        tryVerify(() => stack.currentItem === landing && !stack.busy, 10000)
 
         landing.flick.contentY = landing.flick.contentHeight - landing.flick.height
         settled(landing)
-        compare(ViewLayout.check(pile, "touch_landing_cards"), [])
+        compare(ViewLayout.check(stack, "touch_landing_cards"), [])
         mouseClick(findChild(landing, "rateCard"))
-        tryVerify(() => pile.currentItem !== landing && !pile.busy, 10000)
-        compare(pile.currentItem.screenState, RatingScreenActions)
+        tryVerify(() => stack.currentItem !== landing && !stack.busy, 10000)
+        compare(stack.currentItem.screenState, RatingScreenActions)
     }
 
     function test_loginShowsTheErrorEveryTime() {
-        const pile = openPile("qrc:/Zuvex/screens/login/LoginScreen.qml", { localeProvider: LocaleProvider })
-        const login = pile.currentItem
+        const stack = openStack("qrc:/Zuvex/screens/login/LoginScreen.qml", { localeProvider: LocaleProvider })
+        const login = stack.currentItem
         settled(login)
         const button = findChild(login, "signInButton")
         tryVerify(() => button.focused, 10000, "the sign-in button takes the focus")
-        compare(ViewLayout.check(pile, "touch_login"), [])
+        compare(ViewLayout.check(stack, "touch_login"), [])
         let shown = []
         login.screenState.errorToShow.connect((text) => shown.push(text))
         keyClick(Qt.Key_Return)
@@ -139,16 +139,16 @@ TestCase {
         compare(shown, [L10n.loginError, L10n.loginError])
         compare(login.messageBar.shownText, L10n.loginError)
         compare(login.messageBar.waiting, 0)
-        compare(pile.currentItem, login)
+        compare(stack.currentItem, login)
     }
 
     function test_ratingPage() {
-        const pile = openPile("qrc:/Zuvex/screens/rating/RatingScreen.qml", {})
-        const page = pile.currentItem
+        const stack = openStack("qrc:/Zuvex/screens/rating/RatingScreen.qml", {})
+        const page = stack.currentItem
         settled(page)
         const rate = findChild(page, "rateButton")
         tryVerify(() => rate.focused, 10000, "the rate button takes the focus")
-        compare(ViewLayout.check(pile, "touch_rating"), [])
+        compare(ViewLayout.check(stack, "touch_rating"), [])
         keyClick(Qt.Key_Return)
         tryCompare(OpenedLinks.urls, "length", 1)
         verify(OpenedLinks.urls[0].startsWith("market:"), OpenedLinks.urls[0])
@@ -165,8 +165,8 @@ TestCase {
     }
 
     function test_tabsKeepTheirPagesAndTheGuardOpensTheCredentials() {
-        const pile = openPile("qrc:/Zuvex/screens/home/HomeShell.qml", { localeProvider: LocaleProvider, firstTab: 0 })
-        const shell = pile.currentItem
+        const stack = openStack("qrc:/Zuvex/screens/home/HomeShell.qml", { localeProvider: LocaleProvider, firstTab: 0 })
+        const shell = stack.currentItem
         settled(shell)
         const landing = shell.pageAt(0)
         verify(landing !== null)
@@ -175,12 +175,12 @@ TestCase {
         // No client and no stored playlist: the credentials screen, and the
         // bar stays on the home page.
         mouseClick(findChild(shell, "tab2"))
-        tryVerify(() => pile.currentItem !== shell && !pile.busy, 10000)
+        tryVerify(() => stack.currentItem !== shell && !stack.busy, 10000)
         compare(shell.currentTab, 0)
-        verify(String(pile.currentItem).indexOf("CredentialsScreen") >= 0, String(pile.currentItem))
-        compare(pile.currentItem.prefill, false)
-        pile.navigator.pop()
-        tryVerify(() => pile.currentItem === shell && !pile.busy, 10000)
+        verify(String(stack.currentItem).indexOf("CredentialsScreen") >= 0, String(stack.currentItem))
+        compare(stack.currentItem.prefill, false)
+        stack.navigator.pop()
+        tryVerify(() => stack.currentItem === shell && !stack.busy, 10000)
 
         mouseClick(findChild(shell, "tab4"))
         tryCompare(shell, "currentTab", 4)
@@ -188,7 +188,7 @@ TestCase {
         const settings = shell.pageAt(4)
         verify(settings.visible)
         settled(shell)
-        compare(ViewLayout.check(pile, "touch_settings"), [])
+        compare(ViewLayout.check(stack, "touch_settings"), [])
 
         // Back on the home page: the same page, scrolled where it was.
         mouseClick(findChild(shell, "tab0"))
@@ -200,6 +200,6 @@ TestCase {
         ViewTestKit.useProvider(FakeService.baseUrl)
         mouseClick(findChild(shell, "tab1"))
         tryCompare(shell, "currentTab", 1)
-        compare(pile.currentItem, shell)
+        compare(stack.currentItem, shell)
     }
 }

@@ -18,9 +18,9 @@ TestCase {
         FocusTraversalGroup {
             width: 1130
             height: 720
-            property alias pile: pile
+            property alias stack: stack
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
                 initialItem: TvFavoritesScreen {}
@@ -49,13 +49,13 @@ TestCase {
                                           [[5, "Docs", ""]], starred)
         tryVerify(() => ViewTestKit.liveCatalogueSeeded())
         const view = createTemporaryObject(tabView, testCase)
-        view.pile.forceActiveFocus()
-        tryCompare(view.pile.currentItem.screenState, "loading", false, 5000)
+        view.stack.forceActiveFocus()
+        tryCompare(view.stack.currentItem.screenState, "loading", false, 5000)
         return view
     }
 
     function test_noFavouritesShowsTheEmptyStateWithoutTabs() {
-        const tab = open([[], [], []]).pile.currentItem
+        const tab = open([[], [], []]).stack.currentItem
         compare(findChild(tab, "favoritesTitle").text, L10n.myFavorites)
         verify(findChild(tab, "emptyFavs").visible)
         verify(!findChild(tab, "tabs").visible)
@@ -64,7 +64,7 @@ TestCase {
 
     function test_onlyFilmsOpensOnTheEmptyLiveSectionThenTheFilmGrid() {
         const view = open([[], [2, 1], []])
-        const tab = view.pile.currentItem
+        const tab = view.stack.currentItem
         const tabs = findChild(tab, "tabs")
         verify(tabs.visible)
         compare(tabs.counts, [0, 2, 0])
@@ -85,18 +85,18 @@ TestCase {
 
         findChild(grid, "poster1").forceActiveFocus()
         keyClick(Qt.Key_Return)
-        tryCompare(view.pile, "depth", 2)
-        tryCompare(view.pile, "busy", false)
-        compare(view.pile.currentItem.screenState.name, "Beta")
-        compare(view.pile.currentItem.source, tab.screenState.films)
-        view.pile.navigator.pop()
-        tryCompare(view.pile, "depth", 1)
+        tryCompare(view.stack, "depth", 2)
+        tryCompare(view.stack, "busy", false)
+        compare(view.stack.currentItem.screenState.name, "Beta")
+        compare(view.stack.currentItem.source, tab.screenState.films)
+        view.stack.navigator.pop()
+        tryCompare(view.stack, "depth", 1)
         // The section survived the visit.
         compare(tab.screenState.section, 1)
     }
 
     function test_theStarRemovesAChannelUntilTheTabIsEmpty() {
-        const tab = open([[30, 10], [], []]).pile.currentItem
+        const tab = open([[30, 10], [], []]).stack.currentItem
         const grid = findChild(tab, "channelGrid")
         tryVerify(() => grid.visible && !isPolishScheduled(grid))
         compare(grid.count, 2)

@@ -14,15 +14,15 @@ TestCase {
 
     // As the interface root holds its navigator: inside the focus policy.
     Component {
-        id: pileView
+        id: stackView
         FocusTraversalGroup {
             width: 1280
             height: 720
-            property alias initialItem: pile.initialItem
-            property alias pile: pile
+            property alias initialItem: stack.initialItem
+            property alias stack: stack
 
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
             }
@@ -40,14 +40,14 @@ TestCase {
         id: detailPage
         FocusScope {
             objectName: "detail"
-            property int numero: 0
+            property int number: 0
         }
     }
 
     // A section page that used the Back itself (closing a category): its
     // guard refused the pop and marked the section's state.
     Component {
-        id: sectionQuiATraite
+        id: sectionThatHandledBack
         TabBackGuard {
             active: true
             categoryOpen: true
@@ -81,14 +81,14 @@ TestCase {
     }
 
     function open() {
-        const group = createTemporaryObject(pileView, testCase, { initialItem: homePage })
-        group.pile.forceActiveFocus()
-        const home = group.pile.currentItem
+        const group = createTemporaryObject(stackView, testCase, { initialItem: homePage })
+        group.stack.forceActiveFocus()
+        const home = group.stack.currentItem
         tryVerify(() => home.screenState.sectionsReady)
         return home
     }
 
-    function sectionPile(home, tab) {
+    function sectionStack(home, tab) {
         return find(home, "section" + tab).item.pile
     }
 
@@ -144,15 +144,15 @@ TestCase {
     function test_sectionsKeepTheirPagesWhileHiddenAndBackClosesThemFirst() {
         const home = open()
         home.screenState._switchTo(2)
-        const films = sectionPile(home, 2)
+        const films = sectionStack(home, 2)
         const nav = find(home, "section2").item.navigateur
-        nav.pushSlide(detailPage, { numero: 7 })
+        nav.pushSlide(detailPage, { number: 7 })
         tryCompare(films, "busy", false)
         compare(films.depth, 2)
         home.screenState._switchTo(3)
         home.screenState._switchTo(2)
         compare(films.depth, 2)
-        compare(films.currentItem.numero, 7)
+        compare(films.currentItem.number, 7)
 
         // Back closes the page inside the section and stays on it.
         back(home)
@@ -168,7 +168,7 @@ TestCase {
     function test_aSectionThatUsedTheBackKeepsItsTab() {
         const home = open()
         home.screenState._switchTo(1)
-        const section = createTemporaryObject(sectionQuiATraite, testCase)
+        const section = createTemporaryObject(sectionThatHandledBack, testCase)
         section.popInvoked(false)
         verify(section.section.retourTraite)
         home.screenState.setSectionItem(1, section)
@@ -196,12 +196,12 @@ TestCase {
 
     function test_rebuildRenewsFiveSectionsAndKeepsTheirPages() {
         const home = open()
-        const welcome = sectionPile(home, 0)
+        const welcome = sectionStack(home, 0)
         const firstContent = find(home, "section0").item.pile.get(0)
         const welcomeBefore = firstContent.popGuard
         const settingsBefore = find(home, "section5").item.item
         const liveBefore = find(home, "section1").item.pile.get(0).popGuard
-        find(home, "section0").item.navigateur.pushSlide(detailPage, { numero: 3 })
+        find(home, "section0").item.navigateur.pushSlide(detailPage, { number: 3 })
         tryCompare(welcome, "busy", false)
 
         home.screenState.rebuildSections()
@@ -209,7 +209,7 @@ TestCase {
         compare(home.screenState.sectionKeys[4], "favoris-1")
         // The open page stays on top of the renewed first page.
         compare(welcome.depth, 2)
-        compare(welcome.currentItem.numero, 3)
+        compare(welcome.currentItem.number, 3)
         verify(find(home, "section1").item.pile.get(0).popGuard !== liveBefore)
         compare(find(home, "section5").item.item, settingsBefore)
         back(home)

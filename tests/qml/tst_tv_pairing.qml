@@ -14,15 +14,15 @@ TestCase {
 
     // As the interface root holds its navigator: inside the focus policy.
     Component {
-        id: pileView
+        id: stackView
         FocusTraversalGroup {
             width: 1280
             height: 720
-            property alias initialItem: pile.initialItem
-            property alias pile: pile
+            property alias initialItem: stack.initialItem
+            property alias stack: stack
 
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
             }
@@ -67,9 +67,9 @@ TestCase {
     }
 
     function open() {
-        const group = createTemporaryObject(pileView, testCase, { initialItem: pairingPage })
-        group.pile.forceActiveFocus()
-        return group.pile.currentItem
+        const group = createTemporaryObject(stackView, testCase, { initialItem: pairingPage })
+        group.stack.forceActiveFocus()
+        return group.stack.currentItem
     }
 
     function test_codeViewWithItsQrCodeAndCountdown() {
@@ -123,12 +123,12 @@ TestCase {
         const other = before === "en" ? "fr" : "en"
         FakeService.route("/api/check-pairing.php", FakeService.fixture("pairing_paired.json"))
         const page = open()
-        const pile = page.StackView.view
+        const stack = page.StackView.view
         tryCompare(page.screenState, "view", TVPairingScreenState.Code)
         page.screenState._checkPairing()
-        tryVerify(() => pile.currentItem !== page && pile.currentItem.etat instanceof TVRouterState, 5000,
-                  "now " + pile.currentItem + " " + page.screenState.view + " " + page.screenState.errorText)
-        const router = pile.currentItem
+        tryVerify(() => stack.currentItem !== page && stack.currentItem.etat instanceof TVRouterState, 5000,
+                  "now " + stack.currentItem + " " + page.screenState.view + " " + page.screenState.errorText)
+        const router = stack.currentItem
         tryVerify(() => router.popGuard && router.popGuard.screenState instanceof TvHomeScreenState, 5000)
         const home = router.popGuard
         compare(home.screenState.currentTab, 0)
@@ -146,10 +146,10 @@ TestCase {
         const settings = section.item.item
         settings.screenState._confirmDisconnect()
         settings.screenState.answerConfirmation(true)
-        tryVerify(() => pile.currentItem && pile.currentItem.popGuard
-                  && pile.currentItem.popGuard.screenState instanceof TVPairingScreenState, 10000)
+        tryVerify(() => stack.currentItem && stack.currentItem.popGuard
+                  && stack.currentItem.popGuard.screenState instanceof TVPairingScreenState, 10000)
         verify(!ContentProvider.hasCredentials)
-        tryCompare(pile, "busy", false)
+        tryCompare(stack, "busy", false)
         ViewTestKit.useMemorySecretStore(false)
         ViewTestKit.setTvDevice(tvBefore)
     }

@@ -23,7 +23,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigator: pile.navigator
+            navigator: stack.navigator
             desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -33,14 +33,14 @@ TestCase {
             property bool mirrored: false
             LayoutMirroring.enabled: mirrored
             LayoutMirroring.childrenInherit: true
-            property alias pile: pile
+            property alias stack: stack
             property Component first: homePage
 
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
                     NavigatorStack {
-                        id: pile
+                        id: stack
                         anchors.fill: parent
                         focus: true
                         initialItem: first
@@ -126,7 +126,7 @@ TestCase {
         if (first)
             properties.first = first
         const root = createTemporaryObject(rootView, testCase, properties)
-        const home = root.pile.currentItem
+        const home = root.stack.currentItem
         tryVerify(() => home.screenState.sectionsReady)
         const walker = createTemporaryObject(walkerComponent, testCase,
                                              { testCase: testCase, layoutDirection: data.direction })
@@ -351,25 +351,25 @@ TestCase {
         w.allDirections(12)
         w.pressUntil(Qt.Key_Down, "hiddenCategoriesTile")
         w.press(Qt.Key_Return, "OK on the hidden categories")
-        tryCompare(t.root.pile, "depth", 2)
+        tryCompare(t.root.stack, "depth", 2)
         w.verifyOn("backChip", "the hidden categories open on the back chip")
         w.pressUntil(Qt.Key_Down, "categoryRow0")
         w.toEdge(Qt.Key_Down, 14)
         w.toEdge(Qt.Key_Up, 20)
         w.press(Qt.Key_Back, "Back from the hidden categories")
-        tryCompare(t.root.pile, "depth", 1)
+        tryCompare(t.root.stack, "depth", 1)
         w.check("back in the settings")
         w.verifyOn("hiddenCategoriesTile", "Back returns to the tile")
         compare(t.home.screenState.currentTab, 5)
 
         w.pressUntil(Qt.Key_Down, "languageTile")
         w.press(Qt.Key_Return, "OK on the language")
-        tryCompare(t.root.pile, "depth", 2)
+        tryCompare(t.root.stack, "depth", 2)
         w.verifyOn("backChip", "the languages open on the back chip")
         w.pressUntil(Qt.Key_Down, "language_de")
         w.press(Qt.Key_Return, "OK on Deutsch")
         tryCompare(LocaleProvider, "code", "de")
-        tryCompare(t.root.pile, "depth", 1)
+        tryCompare(t.root.stack, "depth", 1)
         w.check("back in the settings in German")
         w.verifyOn("languageTile", "a choice returns to the language tile")
     }
@@ -382,6 +382,6 @@ TestCase {
         compare(t.home.screenState.currentTab, 5)
         w.verifyOn("languageTile", "the first focus after a language change")
         w.press(Qt.Key_Return, "OK on the language tile")
-        tryCompare(t.root.pile, "depth", 2)
+        tryCompare(t.root.stack, "depth", 2)
     }
 }

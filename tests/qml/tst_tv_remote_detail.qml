@@ -21,7 +21,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigator: pile.navigator
+            navigator: stack.navigator
             desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -31,13 +31,13 @@ TestCase {
             property bool mirrored: false
             LayoutMirroring.enabled: mirrored
             LayoutMirroring.childrenInherit: true
-            property alias pile: pile
+            property alias stack: stack
 
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
                     NavigatorStack {
-                        id: pile
+                        id: stack
                         anchors.fill: parent
                         focus: true
                         initialItem: FocusScope {}
@@ -85,12 +85,12 @@ TestCase {
         if (LocaleProvider.code !== data.code)
             LocaleProvider.choose(data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
-        const pile = root.pile
+        const stack = root.stack
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
         const films = ViewTestKit.posterList([{ id: 1, name: "Troy" }], false, "Action")
-        pile.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
-        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
-        tryCompare(pile.currentItem.screenState, "loading", false, 10000)
+        stack.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvMovieDetailScreen.qml", { source: films, row: 0 })
+        tryVerify(() => stack.depth === 2 && !stack.busy, 10000)
+        tryCompare(stack.currentItem.screenState, "loading", false, 10000)
         w.start("the film's page")
         w.verifyOn("playButton", "the film's page starts on Play")
 
@@ -98,10 +98,10 @@ TestCase {
         w.pressUntil(Qt.Key_Down, "avatars")
         const avatar = w.focused()
         // The focused cast entry, its name included, grows within the row.
-        compare(ViewLayout.check(pile.currentItem, "tv_film_cast_" + data.code), [])
+        compare(ViewLayout.check(stack.currentItem, "tv_film_cast_" + data.code), [])
         w.press(Qt.Key_Return, "OK on the cast entry")
-        tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
-        const actor = pile.currentItem
+        tryVerify(() => stack.depth === 3 && !stack.busy, 10000)
+        const actor = stack.currentItem
         tryCompare(actor.screenState, "phase", "works", 10000)
         w.check("the cast member's page")
         w.verifyOn("work0", "the cast member's page starts on the first work")
@@ -118,20 +118,20 @@ TestCase {
         w.verifyOn("work1")
         const title = findChild(actor, "work1").title
         w.press(Qt.Key_Return, "OK on a work")
-        tryVerify(() => pile.depth === 4 && !pile.busy, 10000)
-        compare(pile.currentItem.screenState.name, title)
+        tryVerify(() => stack.depth === 4 && !stack.busy, 10000)
+        compare(stack.currentItem.screenState.name, title)
         w.check("the work's page")
 
         // Back, Back, Back: each page returns to the tile that opened it.
         w.press(Qt.Key_Back, "Back from the work")
-        tryVerify(() => pile.depth === 3 && !pile.busy, 10000)
+        tryVerify(() => stack.depth === 3 && !stack.busy, 10000)
         w.verifyOn("work1", "Back returns to the work")
         w.press(Qt.Key_Back, "Back from the cast member")
-        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
+        tryVerify(() => stack.depth === 2 && !stack.busy, 10000)
         w.check("the film's page again")
         verify(w.focused() === avatar, "Back returns to the cast entry, not " + w.nameOf(w.focused()))
         keyClick(Qt.Key_Back)
-        tryVerify(() => pile.depth === 1 && !pile.busy, 10000)
+        tryVerify(() => stack.depth === 1 && !stack.busy, 10000)
     }
 
     // A series' TV page: the first season's chip has the focus; OK shows its
@@ -142,12 +142,12 @@ TestCase {
             LocaleProvider.choose(data.code)
         FakeService.route("/player_api.php", FakeService.fixture("series_two_seasons.json"))
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
-        const pile = root.pile
+        const stack = root.stack
         const w = createTemporaryObject(walkerComponent, testCase, { testCase: testCase, layoutDirection: data.direction })
         const series = ViewTestKit.posterList([{ id: 7, name: "Dark", image: "qrc:/Zuvex/assets/icon/icon.png" }], true)
-        pile.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
-        tryVerify(() => pile.depth === 2 && !pile.busy, 10000)
-        const sheet = pile.currentItem
+        stack.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
+        tryVerify(() => stack.depth === 2 && !stack.busy, 10000)
+        const sheet = stack.currentItem
         tryCompare(sheet.screenState, "seasonsState", "ready", 10000)
         w.start("the series' page")
         w.verifyOn("season0", "the series' page starts on its first season")

@@ -25,7 +25,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigator: pile.navigator
+            navigator: stack.navigator
             desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -33,13 +33,13 @@ TestCase {
             property bool mirrored: false
             LayoutMirroring.enabled: mirrored
             LayoutMirroring.childrenInherit: true
-            property alias pile: pile
+            property alias stack: stack
 
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
                     NavigatorStack {
-                        id: pile
+                        id: stack
                         anchors.fill: parent
                         focus: true
                         initialItem: homePage
@@ -112,7 +112,7 @@ TestCase {
         if (LocaleProvider.code !== data.code)
             LocaleProvider.choose(data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
-        const home = root.pile.currentItem
+        const home = root.stack.currentItem
         tryVerify(() => home.screenState.sectionsReady)
         const walker = createTemporaryObject(walkerComponent, testCase,
                                              { testCase: testCase, layoutDirection: data.direction })

@@ -24,7 +24,7 @@ TestCase {
             width: 1280
             height: 720
             focus: true
-            navigator: pile.navigator
+            navigator: stack.navigator
             desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
@@ -32,13 +32,13 @@ TestCase {
             property bool mirrored: false
             LayoutMirroring.enabled: mirrored
             LayoutMirroring.childrenInherit: true
-            property alias pile: pile
+            property alias stack: stack
 
             FocusScope {
                 FocusTraversalGroup {
                     anchors.fill: parent
                     NavigatorStack {
-                        id: pile
+                        id: stack
                         anchors.fill: parent
                         focus: true
                         initialItem: TvHomeScreen {
@@ -88,7 +88,7 @@ TestCase {
             LocaleProvider.choose(data.code)
         tryCompare(L10n, "localeName", data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
-        const home = root.pile.currentItem
+        const home = root.stack.currentItem
         tryVerify(() => home.screenState.sectionsReady)
         const walker = createTemporaryObject(walkerComponent, testCase,
                                              { testCase: testCase, layoutDirection: data.direction })

@@ -17,17 +17,17 @@ TestCase {
     // The root navigator inside the focus policy, mirrored in Arabic as the
     // interface root is.
     Component {
-        id: pileView
+        id: stackView
         FocusTraversalGroup {
             width: 1280
             height: 720
             LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
             LayoutMirroring.childrenInherit: true
-            property alias initialItem: pile.initialItem
-            property alias pile: pile
+            property alias initialItem: stack.initialItem
+            property alias stack: stack
 
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
             }
@@ -113,12 +113,12 @@ TestCase {
     }
 
     function open() {
-        const group = createTemporaryObject(pileView, testCase, { initialItem: settingsPage })
-        group.pile.forceActiveFocus()
-        const settings = group.pile.currentItem
+        const group = createTemporaryObject(stackView, testCase, { initialItem: settingsPage })
+        group.stack.forceActiveFocus()
+        const settings = group.stack.currentItem
         waitForRendering(settings)
         tryVerify(() => findChild(settings, "disconnectTile").width > 0)
-        return { pile: group.pile, settings: settings }
+        return { stack: group.stack, settings: settings }
     }
 
     function test_cardsAndTheHardwareDecodingSwitch() {
@@ -154,8 +154,8 @@ TestCase {
         tryCompare(dialog, "visible", false)
         verify(!view.settings.screenState.confirming)
         wait(50)
-        compare(view.pile.depth, 1)
-        compare(view.pile.currentItem, view.settings)
+        compare(view.stack.depth, 1)
+        compare(view.stack.currentItem, view.settings)
 
         // Dismissed without an answer: nothing either.
         view.settings.screenState._confirmDisconnect()
@@ -163,7 +163,7 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(dialog, "visible", false)
         wait(50)
-        compare(view.pile.currentItem, view.settings)
+        compare(view.stack.currentItem, view.settings)
 
         view.settings.screenState._confirmDisconnect()
         tryCompare(dialog, "opened", true)
@@ -172,10 +172,10 @@ TestCase {
         tryVerify(() => focusedName() === "disconnectConfirm")
         keyClick(Qt.Key_Return)
         // The TV router takes every page's place and shows the pairing.
-        tryVerify(() => view.pile.currentItem && view.pile.currentItem.popGuard
-                  && view.pile.currentItem.popGuard.screenState instanceof TVPairingScreenState, 5000)
-        tryCompare(view.pile, "busy", false)
-        compare(view.pile.depth, 1)
+        tryVerify(() => view.stack.currentItem && view.stack.currentItem.popGuard
+                  && view.stack.currentItem.popGuard.screenState instanceof TVPairingScreenState, 5000)
+        tryCompare(view.stack, "busy", false)
+        compare(view.stack.depth, 1)
         verify(!ContentProvider.hasCredentials)
     }
 
@@ -183,9 +183,9 @@ TestCase {
         const view = open()
         findChild(view.settings, "languageTile").forceActiveFocus()
         keyClick(Qt.Key_Return)
-        tryCompare(view.pile, "depth", 2)
-        tryCompare(view.pile, "busy", false)
-        const page = view.pile.currentItem
+        tryCompare(view.stack, "depth", 2)
+        tryCompare(view.stack, "busy", false)
+        const page = view.stack.currentItem
         tryVerify(() => focusedName() === "backChip", 3000, "the back chip asks first: " + focusedName())
         const french = findChild(page, "language_fr")
         verify(findChild(french, "check").visible)
@@ -199,16 +199,16 @@ TestCase {
         // The current language closes the page without a change.
         const changes = createTemporaryObject(spyComponent, testCase, { target: LocaleProvider, signalName: "localeChanged" })
         keyClick(Qt.Key_Return)
-        tryCompare(view.pile, "depth", 1)
+        tryCompare(view.stack, "depth", 1)
         compare(changes.count, 0)
 
         findChild(view.settings, "languageTile").forceActiveFocus()
         keyClick(Qt.Key_Return)
-        tryCompare(view.pile, "depth", 2)
-        tryCompare(view.pile, "busy", false)
-        findChild(view.pile.currentItem, "language_de").forceActiveFocus()
+        tryCompare(view.stack, "depth", 2)
+        tryCompare(view.stack, "busy", false)
+        findChild(view.stack.currentItem, "language_de").forceActiveFocus()
         keyClick(Qt.Key_Return)
-        tryCompare(view.pile, "depth", 1)
+        tryCompare(view.stack, "depth", 1)
         compare(LocaleProvider.code, "de")
         compare(ViewTestKit.storedText("lang"), "de")
         compare(findChild(findChild(view.settings, "languageTile"), "tileSubtitle").text, "Deutsch")
@@ -219,15 +219,15 @@ TestCase {
         const view = open()
         findChild(view.settings, "hiddenCategoriesTile").forceActiveFocus()
         keyClick(Qt.Key_Return)
-        tryCompare(view.pile, "depth", 2)
-        tryCompare(view.pile, "busy", false)
-        const page = view.pile.currentItem
+        tryCompare(view.stack, "depth", 2)
+        tryCompare(view.stack, "busy", false)
+        const page = view.stack.currentItem
         tryCompare(page.screenState, "loading", false)
         tryVerify(() => focusedName() === "backChip")
         verify(findChild(page, "noResults").visible)
         compare(findChild(page, "tabs").counts.length, 3)
         keyClick(Qt.Key_Return)
-        tryCompare(view.pile, "depth", 1)
+        tryCompare(view.stack, "depth", 1)
     }
 
     function test_arabicLaysTheSettingsOutRightToLeft() {

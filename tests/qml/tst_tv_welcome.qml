@@ -20,9 +20,9 @@ TestCase {
         FocusTraversalGroup {
             width: 1130
             height: 720
-            property alias pile: pile
+            property alias stack: stack
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
                 initialItem: TvWelcomeContent {
@@ -54,8 +54,8 @@ TestCase {
         ViewTestKit.seedFavoriteCatalogue(channels, films, series, starred)
         tryVerify(() => ViewTestKit.liveCatalogueSeeded())
         const view = createTemporaryObject(sectionView, testCase)
-        view.pile.forceActiveFocus()
-        const welcome = view.pile.currentItem
+        view.stack.forceActiveFocus()
+        const welcome = view.stack.currentItem
         tryCompare(welcome.screenState, "loading", false, 5000)
         tryVerify(() => !isPolishScheduled(welcome.flick.contentItem.children[0]))
         return view
@@ -63,7 +63,7 @@ TestCase {
 
     function test_withoutFavouritesOnlyTheCardsAndTheLiveCardLeads() {
         const view = open([[1, "Un", ""]], [], [], [[], [], []])
-        const welcome = view.pile.currentItem
+        const welcome = view.stack.currentItem
         compare(findChild(welcome, "welcomeTitle").text, L10n.tvHomeWelcome)
         verify(findChild(welcome, "carte-stores").visible)
         for (const row of ["rowChannels", "rowFilms", "rowSeries"])
@@ -93,7 +93,7 @@ TestCase {
                           [[1, "Alpha", FakeService.baseUrl + "/missing.jpg"], [2, "Beta", ""]],
                           [[5, "Docs", ""]],
                           [[30, 10, 20, 99], [2, 1], [77]])
-        const welcome = view.pile.currentItem
+        const welcome = view.stack.currentItem
         const channels = findChild(welcome, "rowChannels")
         verify(channels.visible)
         verify(findChild(welcome, "rowFilms").visible)
@@ -119,15 +119,15 @@ TestCase {
         // A favourite film opens its sheet in the section's own stack.
         findChild(welcome, "film0").forceActiveFocus()
         keyClick(Qt.Key_Return)
-        tryCompare(view.pile, "depth", 2)
-        tryCompare(view.pile, "busy", false)
-        compare(view.pile.currentItem.screenState.name, "Beta")
-        compare(view.pile.currentItem.source, welcome.screenState.films)
+        tryCompare(view.stack, "depth", 2)
+        tryCompare(view.stack, "busy", false)
+        compare(view.stack.currentItem.screenState.name, "Beta")
+        compare(view.stack.currentItem.source, welcome.screenState.films)
     }
 
     function test_starringAFilmElsewhereAddsItsRowWithoutLoading() {
         const view = open([[10, "Dix", ""]], [[1, "Alpha", ""], [2, "Beta", ""]], [], [[10], [], []])
-        const welcome = view.pile.currentItem
+        const welcome = view.stack.currentItem
         const films = findChild(welcome, "rowFilms")
         verify(!films.visible)
         const loadingSpy = createTemporaryObject(spyComponent, testCase, { target: welcome.screenState })
@@ -148,11 +148,11 @@ TestCase {
         FocusTraversalGroup {
             width: 1280
             height: 720
-            property alias pile: pile
+            property alias stack: stack
             LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
             LayoutMirroring.childrenInherit: true
             NavigatorStack {
-                id: pile
+                id: stack
                 anchors.fill: parent
                 focus: true
                 initialItem: TvHomeScreen {
@@ -182,8 +182,8 @@ TestCase {
                                           [[10, 20], [1], []])
         tryVerify(() => ViewTestKit.liveCatalogueSeeded())
         const view = createTemporaryObject(homeView, testCase)
-        view.pile.forceActiveFocus()
-        const home = view.pile.currentItem
+        view.stack.forceActiveFocus()
+        const home = view.stack.currentItem
         const section = findChild(home, "section0")
         tryVerify(() => section.item && section.item.pile && section.item.pile.currentItem
                   && section.item.pile.currentItem.popGuard, 5000)

@@ -42,8 +42,8 @@ public:
     // The account the device is paired with from now on (what the device
     // synchronisation answers).
     void setAccount(const Account &account) { m_account = account; }
-    // Down refuses connections; Slow answers after `slowMs`; Html answers a
-    // web page with status 200.
+    // Down refuses connections; Slow answers after the delay `setSlowMs` sets;
+    // Html answers a web page with status 200.
     void setMode(Mode mode);
     void setSlowMs(int ms) { m_slowMs = ms; }
     // Requests to `path` are answered `ms` milliseconds after they arrive.

@@ -33,7 +33,7 @@ QCoro::Task<> boundedWait(std::chrono::milliseconds limit, std::shared_ptr<QList
 
 // The delay is a minimum: it never ends the wait before its time, whenever
 // within the second the wait starts (a coarse timer would, by up to 5 %).
-TEST(AttenteBornee, DelayNeverEndsEarly)
+TEST(BoundedWait, DelayNeverEndsEarly)
 {
     constexpr int kWaits = 12;
     constexpr auto kLimit = 400ms;

@@ -184,54 +184,54 @@ namespace {
 // Serves one answer from a thread of its own, so that the whole answer
 // reaches the client's network thread even while the interface thread is
 // held up.
-class ServeurAParte
+class ThreadedServer
 {
 public:
-    explicit ServeurAParte(QByteArray reponse)
+    explicit ThreadedServer(QByteArray answer)
     {
-        m_ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in adresse{};
-        adresse.sin_family = AF_INET;
-        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t taille = sizeof adresse;
-        if (::bind(m_ecoute, reinterpret_cast<sockaddr *>(&adresse), taille) != 0 || ::listen(m_ecoute, 1) != 0
-            || ::getsockname(m_ecoute, reinterpret_cast<sockaddr *>(&adresse), &taille) != 0)
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_listener, 1) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
             return;
-        m_port = ntohs(adresse.sin_port);
-        m_fil = std::thread([this, reponse = std::move(reponse)] {
-            pollfd attente{m_ecoute, POLLIN, 0};
-            if (::poll(&attente, 1, 20000) != 1)
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, answer = std::move(answer)] {
+            pollfd readable{m_listener, POLLIN, 0};
+            if (::poll(&readable, 1, 20000) != 1)
                 return;
-            const int client = ::accept(m_ecoute, nullptr, nullptr);
-            QByteArray demande;
-            char morceau[4096];
-            while (!demande.contains("\r\n\r\n")) {
-                const ssize_t lu = ::read(client, morceau, sizeof morceau);
-                if (lu <= 0)
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            QByteArray request;
+            char chunk[4096];
+            while (!request.contains("\r\n\r\n")) {
+                const ssize_t got = ::read(client, chunk, sizeof chunk);
+                if (got <= 0)
                     break;
-                demande.append(morceau, lu);
+                request.append(chunk, got);
             }
-            for (qsizetype envoye = 0; envoye < reponse.size();) {
-                const ssize_t ecrit = ::write(client, reponse.constData() + envoye, size_t(reponse.size() - envoye));
-                if (ecrit <= 0)
+            for (qsizetype sent = 0; sent < answer.size();) {
+                const ssize_t written = ::write(client, answer.constData() + sent, size_t(answer.size() - sent));
+                if (written <= 0)
                     break;
-                envoye += ecrit;
+                sent += written;
             }
             ::close(client);
         });
     }
-    ~ServeurAParte()
+    ~ThreadedServer()
     {
-        if (m_fil.joinable())
-            m_fil.join();
-        ::close(m_ecoute);
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listener);
     }
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/films").arg(m_port)); }
 
 private:
-    int m_ecoute = -1;
+    int m_listener = -1;
     quint16 m_port = 0;
-    std::thread m_fil;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -244,17 +244,17 @@ TEST(HttpClient, AnAnswerThatArrivedAllAtOnceComesBackWhole)
     QByteArray big;
     for (int i = 0; big.size() < (12 << 20); ++i)
         big += "{\"stream_id\":" + QByteArray::number(i) + ",\"name\":\"Film " + QByteArray::number(i) + "\"},";
-    for (const bool annonce : {true, false}) {
-        QByteArray reponse = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
-        if (annonce)
-            reponse += "Content-Length: " + QByteArray::number(big.size()) + "\r\n";
-        reponse += "\r\n" + big;
-        ServeurAParte serveur(reponse);
+    for (const bool withLength : {true, false}) {
+        QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+        if (withLength)
+            answer += "Content-Length: " + QByteArray::number(big.size()) + "\r\n";
+        answer += "\r\n" + big;
+        ThreadedServer threadedServer(answer);
         QTimer::singleShot(20ms, [] { QThread::msleep(700); });
-        HttpResponse response = test::await(HttpClient::get(serveur.url(), 20s));
+        HttpResponse response = test::await(HttpClient::get(threadedServer.url(), 20s));
         EXPECT_EQ(response.status, 200);
-        EXPECT_EQ(response.body.size(), big.size()) << annonce;
-        EXPECT_TRUE(response.body == big) << annonce;
-        EXPECT_GE(response.body.data_ptr().freeSpaceAtEnd(), JsonDocument::readablePadding()) << annonce;
+        EXPECT_EQ(response.body.size(), big.size()) << withLength;
+        EXPECT_TRUE(response.body == big) << withLength;
+        EXPECT_GE(response.body.data_ptr().freeSpaceAtEnd(), JsonDocument::readablePadding()) << withLength;
     }
 }

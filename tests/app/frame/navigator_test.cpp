@@ -59,16 +59,16 @@ TEST(Navigator, ADestroyedStackIsForgotten)
 {
     Navigator navigator;
     auto *view = new QQuickItem;
-    const auto adresse = reinterpret_cast<quintptr>(view);
+    const auto address = reinterpret_cast<quintptr>(view);
     navigator.setView(view);
     ASSERT_EQ(Navigator::of(view), &navigator);
     delete view;
     EXPECT_EQ(navigator.view(), nullptr);
 
-    auto *suivant = new QQuickItem;
-    const bool memeAdresse = reinterpret_cast<quintptr>(suivant) == adresse;
-    EXPECT_EQ(Navigator::of(suivant), nullptr);
-    delete suivant;
-    if (!memeAdresse)
+    auto *next = new QQuickItem;
+    const bool sameAddress = reinterpret_cast<quintptr>(next) == address;
+    EXPECT_EQ(Navigator::of(next), nullptr);
+    delete next;
+    if (!sameAddress)
         GTEST_SKIP() << "the allocator gave the next item another address";
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kPrete = QStringLiteral("[NOTIF] application prête");
-const QString kIndisponible = QStringLiteral("[NOTIF] application redevenue indisponible");
+const QString kReady = QStringLiteral("[NOTIF] application prête");
+const QString kUnavailable = QStringLiteral("[NOTIF] application redevenue indisponible");
 
 class NotificationRouterTest : public ::testing::Test
 {
@@ -35,21 +35,21 @@ TEST_F(NotificationRouterTest, ReadinessIsLoggedOncePerChange)
     NotificationRouter::applicationIndisponible();
     EXPECT_FALSE(NotificationRouter::prete());
     NotificationRouter::applicationPrete();
-    EXPECT_EQ(journal.linesStartingWith(QStringLiteral("[NOTIF]")), (QStringList{kPrete, kIndisponible, kPrete}));
+    EXPECT_EQ(journal.linesStartingWith(QStringLiteral("[NOTIF]")), (QStringList{kReady, kUnavailable, kReady}));
 }
 
 TEST_F(NotificationRouterTest, OnlyATabFromZeroToFourIsTakenAndEmptied)
 {
     EXPECT_FALSE(NotificationRouter::takeRequestedTab().isValid());
-    for (int onglet : {0, 4}) {
-        NotificationRouter::setPendingNotificationTab(onglet);
-        EXPECT_EQ(NotificationRouter::takeRequestedTab(), QVariant(onglet));
+    for (int tab : {0, 4}) {
+        NotificationRouter::setPendingNotificationTab(tab);
+        EXPECT_EQ(NotificationRouter::takeRequestedTab(), QVariant(tab));
         EXPECT_FALSE(NotificationRouter::pendingNotificationTab().has_value());
     }
-    for (int onglet : {-1, 5}) {
-        NotificationRouter::setPendingNotificationTab(onglet);
+    for (int tab : {-1, 5}) {
+        NotificationRouter::setPendingNotificationTab(tab);
         EXPECT_FALSE(NotificationRouter::takeRequestedTab().isValid());
-        EXPECT_EQ(NotificationRouter::pendingNotificationTab(), onglet);
+        EXPECT_EQ(NotificationRouter::pendingNotificationTab(), tab);
     }
 }
 
@@ -85,7 +85,7 @@ TEST_F(NotificationRouterTest, TheTouchShellFollowsReadinessAndTabRequests)
 
     shell.reset();
     EXPECT_FALSE(NotificationRouter::prete());
-    EXPECT_EQ(journal.linesStartingWith(QStringLiteral("[NOTIF]")), (QStringList{kPrete, kIndisponible}));
+    EXPECT_EQ(journal.linesStartingWith(QStringLiteral("[NOTIF]")), (QStringList{kReady, kUnavailable}));
 }
 
 } // namespace

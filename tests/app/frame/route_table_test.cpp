@@ -13,12 +13,12 @@
 namespace {
 
 // The text a placeholder view shows, found anywhere below it.
-bool montre(QQuickItem *item, const QString &texte)
+bool shows(QQuickItem *item, const QString &text)
 {
-    if (item->property("text").toString() == texte)
+    if (item->property("text").toString() == text)
         return true;
-    for (QQuickItem *enfant : item->childItems()) {
-        if (montre(enfant, texte))
+    for (QQuickItem *child : item->childItems()) {
+        if (shows(child, text))
             return true;
     }
     return false;
@@ -26,15 +26,15 @@ bool montre(QQuickItem *item, const QString &texte)
 
 TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
 {
-    struct Cas
+    struct Case
     {
-        const char *nom;
+        const char *name;
         const char *view;
         bool locale;
-        std::optional<int> onglet;
+        std::optional<int> tab;
         std::optional<bool> prefill;
     };
-    const QList<Cas> cas{
+    const QList<Case> cases{
         {"/credentials", "CredentialsScreen", true, std::nullopt, false},
         {"/landing", "LandingScreen", true, std::nullopt, std::nullopt},
         {"/home", "HomeShell", true, 0, std::nullopt},
@@ -48,19 +48,19 @@ TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
         {"/tv-pairing", "TVPairingScreen", true, std::nullopt, std::nullopt},
         {"/connect-tv", "ConnectTVScreen", false, std::nullopt, std::nullopt},
     };
-    ASSERT_EQ(RouteTable::noms().size(), cas.size());
+    ASSERT_EQ(RouteTable::noms().size(), cases.size());
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     LocaleProvider locale;
-    for (const Cas &c : cas) {
-        SCOPED_TRACE(c.nom);
-        const std::optional<RouteTable::Route> route = RouteTable::route(QString::fromLatin1(c.nom), &locale);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<RouteTable::Route> route = RouteTable::route(QString::fromLatin1(c.name), &locale);
         ASSERT_TRUE(route);
         EXPECT_TRUE(route->view.fileName() == QLatin1String(c.view) + QStringLiteral(".qml"));
         EXPECT_EQ(route->arguments.value(QStringLiteral("localeProvider")).value<QObject *>(),
                   c.locale ? &locale : nullptr);
-        EXPECT_EQ(route->arguments.contains(QStringLiteral("firstTab")), c.onglet.has_value());
+        EXPECT_EQ(route->arguments.contains(QStringLiteral("firstTab")), c.tab.has_value());
         EXPECT_EQ(route->arguments.contains(QStringLiteral("prefill")), c.prefill.has_value());
 
         QQmlComponent component(&engine, route->view);
@@ -70,9 +70,9 @@ TEST(RouteTable, EveryNamedRouteBuildsItsViewWithItsArguments)
         if (view->metaObject()->indexOfProperty("screenState") >= 0)
             EXPECT_NE(view->property("screenState").value<QObject *>(), nullptr);
         else
-            EXPECT_TRUE(montre(qobject_cast<QQuickItem *>(view.get()), QString::fromLatin1(c.view)));
-        if (c.onglet) {
-            EXPECT_EQ(view->property("firstTab").toInt(), *c.onglet);
+            EXPECT_TRUE(shows(qobject_cast<QQuickItem *>(view.get()), QString::fromLatin1(c.view)));
+        if (c.tab) {
+            EXPECT_EQ(view->property("firstTab").toInt(), *c.tab);
         }
         if (c.prefill) {
             EXPECT_EQ(view->property("prefill").toBool(), *c.prefill);

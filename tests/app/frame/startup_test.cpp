@@ -28,11 +28,11 @@ using namespace std::chrono_literals;
 namespace {
 
 // Holds a detection back until the test lets it end.
-class Retenue : public QObject
+class Hold : public QObject
 {
     Q_OBJECT
 signals:
-    void liberer();
+    void release();
 };
 
 Startup::Delays shortDelays(std::chrono::milliseconds splash)
@@ -46,7 +46,7 @@ Startup::Delays shortDelays(std::chrono::milliseconds splash)
     return d;
 }
 
-class DemarrageTest : public ::testing::Test
+class StartupTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -68,11 +68,11 @@ protected:
         DeviceType::resetForTests();
     }
 
-    // A detection that ends only when `retenue` says so.
-    static void detectionRetenue(Retenue *retenue)
+    // A detection that ends only when `hold` says so.
+    static void heldDetection(Hold *hold)
     {
-        DeviceType::resetForTests([retenue]() -> QCoro::Task<bool> {
-            co_await qCoro(retenue, &Retenue::liberer);
+        DeviceType::resetForTests([hold]() -> QCoro::Task<bool> {
+            co_await qCoro(hold, &Hold::release);
             co_return true;
         });
     }
@@ -80,19 +80,19 @@ protected:
     QTemporaryDir m_dir;
 };
 
-qsizetype indexDe(const QStringList &lignes, const QString &debut)
+qsizetype indexStartingWith(const QStringList &lines, const QString &start)
 {
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-        if (lignes.at(i).startsWith(debut))
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(start))
             return i;
     }
     return -1;
 }
 
-TEST_F(DemarrageTest, FailedOrHangingStepsAreLoggedAndTheSequenceGoesOn)
+TEST_F(StartupTest, FailedOrHangingStepsAreLoggedAndTheSequenceGoesOn)
 {
-    Retenue retenue;
-    detectionRetenue(&retenue);
+    Hold hold;
+    heldDetection(&hold);
     // Values of the wrong type make these loads fail.
     Preferences::instance().setInt(QStringLiteral("profile_display_name"), 5);
     Preferences::instance().setInt(QStringLiteral("lang"), 3);
@@ -100,40 +100,40 @@ TEST_F(DemarrageTest, FailedOrHangingStepsAreLoggedAndTheSequenceGoesOn)
     Startup::setDelaysForTests(shortDelays(60s));
 
     test::LogCapture journal;
-    bool ligneAvantLaFin = false;
-    QObject contexte;
-    QObject::connect(Startup::instance(), &Startup::bootstrapDoneChanged, &contexte,
-                     [&] { ligneAvantLaFin = journal.anyContains(QStringLiteral("Firebase non initialisé")); });
+    bool lineBeforeTheEnd = false;
+    QObject context;
+    QObject::connect(Startup::instance(), &Startup::bootstrapDoneChanged, &context,
+                     [&] { lineBeforeTheEnd = journal.anyContains(QStringLiteral("Firebase non initialisé")); });
     test::await(Startup::_initializeServicesInBackground());
 
     EXPECT_TRUE(Startup::bootstrapDone());
-    EXPECT_TRUE(ligneAvantLaFin);
-    const QStringList lignes = journal.lines();
-    const qsizetype deviceType = lignes.indexOf(
+    EXPECT_TRUE(lineBeforeTheEnd);
+    const QStringList lines = journal.lines();
+    const qsizetype deviceType = lines.indexOf(
         QStringLiteral("Boot step \"DeviceType\" failed/timeout (non bloquant): TimeoutException après 100 ms"));
-    const qsizetype profile = indexDe(lignes, QStringLiteral("Boot step \"ProfileCache\" failed/timeout (non bloquant): "));
-    const qsizetype language = indexDe(lignes, QStringLiteral("Locale load failed/timeout: "));
-    const qsizetype sort = indexDe(lignes, QStringLiteral("Catalog sort load failed/timeout: "));
-    const qsizetype plateforme = lignes.indexOf(QStringLiteral(
+    const qsizetype profile = indexStartingWith(lines, QStringLiteral("Boot step \"ProfileCache\" failed/timeout (non bloquant): "));
+    const qsizetype language = indexStartingWith(lines, QStringLiteral("Locale load failed/timeout: "));
+    const qsizetype sort = indexStartingWith(lines, QStringLiteral("Catalog sort load failed/timeout: "));
+    const qsizetype platform = lines.indexOf(QStringLiteral(
         "PlatformInfo: os=linux phone=false tv=false desktop=true firebase=false push=false — Firebase non initialisé"));
-    EXPECT_GE(deviceType, 0) << lignes.join('\n').toStdString();
+    EXPECT_GE(deviceType, 0) << lines.join('\n').toStdString();
     EXPECT_GT(profile, deviceType);
     EXPECT_GT(language, profile);
     EXPECT_GT(sort, language);
-    EXPECT_GT(plateforme, sort);
-    EXPECT_TRUE(lignes.at(profile).contains(QStringLiteral("profile_display_name")));
+    EXPECT_GT(platform, sort);
+    EXPECT_TRUE(lines.at(profile).contains(QStringLiteral("profile_display_name")));
     // Steps that did not fail leave no line.
-    EXPECT_EQ(indexDe(lignes, QStringLiteral("Boot step \"Comptes\"")), -1);
-    EXPECT_EQ(indexDe(lignes, QStringLiteral("Boot step \"Identité sync\"")), -1);
-    EXPECT_EQ(indexDe(lignes, QStringLiteral("Player prefs load failed/timeout: ")), -1);
+    EXPECT_EQ(indexStartingWith(lines, QStringLiteral("Boot step \"Comptes\"")), -1);
+    EXPECT_EQ(indexStartingWith(lines, QStringLiteral("Boot step \"Identité sync\"")), -1);
+    EXPECT_EQ(indexStartingWith(lines, QStringLiteral("Player prefs load failed/timeout: ")), -1);
 
     // The abandoned detection still sets the TV flag when it ends.
     EXPECT_FALSE(DeviceType::isTv());
-    emit retenue.liberer();
+    emit hold.release();
     QTRY_VERIFY(DeviceType::isTv());
 }
 
-TEST_F(DemarrageTest, BootStepsNeverLetAnErrorOut)
+TEST_F(StartupTest, BootStepsNeverLetAnErrorOut)
 {
     test::LogCapture journal;
     test::await(Startup::_safeBootStep(QStringLiteral("Essai"), []() -> QCoro::Task<> {
@@ -145,7 +145,7 @@ TEST_F(DemarrageTest, BootStepsNeverLetAnErrorOut)
               QStringList{QStringLiteral("Boot step \"Essai\" failed/timeout (non bloquant): panne")});
 }
 
-TEST_F(DemarrageTest, TheGateWaitsForBothFlagsAndReadsTheTvFlagWhenItOpens)
+TEST_F(StartupTest, TheGateWaitsForBothFlagsAndReadsTheTvFlagWhenItOpens)
 {
     using Vue = AuthRouterState::Vue;
     for (bool settled : {false, true}) {
@@ -176,10 +176,10 @@ TEST_F(DemarrageTest, TheGateWaitsForBothFlagsAndReadsTheTvFlagWhenItOpens)
     EXPECT_EQ(gate.vue(), Vue::TvRouter);
 }
 
-TEST_F(DemarrageTest, ADeviceTypeStillUnresolvedWhenTheGateOpensGivesTheLandingPage)
+TEST_F(StartupTest, ADeviceTypeStillUnresolvedWhenTheGateOpensGivesTheLandingPage)
 {
-    Retenue retenue;
-    detectionRetenue(&retenue);
+    Hold hold;
+    heldDetection(&hold);
     Startup::setDelaysForTests(shortDelays(10ms));
     AuthRouterState gate;
     QSignalSpy shown(Startup::instance(), &Startup::lancementVuChanged);
@@ -191,21 +191,21 @@ TEST_F(DemarrageTest, ADeviceTypeStillUnresolvedWhenTheGateOpensGivesTheLandingP
     EXPECT_EQ(gate.vue(), AuthRouterState::Vue::Landing);
 
     // The flag set later counts from the next rebuild of the root only.
-    emit retenue.liberer();
+    emit hold.release();
     QTRY_VERIFY(DeviceType::isTv());
     EXPECT_EQ(gate.vue(), AuthRouterState::Vue::Landing);
     gate.reconstruire();
     EXPECT_EQ(gate.vue(), AuthRouterState::Vue::TvRouter);
 }
 
-TEST_F(DemarrageTest, TheFirstScreenIsLoggedOnce)
+TEST_F(StartupTest, TheFirstScreenIsLoggedOnce)
 {
     test::LogCapture journal;
     Startup::firstScreenShown(nullptr, QStringLiteral("TVPairingScreen"));
     Startup::firstScreenShown(nullptr, QStringLiteral("TvHomeScreen"));
-    const QStringList lignes = journal.linesStartingWith(QStringLiteral("ZUVEX_PERF: premier_ecran_ms="));
-    ASSERT_EQ(lignes.size(), 1);
-    EXPECT_TRUE(lignes.first().endsWith(QStringLiteral(" ecran=TVPairingScreen")));
+    const QStringList lines = journal.linesStartingWith(QStringLiteral("ZUVEX_PERF: premier_ecran_ms="));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral(" ecran=TVPairingScreen")));
     EXPECT_GE(Startup::msSinceProcessStart(), 0);
 }
 

@@ -34,38 +34,38 @@ protected:
         AppDatabase::resetForTests();
         AppDatabase::ensureInitialized();
         ContentProvider::resetForTests();
-        CredentialsStore::setStockage(m_stockage);
+        CredentialsStore::setStockage(m_store);
     }
     void TearDown() override { CredentialsStore::resetForTests(); }
 
     // Runs one load of a fresh router state and gives the view it ends on.
-    TVRouterState::Etat charger()
+    TVRouterState::Etat loadOnce()
     {
-        TVRouterState etat;
-        QSignalSpy fin(&etat, &TVRouterState::etatChanged);
-        etat.charger();
-        if (etat.etat() == TVRouterState::Etat::Chargement) {
-            EXPECT_TRUE(fin.wait(10000));
+        TVRouterState state;
+        QSignalSpy changed(&state, &TVRouterState::etatChanged);
+        state.charger();
+        if (state.etat() == TVRouterState::Etat::Chargement) {
+            EXPECT_TRUE(changed.wait(10000));
         }
-        return etat.etat();
+        return state.etat();
     }
 
     QTemporaryDir m_dir;
-    std::shared_ptr<test::MemorySecureStore> m_stockage = std::make_shared<test::MemorySecureStore>();
+    std::shared_ptr<test::MemorySecureStore> m_store = std::make_shared<test::MemorySecureStore>();
 };
 
 TEST_F(TVRouterStateTest, LeadsToPairingUnlessAnXtreamLoginReadsBack)
 {
-    struct Cas
+    struct Case
     {
-        const char *nom;
+        const char *name;
         std::optional<QString> mode;
-        std::optional<QString> enregistrement;
-        bool echec;
-        int lecturesAttendues;
+        std::optional<QString> record;
+        bool failing;
+        int expectedReads;
     };
     const QString json = QString::fromUtf8(kLogin.toJson());
-    const QList<Cas> cas{
+    const QList<Case> cases{
         {"no login mode", std::nullopt, json, false, 0},
         {"m3u login", QStringLiteral("m3u"), json, false, 0},
         {"mode not exactly xtream", QStringLiteral("Xtream"), json, false, 0},
@@ -73,102 +73,102 @@ TEST_F(TVRouterStateTest, LeadsToPairingUnlessAnXtreamLoginReadsBack)
         {"undecodable record", QStringLiteral("xtream"), QStringLiteral("{pas du json"), false, 1},
         {"store failure", QStringLiteral("xtream"), json, true, 1},
     };
-    for (const Cas &c : cas) {
-        SCOPED_TRACE(c.nom);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         Preferences::instance().remove(QStringLiteral("login_mode"));
         if (c.mode)
             Preferences::instance().setString(QStringLiteral("login_mode"), *c.mode);
-        m_stockage->text = c.enregistrement;
-        m_stockage->failing = c.echec;
-        m_stockage->reads = 0;
+        m_store->text = c.record;
+        m_store->failing = c.failing;
+        m_store->reads = 0;
 
-        EXPECT_EQ(charger(), TVRouterState::Etat::Appairage);
-        EXPECT_EQ(m_stockage->reads, c.lecturesAttendues);
+        EXPECT_EQ(loadOnce(), TVRouterState::Etat::Appairage);
+        EXPECT_EQ(m_store->reads, c.expectedReads);
         EXPECT_FALSE(ContentProvider::instance()->hasCredentials());
     }
 
     // A preference of the wrong type is a failed read: pairing too.
     Preferences::instance().setInt(QStringLiteral("login_mode"), 1);
-    EXPECT_EQ(charger(), TVRouterState::Etat::Appairage);
+    EXPECT_EQ(loadOnce(), TVRouterState::Etat::Appairage);
 }
 
 TEST_F(TVRouterStateTest, StoredLoginIsCheckedAndHandedOverBeforeTheHomeIsBuilt)
 {
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
-    m_stockage->text = QString::fromUtf8(kLogin.toJson());
-    m_stockage->deferred = true;
+    m_store->text = QString::fromUtf8(kLogin.toJson());
+    m_store->deferred = true;
 
-    TVRouterState etat;
-    bool identifiantsALaConstruction = false;
-    std::optional<QString> signatureALaConstruction;
-    QObject::connect(&etat, &TVRouterState::etatChanged, [&] {
-        if (etat.etat() != TVRouterState::Etat::Accueil)
+    TVRouterState state;
+    bool credentialsWhenBuilt = false;
+    std::optional<QString> signatureWhenBuilt;
+    QObject::connect(&state, &TVRouterState::etatChanged, [&] {
+        if (state.etat() != TVRouterState::Etat::Accueil)
             return;
-        identifiantsALaConstruction = ContentProvider::instance()->hasCredentials();
-        signatureALaConstruction = Preferences::instance().getString(QStringLiteral("playlist_signature"));
+        credentialsWhenBuilt = ContentProvider::instance()->hasCredentials();
+        signatureWhenBuilt = Preferences::instance().getString(QStringLiteral("playlist_signature"));
     });
-    etat.charger();
+    state.charger();
     // The spinner shows while the record is read.
-    EXPECT_EQ(etat.etat(), TVRouterState::Etat::Chargement);
-    QTRY_COMPARE_WITH_TIMEOUT(etat.etat(), TVRouterState::Etat::Accueil, 10000);
+    EXPECT_EQ(state.etat(), TVRouterState::Etat::Chargement);
+    QTRY_COMPARE_WITH_TIMEOUT(state.etat(), TVRouterState::Etat::Accueil, 10000);
 
-    EXPECT_EQ(etat.screenName(), QStringLiteral("TvHomeScreen"));
-    EXPECT_TRUE(identifiantsALaConstruction);
-    EXPECT_EQ(signatureALaConstruction, PlaylistIdentity::empreinte(kLogin));
+    EXPECT_EQ(state.screenName(), QStringLiteral("TvHomeScreen"));
+    EXPECT_TRUE(credentialsWhenBuilt);
+    EXPECT_EQ(signatureWhenBuilt, PlaylistIdentity::empreinte(kLogin));
     ASSERT_TRUE(ContentProvider::instance()->api().has_value());
 }
 
 TEST_F(TVRouterStateTest, AViewGoneBeforeTheReadEndsHandsNothingOver)
 {
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
-    m_stockage->text = QString::fromUtf8(kLogin.toJson());
-    m_stockage->deferred = true;
+    m_store->text = QString::fromUtf8(kLogin.toJson());
+    m_store->deferred = true;
 
-    auto *contexte = new QObject;
-    QCoro::Task<std::optional<XtreamCredentials>> lecture = TVRouterState::_loadTVXtream(QPointer<QObject>(contexte));
-    delete contexte;
-    const std::optional<XtreamCredentials> resultat = test::await(std::move(lecture));
+    auto *context = new QObject;
+    QCoro::Task<std::optional<XtreamCredentials>> read = TVRouterState::_loadTVXtream(QPointer<QObject>(context));
+    delete context;
+    const std::optional<XtreamCredentials> result = test::await(std::move(read));
 
-    EXPECT_EQ(resultat, kLogin);
+    EXPECT_EQ(result, kLogin);
     EXPECT_FALSE(ContentProvider::instance()->hasCredentials());
 }
 
 TEST_F(TVRouterStateTest, ALanguageChangeReloadsAndBuildsAFreshView)
 {
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
-    m_stockage->text = QString::fromUtf8(kLogin.toJson());
-    m_stockage->deferred = true;
+    m_store->text = QString::fromUtf8(kLogin.toJson());
+    m_store->deferred = true;
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Zuvex/frame/TVRouter.qml")));
     // A holder of the test's own: the router listens to its changes.
-    QObject proprietaire;
-    auto *locale = new LocaleProvider(&proprietaire);
-    std::unique_ptr<QObject> routeur(component.createWithInitialProperties(
+    QObject owner;
+    auto *locale = new LocaleProvider(&owner);
+    std::unique_ptr<QObject> router(component.createWithInitialProperties(
         {{QStringLiteral("localeProvider"), QVariant::fromValue<QObject *>(locale)}}));
-    ASSERT_TRUE(routeur) << component.errorString().toStdString();
-    auto *etat = routeur->property("etat").value<TVRouterState *>();
-    ASSERT_TRUE(etat);
+    ASSERT_TRUE(router) << component.errorString().toStdString();
+    auto *state = router->property("etat").value<TVRouterState *>();
+    ASSERT_TRUE(state);
 
-    const auto ecran = [&]() -> QObject * {
-        for (QQuickItem *enfant : qobject_cast<QQuickItem *>(routeur.get())->childItems()) {
-            if (auto *item = enfant->property("item").value<QQuickItem *>())
+    const auto shownScreen = [&]() -> QObject * {
+        for (QQuickItem *child : qobject_cast<QQuickItem *>(router.get())->childItems()) {
+            if (auto *item = child->property("item").value<QQuickItem *>())
                 return item;
         }
         return nullptr;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(etat->etat(), TVRouterState::Etat::Accueil, 10000);
-    QPointer<QObject> premier = ecran();
-    ASSERT_TRUE(premier);
-    EXPECT_TRUE(QString::fromUtf8(premier->metaObject()->className()).startsWith(QStringLiteral("TvHomeScreen")));
+    QTRY_COMPARE_WITH_TIMEOUT(state->etat(), TVRouterState::Etat::Accueil, 10000);
+    QPointer<QObject> first = shownScreen();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(QString::fromUtf8(first->metaObject()->className()).startsWith(QStringLiteral("TvHomeScreen")));
 
     ContentProvider::instance()->clear();
     emit locale->localeChanged();
-    EXPECT_EQ(etat->etat(), TVRouterState::Etat::Chargement);
-    QTRY_COMPARE_WITH_TIMEOUT(etat->etat(), TVRouterState::Etat::Accueil, 10000);
-    QTRY_VERIFY(ecran() != nullptr);
-    QTRY_VERIFY(premier.isNull());
+    EXPECT_EQ(state->etat(), TVRouterState::Etat::Chargement);
+    QTRY_COMPARE_WITH_TIMEOUT(state->etat(), TVRouterState::Etat::Accueil, 10000);
+    QTRY_VERIFY(shownScreen() != nullptr);
+    QTRY_VERIFY(first.isNull());
     // The catalogue state holder got the login again.
     EXPECT_TRUE(ContentProvider::instance()->hasCredentials());
 }

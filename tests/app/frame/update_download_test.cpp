@@ -7,15 +7,15 @@
 // Only an https link goes to the system's browser.
 TEST(UpdateDownload, OnlyHttpsLinksAreOpened)
 {
-    QList<QUrl> ouverts;
-    UpdateDownload::setOpenerForTests([&](const QUrl &lien) {
-        ouverts << lien;
+    QList<QUrl> opened;
+    UpdateDownload::setOpenerForTests([&](const QUrl &link) {
+        opened << link;
         return true;
     });
     EXPECT_TRUE(UpdateDownload::download(QUrl(QStringLiteral("HTTPS://zuvex.example/setup.exe"))));
     EXPECT_FALSE(UpdateDownload::download(QUrl(QStringLiteral("http://zuvex.example/setup.exe"))));
     EXPECT_FALSE(UpdateDownload::download(QUrl(QStringLiteral("file:///C:/setup.exe"))));
     EXPECT_FALSE(UpdateDownload::download(QUrl()));
-    EXPECT_EQ(ouverts, QList<QUrl>{QUrl(QStringLiteral("https://zuvex.example/setup.exe"))});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://zuvex.example/setup.exe"))});
     UpdateDownload::setOpenerForTests({});
 }

@@ -252,25 +252,25 @@ TEST(PlayerQueue, EntriesReadFromQml)
 TEST(EcranLecteur, CountsTheViewFromBeforeItsSetUpUntilAfterItsTearDown)
 {
     LecteursOuverts::resetForTests();
-    struct Vue : QObject, EcranLecteur
+    struct CountedView : QObject, EcranLecteur
     {
-        int pendantMiseEnPlace = -1;
-        int *pendantFin;
-        explicit Vue(int *fin) : pendantFin(fin) { pendantMiseEnPlace = LecteursOuverts::nombre(); }
-        ~Vue() override { *pendantFin = LecteursOuverts::nombre(); }
+        int duringSetUp = -1;
+        int *duringTearDown;
+        explicit CountedView(int *tearDown) : duringTearDown(tearDown) { duringSetUp = LecteursOuverts::nombre(); }
+        ~CountedView() override { *duringTearDown = LecteursOuverts::nombre(); }
     };
 
-    int pendantFin = -1;
+    int duringTearDown = -1;
     {
-        Vue premiere(&pendantFin);
-        EXPECT_EQ(premiere.pendantMiseEnPlace, 1);
+        CountedView first(&duringTearDown);
+        EXPECT_EQ(first.duringSetUp, 1);
         {
-            Vue seconde(&pendantFin);
+            CountedView second(&duringTearDown);
             EXPECT_EQ(LecteursOuverts::nombre(), 2);
         }
-        EXPECT_EQ(pendantFin, 2);
+        EXPECT_EQ(duringTearDown, 2);
         EXPECT_EQ(LecteursOuverts::nombre(), 1);
     }
-    EXPECT_EQ(pendantFin, 1);
+    EXPECT_EQ(duringTearDown, 1);
     EXPECT_EQ(LecteursOuverts::nombre(), 0);
 }

@@ -28,8 +28,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr qint64 kHeure = 3'600'000;
-constexpr qint64 kCompte = 7;
+constexpr qint64 kHourMs = 3'600'000;
+constexpr qint64 kAccount = 7;
 const QString kPassword = QStringLiteral("s3cret");
 
 QList<Movie> films(int count, int seed = 0)
@@ -152,7 +152,7 @@ TEST_F(ContentProviderTest, ConcurrentCompleteLoadsShareOneRequestAndTheResultIs
 {
     m_fake.answer(QStringLiteral("get_vod_streams"), Movie::listToJson(films(5)));
     m_provider->setCredentials(m_fake.credentials());
-    m_provider->setActiveAccount(kCompte);
+    m_provider->setActiveAccount(kAccount);
 
     QSignalSpy changed(m_provider, &ContentProvider::changed);
     QCoro::Task<SharedList<Movie>> a = m_provider->loadAllMovies();
@@ -167,7 +167,7 @@ TEST_F(ContentProviderTest, ConcurrentCompleteLoadsShareOneRequestAndTheResultIs
     EXPECT_GE(changed.count(), 1);
 
     // On disk for the account, complete when the load completed.
-    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, ContentProvider::kAllId)),
+    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kAccount, CatalogKind::movies, ContentProvider::kAllId)),
               films(5));
 
     // Later calls share the finished load; a memory hit notifies nobody.
@@ -229,7 +229,7 @@ TEST_F(ContentProviderTest, ResultArrivingAfterAResetIsNeitherKeptNorCached)
         response.delayMs = 300;
         return response;
     };
-    AccountsService::setActiveAccountIdForTests(kCompte);
+    AccountsService::setActiveAccountIdForTests(kAccount);
     FakeProvider other;
     other.answer(QStringLiteral("get_vod_streams"), Movie::listToJson(films(2, 50)));
     for (const auto &[name, reset] : resets) {
@@ -237,10 +237,10 @@ TEST_F(ContentProviderTest, ResultArrivingAfterAResetIsNeitherKeptNorCached)
         m_fake.answer(QStringLiteral("get_vod_streams"), slow(Movie::listToJson(films(3))));
         m_fake.answer(QStringLiteral("get_vod_streams"), slow(Movie::listToJson(films(4, 10))), QStringLiteral("1"));
         m_provider->setCredentials(m_fake.credentials());
-        m_provider->setActiveAccount(kCompte);
+        m_provider->setActiveAccount(kAccount);
         Preferences::instance().setString(QStringLiteral("playlist_signature"),
                                           PlaylistIdentity::empreinte(m_fake.credentials()));
-        test::await(CatalogCache::viderCompte(kCompte));
+        test::await(CatalogCache::viderCompte(kAccount));
 
         QCoro::Task<SharedList<Movie>> complete = m_provider->loadAllMovies();
         QCoro::Task<SharedList<Movie>> category = m_provider->loadMovies(QStringLiteral("1"));
@@ -251,9 +251,9 @@ TEST_F(ContentProviderTest, ResultArrivingAfterAResetIsNeitherKeptNorCached)
         test::await(std::move(resetting));
         // ...but it is not kept and not written to the account's cache.
         EXPECT_EQ(m_provider->allMovies(), nullptr);
-        EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, ContentProvider::kAllId)),
+        EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kAccount, CatalogKind::movies, ContentProvider::kAllId)),
                   std::nullopt);
-        EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, QStringLiteral("1"))),
+        EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kAccount, CatalogKind::movies, QStringLiteral("1"))),
                   std::nullopt);
         m_fake.server.clearRequests();
     }
@@ -270,15 +270,15 @@ TEST_F(ContentProviderTest, CachedListIsServedFreshForTwelveHoursThenRefreshedIn
         qint64 ageMs;
         bool refresh;
     };
-    const QList<Case> cases{{11 * kHeure, false}, {12 * kHeure, false}, {12 * kHeure + 60'000, true},
-                            {13 * kHeure, true}};
+    const QList<Case> cases{{11 * kHourMs, false}, {12 * kHourMs, false}, {12 * kHourMs + 60'000, true},
+                            {13 * kHourMs, true}};
     m_fake.answer(QStringLiteral("get_live_categories"), XtCategory::listToJson(categories("neuf")));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ageMs);
-        test::await(CatalogCache::ecrire(kCompte, CatalogKind::liveCategories, categories("ancien"), QString()));
+        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveCategories, categories("ancien"), QString()));
         m_now += c.ageMs;
         m_provider->setCredentials(m_fake.credentials());
-        m_provider->setActiveAccount(kCompte);
+        m_provider->setActiveAccount(kAccount);
         m_fake.server.clearRequests();
         test::LogCapture log;
         QSignalSpy changed(m_provider, &ContentProvider::changed);
@@ -299,7 +299,7 @@ TEST_F(ContentProviderTest, CachedListIsServedFreshForTwelveHoursThenRefreshedIn
             ASSERT_TRUE(changed.wait());
         EXPECT_EQ(m_fake.count(QStringLiteral("get_live_categories")), 1);
         EXPECT_EQ(*test::await(m_provider->loadLiveCategories()), categories("neuf"));
-        EXPECT_EQ(test::await(CatalogCache::lire<XtCategory>(kCompte, CatalogKind::liveCategories, QString())),
+        EXPECT_EQ(test::await(CatalogCache::lire<XtCategory>(kAccount, CatalogKind::liveCategories, QString())),
                   categories("neuf"));
         EXPECT_TRUE(log.linesStartingWith("Catalogue liveCategories servi du cache").isEmpty());
     }
@@ -312,10 +312,10 @@ TEST_F(ContentProviderTest, FailedBackgroundRefreshKeepsTheOldListAndLogsNoSecre
     test::HttpResponse dropped;
     dropped.closeAbruptly = true;
     m_fake.answer(QStringLiteral("get_vod_streams"), dropped);
-    test::await(CatalogCache::ecrire(kCompte, CatalogKind::movies, films(3), ContentProvider::kAllId));
-    m_now += 13 * kHeure;
+    test::await(CatalogCache::ecrire(kAccount, CatalogKind::movies, films(3), ContentProvider::kAllId));
+    m_now += 13 * kHourMs;
     m_provider->setCredentials(m_fake.credentials());
-    m_provider->setActiveAccount(kCompte);
+    m_provider->setActiveAccount(kAccount);
     test::LogCapture log;
 
     EXPECT_EQ(*test::await(m_provider->loadAllMovies()), films(3));
@@ -327,7 +327,7 @@ TEST_F(ContentProviderTest, FailedBackgroundRefreshKeepsTheOldListAndLogsNoSecre
     for (const QString &line : log.lines())
         EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
     EXPECT_EQ(*m_provider->allMovies(), films(3));
-    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, ContentProvider::kAllId)), films(3));
+    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kAccount, CatalogKind::movies, ContentProvider::kAllId)), films(3));
 }
 
 TEST_F(ContentProviderTest, UnusableCachedListIsAMissAndTheProviderIsAsked)
@@ -335,46 +335,46 @@ TEST_F(ContentProviderTest, UnusableCachedListIsAMissAndTheProviderIsAsked)
     const QList<QByteArray> payloads{"[]", "[5]", R"([{"stream_id":1,"name":"A"},"x"])", "not json", "{}"};
     m_fake.answer(QStringLiteral("get_vod_streams"), Movie::listToJson(films(2)), QStringLiteral("9"));
     m_provider->setCredentials(m_fake.credentials());
-    m_provider->setActiveAccount(kCompte);
+    m_provider->setActiveAccount(kAccount);
     for (const QByteArray &payload : payloads) {
         SCOPED_TRACE(payload.toStdString());
-        storeRaw(kCompte, CatalogKind::movies, QStringLiteral("9"), payload);
+        storeRaw(kAccount, CatalogKind::movies, QStringLiteral("9"), payload);
         m_provider->setCredentials(m_fake.credentials());
         m_fake.server.clearRequests();
         EXPECT_EQ(*test::await(m_provider->loadMovies(QStringLiteral("9"))), films(2));
         EXPECT_EQ(m_fake.count(QStringLiteral("get_vod_streams")), 1);
         // The provider's list replaced the unusable one on disk.
-        EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kCompte, CatalogKind::movies, QStringLiteral("9"))), films(2));
+        EXPECT_EQ(test::await(CatalogCache::lire<Movie>(kAccount, CatalogKind::movies, QStringLiteral("9"))), films(2));
     }
 }
 
 TEST_F(ContentProviderTest, ForcedCategoryLoadAsksTheProviderAndWritesToDisk)
 {
     m_fake.answer(QStringLiteral("get_series_categories"), XtCategory::listToJson(categories("neuf")));
-    test::await(CatalogCache::ecrire(kCompte, CatalogKind::seriesCategories, categories("ancien"), QString()));
+    test::await(CatalogCache::ecrire(kAccount, CatalogKind::seriesCategories, categories("ancien"), QString()));
     m_provider->setCredentials(m_fake.credentials());
-    m_provider->setActiveAccount(kCompte);
+    m_provider->setActiveAccount(kAccount);
     EXPECT_EQ(*test::await(m_provider->loadSeriesCategories()), categories("ancien"));
     EXPECT_EQ(*test::await(m_provider->loadSeriesCategories(true)), categories("neuf"));
     EXPECT_EQ(m_fake.count(QStringLiteral("get_series_categories")), 1);
-    EXPECT_EQ(test::await(CatalogCache::lire<XtCategory>(kCompte, CatalogKind::seriesCategories, QString())),
+    EXPECT_EQ(test::await(CatalogCache::lire<XtCategory>(kAccount, CatalogKind::seriesCategories, QString())),
               categories("neuf"));
 }
 
 TEST_F(ContentProviderTest, AccountKeptAcrossClearAndDiskCacheServesWithoutCredentials)
 {
     QSignalSpy changed(m_provider, &ContentProvider::changed);
-    m_provider->setActiveAccount(kCompte);
-    m_provider->setActiveAccount(kCompte);
+    m_provider->setActiveAccount(kAccount);
+    m_provider->setActiveAccount(kAccount);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(m_provider->property("compteActif"), QVariant(kCompte));
+    EXPECT_EQ(m_provider->property("compteActif"), QVariant(kAccount));
 
-    LiveChannel un;
-    un.streamId = 1;
-    un.name = QStringLiteral("Un");
-    test::await(CatalogCache::ecrire(kCompte, CatalogKind::liveChannels, QList<LiveChannel>{un}, ContentProvider::kAllId));
+    LiveChannel oneChannel;
+    oneChannel.streamId = 1;
+    oneChannel.name = QStringLiteral("Un");
+    test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, QList<LiveChannel>{oneChannel}, ContentProvider::kAllId));
     m_provider->clear();
-    EXPECT_EQ(m_provider->compteActif(), kCompte);
+    EXPECT_EQ(m_provider->compteActif(), kAccount);
     EXPECT_FALSE(m_provider->hasCredentials());
     EXPECT_EQ(test::await(m_provider->loadAllLive())->size(), 1);
 
@@ -383,7 +383,7 @@ TEST_F(ContentProviderTest, AccountKeptAcrossClearAndDiskCacheServesWithoutCrede
     test::await(m_provider->viderCacheDisque());
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(m_provider->allLive(), nullptr);
-    EXPECT_EQ(test::await(CatalogCache::lire<LiveChannel>(kCompte, CatalogKind::liveChannels, ContentProvider::kAllId)),
+    EXPECT_EQ(test::await(CatalogCache::lire<LiveChannel>(kAccount, CatalogKind::liveChannels, ContentProvider::kAllId)),
               std::nullopt);
 }
 
@@ -396,10 +396,10 @@ TEST_F(ContentProviderTest, FavouritesPseudoCategoryFollowsTheUserOrderAndSkipsM
     test::await(FavoritesService::toggleMovie(103, QStringLiteral("Film 3")));
     test::await(FavoritesService::toggleMovie(999, QStringLiteral("Parti")));
     test::await(FavoritesService::toggleMovie(101, QStringLiteral("Film 1")));
-    const SharedList<Movie> favoris = test::await(m_provider->loadMovies(XtCategory::favoritesId));
-    ASSERT_EQ(favoris->size(), 2);
-    EXPECT_EQ(favoris->at(0).streamId, 103);
-    EXPECT_EQ(favoris->at(1).streamId, 101);
+    const SharedList<Movie> favourites = test::await(m_provider->loadMovies(XtCategory::favoritesId));
+    ASSERT_EQ(favourites->size(), 2);
+    EXPECT_EQ(favourites->at(0).streamId, 103);
+    EXPECT_EQ(favourites->at(1).streamId, 101);
     EXPECT_EQ(m_fake.count(QStringLiteral("get_vod_streams")), 1);
     EXPECT_TRUE(m_fake.server.requestsTo("/player_api.php").last().query.queryItemValue("category_id").isEmpty());
 

@@ -55,10 +55,10 @@ protected:
         RechercheActeurs::resetForTests();
     }
 
-    QList<Acteur> distribution(std::optional<QString> noms, bool isSeries, const QString &titre,
+    QList<Acteur> distribution(std::optional<QString> names, bool isSeries, const QString &title,
                                std::optional<QString> tmdb)
     {
-        return test::await(CinemaService::distribution(std::move(noms), isSeries, titre, std::move(tmdb)));
+        return test::await(CinemaService::distribution(std::move(names), isSeries, title, std::move(tmdb)));
     }
     int distributionRequests() const { return m_server.requestCount("/api/distribution.php"); }
     QStringList actorQueries() const
@@ -72,7 +72,7 @@ protected:
     test::HttpTestServer m_server;
 };
 
-const QByteArray kUnActeur = R"({"acteurs":[{"nom":"Audrey Tautou","photo":"https://img/a.jpg"}]})";
+const QByteArray kOneActor = R"({"acteurs":[{"nom":"Audrey Tautou","photo":"https://img/a.jpg"}]})";
 
 } // namespace
 
@@ -80,12 +80,12 @@ const QByteArray kUnActeur = R"({"acteurs":[{"nom":"Audrey Tautou","photo":"http
 // parameter, cut the query or turn into another value.
 TEST_F(CinemaTest, DistributionSendsTheKnownFieldsFormEncodedInOrder)
 {
-    m_server.route("/api/distribution.php", test::HttpResponse::json(kUnActeur));
+    m_server.route("/api/distribution.php", test::HttpResponse::json(kOneActor));
     const struct
     {
-        std::optional<QString> noms;
+        std::optional<QString> names;
         bool isSeries;
-        QString titre;
+        QString title;
         std::optional<QString> tmdb;
         Pairs expected;
     } cases[] = {
@@ -98,7 +98,7 @@ TEST_F(CinemaTest, DistributionSendsTheKnownFieldsFormEncodedInOrder)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected.first().second.toStdString());
         m_server.clearRequests();
-        EXPECT_EQ(distribution(c.noms, c.isSeries, c.titre, c.tmdb),
+        EXPECT_EQ(distribution(c.names, c.isSeries, c.title, c.tmdb),
                   QList<Acteur>({{"Audrey Tautou", QStringLiteral("https://img/a.jpg")}}));
         const auto requests = m_server.requestsTo("/api/distribution.php");
         ASSERT_EQ(requests.size(), 1);
@@ -111,13 +111,13 @@ TEST_F(CinemaTest, DistributionWithoutCastIdOrTitleAsksNothing)
 {
     const struct
     {
-        std::optional<QString> noms;
-        QString titre;
+        std::optional<QString> names;
+        QString title;
         std::optional<QString> tmdb;
     } cases[] = {{std::nullopt, "", std::nullopt}, {" ", "  ", " 0 "}, {"", "\t", "0"}};
     for (const auto &c : cases) {
-        EXPECT_TRUE(distribution(c.noms, false, c.titre, c.tmdb).isEmpty());
-        EXPECT_TRUE(distribution(c.noms, true, c.titre, c.tmdb).isEmpty());
+        EXPECT_TRUE(distribution(c.names, false, c.title, c.tmdb).isEmpty());
+        EXPECT_TRUE(distribution(c.names, true, c.title, c.tmdb).isEmpty());
     }
     EXPECT_EQ(m_server.requests().size(), 0);
 }
@@ -126,7 +126,7 @@ TEST_F(CinemaTest, DistributionWithoutCastIdOrTitleAsksNothing)
 // answer is asked again by the next sheet.
 TEST_F(CinemaTest, DistributionKeepsOnlyNonEmptyAnswers)
 {
-    test::HttpResponse slow = test::HttpResponse::json(kUnActeur);
+    test::HttpResponse slow = test::HttpResponse::json(kOneActor);
     slow.delayMs = 50;
     m_server.route("/api/distribution.php", slow);
     QCoro::Task<QList<Acteur>> a = CinemaService::distribution("Audrey Tautou", false, "Amelie", std::nullopt);
@@ -140,7 +140,7 @@ TEST_F(CinemaTest, DistributionKeepsOnlyNonEmptyAnswers)
     EXPECT_EQ(distributionRequests(), 2);
 
     for (const test::HttpResponse &empty :
-         {test::HttpResponse::json(R"({"acteurs":[]})"), test::HttpResponse::json(kUnActeur, 500)}) {
+         {test::HttpResponse::json(R"({"acteurs":[]})"), test::HttpResponse::json(kOneActor, 500)}) {
         m_server.clearRequests();
         m_server.route("/api/distribution.php", empty);
         EXPECT_TRUE(distribution("X", false, "Inconnu", "77").isEmpty());
@@ -170,7 +170,7 @@ TEST_F(CinemaTest, DistributionBadAnswersGiveAnEmptyCastAndOneLogLine)
         test::HttpResponse response;
         QString log; // its beginning; empty: no line
     } cases[] = {
-        {"not found", test::HttpResponse::json(kUnActeur, 404), {}},
+        {"not found", test::HttpResponse::json(kOneActor, 404), {}},
         {"not json", test::HttpResponse::text("<html>oops</html>"), "[cinema] distribution: FormatException"},
         {"invalid utf-8", test::HttpResponse::json("{\"acteurs\":[{\"nom\":\"\xff\"}]}"),
          "[cinema] distribution: FormatException"},
@@ -200,17 +200,17 @@ TEST_F(CinemaTest, ActorLookUpAsksOnlyForTheLastNameTyped)
     RechercheActeurs::resetForTests(); // the real quiet time
     m_server.route("/api/acteur.php", test::HttpResponse::json(
                                           R"j({"titres":["Fight Club (1999)","Troy","X","Se7en",12,null,"  "]})j"));
-    RechercheActeurs *recherche = RechercheActeurs::instance();
-    QSignalSpy changed(recherche, &RechercheActeurs::changed);
+    RechercheActeurs *lookUp = RechercheActeurs::instance();
+    QSignalSpy changed(lookUp, &RechercheActeurs::changed);
 
     for (const char *typed : {"b", "br", "bra", "brad", "brad p"})
-        EXPECT_EQ(recherche->titresPour(typed), std::nullopt) << typed;
+        EXPECT_EQ(lookUp->titresPour(typed), std::nullopt) << typed;
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(actorQueries(), QStringList{"brad p"});
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(recherche->revision(), 1);
-    EXPECT_EQ(recherche->titresPour(" Brad  P! "), QSet<QString>({"fight club", "troy", "se7en", "12"}));
-    EXPECT_EQ(recherche->titresPour("bra"), std::nullopt);
+    EXPECT_EQ(lookUp->revision(), 1);
+    EXPECT_EQ(lookUp->titresPour(" Brad  P! "), QSet<QString>({"fight club", "troy", "se7en", "12"}));
+    EXPECT_EQ(lookUp->titresPour("bra"), std::nullopt);
     EXPECT_EQ(actorQueries().size(), 1);
 }
 
@@ -221,17 +221,17 @@ TEST_F(CinemaTest, ActorLookUpWaitsFourHundredFiftyMillisecondsOfQuiet)
 {
     RechercheActeurs::resetForTests(); // the real quiet time
     m_server.route("/api/acteur.php", test::HttpResponse::json(R"({"titres":["Troy"]})"));
-    RechercheActeurs *recherche = RechercheActeurs::instance();
+    RechercheActeurs *lookUp = RechercheActeurs::instance();
     QElapsedTimer clock;
     QList<qint64> asked;
     QObject::connect(&m_server, &test::HttpTestServer::requestReceived, &m_server,
                      [&] { asked << clock.elapsed(); });
 
     clock.start();
-    EXPECT_EQ(recherche->titresPour("Brad"), std::nullopt);
+    EXPECT_EQ(lookUp->titresPour("Brad"), std::nullopt);
     QTest::qWait(300);
     const qint64 changed = clock.elapsed();
-    EXPECT_EQ(recherche->titresPour("Brad Pitt"), std::nullopt);
+    EXPECT_EQ(lookUp->titresPour("Brad Pitt"), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
     QTest::qWait(600);
 
@@ -259,18 +259,18 @@ TEST_F(CinemaTest, ActorLookUpFailuresAreKeptAsEmpty)
         {"titres not an array", test::HttpResponse::json(R"({"titres":"Troy"})"), "[cinema] acteur: TypeException"},
         {"no titres", test::HttpResponse::json(R"({})"), "[cinema] acteur: TypeException"},
     };
-    RechercheActeurs *recherche = RechercheActeurs::instance();
+    RechercheActeurs *lookUp = RechercheActeurs::instance();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         RechercheActeurs::resetForTests(0ms);
         m_server.clearRequests();
         m_server.route("/api/acteur.php", c.response);
-        QSignalSpy changed(recherche, &RechercheActeurs::changed);
+        QSignalSpy changed(lookUp, &RechercheActeurs::changed);
         test::LogCapture log;
 
-        EXPECT_EQ(recherche->titresPour("Jean Reno"), std::nullopt);
+        EXPECT_EQ(lookUp->titresPour("Jean Reno"), std::nullopt);
         ASSERT_TRUE(changed.wait(5000));
-        EXPECT_EQ(recherche->titresPour("jean reno"), QSet<QString>());
+        EXPECT_EQ(lookUp->titresPour("jean reno"), QSet<QString>());
         // (Qt itself sends a GET again once when the connection drops.)
         const qsizetype asked = actorQueries().count("jean reno");
         if (c.log.isEmpty()) {
@@ -281,9 +281,9 @@ TEST_F(CinemaTest, ActorLookUpFailuresAreKeptAsEmpty)
         }
         // Typing something else and coming back asks nothing more for it.
         m_server.route("/api/acteur.php", test::HttpResponse::json(R"({"titres":["Leon"]})"));
-        EXPECT_EQ(recherche->titresPour("Luc Besson"), std::nullopt);
+        EXPECT_EQ(lookUp->titresPour("Luc Besson"), std::nullopt);
         ASSERT_TRUE(changed.wait(5000));
-        EXPECT_EQ(recherche->titresPour("Jean Reno"), QSet<QString>());
+        EXPECT_EQ(lookUp->titresPour("Jean Reno"), QSet<QString>());
         EXPECT_EQ(actorQueries().count("jean reno"), asked);
         EXPECT_EQ(actorQueries().count("luc besson"), 1);
         EXPECT_EQ(changed.count(), 2);
@@ -295,19 +295,19 @@ TEST_F(CinemaTest, ActorLookUpInFlightIsNotAskedTwice)
     test::HttpResponse slow = test::HttpResponse::json(R"({"titres":["Leon"]})");
     slow.delayMs = 400;
     m_server.route("/api/acteur.php", slow);
-    RechercheActeurs *recherche = RechercheActeurs::instance();
-    QSignalSpy changed(recherche, &RechercheActeurs::changed);
+    RechercheActeurs *lookUp = RechercheActeurs::instance();
+    QSignalSpy changed(lookUp, &RechercheActeurs::changed);
     QSignalSpy received(&m_server, &test::HttpTestServer::requestReceived);
 
-    EXPECT_EQ(recherche->titresPour("Jean Reno"), std::nullopt);
+    EXPECT_EQ(lookUp->titresPour("Jean Reno"), std::nullopt);
     ASSERT_TRUE(received.wait(5000));
-    EXPECT_EQ(recherche->titresPour("Jean Reno"), std::nullopt);
-    EXPECT_EQ(recherche->titresPour("Luc Besson"), std::nullopt);
+    EXPECT_EQ(lookUp->titresPour("Jean Reno"), std::nullopt);
+    EXPECT_EQ(lookUp->titresPour("Luc Besson"), std::nullopt);
     ASSERT_TRUE(received.wait(5000));
     // Back to the name whose answer is still on its way.
-    EXPECT_EQ(recherche->titresPour("Jean Reno"), std::nullopt);
+    EXPECT_EQ(lookUp->titresPour("Jean Reno"), std::nullopt);
     while (changed.count() < 2)
         ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(actorQueries(), QStringList({"jean reno", "luc besson"}));
-    EXPECT_EQ(recherche->titresPour("Jean Reno"), QSet<QString>({"leon"}));
+    EXPECT_EQ(lookUp->titresPour("Jean Reno"), QSet<QString>({"leon"}));
 }

@@ -24,13 +24,13 @@ namespace {
 
 const QString kStoreKey = QStringLiteral("xtream_creds");
 
-XtreamCredentials identifiants(const QString &password)
+XtreamCredentials credentialsWith(const QString &password)
 {
     return {QStringLiteral("Salon ✓"), QStringLiteral("jean"), QStringLiteral("http://iptv.example:8080/"), password};
 }
 
 // What the Secret Service holds, asked by another program than ours.
-std::optional<QString> trousseau()
+std::optional<QString> keyringText()
 {
     QProcess tool;
     tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("key"), kStoreKey});
@@ -40,7 +40,7 @@ std::optional<QString> trousseau()
 }
 
 // Whether `secret` appears in clear in any file below `folder`.
-bool enClairSous(const QString &folder, const QString &secret)
+bool inClearUnder(const QString &folder, const QString &secret)
 {
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -65,9 +65,9 @@ protected:
     void TearDown() override { CredentialsStore::resetForTests(); }
 
     static Preferences &prefs() { return Preferences::instance(); }
-    static std::optional<XtreamCredentials> lire() { return test::await(CredentialsStore::lireXtream()); }
-    static bool aUnePlaylist() { return test::await(CredentialsStore::aUnePlaylist()); }
-    static void stockerTel(const QString &texte) { test::await(CredentialsStore::stockage().ecrire(texte)); }
+    static std::optional<XtreamCredentials> readStored() { return test::await(CredentialsStore::lireXtream()); }
+    static bool hasPlaylist() { return test::await(CredentialsStore::aUnePlaylist()); }
+    static void storeAsIs(const QString &text) { test::await(CredentialsStore::stockage().ecrire(text)); }
 
     QTemporaryDir m_prefs;
     test::PluginTestHost m_host;
@@ -75,160 +75,160 @@ protected:
 
 // Stores through the platform store, then lets another writer's text land
 // before the read-back, as a second program writing the same item would.
-class StockageDouble final : public StockageSecurise
+class OverwrittenStore final : public StockageSecurise
 {
 public:
-    QCoro::Task<std::optional<QString>> lire() override { return m_reel.lire(); }
-    QCoro::Task<> ecrire(QString texte) override
+    QCoro::Task<std::optional<QString>> lire() override { return m_platform.lire(); }
+    QCoro::Task<> ecrire(QString text) override
     {
-        co_await m_reel.ecrire(texte);
-        co_await m_reel.ecrire(QStringLiteral("{\"username\":\"autre\"}"));
+        co_await m_platform.ecrire(text);
+        co_await m_platform.ecrire(QStringLiteral("{\"username\":\"autre\"}"));
     }
-    QCoro::Task<> effacer() override { return m_reel.effacer(); }
+    QCoro::Task<> effacer() override { return m_platform.effacer(); }
 
 private:
-    StockagePlateforme m_reel;
+    StockagePlateforme m_platform;
 };
 
 // A protected store in memory whose writes take a while, so that calls
 // overlap.
-class StockageLent final : public StockageSecurise
+class SlowStore final : public StockageSecurise
 {
 public:
     QCoro::Task<std::optional<QString>> lire() override
     {
-        const std::optional<QString> copie = texte;
-        co_return copie;
+        const std::optional<QString> copy = text;
+        co_return copy;
     }
-    QCoro::Task<> ecrire(QString nouveau) override
+    QCoro::Task<> ecrire(QString fresh) override
     {
         co_await QCoro::sleepFor(std::chrono::milliseconds(50));
-        texte = std::move(nouveau);
+        text = std::move(fresh);
     }
     QCoro::Task<> effacer() override
     {
-        texte.reset();
+        text.reset();
         co_return;
     }
 
-    std::optional<QString> texte;
+    std::optional<QString> text;
 };
 
 } // namespace
 
 TEST_F(CredentialsStoreKeyring, KeepsTheRecordInTheSecretServiceOnlyUntilForgotten)
 {
-    const XtreamCredentials creds = identifiants(QStringLiteral("s3cret-Été"));
-    EXPECT_FALSE(aUnePlaylist());
-    EXPECT_EQ(lire(), std::nullopt);
+    const XtreamCredentials creds = credentialsWith(QStringLiteral("s3cret-Été"));
+    EXPECT_FALSE(hasPlaylist());
+    EXPECT_EQ(readStored(), std::nullopt);
 
     EXPECT_TRUE(test::await(CredentialsStore::ecrireXtream(creds)));
-    EXPECT_EQ(trousseau(), QString::fromUtf8(creds.toJson()));
+    EXPECT_EQ(keyringText(), QString::fromUtf8(creds.toJson()));
     EXPECT_FALSE(prefs().containsKey(kStoreKey));
     test::await(prefs().flush());
-    EXPECT_FALSE(enClairSous(test::scratchDir(), creds.password));
-    EXPECT_FALSE(enClairSous(m_prefs.path(), creds.password));
-    EXPECT_EQ(lire(), creds);
-    EXPECT_TRUE(aUnePlaylist());
+    EXPECT_FALSE(inClearUnder(test::scratchDir(), creds.password));
+    EXPECT_FALSE(inClearUnder(m_prefs.path(), creds.password));
+    EXPECT_EQ(readStored(), creds);
+    EXPECT_TRUE(hasPlaylist());
 
     // A new login replaces the old one.
-    const XtreamCredentials other = identifiants(QStringLiteral("autre"));
+    const XtreamCredentials other = credentialsWith(QStringLiteral("autre"));
     EXPECT_TRUE(test::await(CredentialsStore::ecrireXtream(other)));
-    EXPECT_EQ(lire(), other);
+    EXPECT_EQ(readStored(), other);
 
     prefs().setString(kStoreKey, QString::fromUtf8(creds.toJson()));
     test::await(CredentialsStore::oublierXtream());
     EXPECT_FALSE(prefs().containsKey(kStoreKey));
-    EXPECT_EQ(trousseau(), std::nullopt);
-    EXPECT_EQ(lire(), std::nullopt);
-    EXPECT_FALSE(aUnePlaylist());
+    EXPECT_EQ(keyringText(), std::nullopt);
+    EXPECT_EQ(readStored(), std::nullopt);
+    EXPECT_FALSE(hasPlaylist());
 
     // An M3U login counts as a playlist whatever it holds, but is no Xtream record.
     prefs().setString(QStringLiteral("m3u_creds"), QString());
-    EXPECT_TRUE(aUnePlaylist());
-    EXPECT_EQ(lire(), std::nullopt);
+    EXPECT_TRUE(hasPlaylist());
+    EXPECT_EQ(readStored(), std::nullopt);
 }
 
 TEST_F(CredentialsStoreKeyring, MovesALegacyClearCopyIntoTheSecretServiceOnFirstRead)
 {
-    const XtreamCredentials legacy = identifiants(QStringLiteral("ancien"));
-    stockerTel(QString::fromUtf8(identifiants(QStringLiteral("plus-ancien")).toJson()));
+    const XtreamCredentials legacy = credentialsWith(QStringLiteral("ancien"));
+    storeAsIs(QString::fromUtf8(credentialsWith(QStringLiteral("plus-ancien")).toJson()));
     prefs().setString(kStoreKey, QString::fromUtf8(legacy.toJson()));
 
-    EXPECT_EQ(lire(), legacy);
+    EXPECT_EQ(readStored(), legacy);
     EXPECT_FALSE(prefs().containsKey(kStoreKey));
-    EXPECT_EQ(trousseau(), QString::fromUtf8(legacy.toJson()));
-    EXPECT_EQ(lire(), legacy);
+    EXPECT_EQ(keyringText(), QString::fromUtf8(legacy.toJson()));
+    EXPECT_EQ(readStored(), legacy);
 
-    // Through aUnePlaylist too, without decoding: a clear copy that is not
+    // Through hasPlaylist too, without decoding: a clear copy that is not
     // JSON still counts and is moved.
     prefs().setString(kStoreKey, QStringLiteral("pas du json"));
-    EXPECT_TRUE(aUnePlaylist());
+    EXPECT_TRUE(hasPlaylist());
     EXPECT_FALSE(prefs().containsKey(kStoreKey));
-    EXPECT_EQ(trousseau(), QStringLiteral("pas du json"));
+    EXPECT_EQ(keyringText(), QStringLiteral("pas du json"));
 }
 
 TEST_F(CredentialsStoreKeyring, EmptyTextsAreNoRecord)
 {
-    const XtreamCredentials stored = identifiants(QStringLiteral("protégé"));
+    const XtreamCredentials stored = credentialsWith(QStringLiteral("protégé"));
     ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(stored)));
     prefs().setString(kStoreKey, QString());
-    EXPECT_EQ(lire(), stored);
+    EXPECT_EQ(readStored(), stored);
     EXPECT_EQ(prefs().getString(kStoreKey), QString());
 
-    stockerTel(QString());
+    storeAsIs(QString());
     EXPECT_EQ(test::await(CredentialsStore::lireXtreamBrut()), std::nullopt);
-    EXPECT_EQ(lire(), std::nullopt);
-    EXPECT_FALSE(aUnePlaylist());
+    EXPECT_EQ(readStored(), std::nullopt);
+    EXPECT_FALSE(hasPlaylist());
 }
 
 TEST_F(CredentialsStoreKeyring, UndecodableRecordsReadAsAbsentButStillCount)
 {
     for (const QString &text : {QStringLiteral("{pas du json"), QStringLiteral("[\"a\"]"), QStringLiteral("42"),
                                QStringLiteral("{\"username\":7}")}) {
-        stockerTel(text);
+        storeAsIs(text);
         test::LogCapture log;
-        EXPECT_EQ(lire(), std::nullopt) << text.toStdString();
-        EXPECT_TRUE(aUnePlaylist()) << text.toStdString();
+        EXPECT_EQ(readStored(), std::nullopt) << text.toStdString();
+        EXPECT_TRUE(hasPlaylist()) << text.toStdString();
         EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
     }
     // Missing members read as empty texts.
-    stockerTel(QStringLiteral("{\"username\":\"u\"}"));
-    EXPECT_EQ(lire(), (XtreamCredentials{QString(), QStringLiteral("u"), QString(), QString()}));
+    storeAsIs(QStringLiteral("{\"username\":\"u\"}"));
+    EXPECT_EQ(readStored(), (XtreamCredentials{QString(), QStringLiteral("u"), QString(), QString()}));
 }
 
 TEST_F(CredentialsStoreKeyring, AMoveNeverReplacesALoginWrittenWhileItWaited)
 {
-    auto store = std::make_shared<StockageLent>();
+    auto store = std::make_shared<SlowStore>();
     CredentialsStore::setStockage(store);
-    const QString ancien = QString::fromUtf8(identifiants(QStringLiteral("ancien")).toJson());
-    const XtreamCredentials nouveau = identifiants(QStringLiteral("nouveau"));
-    prefs().setString(kStoreKey, ancien);
+    const QString older = QString::fromUtf8(credentialsWith(QStringLiteral("ancien")).toJson());
+    const XtreamCredentials fresh = credentialsWith(QStringLiteral("nouveau"));
+    prefs().setString(kStoreKey, older);
 
     // The write has the store first; the read that finds the clear copy
     // waits for its turn, by which time the copy is gone.
     auto both = [&]() -> QCoro::Task<std::pair<bool, std::optional<QString>>> {
-        QCoro::Task<bool> ecriture = CredentialsStore::ecrireXtream(nouveau);
-        QCoro::Task<std::optional<QString>> lecture = CredentialsStore::lireXtreamBrut();
-        const bool ecrit = co_await std::move(ecriture);
-        std::optional<QString> lu = co_await std::move(lecture);
-        co_return std::pair{ecrit, lu};
+        QCoro::Task<bool> writing = CredentialsStore::ecrireXtream(fresh);
+        QCoro::Task<std::optional<QString>> reading = CredentialsStore::lireXtreamBrut();
+        const bool written = co_await std::move(writing);
+        std::optional<QString> readBack = co_await std::move(reading);
+        co_return std::pair{written, readBack};
     };
-    const auto [ecrit, lu] = test::await(both());
+    const auto [written, readBack] = test::await(both());
 
-    EXPECT_TRUE(ecrit);
-    EXPECT_EQ(store->texte, QString::fromUtf8(nouveau.toJson()));
-    EXPECT_EQ(lu, QString::fromUtf8(nouveau.toJson()));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(store->text, QString::fromUtf8(fresh.toJson()));
+    EXPECT_EQ(readBack, QString::fromUtf8(fresh.toJson()));
     EXPECT_FALSE(prefs().containsKey(kStoreKey));
 }
 
 TEST_F(CredentialsStoreKeyring, AReadBackThatDiffersFailsAndLeavesNoClearCopy)
 {
-    prefs().setString(kStoreKey, QString::fromUtf8(identifiants(QStringLiteral("ancien")).toJson()));
-    CredentialsStore::setStockage(std::make_shared<StockageDouble>());
+    prefs().setString(kStoreKey, QString::fromUtf8(credentialsWith(QStringLiteral("ancien")).toJson()));
+    CredentialsStore::setStockage(std::make_shared<OverwrittenStore>());
     test::LogCapture log;
 
-    EXPECT_FALSE(test::await(CredentialsStore::ecrireXtream(identifiants(QStringLiteral("nouveau")))));
+    EXPECT_FALSE(test::await(CredentialsStore::ecrireXtream(credentialsWith(QStringLiteral("nouveau")))));
     EXPECT_FALSE(prefs().containsKey(kStoreKey));
     EXPECT_EQ(log.linesStartingWith(QStringLiteral("CredentialsStore:")),
               QStringList{QStringLiteral("CredentialsStore: relecture chiffrée non conforme")});
@@ -236,8 +236,8 @@ TEST_F(CredentialsStoreKeyring, AReadBackThatDiffersFailsAndLeavesNoClearCopy)
 
 TEST_F(CredentialsStoreKeyring, OverlappingWritesAreEachVerified)
 {
-    const XtreamCredentials a = identifiants(QStringLiteral("a"));
-    const XtreamCredentials b = identifiants(QStringLiteral("b"));
+    const XtreamCredentials a = credentialsWith(QStringLiteral("a"));
+    const XtreamCredentials b = credentialsWith(QStringLiteral("b"));
     auto both = [&]() -> QCoro::Task<std::pair<bool, bool>> {
         QCoro::Task<bool> first = CredentialsStore::ecrireXtream(a);
         QCoro::Task<bool> second = CredentialsStore::ecrireXtream(b);
@@ -247,7 +247,7 @@ TEST_F(CredentialsStoreKeyring, OverlappingWritesAreEachVerified)
     };
     test::LogCapture log;
     EXPECT_EQ(test::await(both()), std::pair(true, true));
-    EXPECT_EQ(lire(), b);
+    EXPECT_EQ(readStored(), b);
     EXPECT_TRUE(log.linesStartingWith(QStringLiteral("CredentialsStore:")).isEmpty());
 }
 
@@ -275,8 +275,8 @@ TEST_F(CredentialsStoreKeyring, WithoutASecretServiceNothingIsStoredInClear)
         return;
     }
 
-    const XtreamCredentials creds = identifiants(QStringLiteral("jamais-en-clair-7f3"));
-    const QString legacy = QString::fromUtf8(identifiants(QStringLiteral("ancien-en-clair-9c1")).toJson());
+    const XtreamCredentials creds = credentialsWith(QStringLiteral("jamais-en-clair-7f3"));
+    const QString legacy = QString::fromUtf8(credentialsWith(QStringLiteral("ancien-en-clair-9c1")).toJson());
     test::LogCapture log;
 
     prefs().setString(kStoreKey, legacy);
@@ -288,7 +288,7 @@ TEST_F(CredentialsStoreKeyring, WithoutASecretServiceNothingIsStoredInClear)
     EXPECT_EQ(test::await(CredentialsStore::lireXtreamBrut()), legacy);
     EXPECT_EQ(prefs().getString(kStoreKey), legacy);
     prefs().remove(kStoreKey);
-    EXPECT_EQ(lire(), std::nullopt);
+    EXPECT_EQ(readStored(), std::nullopt);
     test::await(CredentialsStore::oublierXtream());
 
     const QStringList lines = log.linesStartingWith(QStringLiteral("CredentialsStore:"));
@@ -302,9 +302,9 @@ TEST_F(CredentialsStoreKeyring, WithoutASecretServiceNothingIsStoredInClear)
         EXPECT_FALSE(lines[i].contains(QStringLiteral("jamais-en-clair"))) << lines[i].toStdString();
     }
     test::await(prefs().flush());
-    EXPECT_FALSE(enClairSous(test::scratchDir(), creds.password));
-    EXPECT_FALSE(enClairSous(m_prefs.path(), creds.password));
-    EXPECT_FALSE(enClairSous(qEnvironmentVariable("HOME"), creds.password));
+    EXPECT_FALSE(inClearUnder(test::scratchDir(), creds.password));
+    EXPECT_FALSE(inClearUnder(m_prefs.path(), creds.password));
+    EXPECT_FALSE(inClearUnder(qEnvironmentVariable("HOME"), creds.password));
 }
 
 TEST(SecureStoragePlugin, AnswersEachMethodOrAClearError)

@@ -33,7 +33,7 @@ QStringList ids(std::initializer_list<int> values)
     return out;
 }
 
-QStringList liste(const QString &key)
+QStringList storedList(const QString &key)
 {
     return Preferences::instance().getStringList(key).value_or(QStringList());
 }
@@ -90,7 +90,7 @@ TEST(FavoritesSyncMerge, WorkedCases)
     const struct
     {
         const char *name;
-        QStringList local, reference, serveur, expected;
+        QStringList local, reference, server, expected;
     } cases[] = {
         {"first synchronisation", ids({5, 6}), {}, ids({6, 7}), ids({6, 7, 5})},
         {"reordered on the phone, added here", ids({1, 2, 3, 5}), ids({1, 2, 3}), ids({2, 1, 3}), ids({2, 1, 3, 5})},
@@ -101,7 +101,7 @@ TEST(FavoritesSyncMerge, WorkedCases)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(favoris::fusionner(c.local, c.reference, c.serveur), c.expected);
+        EXPECT_EQ(favoris::fusionner(c.local, c.reference, c.server), c.expected);
     }
 }
 
@@ -137,11 +137,11 @@ TEST_F(FavoritesServiceTest, FirstSynchronisationMergesSendsEverythingAndConfirm
 
     EXPECT_TRUE(test::await(FavoritesService::synchroniser()));
 
-    EXPECT_EQ(liste("fav_live"), ids({6, 7, 5}));
-    EXPECT_EQ(liste("fav_live_ref"), ids({6, 7, 5}));
-    EXPECT_EQ(liste("fav_movies"), ids({10}));
-    EXPECT_EQ(liste("fav_movies_ref"), ids({10}));
-    EXPECT_EQ(liste("fav_series_ref"), QStringList());
+    EXPECT_EQ(storedList("fav_live"), ids({6, 7, 5}));
+    EXPECT_EQ(storedList("fav_live_ref"), ids({6, 7, 5}));
+    EXPECT_EQ(storedList("fav_movies"), ids({10}));
+    EXPECT_EQ(storedList("fav_movies_ref"), ids({10}));
+    EXPECT_EQ(storedList("fav_series_ref"), QStringList());
     EXPECT_EQ(FavoritesService::revision(), 1);
     // Empty values are filled from the service, stored ones stay; members of
     // ids outside the lists are pruned; an id listed twice takes its last data.
@@ -222,11 +222,11 @@ TEST_F(FavoritesServiceTest, PassWaitingDuringASignOutWritesNothingBack)
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount(c.waitingOn) == 1; }));
         test::await(c.change());
         // What the signed-out user leaves behind: nothing, or the lists as they were.
-        const QStringList liveAfterChange = liste("fav_live");
+        const QStringList liveAfterChange = storedList("fav_live");
         const std::optional<QString> metaAfterChange = Preferences::instance().getString("fav_meta");
         EXPECT_FALSE(test::await(std::move(pass)));
 
-        EXPECT_EQ(liste("fav_live"), liveAfterChange);
+        EXPECT_EQ(storedList("fav_live"), liveAfterChange);
         EXPECT_EQ(Preferences::instance().getString("fav_meta"), metaAfterChange);
         EXPECT_FALSE(Preferences::instance().containsKey("fav_live_ref"));
         EXPECT_FALSE(Preferences::instance().containsKey("fav_movies_ref"));
@@ -269,8 +269,8 @@ TEST_F(FavoritesServiceTest, KindMissingFromTheAnswerIsKeptAndSentBack)
 
         EXPECT_TRUE(test::await(FavoritesService::synchroniser()));
 
-        EXPECT_EQ(liste("fav_series"), c.expectedSeries);
-        EXPECT_EQ(liste("fav_series_ref"), c.expectedSeries);
+        EXPECT_EQ(storedList("fav_series"), c.expectedSeries);
+        EXPECT_EQ(storedList("fav_series_ref"), c.expectedSeries);
         QStringList sent;
         for (const QJsonValue &item : lastSetBody().value("items").toArray())
             if (item["type"] == "series")
@@ -289,8 +289,8 @@ TEST_F(FavoritesServiceTest, RefusedReplaceKeepsMergedListAndOldReference)
 
     EXPECT_FALSE(test::await(FavoritesService::synchroniser()));
 
-    EXPECT_EQ(liste("fav_live"), ids({1, 3}));
-    EXPECT_EQ(liste("fav_live_ref"), ids({1, 2, 3}));
+    EXPECT_EQ(storedList("fav_live"), ids({1, 3}));
+    EXPECT_EQ(storedList("fav_live_ref"), ids({1, 2, 3}));
     EXPECT_EQ(FavoritesService::revision(), 1);
 }
 
@@ -342,8 +342,8 @@ TEST_F(FavoritesServiceTest, RangerStoresTheNewOrderWhenConfirmed)
 
     EXPECT_TRUE(test::await(FavoritesService::ranger(QList<qint64>{9, 5, 3})));
 
-    EXPECT_EQ(liste("fav_live"), ids({9, 5, 3, 7}));
-    EXPECT_EQ(liste("fav_live_ref"), ids({9, 5, 3, 7}));
+    EXPECT_EQ(storedList("fav_live"), ids({9, 5, 3, 7}));
+    EXPECT_EQ(storedList("fav_live_ref"), ids({9, 5, 3, 7}));
     EXPECT_EQ(FavoritesService::revision(), 1);
 }
 
@@ -355,7 +355,7 @@ TEST_F(FavoritesServiceTest, RangerUndoesTheOrderWhenTheSynchronisationFails)
 
     EXPECT_FALSE(test::await(FavoritesService::ranger(QStringList{"9", "5", "3"})));
 
-    EXPECT_EQ(liste("fav_live"), ids({5, 3, 9, 7}));
+    EXPECT_EQ(storedList("fav_live"), ids({5, 3, 9, 7}));
     EXPECT_EQ(FavoritesService::revision(), 2);
 }
 
@@ -367,7 +367,7 @@ TEST_F(FavoritesServiceTest, RangerWithoutChangeStartsNothing)
     EXPECT_TRUE(test::await(FavoritesService::ranger(QStringList{"5", "3", "9"})));
     EXPECT_TRUE(test::await(FavoritesService::ranger(QStringList{"9", "5", "9"})));
 
-    EXPECT_EQ(liste("fav_live"), ids({5, 3, 9, 7}));
+    EXPECT_EQ(storedList("fav_live"), ids({5, 3, 9, 7}));
     EXPECT_EQ(FavoritesService::revision(), 0);
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
@@ -385,8 +385,8 @@ TEST_F(FavoritesServiceTest, OverlappingTogglesOfOneKindKeepBothChanges)
     test::await(std::move(second));
     test::await(std::move(third));
 
-    EXPECT_EQ(liste("fav_live"), ids({1, 2}));
-    EXPECT_EQ(liste("fav_movies"), ids({3}));
+    EXPECT_EQ(storedList("fav_live"), ids({1, 2}));
+    EXPECT_EQ(storedList("fav_movies"), ids({3}));
     EXPECT_EQ(meta(), (QJsonObject{{"live:1", display("One", "1.png")},
                                    {"live:2", display("Two", "")},
                                    {"movie:3", display("Three", "")}}));
@@ -401,13 +401,13 @@ TEST_F(FavoritesServiceTest, ToggleAddsAtTheEndAndRemovesKeepingTheDisplayMember
     Preferences::instance().setString("fav_meta", R"({"series:6":{"name":"Kept","icon":""}})");
 
     test::await(FavoritesService::toggleSeries(6, "Other", "c.png"));
-    EXPECT_EQ(liste("fav_series"), ids({4, 5, 6}));
+    EXPECT_EQ(storedList("fav_series"), ids({4, 5, 6}));
     EXPECT_EQ(meta().value("series:6"), display("Kept", "c.png"));
 
     test::await(FavoritesService::toggleSeries(4));
-    EXPECT_EQ(liste("fav_series"), ids({5, 6}));
+    EXPECT_EQ(storedList("fav_series"), ids({5, 6}));
     test::await(FavoritesService::toggleSeries(6));
-    EXPECT_EQ(liste("fav_series"), ids({5}));
+    EXPECT_EQ(storedList("fav_series"), ids({5}));
     EXPECT_EQ(meta().value("series:6"), display("Kept", "c.png"));
     EXPECT_EQ(FavoritesService::revision(), 3);
 }
@@ -459,7 +459,7 @@ TEST_F(FavoritesServiceTest, RemapperCarriesFavouritesOverToNewIds)
     test::await(FavoritesService::remapperDepuisCatalogue(
         "live", CatalogueNames{{"55", "Foo"}, {"201", "Canal Ete"}, {"300", "Other"}}));
 
-    EXPECT_EQ(liste("fav_live"), ids({55, 201, 77}));
+    EXPECT_EQ(storedList("fav_live"), ids({55, 201, 77}));
     EXPECT_EQ(meta(), (QJsonObject{{"live:77", display("Lost", "")},
                                    {"live:55", display("Foo", "")},
                                    {"live:201", display("Canal Ete", "old.png")}}));
@@ -474,7 +474,7 @@ TEST_F(FavoritesServiceTest, RemapperWithEveryIdStillPresentOnlyFillsNames)
     test::await(FavoritesService::remapperDepuisCatalogue("movie", CatalogueNames{{"1", "Theirs"}, {"2", "Two"}}));
     test::await(FavoritesService::remapperDepuisCatalogue("nope", CatalogueNames{{"1", "X"}}));
 
-    EXPECT_EQ(liste("fav_movies"), ids({1, 2}));
+    EXPECT_EQ(storedList("fav_movies"), ids({1, 2}));
     EXPECT_EQ(meta(), (QJsonObject{{"movie:1", display("Mine", "")}, {"movie:2", display("Two", "")}}));
     EXPECT_EQ(FavoritesService::revision(), 0);
 }
@@ -484,7 +484,7 @@ TEST_F(FavoritesServiceTest, KeysFollowTheActiveServerAccount)
     AccountsService::setActiveAccountIdForTests(12);
     test::await(FavoritesService::toggleMovie(3, "Three"));
 
-    EXPECT_EQ(liste("fav_movies_a12"), ids({3}));
+    EXPECT_EQ(storedList("fav_movies_a12"), ids({3}));
     EXPECT_FALSE(Preferences::instance().containsKey("fav_movies"));
     EXPECT_TRUE(Preferences::instance().containsKey("fav_meta_a12"));
 }

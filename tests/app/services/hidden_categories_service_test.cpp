@@ -22,12 +22,12 @@
 
 namespace {
 
-QStringList liste(const QString &key)
+QStringList storedList(const QString &key)
 {
     return Preferences::instance().getStringList(key).value_or(QStringList());
 }
 
-QJsonObject noms()
+QJsonObject storedNames()
 {
     return QJsonDocument::fromJson(Preferences::instance().getString("hidden_meta").value_or(QString()).toUtf8())
         .object();
@@ -79,7 +79,7 @@ TEST(HiddenCategoriesMerge, ThreeWaySetMerge)
     const struct
     {
         const char *name;
-        QStringList local, reference, serveur, expected;
+        QStringList local, reference, server, expected;
     } cases[] = {
         {"first synchronisation", {"A"}, {}, {"B"}, {"B", "A"}},
         {"removed here", {}, {"A"}, {"A"}, {}},
@@ -91,7 +91,7 @@ TEST(HiddenCategoriesMerge, ThreeWaySetMerge)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(mergeHidden(c.local, c.reference, c.serveur), c.expected);
+        EXPECT_EQ(mergeHidden(c.local, c.reference, c.server), c.expected);
     }
 }
 
@@ -107,12 +107,12 @@ TEST_F(HiddenCategoriesServiceTest, FirstSynchronisationMergesAndSendsEveryKind)
 
     test::await(HiddenCategoriesService::synchroniser());
 
-    EXPECT_EQ(liste("hidden_live_cats"), (QStringList{"B", "42", "A"}));
-    EXPECT_EQ(liste("hidden_live_cats_ref"), (QStringList{"B", "42", "A"}));
+    EXPECT_EQ(storedList("hidden_live_cats"), (QStringList{"B", "42", "A"}));
+    EXPECT_EQ(storedList("hidden_live_cats_ref"), (QStringList{"B", "42", "A"}));
     // Hidden here since the last confirmed set: stays, even if the service lists none.
-    EXPECT_EQ(liste("hidden_series_cats"), QStringList{"S1"});
+    EXPECT_EQ(storedList("hidden_series_cats"), QStringList{"S1"});
     EXPECT_EQ(HiddenCategoriesService::revision(), 1);
-    EXPECT_EQ(noms(), (QJsonObject{{"series:S1", "Mine"}, {"live:B", "Bee"}, {"live:42", "7"}}));
+    EXPECT_EQ(storedNames(), (QJsonObject{{"series:S1", "Mine"}, {"live:B", "Bee"}, {"live:42", "7"}}));
     EXPECT_EQ(sentItems(), (QJsonArray{item("live", "B", "Bee"), item("live", "42", "7"), item("live", "A"),
                                        item("series", "S1", "Mine")}));
     // The members go out in the service's order, not sorted by name.
@@ -168,11 +168,11 @@ TEST_F(HiddenCategoriesServiceTest, RunWaitingDuringASignOutWritesNothingBack)
         QCoro::Task<> run = HiddenCategoriesService::synchroniser();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount(waitingOn) == 1; }));
         test::await(c.change());
-        const QStringList liveAfterChange = liste("hidden_live_cats");
+        const QStringList liveAfterChange = storedList("hidden_live_cats");
         const std::optional<QString> namesAfterChange = Preferences::instance().getString("hidden_meta");
         test::await(std::move(run));
 
-        EXPECT_EQ(liste("hidden_live_cats"), liveAfterChange);
+        EXPECT_EQ(storedList("hidden_live_cats"), liveAfterChange);
         EXPECT_EQ(Preferences::instance().getString("hidden_meta"), namesAfterChange);
         EXPECT_FALSE(Preferences::instance().containsKey("hidden_live_cats_ref"));
         EXPECT_EQ(m_server.requestCount("/api/hidden-set.php"), c.duringGet ? 0 : 1);
@@ -206,8 +206,8 @@ TEST_F(HiddenCategoriesServiceTest, KindMissingFromTheAnswerIsKeptAndSentBack)
 
         test::await(HiddenCategoriesService::synchroniser());
 
-        EXPECT_EQ(liste("hidden_live_cats"), c.expectedLive);
-        EXPECT_EQ(liste("hidden_live_cats_ref"), c.expectedLive);
+        EXPECT_EQ(storedList("hidden_live_cats"), c.expectedLive);
+        EXPECT_EQ(storedList("hidden_live_cats_ref"), c.expectedLive);
         QStringList sent;
         for (const QJsonValue &v : sentItems())
             sent << v["category_id"].toString();
@@ -224,8 +224,8 @@ TEST_F(HiddenCategoriesServiceTest, SameSetInAnotherOrderKeepsTheLocalOrder)
 
     test::await(HiddenCategoriesService::synchroniser());
 
-    EXPECT_EQ(liste("hidden_movies_cats"), (QStringList{"A", "B"}));
-    EXPECT_EQ(liste("hidden_movies_cats_ref"), (QStringList{"B", "A"}));
+    EXPECT_EQ(storedList("hidden_movies_cats"), (QStringList{"A", "B"}));
+    EXPECT_EQ(storedList("hidden_movies_cats_ref"), (QStringList{"B", "A"}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 0);
 }
 
@@ -238,7 +238,7 @@ TEST_F(HiddenCategoriesServiceTest, RefusedReplaceLeavesTheReference)
 
     test::await(HiddenCategoriesService::synchroniser());
 
-    EXPECT_EQ(liste("hidden_live_cats"), (QStringList{"B", "A"}));
+    EXPECT_EQ(storedList("hidden_live_cats"), (QStringList{"B", "A"}));
     EXPECT_FALSE(Preferences::instance().containsKey("hidden_live_cats_ref"));
     EXPECT_EQ(HiddenCategoriesService::revision(), 1);
 }
@@ -285,7 +285,7 @@ TEST_F(HiddenCategoriesServiceTest, ToggleTwiceRestoresTheList)
     EXPECT_EQ(test::await(HiddenCategoriesService::getSeriesHidden()), (QSet<QString>{"1", "2", "3"}));
     test::await(HiddenCategoriesService::toggleSeries("3"));
 
-    EXPECT_EQ(liste("hidden_series_cats"), (QStringList{"1", "2"}));
+    EXPECT_EQ(storedList("hidden_series_cats"), (QStringList{"1", "2"}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 2);
     EXPECT_EQ(revisions.count(), 2);
     EXPECT_FALSE(Preferences::instance().containsKey("hidden_meta"));
@@ -300,8 +300,8 @@ TEST_F(HiddenCategoriesServiceTest, RemapperOfARenamedCategoryOnlyUpdatesItsName
 
     test::await(HiddenCategoriesService::remapperDepuisCatalogue("live", CatalogueNames{{"10", "Sports"}}));
 
-    EXPECT_EQ(liste("hidden_live_cats"), QStringList{"10"});
-    EXPECT_EQ(noms(), (QJsonObject{{"live:10", "Sports"}}));
+    EXPECT_EQ(storedList("hidden_live_cats"), QStringList{"10"});
+    EXPECT_EQ(storedNames(), (QJsonObject{{"live:10", "Sports"}}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount("/api/hidden-get.php") == 1; }));
 }
@@ -314,7 +314,7 @@ TEST_F(HiddenCategoriesServiceTest, RemapperCarriesHiddenIdsOverToNewIds)
     test::await(HiddenCategoriesService::remapperDepuisCatalogue(
         "movie", CatalogueNames{{"5", "Kids"}, {"20", "Action"}, {"21", "FR: Action"}}));
 
-    EXPECT_EQ(liste("hidden_movies_cats"), (QStringList{"5", "20"}));
-    EXPECT_EQ(noms(), (QJsonObject{{"movie:5", "Kids"}, {"movie:20", "Action"}}));
+    EXPECT_EQ(storedList("hidden_movies_cats"), (QStringList{"5", "20"}));
+    EXPECT_EQ(storedNames(), (QJsonObject{{"movie:5", "Kids"}, {"movie:20", "Action"}}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 1);
 }

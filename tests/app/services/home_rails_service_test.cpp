@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr qint64 kCompte = 7;
+constexpr qint64 kAccount = 7;
 
-QByteArray chaines(std::initializer_list<qint64> ids)
+QByteArray channelsAnswer(std::initializer_list<qint64> ids)
 {
     QList<LiveChannel> out;
     for (qint64 id : ids)
@@ -127,14 +127,14 @@ protected:
 
 TEST_F(HomeRailsServiceTest, RailsFollowTheFavouriteOrderAndLoadOnlyKindsWithFavourites)
 {
-    answer("get_live_streams", chaines({1, 2, 3}));
+    answer("get_live_streams", channelsAnswer({1, 2, 3}));
     answer("get_vod_streams", films({100, 101, 102}));
     favourites("fav_live", {"3", "99", "1"});
     favourites("fav_movies", {"101", "100"});
-    m_provider->setActiveAccount(kCompte);
-    test::await(PlaybackProgressService::enregistrer(kCompte, "movie", 100, 0, 600, 6000, "Film 100", ""));
-    test::await(PlaybackProgressService::enregistrer(kCompte, "movie", 101, 0, 10, 6000, "Too short", ""));
-    test::await(PlaybackProgressService::enregistrer(kCompte + 1, "movie", 102, 0, 600, 6000, "Elsewhere", ""));
+    m_provider->setActiveAccount(kAccount);
+    test::await(PlaybackProgressService::enregistrer(kAccount, "movie", 100, 0, 600, 6000, "Film 100", ""));
+    test::await(PlaybackProgressService::enregistrer(kAccount, "movie", 101, 0, 10, 6000, "Too short", ""));
+    test::await(PlaybackProgressService::enregistrer(kAccount + 1, "movie", 102, 0, 600, 6000, "Elsewhere", ""));
 
     const HomeRailsData data = test::await(HomeRailsService::charger(m_provider));
 
@@ -158,33 +158,33 @@ TEST_F(HomeRailsServiceTest, RailsFollowTheFavouriteOrderAndLoadOnlyKindsWithFav
 // server account; without either there are none.
 TEST_F(HomeRailsServiceTest, WithoutFavouritesNothingIsLoaded)
 {
-    test::await(PlaybackProgressService::enregistrer(kCompte, "episode", 500, 4, 600, 6000, "Ep", ""));
+    test::await(PlaybackProgressService::enregistrer(kAccount, "episode", 500, 4, 600, 6000, "Ep", ""));
 
     HomeRailsData data = test::await(HomeRailsService::charger(m_provider));
     EXPECT_TRUE(data.estVide());
 
-    AccountsService::setActiveAccountIdForTests(kCompte);
+    AccountsService::setActiveAccountIdForTests(kAccount);
     data = test::await(HomeRailsService::charger(m_provider));
     ASSERT_EQ(data.reprises.size(), 1);
     EXPECT_FALSE(data.estVide());
     EXPECT_TRUE(data.complet);
 
     AccountsService::setActiveAccountIdForTests(std::nullopt);
-    m_provider->setActiveAccount(kCompte);
+    m_provider->setActiveAccount(kAccount);
     EXPECT_EQ(test::await(HomeRailsService::charger(m_provider)).reprises.size(), 1);
     EXPECT_TRUE(m_catalogue.requests().isEmpty());
 }
 
 TEST_F(HomeRailsServiceTest, OneFailingLoadEmptiesEveryRail)
 {
-    answer("get_live_streams", chaines({1}));
+    answer("get_live_streams", channelsAnswer({1}));
     answer("get_vod_streams", films({100}));
     answer("get_series", test::HttpResponse::text("boom", 500));
     favourites("fav_live", {"1"});
     favourites("fav_movies", {"100"});
     favourites("fav_series", {"4"});
-    m_provider->setActiveAccount(kCompte);
-    test::await(PlaybackProgressService::enregistrer(kCompte, "movie", 100, 0, 600, 6000, "Film 100", ""));
+    m_provider->setActiveAccount(kAccount);
+    test::await(PlaybackProgressService::enregistrer(kAccount, "movie", 100, 0, 600, 6000, "Film 100", ""));
     test::LogCapture log;
 
     const HomeRailsData data = test::await(HomeRailsService::charger(m_provider));
@@ -223,7 +223,7 @@ TEST(ApercusParDossier, UpToSixWebImagesPerFolderInCatalogueOrder)
 {
     struct Item
     {
-        QString dossier;
+        QString folder;
         std::optional<QString> image;
     };
     QList<Item> items;
@@ -237,33 +237,33 @@ TEST(ApercusParDossier, UpToSixWebImagesPerFolderInCatalogueOrder)
     items.append({"b", QStringLiteral("/home/u/b.png")});
     items.append({"c", QStringLiteral(" ftp://i/c.png")});
     const auto list = std::make_shared<const QList<Item>>(items);
-    const auto dossier = [](const Item &item) { return item.dossier; };
+    const auto folder = [](const Item &item) { return item.folder; };
     const auto image = [](const Item &item) { return item.image; };
 
-    const auto apercus = apercusParDossier(list, dossier, image);
-    QStringList premiers;
+    const auto previews = apercusParDossier(list, folder, image);
+    QStringList firstSix;
     for (int i = 0; i < 6; ++i)
-        premiers << QStringLiteral("http://i/a%1.png").arg(i);
-    EXPECT_EQ(*apercus, FolderPreviews({{"a", premiers}, {"b", {"https://i/b.png"}}}));
+        firstSix << QStringLiteral("http://i/a%1.png").arg(i);
+    EXPECT_EQ(*previews, FolderPreviews({{"a", firstSix}, {"b", {"https://i/b.png"}}}));
 
     // Computed once per list object, whatever is asked the second time; an
     // equal list that is another object is computed anew.
-    EXPECT_EQ(apercusParDossier(list, dossier, [](const Item &) { return QStringLiteral("http://x"); }), apercus);
-    const auto copie = std::make_shared<const QList<Item>>(items);
-    const auto autre = apercusParDossier(copie, dossier, image);
-    EXPECT_NE(autre, apercus);
-    EXPECT_EQ(*autre, *apercus);
-    EXPECT_TRUE(apercusParDossier(SharedList<Item>(), dossier, image)->isEmpty());
+    EXPECT_EQ(apercusParDossier(list, folder, [](const Item &) { return QStringLiteral("http://x"); }), previews);
+    const auto copy = std::make_shared<const QList<Item>>(items);
+    const auto other = apercusParDossier(copy, folder, image);
+    EXPECT_NE(other, previews);
+    EXPECT_EQ(*other, *previews);
+    EXPECT_TRUE(apercusParDossier(SharedList<Item>(), folder, image)->isEmpty());
 
     // Addresses held as UTF-8 (the films') give the same previews, spaces
     // outside ASCII included.
-    const auto enOctets = [](const Item &item) {
+    const auto asBytes = [](const Item &item) {
         return item.image ? std::optional(item.image->toUtf8()) : std::nullopt;
     };
-    EXPECT_EQ(*apercusParDossier(std::make_shared<const QList<Item>>(items), dossier, enOctets), *apercus);
-    const auto espaces = std::make_shared<const QList<Item>>(
+    EXPECT_EQ(*apercusParDossier(std::make_shared<const QList<Item>>(items), folder, asBytes), *previews);
+    const auto unicodeSpaces = std::make_shared<const QList<Item>>(
         QList<Item>{{"d", QStringLiteral("\u00a0http://i/d.png\u3000")}, {"d", QStringLiteral("http://i/é.png")}});
-    EXPECT_EQ(*apercusParDossier(espaces, dossier, enOctets),
+    EXPECT_EQ(*apercusParDossier(unicodeSpaces, folder, asBytes),
               FolderPreviews({{"d", {"http://i/d.png", QStringLiteral("http://i/é.png")}}}));
 }
 

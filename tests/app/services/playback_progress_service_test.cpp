@@ -111,7 +111,7 @@ TEST(PlaybackProgressRule, WorthResumingFromThirtySecondsAndBelowNinetyFivePerce
     const struct
     {
         qint64 position, duration;
-        bool pertinente;
+        bool worthResuming;
         double fraction;
     } cases[] = {
         {30, 0, true, 0.0},      {29, 0, false, 0.0},     {30, -5, true, 0.0},   {95, 100, false, 0.95},
@@ -119,7 +119,7 @@ TEST(PlaybackProgressRule, WorthResumingFromThirtySecondsAndBelowNinetyFivePerce
     };
     for (const auto &c : cases) {
         const PlaybackProgress p("movie", 1, 0, c.position, c.duration, {}, {}, QDateTime::currentDateTime());
-        EXPECT_EQ(p.reprisePertinente(), c.pertinente) << c.position << "/" << c.duration;
+        EXPECT_EQ(p.reprisePertinente(), c.worthResuming) << c.position << "/" << c.duration;
         EXPECT_DOUBLE_EQ(p.fraction(), c.fraction) << c.position << "/" << c.duration;
     }
 }

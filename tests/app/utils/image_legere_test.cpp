@@ -8,7 +8,7 @@ TEST(ImageLegere, AsksTheTmdbHostForASmallerPicture)
     struct Case
     {
         QString address;
-        QString taille;
+        QString size;
         QString expected;
     };
     const Case cases[] = {
@@ -23,6 +23,6 @@ TEST(ImageLegere, AsksTheTmdbHostForASmallerPicture)
         {"", "w342", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(imageLegere(c.address, c.taille), c.expected) << c.address.toStdString();
+        EXPECT_EQ(imageLegere(c.address, c.size), c.expected) << c.address.toStdString();
     EXPECT_EQ(imageLegere(tmdb + "original/a.jpg"), tmdb + "w342/a.jpg");
 }

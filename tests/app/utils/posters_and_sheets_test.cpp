@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-TEST(FicheAffiches, GridColumnsFollowTheWidth)
+TEST(PostersAndSheets, GridColumnsFollowTheWidth)
 {
     struct Case
     {
@@ -13,10 +13,10 @@ TEST(FicheAffiches, GridColumnsFollowTheWidth)
     };
     const Case cases[] = {{500, 4}, {674, 4}, {873, 5}, {1034, 5}, {2457, 12}, {3000, 12}};
     for (const Case &c : cases) {
-        const PosterGridLayout grille = grilleAffiches(c.width);
-        EXPECT_EQ(grille.columns, c.columns) << c.width;
-        EXPECT_EQ(grille.spacing, 18);
-        EXPECT_DOUBLE_EQ(grille.childAspectRatio, grille.tileWidth / (1.5 * grille.tileWidth + 45)) << c.width;
+        const PosterGridLayout layout = grilleAffiches(c.width);
+        EXPECT_EQ(layout.columns, c.columns) << c.width;
+        EXPECT_EQ(layout.spacing, 18);
+        EXPECT_DOUBLE_EQ(layout.childAspectRatio, layout.tileWidth / (1.5 * layout.tileWidth + 45)) << c.width;
     }
     EXPECT_NEAR(grilleAffiches(1034).tileWidth, 192.4, 1e-9);
     EXPECT_NEAR(grilleAffiches(3000).tileWidth, 233.5, 1e-9);
@@ -24,31 +24,31 @@ TEST(FicheAffiches, GridColumnsFollowTheWidth)
 
 // The grid is the width plus one spacing and counts its columns by dividing
 // that by the cell's width: at no width may rounding make it one fewer.
-TEST(FicheAffiches, TheGridCountsEveryColumnOfItsLayout)
+TEST(PostersAndSheets, TheGridCountsEveryColumnOfItsLayout)
 {
     for (double width = 400; width <= 4000; width += 0.25) {
-        const PosterGridLayout grille = grilleAffiches(width);
-        ASSERT_EQ(int(std::floor((width + grille.spacing) / grille.cellWidth)), grille.columns) << width;
+        const PosterGridLayout layout = grilleAffiches(width);
+        ASSERT_EQ(int(std::floor((width + layout.spacing) / layout.cellWidth)), layout.columns) << width;
         for (int columns = 3; columns <= 12; ++columns)
             ASSERT_EQ(int(std::floor(width / gridCellWidth(width, columns))), columns) << width << " " << columns;
     }
 }
 
-TEST(FicheAffiches, SearchResultColumnsFollowTheWindowWidth)
+TEST(PostersAndSheets, SearchResultColumnsFollowTheWindowWidth)
 {
     const std::pair<double, int> cases[] = {{320, 3}, {599, 3}, {600, 4}, {899, 4}, {900, 5}, {1199, 5}, {1200, 6}, {3840, 6}};
     for (const auto &[width, columns] : cases)
         EXPECT_EQ(searchGridColumns(width), columns) << width;
 }
 
-TEST(FicheAffiches, ProgressBarShowsAtLeastItsMinimumAndAtMostAll)
+TEST(PostersAndSheets, ProgressBarShowsAtLeastItsMinimumAndAtMostAll)
 {
     const std::pair<double, double> cases[] = {{0, 0}, {-0.5, 0}, {0.01, 0.03}, {0.5, 0.5}, {1, 1}, {1.7, 1}};
     for (const auto &[progress, fill] : cases)
         EXPECT_DOUBLE_EQ(progressFill(progress), fill) << progress;
 }
 
-TEST(FicheAffiches, DurationsInHoursAndPaddedMinutes)
+TEST(PostersAndSheets, DurationsInHoursAndPaddedMinutes)
 {
     const std::pair<std::optional<qint64>, QString> cases[] = {
         {5400, QStringLiteral("1h 30min")}, {3660, QStringLiteral("1h 01min")}, {3900, QStringLiteral("1h 05min")},
@@ -59,7 +59,7 @@ TEST(FicheAffiches, DurationsInHoursAndPaddedMinutes)
         EXPECT_EQ(fmtDuration(seconds), text) << seconds.value_or(-1);
 }
 
-TEST(FicheAffiches, InitialsOfTheFirstTwoWords)
+TEST(PostersAndSheets, InitialsOfTheFirstTwoWords)
 {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("tom hanks"), QStringLiteral("TH")},
@@ -71,7 +71,7 @@ TEST(FicheAffiches, InitialsOfTheFirstTwoWords)
         EXPECT_EQ(initials(name), letters) << name.toStdString();
 }
 
-TEST(FicheAffiches, YearIsTheFirstPlausibleYearOfTheDate)
+TEST(PostersAndSheets, YearIsTheFirstPlausibleYearOfTheDate)
 {
     EXPECT_EQ(releaseYear(QStringLiteral("2019-05-01")), 2019);
     EXPECT_EQ(releaseYear(QStringLiteral("sorti en 1987, repris en 2004")), 1987);
@@ -79,7 +79,7 @@ TEST(FicheAffiches, YearIsTheFirstPlausibleYearOfTheDate)
     EXPECT_EQ(releaseYear(std::nullopt), std::nullopt);
 }
 
-TEST(FicheAffiches, ChipsInOrderWithTheirColours)
+TEST(PostersAndSheets, ChipsInOrderWithTheirColours)
 {
     const QList<Pastille> chips = pastillesFiche(2019, QStringLiteral("Action, Drame / Comédie | Policier"), 7.46);
     ASSERT_EQ(chips.size(), 5);
@@ -100,7 +100,7 @@ TEST(FicheAffiches, ChipsInOrderWithTheirColours)
     EXPECT_EQ(paletteFiche(8), paletteFiche(0));
 }
 
-TEST(FicheAffiches, PlayQueueIsTheListWhenItHoldsTheFilmElseTheFilmAlone)
+TEST(PostersAndSheets, PlayQueueIsTheListWhenItHoldsTheFilmElseTheFilmAlone)
 {
     const auto film = [](qint64 id) {
         Movie m;

@@ -20,7 +20,7 @@ QByteArray repeat(const QByteArray &bytes, int times)
 
 } // namespace
 
-TEST(TexteReseau, ChoosesStrictLenientOrLatin1)
+TEST(DecoderTexteReseau, ChoosesStrictLenientOrLatin1)
 {
     // Latin-1: every accented letter is a lone high byte, so r = h.
     EXPECT_EQ(decoderTexteReseau("caf\xE9 cr\xE8me br\xFBl\xE9"), QStringLiteral("café crème brûlé"));
@@ -40,7 +40,7 @@ TEST(TexteReseau, ChoosesStrictLenientOrLatin1)
     EXPECT_EQ(decoderTexteReseau(""), QString());
 }
 
-TEST(TexteReseau, LenientDecodingReplacesEachMaximalSubpart)
+TEST(DecoderTexteReseau, LenientDecodingReplacesEachMaximalSubpart)
 {
     const QChar r(0xFFFD);
     const struct
@@ -62,7 +62,7 @@ TEST(TexteReseau, LenientDecodingReplacesEachMaximalSubpart)
     }
 }
 
-TEST(TexteReseau, Utf8FormKeepsValidBytesAndReencodesTheRest)
+TEST(DecoderTexteReseau, Utf8FormKeepsValidBytesAndReencodesTheRest)
 {
     const QByteArray valid = "{\"name\":\"\xC3\xA9t\xC3\xA9\"}";
     EXPECT_EQ(networkTextUtf8(valid), valid);
@@ -70,7 +70,7 @@ TEST(TexteReseau, Utf8FormKeepsValidBytesAndReencodesTheRest)
     EXPECT_EQ(networkTextUtf8("{\"name\":\"\xE9t\xE9\"}"), valid);
 }
 
-TEST(TexteReseau, TrimsUnicodeSpacesAndTheByteOrderMark)
+TEST(DecoderTexteReseau, TrimsUnicodeSpacesAndTheByteOrderMark)
 {
     EXPECT_EQ(trimSpaces(u"\u00A0\u3000 \t titre \n\uFEFF\u2003"), u"titre");
     EXPECT_EQ(trimSpaces(u" \u0085 "), u"");
@@ -84,7 +84,7 @@ TEST(TexteReseau, TrimsUnicodeSpacesAndTheByteOrderMark)
 // Trimming here, trimming and collapsing in the catalogue helpers and the
 // patterns' white-space class are one set; U+0085 (next line, what a
 // Latin-1 reading makes of byte 0x85) belongs to it everywhere.
-TEST(TexteReseau, OneWhiteSpaceSetForTrimmingCollapsingAndPatterns)
+TEST(DecoderTexteReseau, OneWhiteSpaceSetForTrimmingCollapsingAndPatterns)
 {
     const QRegularExpression pattern(QStringLiteral("^[") + kWhitespaceClass + QStringLiteral("]$"));
     ASSERT_TRUE(pattern.isValid());

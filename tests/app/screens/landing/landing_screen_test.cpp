@@ -43,7 +43,7 @@ Movie film(qint64 id, const QString &name)
     return m;
 }
 
-Series serie(qint64 id, const QString &name)
+Series makeSeries(qint64 id, const QString &name)
 {
     Series s;
     s.seriesId = id;
@@ -265,7 +265,7 @@ TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
     HomeRailsData data;
     data.chaines = {channel(1, "Un"), channel(2, "Deux"), channel(3, "Trois")};
     data.films = {film(7, "Alpha")};
-    data.series = {serie(8, "Docs")};
+    data.series = {makeSeries(8, "Docs")};
     state.setRailsData(data);
     QSignalSpy pushed(&state, &LandingScreenState::pageRequested);
 

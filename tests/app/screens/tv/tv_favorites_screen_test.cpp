@@ -47,7 +47,7 @@ Movie film(qint64 id, const QString &name)
     return m;
 }
 
-Series serie(qint64 id, const QString &name)
+Series makeSeries(qint64 id, const QString &name)
 {
     Series s;
     s.seriesId = id;
@@ -110,7 +110,7 @@ protected:
                                              QList<Movie>{film(1, "Alpha"), film(2, "Beta"), film(3, "Gamma")},
                                              ContentProvider::kAllId));
         test::await(CatalogCache::ecrire(m_account, CatalogKind::series,
-                                         QList<Series>{serie(5, "Docs"), serie(6, "Drame")}, ContentProvider::kAllId));
+                                         QList<Series>{makeSeries(5, "Docs"), makeSeries(6, "Drame")}, ContentProvider::kAllId));
     }
 
     static void star(std::initializer_list<qint64> live, std::initializer_list<qint64> films = {},

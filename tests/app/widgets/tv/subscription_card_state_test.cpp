@@ -17,17 +17,17 @@
 
 namespace {
 
-constexpr qint64 kHeureMs = 3'600'000;
-constexpr qint64 kDayMs = 24 * kHeureMs;
-const QDateTime kMaintenant = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+constexpr qint64 kHourMs = 3'600'000;
+constexpr qint64 kDayMs = 24 * kHourMs;
+const QDateTime kNow = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
 
-SubscriptionInfo info(const QString &status, std::optional<qint64> expDansMs, qint64 max = 0, qint64 actives = 0,
-                      bool trial = false, qint64 luIlYaMs = 0)
+SubscriptionInfo info(const QString &status, std::optional<qint64> expiresInMs, qint64 max = 0, qint64 actives = 0,
+                      bool trial = false, qint64 readAgoMs = 0)
 {
     std::optional<QDateTime> exp;
-    if (expDansMs)
-        exp = kMaintenant.addMSecs(*expDansMs);
-    return SubscriptionInfo(status, exp, max, actives, trial, kMaintenant.addMSecs(-luIlYaMs));
+    if (expiresInMs)
+        exp = kNow.addMSecs(*expiresInMs);
+    return SubscriptionInfo(status, exp, max, actives, trial, kNow.addMSecs(-readAgoMs));
 }
 
 class SubscriptionCardTest : public ::testing::Test
@@ -37,7 +37,7 @@ protected:
     {
         test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
         SubscriptionService::resetForTests();
-        SubscriptionService::setClockForTests([] { return kMaintenant; });
+        SubscriptionService::setClockForTests([] { return kNow; });
     }
     void TearDown() override { SubscriptionService::resetForTests(); }
 
@@ -58,12 +58,12 @@ protected:
 // The status, days-left and trial colours, the lines shown and their order.
 TEST_F(SubscriptionCardTest, LinesFollowTheStatusExpiryAndCounts)
 {
-    const QColor blanc = AppTheme::bodyText(), vert = AppTheme::statusGood(), ambre = AppTheme::warning(),
-                 rouge = AppTheme::errorColor();
-    const QDateTime in3 = kMaintenant.addMSecs(3 * kDayMs + kHeureMs);
-    const QDateTime in30 = kMaintenant.addMSecs(30 * kDayMs + kHeureMs);
-    const QDateTime ago2 = kMaintenant.addMSecs(-2 * kDayMs - kHeureMs);
-    const QDateTime ago3h = kMaintenant.addMSecs(-3 * kHeureMs);
+    const QColor white = AppTheme::bodyText(), green = AppTheme::statusGood(), amber = AppTheme::warning(),
+                 red = AppTheme::errorColor();
+    const QDateTime in3 = kNow.addMSecs(3 * kDayMs + kHourMs);
+    const QDateTime in30 = kNow.addMSecs(30 * kDayMs + kHourMs);
+    const QDateTime ago2 = kNow.addMSecs(-2 * kDayMs - kHourMs);
+    const QDateTime ago3h = kNow.addMSecs(-3 * kHourMs);
     const struct
     {
         const char *name;
@@ -71,36 +71,36 @@ TEST_F(SubscriptionCardTest, LinesFollowTheStatusExpiryAndCounts)
         QList<SubscriptionLine> lines;
     } cases[] = {
         {"active in any case, 3 days: green, amber",
-         info("aCTive", 3 * kDayMs + kHeureMs),
-         {{"Statut", "Actif", vert},
-          {"Expire le", SubscriptionCardState::_date(in3), blanc},
-          {"", "3 jours restants", ambre}}},
+         info("aCTive", 3 * kDayMs + kHourMs),
+         {{"Statut", "Actif", green},
+          {"Expire le", SubscriptionCardState::_date(in3), white},
+          {"", "3 jours restants", amber}}},
         {"30 days: white",
-         info("Active", 30 * kDayMs + kHeureMs),
-         {{"Statut", "Actif", vert},
-          {"Expire le", SubscriptionCardState::_date(in30), blanc},
-          {"", "30 jours restants", blanc}}},
-        {"7 days: still amber", info("Active", 7 * kDayMs + kHeureMs), {}},
+         info("Active", 30 * kDayMs + kHourMs),
+         {{"Statut", "Actif", green},
+          {"Expire le", SubscriptionCardState::_date(in30), white},
+          {"", "30 jours restants", white}}},
+        {"7 days: still amber", info("Active", 7 * kDayMs + kHourMs), {}},
         {"expired two days ago: red whatever the text, no days left",
-         info("Active", -2 * kDayMs - kHeureMs),
-         {{"Statut", "Expiré", rouge}, {"Expire le", SubscriptionCardState::_date(ago2), blanc}}},
+         info("Active", -2 * kDayMs - kHourMs),
+         {{"Statut", "Expiré", red}, {"Expire le", SubscriptionCardState::_date(ago2), white}}},
         {"ended a few hours ago: 0 days left in amber, status as received",
-         info("Disabled", -3 * kHeureMs),
-         {{"Statut", "Disabled", blanc},
-          {"Expire le", SubscriptionCardState::_date(ago3h), blanc},
-          {"", "0 jours restants", ambre}}},
+         info("Disabled", -3 * kHourMs),
+         {{"Statut", "Disabled", white},
+          {"Expire le", SubscriptionCardState::_date(ago3h), white},
+          {"", "0 jours restants", amber}}},
         {"no expiry, connections, trial",
          info("Active", std::nullopt, 2, 1, true),
-         {{"Statut", "Actif", vert},
-          {"Expire le", "Sans échéance", blanc},
-          {"Connexions", "1 / 2", blanc},
-          {"", "Essai", ambre}}},
+         {{"Statut", "Actif", green},
+          {"Expire le", "Sans échéance", white},
+          {"Connexions", "1 / 2", white},
+          {"", "Essai", amber}}},
     };
     for (const auto &c : cases) {
         const QList<SubscriptionLine> lines = SubscriptionCardState::lines(c.info);
         if (c.lines.isEmpty()) {
             ASSERT_EQ(lines.size(), 3) << c.name;
-            EXPECT_EQ(lines[2].colour, ambre) << c.name;
+            EXPECT_EQ(lines[2].colour, amber) << c.name;
             continue;
         }
         ASSERT_EQ(lines.size(), c.lines.size()) << c.name;
@@ -120,15 +120,15 @@ TEST_F(SubscriptionCardTest, DateIsDayMonthYearPadded)
 
 TEST_F(SubscriptionCardTest, StaleOnlyAfterMoreThanTwelveHours)
 {
-    for (const auto &[luIlYa, stale] : {std::pair{12 * kHeureMs, false}, std::pair{12 * kHeureMs + 1000, true}}) {
+    for (const auto &[readAgo, stale] : {std::pair{12 * kHourMs, false}, std::pair{12 * kHourMs + 1000, true}}) {
         SubscriptionService::resetForTests();
-        SubscriptionService::setClockForTests([] { return kMaintenant; });
+        SubscriptionService::setClockForTests([] { return kNow; });
         Preferences::instance().setString(AccountsService::cle(QStringLiteral("abonnement_v1")),
-                                          QString::fromUtf8(info("Active", kDayMs, 0, 0, false, luIlYa).toJson()));
+                                          QString::fromUtf8(info("Active", kDayMs, 0, 0, false, readAgo).toJson()));
         SubscriptionCardState card;
         test::await(SubscriptionCardState::charger(&card));
         ASSERT_TRUE(card.hasInfo());
-        EXPECT_EQ(card.stale(), stale) << luIlYa;
+        EXPECT_EQ(card.stale(), stale) << readAgo;
     }
 }
 

@@ -52,17 +52,17 @@ protected:
     void SetUp() override
     {
         view = std::make_unique<test::QmlWindow>("NavigatorStack {\n"
-                                                 "  id: pile\n"
+                                                 "  id: stack\n"
                                                  "  required property QtObject section\n"
                                                  "  property bool active: true\n"
                                                  "  property bool open: false\n"
                                                  "  property int closes: 0\n"
                                                  "  width: 400; height: 300\n"
                                                  "  initialItem: TabBackGuard {\n"
-                                                 "    section: pile.section\n"
-                                                 "    active: pile.active\n"
-                                                 "    categoryOpen: pile.open\n"
-                                                 "    onCloseCategory: { pile.open = false; pile.closes++ }\n"
+                                                 "    section: stack.section\n"
+                                                 "    active: stack.active\n"
+                                                 "    categoryOpen: stack.open\n"
+                                                 "    onCloseCategory: { stack.open = false; stack.closes++ }\n"
                                                  "  }\n"
                                                  "}",
                                                  QVariantMap{{"section", QVariant::fromValue<QObject *>(&section)}});
