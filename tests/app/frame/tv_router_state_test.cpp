@@ -34,7 +34,7 @@ protected:
         AppDatabase::resetForTests();
         AppDatabase::ensureInitialized();
         ContentProvider::resetForTests();
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
     }
     void TearDown() override { CredentialsStore::resetForTests(); }
 
