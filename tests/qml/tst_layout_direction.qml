@@ -20,7 +20,7 @@ TestCase {
             width: 1280
             height: 720
             localeProvider: LocaleProvider
-            fenetre: QtObject {
+            desktopWindow: QtObject {
                 function basculerPleinEcran() {}
                 function quitterPleinEcran() {}
             }
@@ -102,7 +102,7 @@ TestCase {
         verify(row.tiles.itemAt(2).activeFocus)
 
         // A dialog over the root takes the direction too.
-        const updateDialog = findChild(app, "dialogueMiseAJour")
+        const updateDialog = findChild(app, "updateDialog")
         updateDialog.openLink = link => {}
         updateDialog.offer("2.1.0", "https://zuvex.example/setup.exe")
         tryCompare(updateDialog, "opened", true)

@@ -20,7 +20,7 @@ TestCase {
             property int toggles: 0
             property int leaves: 0
             // A stand-in for the desktop window.
-            fenetre: QtObject {
+            desktopWindow: QtObject {
                 function basculerPleinEcran() { ++toggles }
                 function quitterPleinEcran() { ++leaves }
             }
@@ -83,7 +83,7 @@ TestCase {
     function test_anOfferOpensTheUpdateDialog() {
         const app = createTemporaryObject(appView, testCase)
         app.forceActiveFocus()
-        const updateDialog = findChild(app, "dialogueMiseAJour")
+        const updateDialog = findChild(app, "updateDialog")
         verify(updateDialog !== null)
         const openedLinks = []
         updateDialog.openLink = link => openedLinks.push(String(link))

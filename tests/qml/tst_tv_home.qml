@@ -89,7 +89,7 @@ TestCase {
     }
 
     function sectionStack(home, tab) {
-        return find(home, "section" + tab).item.pile
+        return find(home, "section" + tab).item.stack
     }
 
     // The platform's back action, as the root navigator passes it on.
@@ -145,7 +145,7 @@ TestCase {
         const home = open()
         home.screenState._switchTo(2)
         const films = sectionStack(home, 2)
-        const nav = find(home, "section2").item.navigateur
+        const nav = find(home, "section2").item.navigator
         nav.pushSlide(detailPage, { number: 7 })
         tryCompare(films, "busy", false)
         compare(films.depth, 2)
@@ -197,11 +197,11 @@ TestCase {
     function test_rebuildRenewsFiveSectionsAndKeepsTheirPages() {
         const home = open()
         const welcome = sectionStack(home, 0)
-        const firstContent = find(home, "section0").item.pile.get(0)
+        const firstContent = find(home, "section0").item.stack.get(0)
         const welcomeBefore = firstContent.popGuard
         const settingsBefore = find(home, "section5").item.item
-        const liveBefore = find(home, "section1").item.pile.get(0).popGuard
-        find(home, "section0").item.navigateur.pushSlide(detailPage, { number: 3 })
+        const liveBefore = find(home, "section1").item.stack.get(0).popGuard
+        find(home, "section0").item.navigator.pushSlide(detailPage, { number: 3 })
         tryCompare(welcome, "busy", false)
 
         home.screenState.rebuildSections()
@@ -210,7 +210,7 @@ TestCase {
         // The open page stays on top of the renewed first page.
         compare(welcome.depth, 2)
         compare(welcome.currentItem.number, 3)
-        verify(find(home, "section1").item.pile.get(0).popGuard !== liveBefore)
+        verify(find(home, "section1").item.stack.get(0).popGuard !== liveBefore)
         compare(find(home, "section5").item.item, settingsBefore)
         back(home)
         tryCompare(welcome, "depth", 1)

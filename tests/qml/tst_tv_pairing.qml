@@ -126,7 +126,7 @@ TestCase {
         const stack = page.StackView.view
         tryCompare(page.screenState, "view", TVPairingScreenState.Code)
         page.screenState._checkPairing()
-        tryVerify(() => stack.currentItem !== page && stack.currentItem.etat instanceof TVRouterState, 5000,
+        tryVerify(() => stack.currentItem !== page && stack.currentItem.routerState instanceof TVRouterState, 5000,
                   "now " + stack.currentItem + " " + page.screenState.view + " " + page.screenState.errorText)
         const router = stack.currentItem
         tryVerify(() => router.popGuard && router.popGuard.screenState instanceof TvHomeScreenState, 5000)

@@ -299,7 +299,7 @@ TestCase {
         w.pressUntil(Qt.Key_Down, "categoryGrid")
         w.press(w.forwards)
         w.press(Qt.Key_Return, "OK on a film category")
-        const films = section(t.home, 2).pile.currentItem.popGuard
+        const films = section(t.home, 2).stack.currentItem.popGuard
         w.pressUntil(Qt.Key_Down, "filterField")
         type("film 1")
         tryCompare(films, "filterText", "film 1", 2000)

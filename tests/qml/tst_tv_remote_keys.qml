@@ -122,7 +122,7 @@ TestCase {
 
     // The first page of a section (its view with its state).
     function sectionPage(home, tab) {
-        return findChild(home, "section" + tab).item.pile.currentItem.popGuard
+        return findChild(home, "section" + tab).item.stack.currentItem.popGuard
     }
 
     function onSidebar(w) {

@@ -105,7 +105,7 @@ TestCase {
     }
 
     function liveScreen(t) {
-        return findChild(t.home, "section1").item.pile.currentItem.popGuard
+        return findChild(t.home, "section1").item.stack.currentItem.popGuard
     }
 
     // An entry of the sidebar that is not the open section: its grey label

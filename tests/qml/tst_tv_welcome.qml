@@ -185,9 +185,9 @@ TestCase {
         view.stack.forceActiveFocus()
         const home = view.stack.currentItem
         const section = findChild(home, "section0")
-        tryVerify(() => section.item && section.item.pile && section.item.pile.currentItem
-                  && section.item.pile.currentItem.popGuard, 5000)
-        const welcome = section.item.pile.currentItem.popGuard
+        tryVerify(() => section.item && section.item.stack && section.item.stack.currentItem
+                  && section.item.stack.currentItem.popGuard, 5000)
+        const welcome = section.item.stack.currentItem.popGuard
         tryCompare(welcome.screenState, "loading", false, 5000)
         tryVerify(() => findChild(welcome, "channel1") !== null && findChild(welcome, "film0") !== null)
         waitForRendering(view)

@@ -12,7 +12,7 @@ namespace test {
 
 // The protected store as the program meets it: a text, nothing, or a
 // failure; it counts reads and writes.
-class MemorySecureStore final : public StockageSecurise
+class MemorySecureStore final : public SecureStorage
 {
 public:
     QCoro::Task<std::optional<QString>> lire() override

@@ -8,27 +8,27 @@ FocusScope {
 
     required property QtObject localeProvider
     // Back actions go to the view shown.
-    readonly property Item popGuard: vue.item
+    readonly property Item popGuard: currentView.item
 
     AuthRouterState {
-        id: etat
+        id: routerState
     }
 
     Connections {
         target: root.localeProvider
         function onLocaleChanged() {
-            etat.reconstruire()
+            routerState.reconstruire()
         }
     }
 
     Loader {
-        id: vue
+        id: currentView
         anchors.fill: parent
         focus: true
-        sourceComponent: etat.vue === AuthRouterState.Lancement ? lancement
-                       : etat.vue === AuthRouterState.TvRouter ? tvRouter : touchHome
+        sourceComponent: routerState.route === AuthRouterState.Splash ? lancement
+                       : routerState.route === AuthRouterState.TvRouter ? tvRouter : touchHome
         onLoaded: {
-            if (etat.vue !== AuthRouterState.Landing)
+            if (routerState.route !== AuthRouterState.Landing)
                 return
             Startup.firstScreenShown(item, "LandingScreen")
             const route = DeviceType.takeTestRoute()

@@ -14,7 +14,7 @@ Pane {
     // The process's locale holder; the root neither creates nor disposes it.
     required property QtObject localeProvider
     // What the window shortcuts act on: the desktop window, or a stand-in in tests.
-    property alias fenetre: shortcuts.desktopWindow
+    property alias desktopWindow: shortcuts.desktopWindow
     readonly property Navigator navigator: pile.navigator
     readonly property string title: "ZUVEX IPTV"
 
@@ -91,7 +91,7 @@ Pane {
 
     UpdateDialog {
         id: updateDialog
-        objectName: "dialogueMiseAJour"
+        objectName: "updateDialog"
     }
 
     Connections {

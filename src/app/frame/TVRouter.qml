@@ -8,32 +8,32 @@ FocusScope {
     id: root
 
     required property QtObject localeProvider
-    readonly property alias etat: etat
+    readonly property alias routerState: routerState
     // Back actions go to the view shown.
-    readonly property Item popGuard: vue.item
+    readonly property Item popGuard: currentView.item
     // The section the next TV home opens on: a home rebuilt for a new
     // language opens on the settings, where the language was chosen.
     property int startTab: 0
 
     TVRouterState {
-        id: etat
+        id: routerState
     }
 
-    Component.onCompleted: etat.charger()
+    Component.onCompleted: routerState.charger()
 
     Connections {
         target: root.localeProvider
         function onLocaleChanged() {
-            if (etat.etat === TVRouterState.Accueil)
+            if (routerState.stage === TVRouterState.Accueil)
                 root.startTab = TvHomeScreenState.SettingsTab
-            etat.charger()
+            routerState.charger()
         }
     }
 
     Rectangle {
         anchors.fill: parent
         color: AppTheme.background
-        visible: etat.etat === TVRouterState.Chargement
+        visible: routerState.stage === TVRouterState.Chargement
 
         LoadingIndicator {
             objectName: "spinner"
@@ -43,23 +43,23 @@ FocusScope {
     }
 
     Loader {
-        id: vue
+        id: currentView
         anchors.fill: parent
         focus: true
-        active: etat.etat !== TVRouterState.Chargement
+        active: routerState.stage !== TVRouterState.Chargement
         // No view while loading: had the loading state chosen one, the
         // loader could build it for a moment when the state moves on, and
         // that view would take the section the next home opens on.
-        sourceComponent: etat.etat === TVRouterState.Accueil ? accueil
-                       : etat.etat === TVRouterState.Appairage ? appairage : null
+        sourceComponent: routerState.stage === TVRouterState.Accueil ? accueil
+                       : routerState.stage === TVRouterState.Pairing ? pairing : null
         onLoaded: {
-            Startup.firstScreenShown(item, etat.screenName)
+            Startup.firstScreenShown(item, routerState.screenName)
             root.startTab = 0
         }
     }
 
     Component {
-        id: appairage
+        id: pairing
         TVPairingScreen {
             localeProvider: root.localeProvider
         }

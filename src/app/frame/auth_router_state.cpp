@@ -11,18 +11,18 @@ AuthRouterState::AuthRouterState(QObject *parent)
     reconstruire();
 }
 
-AuthRouterState::Vue AuthRouterState::decider(bool bootstrapDone, bool lancementVu, bool isTv)
+AuthRouterState::Route AuthRouterState::routeFor(bool bootstrapDone, bool lancementVu, bool isTv)
 {
     if (!bootstrapDone || !lancementVu)
-        return Vue::Lancement;
-    return isTv ? Vue::TvRouter : Vue::Landing;
+        return Route::Splash;
+    return isTv ? Route::TvRouter : Route::Landing;
 }
 
 void AuthRouterState::reconstruire()
 {
-    const Vue vue = decider(Startup::bootstrapDone(), Startup::lancementVu(), DeviceType::isTv());
-    if (vue == m_vue)
+    const Route route = routeFor(Startup::bootstrapDone(), Startup::lancementVu(), DeviceType::isTv());
+    if (route == m_route)
         return;
-    m_vue = vue;
-    emit vueChanged();
+    m_route = route;
+    emit routeChanged();
 }

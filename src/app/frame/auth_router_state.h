@@ -11,24 +11,24 @@ class AuthRouterState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Vue vue READ vue NOTIFY vueChanged)
+    Q_PROPERTY(Route route READ route NOTIFY routeChanged)
 
 public:
-    enum class Vue { Lancement, TvRouter, Landing };
-    Q_ENUM(Vue)
+    enum class Route { Splash, TvRouter, Landing };
+    Q_ENUM(Route)
 
     explicit AuthRouterState(QObject *parent = nullptr);
 
-    static Vue decider(bool bootstrapDone, bool lancementVu, bool isTv);
+    static Route routeFor(bool bootstrapDone, bool lancementVu, bool isTv);
 
-    Vue vue() const { return m_vue; }
+    Route route() const { return m_route; }
     // Chooses again from the flags as they stand (the root does so on every
     // rebuild); the flags' own changes do it by themselves.
     Q_INVOKABLE void reconstruire();
 
 signals:
-    void vueChanged();
+    void routeChanged();
 
 private:
-    Vue m_vue = Vue::Lancement;
+    Route m_route = Route::Splash;
 };

@@ -18,29 +18,29 @@ TVRouterState::TVRouterState(QObject *parent)
 
 QString TVRouterState::screenName() const
 {
-    switch (m_etat) {
-    case Etat::Appairage:
+    switch (m_stage) {
+    case Stage::Pairing:
         return QStringLiteral("TVPairingScreen");
-    case Etat::Accueil:
+    case Stage::Accueil:
         return QStringLiteral("TvHomeScreen");
-    case Etat::Chargement:
+    case Stage::Chargement:
         break;
     }
     return {};
 }
 
-void TVRouterState::setEtat(Etat etat)
+void TVRouterState::setStage(Stage stage)
 {
-    if (m_etat == etat)
+    if (m_stage == stage)
         return;
-    m_etat = etat;
-    emit etatChanged();
+    m_stage = stage;
+    emit stageChanged();
 }
 
 void TVRouterState::charger()
 {
     const quint64 generation = ++m_generation;
-    setEtat(Etat::Chargement);
+    setStage(Stage::Chargement);
     runDetached(executer(QPointer<TVRouterState>(this), generation));
 }
 
@@ -58,7 +58,7 @@ QCoro::Task<> TVRouterState::executer(QPointer<TVRouterState> self, quint64 gene
     }
     if (!self || self->m_generation != generation)
         co_return;
-    self->setEtat(identifiants ? Etat::Accueil : Etat::Appairage);
+    self->setStage(identifiants ? Stage::Accueil : Stage::Pairing);
 }
 
 QCoro::Task<std::optional<XtreamCredentials>> TVRouterState::_loadTVXtream(QPointer<QObject> contexte)

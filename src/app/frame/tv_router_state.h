@@ -17,17 +17,17 @@ class TVRouterState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Etat etat READ etat NOTIFY etatChanged)
+    Q_PROPERTY(Stage stage READ stage NOTIFY stageChanged)
     // The class name of the view the state leads to; empty while loading.
-    Q_PROPERTY(QString screenName READ screenName NOTIFY etatChanged)
+    Q_PROPERTY(QString screenName READ screenName NOTIFY stageChanged)
 
 public:
-    enum class Etat { Chargement, Appairage, Accueil };
-    Q_ENUM(Etat)
+    enum class Stage { Chargement, Pairing, Accueil };
+    Q_ENUM(Stage)
 
     explicit TVRouterState(QObject *parent = nullptr);
 
-    Etat etat() const { return m_etat; }
+    Stage stage() const { return m_stage; }
     QString screenName() const;
 
     // Starts a new load (the spinner shows until it ends); the result of an
@@ -41,12 +41,12 @@ public:
     static QCoro::Task<std::optional<XtreamCredentials>> _loadTVXtream(QPointer<QObject> contexte);
 
 signals:
-    void etatChanged();
+    void stageChanged();
 
 private:
     static QCoro::Task<> executer(QPointer<TVRouterState> self, quint64 generation);
-    void setEtat(Etat etat);
+    void setStage(Stage stage);
 
-    Etat m_etat = Etat::Chargement;
+    Stage m_stage = Stage::Chargement;
     quint64 m_generation = 0;
 };

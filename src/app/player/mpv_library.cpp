@@ -149,7 +149,7 @@ bool MpvLibrary::waitLoaded()
     return charger();
 }
 
-QString MpvLibrary::erreur()
+QString MpvLibrary::loadError()
 {
     charger();
     return g_error;

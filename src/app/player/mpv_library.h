@@ -30,5 +30,5 @@ public:
     // than loading at once beside the interface's start.
     static bool waitLoaded();
     // Why charger() failed; empty when it did not.
-    static QString erreur();
+    static QString loadError();
 };

@@ -50,7 +50,7 @@ void PlayerFactory::initializeEngine()
     // "158.7" must not depend on the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     if (!MpvLibrary::charger())
-        throw MediaEngineException(MpvLibrary::erreur());
+        throw MediaEngineException(MpvLibrary::loadError());
 }
 
 MpvOptions PlayerFactory::startOptions(PlaybackKind kind)
@@ -92,7 +92,7 @@ MpvOptions PlayerFactory::startOptions(PlaybackKind kind)
     return options;
 }
 
-MpvOptions PlayerFactory::reglages(PlaybackKind kind)
+MpvOptions PlayerFactory::mpvOptions(PlaybackKind kind)
 {
     const bool live = kind == PlaybackKind::live;
     MpvOptions writes = {
@@ -134,7 +134,7 @@ QCoro::Task<> PlayerFactory::_appliquerReglages(QPointer<MpvPlayer> player, Play
     // to the engine one after another, each once the previous one was
     // answered, and an open asked for later waits behind them.
     std::vector<QCoro::Task<>> writes;
-    for (const auto &[key, value] : reglages(kind))
+    for (const auto &[key, value] : mpvOptions(kind))
         writes.push_back(poser(player, key, value));
     for (QCoro::Task<> &write : writes)
         co_await write;

@@ -33,7 +33,7 @@ public:
     // What `create` sets, in order: the options before the engine starts,
     // and the property writes after the output attached.
     static MpvOptions startOptions(PlaybackKind kind);
-    static MpvOptions reglages(PlaybackKind kind);
+    static MpvOptions mpvOptions(PlaybackKind kind);
 
     // Options added to every player, for tests only (no audio device).
     static void setTestOptions(const MpvOptions &options);

@@ -102,9 +102,9 @@ FileStockage &fileStockage()
     return f;
 }
 
-std::shared_ptr<StockageSecurise> &currentStorage()
+std::shared_ptr<SecureStorage> &currentStorage()
 {
-    static std::shared_ptr<StockageSecurise> s = std::make_shared<StockagePlateforme>();
+    static std::shared_ptr<SecureStorage> s = std::make_shared<StockagePlateforme>();
     return s;
 }
 
@@ -112,7 +112,7 @@ std::shared_ptr<StockageSecurise> &currentStorage()
 // removes the clear copy. The caller holds the store's turn.
 QCoro::Task<bool> storeAndVerify(Preferences &preferences, QString texte)
 {
-    const std::shared_ptr<StockageSecurise> s = currentStorage();
+    const std::shared_ptr<SecureStorage> s = currentStorage();
     try {
         co_await s->ecrire(texte);
         const std::optional<QString> relu = co_await s->lire();
@@ -153,19 +153,19 @@ QCoro::Task<> StockagePlateforme::effacer()
     co_await appeler(QStringLiteral("delete"), QCborMap());
 }
 
-StockageSecurise &CredentialsStore::stockage()
+SecureStorage &CredentialsStore::stockage()
 {
     return *currentStorage();
 }
 
-void CredentialsStore::setStockage(std::shared_ptr<StockageSecurise> stockage)
+void CredentialsStore::setStorage(std::shared_ptr<SecureStorage> stockage)
 {
     currentStorage() = stockage ? std::move(stockage) : std::make_shared<StockagePlateforme>();
 }
 
 void CredentialsStore::resetForTests()
 {
-    setStockage(nullptr);
+    setStorage(nullptr);
 }
 
 QCoro::Task<bool> CredentialsStore::_versSecurise(Preferences &preferences, QString texte)
@@ -198,7 +198,7 @@ QCoro::Task<std::optional<QString>> CredentialsStore::lireXtreamBrut()
         co_return clair;
     }
     try {
-        const std::shared_ptr<StockageSecurise> s = currentStorage();
+        const std::shared_ptr<SecureStorage> s = currentStorage();
         std::optional<QString> texte = co_await s->lire();
         if (!texte || texte->isEmpty())
             co_return std::nullopt;
@@ -235,7 +235,7 @@ QCoro::Task<> CredentialsStore::oublierXtream()
     Preferences::instance().remove(kStoreKey);
     try {
         const FileStockage::Turn tour = co_await fileStockage().waitLoaded();
-        const std::shared_ptr<StockageSecurise> s = currentStorage();
+        const std::shared_ptr<SecureStorage> s = currentStorage();
         co_await s->effacer();
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << QStringLiteral("CredentialsStore: effacement chiffré impossible (")

@@ -11,10 +11,10 @@ class Preferences;
 
 // Where the login record's text is kept protected. Calls may take long (a
 // secret service that does not answer) and throw AppException on failure.
-class StockageSecurise
+class SecureStorage
 {
 public:
-    virtual ~StockageSecurise() = default;
+    virtual ~SecureStorage() = default;
 
     // Absent when nothing is stored.
     virtual QCoro::Task<std::optional<QString>> lire() = 0;
@@ -25,7 +25,7 @@ public:
 // The platform's protected store: the secure-storage plug-in (channel
 // "zuvex/secure_storage"), key "xtream_creds". A channel failure throws
 // StorageException with the plug-in's message, which never holds the text.
-class StockagePlateforme final : public StockageSecurise
+class StockagePlateforme final : public SecureStorage
 {
 public:
     QCoro::Task<std::optional<QString>> lire() override;
@@ -56,9 +56,9 @@ public:
     // then removes the clear copy from `preferences`.
     static QCoro::Task<bool> _versSecurise(Preferences &preferences, QString texte);
 
-    static StockageSecurise &stockage();
+    static SecureStorage &stockage();
     // Tests may put another store in place; null puts the platform's back.
-    static void setStockage(std::shared_ptr<StockageSecurise> stockage);
+    static void setStorage(std::shared_ptr<SecureStorage> stockage);
     static void resetForTests();
 };
 

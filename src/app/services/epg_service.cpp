@@ -159,7 +159,7 @@ void EpgService::setClockForTests(std::function<QDateTime()> clock)
     instance()->m_horloge = std::move(clock);
 }
 
-int EpgService::enCoursForTests()
+int EpgService::inFlightForTests()
 {
     return instance()->m_inFlightCount;
 }

@@ -66,7 +66,7 @@ public:
     // Replaces the current local time (empty: back to the system clock).
     static void setClockForTests(std::function<QDateTime()> clock);
     // Requests in flight.
-    static int enCoursForTests();
+    static int inFlightForTests();
 
 signals:
     void revisionChanged();

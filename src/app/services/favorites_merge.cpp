@@ -20,7 +20,7 @@ int kindIndex(const QString &nom)
     return -1;
 }
 
-QStringList fusionner(const QStringList &local, const QStringList &reference, const QStringList &serveur)
+QStringList merge(const QStringList &local, const QStringList &reference, const QStringList &serveur)
 {
     const QSet<QString> inLocal(local.cbegin(), local.cend());
     const QSet<QString> inReference(reference.cbegin(), reference.cend());

@@ -30,7 +30,7 @@ int kindIndex(const QString &nom);
 // confirmed by the service) and the service's list S: S in its order, then
 // the local additions (L - R) that S lacks, without the local removals
 // (R - L); then ordered by ordreFusionne.
-QStringList fusionner(const QStringList &local, const QStringList &reference, const QStringList &serveur);
+QStringList merge(const QStringList &local, const QStringList &reference, const QStringList &serveur);
 
 // Keeps the merged order when the ids confirmed before still stand in L as
 // in R; otherwise the user reordered here: L's order first, then the rest of

@@ -150,7 +150,7 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
                     continue;
                 }
                 const QStringList reference = prefs.getStringList(referenceKey(g)).value_or(QStringList());
-                const QStringList finale = favoris::fusionner(local, reference, serveur[g].ids);
+                const QStringList finale = favoris::merge(local, reference, serveur[g].ids);
                 if (finale != local) {
                     prefs.setStringList(key, finale);
                     listChanged = true;

@@ -74,7 +74,7 @@ QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseu
             ordreFavoris(elementsDe(series), favoriteSeriesIds, [](const Series &s) { return s.seriesId; }),
             reprises,
         };
-        data.complet = data.chaines.size() == idsLive.size() && data.films.size() == favoriteMovieIds.size()
+        data.complete = data.chaines.size() == idsLive.size() && data.films.size() == favoriteMovieIds.size()
             && data.series.size() == favoriteSeriesIds.size();
         runDetached(FavoritesService::memoriserDepuisCatalogue(data.chaines, data.films, data.series));
         co_return data;
@@ -85,7 +85,7 @@ QCoro::Task<HomeRailsData> HomeRailsService::charger(ContentProvider *fournisseu
     }
     qCWarning(lcProvider).noquote() << QStringLiteral("Accueil: rangées indisponibles (") + echec + ")";
     HomeRailsData vide;
-    vide.complet = false;
+    vide.complete = false;
     co_return vide;
 }
 

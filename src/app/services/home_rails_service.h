@@ -20,7 +20,7 @@ struct HomeRailsData
     QList<PlaybackProgress> reprises;
     // False when a stored favourite is missing from its rail: the load
     // failed, or a complete list did not hold it (yet).
-    bool complet = true;
+    bool complete = true;
 
     bool estVide() const { return chaines.isEmpty() && films.isEmpty() && series.isEmpty() && reprises.isEmpty(); }
 };

@@ -536,7 +536,7 @@ struct Query
     }
 
     // The rank (0 to 4) of one name, or -1.
-    int rang(const Index &index, qsizetype i) const
+    int nameRank(const Index &index, qsizetype i) const
     {
         const std::string_view nom = index.noms.at(i);
         if (std::all_of(words.begin(), words.end(), [nom](std::string_view m) { return containsBytes(nom, m); }))
@@ -636,9 +636,9 @@ std::vector<qsizetype> rank(const Index &index, const QString &q, qsizetype maxC
         return {};
     const Query r(q);
     std::array<std::vector<qsizetype>, 5> ranks;
-    auto ajouter = [&](int rang, qsizetype i) {
-        if (qsizetype(ranks[size_t(rang)].size()) < maxCount)
-            ranks[size_t(rang)].push_back(i);
+    auto ajouter = [&](int level, qsizetype i) {
+        if (qsizetype(ranks[size_t(level)].size()) < maxCount)
+            ranks[size_t(level)].push_back(i);
     };
 
     // Names holding every word: found through the longest word, the most
@@ -664,8 +664,8 @@ std::vector<qsizetype> rank(const Index &index, const QString &q, qsizetype maxC
     }
 
     std::vector<qsizetype> out;
-    for (const auto &rang : ranks) {
-        out.insert(out.end(), rang.begin(), rang.end());
+    for (const auto &bucket : ranks) {
+        out.insert(out.end(), bucket.begin(), bucket.end());
         if (qsizetype(out.size()) >= maxCount) {
             out.resize(size_t(maxCount));
             break;
@@ -687,7 +687,7 @@ std::vector<qsizetype> extras(const Index &noms, const Index *casts, const QStri
         if (alreadyRanked[size_t(i)])
             continue;
         const bool byCast
-            = casts && !casts->noms.at(i).empty() && r.rang(*casts, i) >= 0;
+            = casts && !casts->noms.at(i).empty() && r.nameRank(*casts, i) >= 0;
         if (byCast || (!acteurs.empty() && isActor(acteurs, noms.clean(i))))
             out.push_back(i);
     }
@@ -702,7 +702,7 @@ std::vector<qsizetype> works(const Index &noms, const Index *casts, const QStrin
     std::vector<qsizetype> out;
     for (qsizetype i = 0; i < noms.taille; ++i) {
         if ((!acteurs.empty() && isActor(acteurs, noms.clean(i)))
-            || (casts && r.rang(*casts, i) >= 0))
+            || (casts && r.nameRank(*casts, i) >= 0))
             out.push_back(i);
     }
     return out;

@@ -147,11 +147,11 @@ TEST_F(StartupTest, BootStepsNeverLetAnErrorOut)
 
 TEST_F(StartupTest, TheGateWaitsForBothFlagsAndReadsTheTvFlagWhenItOpens)
 {
-    using Vue = AuthRouterState::Vue;
+    using Route = AuthRouterState::Route;
     for (bool settled : {false, true}) {
         for (bool shown : {false, true}) {
-            EXPECT_EQ(AuthRouterState::decider(settled, shown, true), settled && shown ? Vue::TvRouter : Vue::Lancement);
-            EXPECT_EQ(AuthRouterState::decider(settled, shown, false), settled && shown ? Vue::Landing : Vue::Lancement);
+            EXPECT_EQ(AuthRouterState::routeFor(settled, shown, true), settled && shown ? Route::TvRouter : Route::Splash);
+            EXPECT_EQ(AuthRouterState::routeFor(settled, shown, false), settled && shown ? Route::Landing : Route::Splash);
         }
     }
 
@@ -162,7 +162,7 @@ TEST_F(StartupTest, TheGateWaitsForBothFlagsAndReadsTheTvFlagWhenItOpens)
     test::await(Startup::_initializeServicesInBackground());
     EXPECT_TRUE(Startup::bootstrapDone());
     EXPECT_FALSE(Startup::lancementVu());
-    EXPECT_EQ(gate.vue(), Vue::Lancement);
+    EXPECT_EQ(gate.route(), Route::Splash);
 
     // The splash time ends first: the gate waits for the boot steps.
     Startup::resetForTests();
@@ -171,9 +171,9 @@ TEST_F(StartupTest, TheGateWaitsForBothFlagsAndReadsTheTvFlagWhenItOpens)
     QSignalSpy shown(Startup::instance(), &Startup::lancementVuChanged);
     Startup::startSplashTimer();
     ASSERT_TRUE(shown.wait(10000));
-    EXPECT_EQ(gate.vue(), Vue::Lancement);
+    EXPECT_EQ(gate.route(), Route::Splash);
     test::await(Startup::_initializeServicesInBackground());
-    EXPECT_EQ(gate.vue(), Vue::TvRouter);
+    EXPECT_EQ(gate.route(), Route::TvRouter);
 }
 
 TEST_F(StartupTest, ADeviceTypeStillUnresolvedWhenTheGateOpensGivesTheLandingPage)
@@ -188,14 +188,14 @@ TEST_F(StartupTest, ADeviceTypeStillUnresolvedWhenTheGateOpensGivesTheLandingPag
     if (!Startup::lancementVu()) {
         ASSERT_TRUE(shown.wait(10000));
     }
-    EXPECT_EQ(gate.vue(), AuthRouterState::Vue::Landing);
+    EXPECT_EQ(gate.route(), AuthRouterState::Route::Landing);
 
     // The flag set later counts from the next rebuild of the root only.
     emit hold.release();
     QTRY_VERIFY(DeviceType::isTv());
-    EXPECT_EQ(gate.vue(), AuthRouterState::Vue::Landing);
+    EXPECT_EQ(gate.route(), AuthRouterState::Route::Landing);
     gate.reconstruire();
-    EXPECT_EQ(gate.vue(), AuthRouterState::Vue::TvRouter);
+    EXPECT_EQ(gate.route(), AuthRouterState::Route::TvRouter);
 }
 
 TEST_F(StartupTest, TheFirstScreenIsLoggedOnce)

@@ -34,20 +34,20 @@ protected:
         AppDatabase::resetForTests();
         AppDatabase::ensureInitialized();
         ContentProvider::resetForTests();
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
     }
     void TearDown() override { CredentialsStore::resetForTests(); }
 
     // Runs one load of a fresh router state and gives the view it ends on.
-    TVRouterState::Etat loadOnce()
+    TVRouterState::Stage loadOnce()
     {
         TVRouterState state;
-        QSignalSpy changed(&state, &TVRouterState::etatChanged);
+        QSignalSpy changed(&state, &TVRouterState::stageChanged);
         state.charger();
-        if (state.etat() == TVRouterState::Etat::Chargement) {
+        if (state.stage() == TVRouterState::Stage::Chargement) {
             EXPECT_TRUE(changed.wait(10000));
         }
-        return state.etat();
+        return state.stage();
     }
 
     QTemporaryDir m_dir;
@@ -82,14 +82,14 @@ TEST_F(TVRouterStateTest, LeadsToPairingUnlessAnXtreamLoginReadsBack)
         m_store->failing = c.failing;
         m_store->reads = 0;
 
-        EXPECT_EQ(loadOnce(), TVRouterState::Etat::Appairage);
+        EXPECT_EQ(loadOnce(), TVRouterState::Stage::Pairing);
         EXPECT_EQ(m_store->reads, c.expectedReads);
         EXPECT_FALSE(ContentProvider::instance()->hasCredentials());
     }
 
     // A preference of the wrong type is a failed read: pairing too.
     Preferences::instance().setInt(QStringLiteral("login_mode"), 1);
-    EXPECT_EQ(loadOnce(), TVRouterState::Etat::Appairage);
+    EXPECT_EQ(loadOnce(), TVRouterState::Stage::Pairing);
 }
 
 TEST_F(TVRouterStateTest, StoredLoginIsCheckedAndHandedOverBeforeTheHomeIsBuilt)
@@ -101,16 +101,16 @@ TEST_F(TVRouterStateTest, StoredLoginIsCheckedAndHandedOverBeforeTheHomeIsBuilt)
     TVRouterState state;
     bool credentialsWhenBuilt = false;
     std::optional<QString> signatureWhenBuilt;
-    QObject::connect(&state, &TVRouterState::etatChanged, [&] {
-        if (state.etat() != TVRouterState::Etat::Accueil)
+    QObject::connect(&state, &TVRouterState::stageChanged, [&] {
+        if (state.stage() != TVRouterState::Stage::Accueil)
             return;
         credentialsWhenBuilt = ContentProvider::instance()->hasCredentials();
         signatureWhenBuilt = Preferences::instance().getString(QStringLiteral("playlist_signature"));
     });
     state.charger();
     // The spinner shows while the record is read.
-    EXPECT_EQ(state.etat(), TVRouterState::Etat::Chargement);
-    QTRY_COMPARE_WITH_TIMEOUT(state.etat(), TVRouterState::Etat::Accueil, 10000);
+    EXPECT_EQ(state.stage(), TVRouterState::Stage::Chargement);
+    QTRY_COMPARE_WITH_TIMEOUT(state.stage(), TVRouterState::Stage::Accueil, 10000);
 
     EXPECT_EQ(state.screenName(), QStringLiteral("TvHomeScreen"));
     EXPECT_TRUE(credentialsWhenBuilt);
@@ -148,7 +148,7 @@ TEST_F(TVRouterStateTest, ALanguageChangeReloadsAndBuildsAFreshView)
     std::unique_ptr<QObject> router(component.createWithInitialProperties(
         {{QStringLiteral("localeProvider"), QVariant::fromValue<QObject *>(locale)}}));
     ASSERT_TRUE(router) << component.errorString().toStdString();
-    auto *state = router->property("etat").value<TVRouterState *>();
+    auto *state = router->property("routerState").value<TVRouterState *>();
     ASSERT_TRUE(state);
 
     const auto shownScreen = [&]() -> QObject * {
@@ -158,15 +158,15 @@ TEST_F(TVRouterStateTest, ALanguageChangeReloadsAndBuildsAFreshView)
         }
         return nullptr;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(state->etat(), TVRouterState::Etat::Accueil, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(state->stage(), TVRouterState::Stage::Accueil, 10000);
     QPointer<QObject> first = shownScreen();
     ASSERT_TRUE(first);
     EXPECT_TRUE(QString::fromUtf8(first->metaObject()->className()).startsWith(QStringLiteral("TvHomeScreen")));
 
     ContentProvider::instance()->clear();
     emit locale->localeChanged();
-    EXPECT_EQ(state->etat(), TVRouterState::Etat::Chargement);
-    QTRY_COMPARE_WITH_TIMEOUT(state->etat(), TVRouterState::Etat::Accueil, 10000);
+    EXPECT_EQ(state->stage(), TVRouterState::Stage::Chargement);
+    QTRY_COMPARE_WITH_TIMEOUT(state->stage(), TVRouterState::Stage::Accueil, 10000);
     QTRY_VERIFY(shownScreen() != nullptr);
     QTRY_VERIFY(first.isNull());
     // The catalogue state holder got the login again.

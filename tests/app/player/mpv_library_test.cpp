@@ -29,9 +29,9 @@ TEST(MpvLibrary, TheBackgroundLoadWaitsForTheFirstFrameAndTheEngineThenWorks)
     EXPECT_FALSE(libraryMapped());
 
     MpvLibrary::greenLight();
-    ASSERT_TRUE(MpvLibrary::waitLoaded()) << MpvLibrary::erreur().toStdString();
+    ASSERT_TRUE(MpvLibrary::waitLoaded()) << MpvLibrary::loadError().toStdString();
     EXPECT_TRUE(libraryMapped());
-    EXPECT_TRUE(MpvLibrary::erreur().isEmpty());
+    EXPECT_TRUE(MpvLibrary::loadError().isEmpty());
 
     // The module's own definitions reach the library.
     EXPECT_EQ(mpv_client_api_version() >> 16, MPV_CLIENT_API_VERSION >> 16);
@@ -46,6 +46,6 @@ TEST(MpvLibrary, TheBackgroundLoadWaitsForTheFirstFrameAndTheEngineThenWorks)
 TEST(MpvLibrary, WithoutAFirstFrameTheLoadStartsAfterTheLongestWait)
 {
     MpvLibrary::preloadInBackground(std::chrono::milliseconds(200));
-    EXPECT_TRUE(MpvLibrary::waitLoaded()) << MpvLibrary::erreur().toStdString();
+    EXPECT_TRUE(MpvLibrary::waitLoaded()) << MpvLibrary::loadError().toStdString();
     EXPECT_TRUE(libraryMapped());
 }

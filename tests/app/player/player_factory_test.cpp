@@ -83,7 +83,7 @@ void settle(MpvPlayer &player)
 TEST_F(PlayerFactoryTest, LiveAndFilmWriteTheirOwnSettingsInOrder)
 {
     PlayerPrefsService::setVolume(50);
-    EXPECT_EQ(PlayerFactory::reglages(PlaybackKind::live),
+    EXPECT_EQ(PlayerFactory::mpvOptions(PlaybackKind::live),
               Writes({{"volume-max", "200"},
                       {"volume", "158.7"},
                       {"hwdec", "auto-safe"},
@@ -96,7 +96,7 @@ TEST_F(PlayerFactoryTest, LiveAndFilmWriteTheirOwnSettingsInOrder)
 
     PlayerPrefsService::setVolume(100);
     PlayerPrefsService::setHardwareDecoding(false);
-    EXPECT_EQ(PlayerFactory::reglages(PlaybackKind::vod), Writes({{"volume-max", "200"},
+    EXPECT_EQ(PlayerFactory::mpvOptions(PlaybackKind::vod), Writes({{"volume-max", "200"},
                                                                   {"volume", "200.0"},
                                                                   {"hwdec", "no"},
                                                                   {"demuxer-readahead-secs", "20"},
@@ -104,7 +104,7 @@ TEST_F(PlayerFactoryTest, LiveAndFilmWriteTheirOwnSettingsInOrder)
                                                                   {"network-timeout", "20"}}));
 
     PlayerPrefsService::setVolume(0);
-    EXPECT_EQ(valueOf(PlayerFactory::reglages(PlaybackKind::vod), "volume"), "0.0");
+    EXPECT_EQ(valueOf(PlayerFactory::mpvOptions(PlaybackKind::vod), "volume"), "0.0");
 
     EXPECT_EQ(valueOf(PlayerFactory::startOptions(PlaybackKind::live), "demuxer-max-bytes"), "4194304");
     EXPECT_EQ(valueOf(PlayerFactory::startOptions(PlaybackKind::live), "demuxer-max-back-bytes"), "4194304");
@@ -118,9 +118,9 @@ TEST_F(PlayerFactoryTest, VolumeTextIgnoresACommaLocale)
     if (!comma.hasCLocale())
         std::cout << "no comma locale installed for the C library; checking Qt's default locale only\n";
     PlayerPrefsService::setVolume(50);
-    EXPECT_EQ(valueOf(PlayerFactory::reglages(PlaybackKind::vod), "volume"), "158.7");
+    EXPECT_EQ(valueOf(PlayerFactory::mpvOptions(PlaybackKind::vod), "volume"), "158.7");
     PlayerPrefsService::setVolume(25);
-    EXPECT_EQ(valueOf(PlayerFactory::reglages(PlaybackKind::live), "volume"), "126.0");
+    EXPECT_EQ(valueOf(PlayerFactory::mpvOptions(PlaybackKind::live), "volume"), "126.0");
 }
 
 // The demuxer's option list in force once a player of `kind` has its
@@ -128,7 +128,7 @@ TEST_F(PlayerFactoryTest, VolumeTextIgnoresACommaLocale)
 QString demuxerOptionsInForce(PlaybackKind kind)
 {
     QString lavf = valueOf(PlayerFactory::startOptions(kind), "demuxer-lavf-o");
-    for (const auto &[key, value] : PlayerFactory::reglages(kind))
+    for (const auto &[key, value] : PlayerFactory::mpvOptions(kind))
         if (key == QLatin1String("demuxer-lavf-o"))
             lavf = value;
     return lavf;

@@ -75,7 +75,7 @@ protected:
 
 // Stores through the platform store, then lets another writer's text land
 // before the read-back, as a second program writing the same item would.
-class OverwrittenStore final : public StockageSecurise
+class OverwrittenStore final : public SecureStorage
 {
 public:
     QCoro::Task<std::optional<QString>> lire() override { return m_platform.lire(); }
@@ -92,7 +92,7 @@ private:
 
 // A protected store in memory whose writes take a while, so that calls
 // overlap.
-class SlowStore final : public StockageSecurise
+class SlowStore final : public SecureStorage
 {
 public:
     QCoro::Task<std::optional<QString>> lire() override
@@ -200,7 +200,7 @@ TEST_F(CredentialsStoreKeyring, UndecodableRecordsReadAsAbsentButStillCount)
 TEST_F(CredentialsStoreKeyring, AMoveNeverReplacesALoginWrittenWhileItWaited)
 {
     auto store = std::make_shared<SlowStore>();
-    CredentialsStore::setStockage(store);
+    CredentialsStore::setStorage(store);
     const QString older = QString::fromUtf8(credentialsWith(QStringLiteral("ancien")).toJson());
     const XtreamCredentials fresh = credentialsWith(QStringLiteral("nouveau"));
     prefs().setString(kStoreKey, older);
@@ -225,7 +225,7 @@ TEST_F(CredentialsStoreKeyring, AMoveNeverReplacesALoginWrittenWhileItWaited)
 TEST_F(CredentialsStoreKeyring, AReadBackThatDiffersFailsAndLeavesNoClearCopy)
 {
     prefs().setString(kStoreKey, QString::fromUtf8(credentialsWith(QStringLiteral("ancien")).toJson()));
-    CredentialsStore::setStockage(std::make_shared<OverwrittenStore>());
+    CredentialsStore::setStorage(std::make_shared<OverwrittenStore>());
     test::LogCapture log;
 
     EXPECT_FALSE(test::await(CredentialsStore::ecrireXtream(credentialsWith(QStringLiteral("nouveau")))));

@@ -144,7 +144,7 @@ TEST(EpgService, TenIdsStartFourLoadsThenFollowTheQueue)
     EpgService::demander(api, 2); // loading
     EpgService::demander(api, 7); // queued
     EXPECT_EQ(guide.startedIds(), QList<qint64>({1, 2, 3, 4}));
-    EXPECT_EQ(EpgService::enCoursForTests(), 4);
+    EXPECT_EQ(EpgService::inFlightForTests(), 4);
 
     guide.answer(3, {});
     EXPECT_EQ(guide.startedIds(), QList<qint64>({1, 2, 3, 4, 5}));
@@ -152,10 +152,10 @@ TEST(EpgService, TenIdsStartFourLoadsThenFollowTheQueue)
     EXPECT_EQ(guide.startedIds(), QList<qint64>({1, 2, 3, 4, 5, 6}));
     for (qint64 id : {2, 4, 5, 6, 7, 8, 9, 10}) {
         guide.answer(id, {});
-        EXPECT_LE(EpgService::enCoursForTests(), EpgService::kMaxInFlight);
+        EXPECT_LE(EpgService::inFlightForTests(), EpgService::kMaxInFlight);
     }
     EXPECT_EQ(guide.startedIds(), QList<qint64>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(EpgService::enCoursForTests(), 0);
+    EXPECT_EQ(EpgService::inFlightForTests(), 0);
     for (qint64 id = 1; id <= 10; ++id)
         EXPECT_TRUE(EpgService::connu(id)) << id;
 }
@@ -288,7 +288,7 @@ TEST(EpgService, ViderKeepsTheLimitAndLetsNoEarlierAnswerIn)
     for (qint64 id : {1, 11, 12})
         EpgService::demander(fresh, id);
     EXPECT_EQ(guide.startedIds(), QList<qint64>({1, 2, 3, 4}));
-    EXPECT_EQ(EpgService::enCoursForTests(), 4);
+    EXPECT_EQ(EpgService::inFlightForTests(), 4);
 
     guide.answer(1, {programme("ancien", QDateTime::currentDateTime())});
     EXPECT_FALSE(EpgService::connu(1));
@@ -296,7 +296,7 @@ TEST(EpgService, ViderKeepsTheLimitAndLetsNoEarlierAnswerIn)
     guide.fail(2);
     guide.answer(3, {});
     EXPECT_EQ(guide.startedIds(), QList<qint64>({1, 2, 3, 4, 1, 11, 12}));
-    EXPECT_EQ(EpgService::enCoursForTests(), 4);
+    EXPECT_EQ(EpgService::inFlightForTests(), 4);
     EXPECT_FALSE(EpgService::connu(2));
     EXPECT_FALSE(EpgService::connu(3));
     EXPECT_EQ(guide.startedIds().count(5), 0); // emptied from the queue

@@ -101,7 +101,7 @@ TEST(FavoritesSyncMerge, WorkedCases)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(favoris::fusionner(c.local, c.reference, c.server), c.expected);
+        EXPECT_EQ(favoris::merge(c.local, c.reference, c.server), c.expected);
     }
 }
 

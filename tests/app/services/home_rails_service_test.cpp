@@ -144,7 +144,7 @@ TEST_F(HomeRailsServiceTest, RailsFollowTheFavouriteOrderAndLoadOnlyKindsWithFav
     EXPECT_EQ(idsOf(data.reprises, [](const PlaybackProgress &p) { return p.streamId(); }), QList<qint64>({100}));
     EXPECT_FALSE(data.estVide());
     // Channel 99 is not in the list: the rails miss a favourite.
-    EXPECT_FALSE(data.complet);
+    EXPECT_FALSE(data.complete);
     EXPECT_EQ(count("get_live_streams"), 1);
     EXPECT_EQ(count("get_vod_streams"), 1);
     EXPECT_EQ(count("get_series"), 0);
@@ -167,7 +167,7 @@ TEST_F(HomeRailsServiceTest, WithoutFavouritesNothingIsLoaded)
     data = test::await(HomeRailsService::charger(m_provider));
     ASSERT_EQ(data.reprises.size(), 1);
     EXPECT_FALSE(data.estVide());
-    EXPECT_TRUE(data.complet);
+    EXPECT_TRUE(data.complete);
 
     AccountsService::setActiveAccountIdForTests(std::nullopt);
     m_provider->setActiveAccount(kAccount);
@@ -189,7 +189,7 @@ TEST_F(HomeRailsServiceTest, OneFailingLoadEmptiesEveryRail)
 
     const HomeRailsData data = test::await(HomeRailsService::charger(m_provider));
     EXPECT_TRUE(data.estVide());
-    EXPECT_FALSE(data.complet);
+    EXPECT_FALSE(data.complete);
     EXPECT_EQ(log.linesStartingWith("Accueil"), QStringList{"Accueil: rangées indisponibles (XtreamException)"});
 
     // A stored favourite id that is not a number fails the same way.

@@ -156,7 +156,7 @@ QString ViewTestKit::artefactFile(const QString &name) const
 
 void ViewTestKit::useMemorySecretStore(bool memory)
 {
-    CredentialsStore::setStockage(memory ? std::make_shared<test::MemorySecureStore>() : nullptr);
+    CredentialsStore::setStorage(memory ? std::make_shared<test::MemorySecureStore>() : nullptr);
 }
 
 void ViewTestKit::setTvDevice(bool tv)

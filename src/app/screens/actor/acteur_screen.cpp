@@ -11,7 +11,7 @@
 
 ActeurScreenState::ActeurScreenState(QObject *parent) : QObject(parent) {}
 
-void ActeurScreenState::setNom(const QString &nom)
+void ActeurScreenState::setName(const QString &nom)
 {
     if (m_nom == nom)
         return;

@@ -15,7 +15,7 @@ class ActeurScreenState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString nom READ nom WRITE setNom NOTIFY configChanged)
+    Q_PROPERTY(QString nom READ nom WRITE setName NOTIFY configChanged)
     Q_PROPERTY(QString photo READ photo WRITE setPhoto NOTIFY configChanged)
     Q_PROPERTY(bool series READ series WRITE setSeries NOTIFY configChanged)
     Q_PROPERTY(PosterListModel *works READ works CONSTANT)
@@ -27,7 +27,7 @@ public:
     explicit ActeurScreenState(QObject *parent = nullptr);
 
     QString nom() const { return m_nom; }
-    void setNom(const QString &nom);
+    void setName(const QString &nom);
     QString photo() const { return m_photo; }
     void setPhoto(const QString &photo);
     bool series() const { return m_series; }

@@ -101,7 +101,7 @@ void LandingScreenState::start()
     // A favourite the provider no longer lists keeps them incomplete: the
     // rails are then rebuilt only when a tile changes.
     connect(ContentProvider::instance(), &ContentProvider::changed, this, [this] {
-        if (!m_railsData.complet)
+        if (!m_railsData.complete)
             runDetached(_recharger(IfDifferent));
     });
 }
@@ -132,7 +132,7 @@ QCoro::Task<> LandingScreenState::_recharger(Replacement replacement)
     if (!self || self->m_loadGeneration != ticket)
         co_return;
     if (replacement == IfDifferent && sameRails(self->m_railsData, railsData))
-        self->m_railsData.complet = railsData.complet;
+        self->m_railsData.complete = railsData.complete;
     else
         self->setRailsData(std::move(railsData));
 }

@@ -15,20 +15,20 @@ FocusTraversalGroup {
     required property int tab
     required property var section
     required property QtObject localeProvider
-    readonly property Navigator navigateur: nav
-    readonly property alias pile: pile
+    readonly property Navigator navigator: nav
+    readonly property alias stack: stack
 
-    stopAtEdges: tab !== 0 || pile.depth > 1
+    stopAtEdges: tab !== 0 || stack.depth > 1
 
     Navigator {
         id: nav
-        view: pile
+        view: stack
     }
 
     Component.onCompleted: screenState.setSectionNavigator(tab, nav)
 
     StackView {
-        id: pile
+        id: stack
         anchors.fill: parent
         focus: true
         initialItem: firstPage

@@ -34,7 +34,7 @@ protected:
         DeviceType::resetForTests([]() -> QCoro::Task<bool> { co_return false; });
         ASSERT_FALSE(test::await(DeviceType::ensureInitialized()));
         AuthService::resetForTests();
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
         // The maker's service is never needed here: nothing listens.
         qputenv("ZUVEX_SERVICE_URL", "http://127.0.0.1:9");
         m_provider.addPlaylist(QStringLiteral("jean"), {QStringLiteral("s3cret"), 100, QStringLiteral("Alpha")});

@@ -34,7 +34,7 @@ protected:
     {
         test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
         NotificationRouter::resetForTests();
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
         qputenv("ZUVEX_SERVICE_URL", m_service.baseUrl().toUtf8());
         HomeShellState::setSyncIntervalForTests(1h);
         device(false);

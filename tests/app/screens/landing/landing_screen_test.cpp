@@ -67,7 +67,7 @@ protected:
     {
         test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
         qputenv("ZUVEX_SERVICE_URL", m_service.baseUrl().toUtf8());
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
     }
     void TearDown() override
     {
@@ -202,7 +202,7 @@ TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListI
 
     LandingScreenState state;
     state.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.railsData().complet; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.railsData().complete; }, 5000));
     EXPECT_EQ(state.chaines()->count(), 0);
 
     holdBack = false;
@@ -210,7 +210,7 @@ TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListI
     ASSERT_EQ(all->size(), 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.chaines()->count() == 3; }, 5000));
     EXPECT_EQ(state.chaines()->index(0).data(RailListModel::TitleRole).toString(), QStringLiteral("Trois"));
-    EXPECT_FALSE(state.railsData().complet);
+    EXPECT_FALSE(state.railsData().complete);
 
     // Long enough for the reload that the new list starts to end: a change
     // of the favourites, whose reload of the same rails always shows, is

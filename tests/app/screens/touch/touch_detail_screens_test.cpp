@@ -187,7 +187,7 @@ TEST_F(TouchDetailScreensTest, ActorWorksFromTitlesAndSeriesCast)
         {"series_id":2,"name":"Lost","cast":"Matthew Fox"},{"series_id":3,"name":"Troy"}])");
 
     ActeurScreenState films;
-    films.setNom(QStringLiteral("Brad Pitt"));
+    films.setName(QStringLiteral("Brad Pitt"));
     films.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return films.phase() == QStringLiteral("works"); }, 10000))
         << films.phase().toStdString();
@@ -195,7 +195,7 @@ TEST_F(TouchDetailScreensTest, ActorWorksFromTitlesAndSeriesCast)
     EXPECT_EQ(films.works()->listTitle(), QStringLiteral("Brad Pitt"));
 
     ActeurScreenState shows;
-    shows.setNom(QStringLiteral("brad pitt"));
+    shows.setName(QStringLiteral("brad pitt"));
     shows.setSeries(true);
     shows.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows.works()->count() == 2; }, 10000));
@@ -210,12 +210,12 @@ TEST_F(TouchDetailScreensTest, ActorScreenNoResultsWaitingAndFailure)
     m_server.route(QStringLiteral("/api/acteur.php"), test::HttpResponse::json(R"({"titres":["Inconnu"]})"));
     answer(QStringLiteral("get_vod_streams"), R"([{"stream_id":1,"name":"Troy"}])");
     ActeurScreenState none;
-    none.setNom(QStringLiteral("Brad Pitt"));
+    none.setName(QStringLiteral("Brad Pitt"));
     none.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return none.phase() == QStringLiteral("noResults"); }, 10000));
 
     ActeurScreenState shortName;
-    shortName.setNom(QStringLiteral("Bo"));
+    shortName.setName(QStringLiteral("Bo"));
     test::await(shortName.loadCatalogue());
     QTest::qWait(50);
     EXPECT_EQ(shortName.phase(), QStringLiteral("waiting"));
@@ -223,7 +223,7 @@ TEST_F(TouchDetailScreensTest, ActorScreenNoResultsWaitingAndFailure)
 
     answer(QStringLiteral("get_series"), "<html>", 500);
     ActeurScreenState failed;
-    failed.setNom(QStringLiteral("Brad Pitt"));
+    failed.setName(QStringLiteral("Brad Pitt"));
     failed.setSeries(true);
     test::await(failed.loadCatalogue());
     EXPECT_EQ(failed.phase(), QStringLiteral("failed"));
@@ -271,7 +271,7 @@ TEST_F(TouchDetailScreensTest, RealCapturesOpenInTheTouchSheets)
         }
         for (const bool isSeries : {false, true}) {
             ActeurScreenState actor;
-            actor.setNom(QStringLiteral("Tom Hanks"));
+            actor.setName(QStringLiteral("Tom Hanks"));
             actor.setSeries(isSeries);
             actor.start();
             EXPECT_TRUE(QTest::qWaitFor([&] { return actor.phase() != QStringLiteral("waiting"); }, 10000))

@@ -53,7 +53,7 @@ protected:
     {
         test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
         ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
         qputenv("ZUVEX_SERVICE_URL", m_service.baseUrl().toUtf8());
         TvHomeScreenState::setSyncIntervalForTests(1h);
     }
@@ -134,7 +134,7 @@ TEST_F(TvHomeScreenTest, PassDecidesBetweenDataSyncIgnoringAndApplying)
         // A fresh installation each time.
         test::resetServices(m_dir.filePath(QStringLiteral("preferences-%1.json").arg(++run)));
         ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
         paired(c.stored, kLoginA);
         m_service.clearRequests();
         answer(c.answer);
@@ -269,7 +269,7 @@ TEST_F(TvHomeScreenTest, APassWaitingDuringASignOutBringsNothingOfTheOldAccountB
         SCOPED_TRACE(waiting);
         test::resetServices(m_dir.filePath(QStringLiteral("sign-out-%1.json").arg(++run)));
         ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
         paired(42, kLoginA);
         answer(syncAnswer(42, "u1", kLoginA));
         const auto route = [&](const char *path, const QByteArray &body, int status) {

@@ -39,7 +39,7 @@ protected:
     {
         test::resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
         ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
         qputenv("ZUVEX_SERVICE_URL", m_service.baseUrl().toUtf8());
         TVPairingScreenState::setDelaysForTests({20ms, 60ms, 400ms, 400ms});
         codeAnswer(R"({"code":"ab12cd","expires_at":"2999-01-01T00:00:00Z"})");

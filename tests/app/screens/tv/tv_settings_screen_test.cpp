@@ -37,7 +37,7 @@ const QList<XtCategory> kCategories{{QStringLiteral("1"), QStringLiteral("Action
 
 // The protected store, which also notes what the preferences held when the
 // record was deleted, and can answer late or fail.
-class WatchedSecureStore final : public StockageSecurise
+class WatchedSecureStore final : public SecureStorage
 {
 public:
     QCoro::Task<std::optional<QString>> lire() override { co_return std::optional<QString>(text); }
@@ -112,7 +112,7 @@ protected:
     {
         test::resetServices(QDir(dataFolder()).filePath(QStringLiteral("preferences.json")));
         ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-        CredentialsStore::setStockage(m_store);
+        CredentialsStore::setStorage(m_store);
         PlayerPrefsService::resetForTests();
     }
     void TearDown() override
@@ -218,10 +218,10 @@ TEST_F(TvSettingsScreenTest, HardwareDecodingSwitchIsStoredAndReachesTheNextPlay
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(state.hardwareDecodingKey(), QStringLiteral("hwDecodingOff"));
     EXPECT_EQ(Preferences::instance().getBool(QStringLiteral("player_hardware_decoding")), false);
-    EXPECT_TRUE(PlayerFactory::reglages(PlaybackKind::vod).contains(std::pair(QStringLiteral("hwdec"), QStringLiteral("no"))));
+    EXPECT_TRUE(PlayerFactory::mpvOptions(PlaybackKind::vod).contains(std::pair(QStringLiteral("hwdec"), QStringLiteral("no"))));
 
     state.toggleHardwareDecoding();
-    EXPECT_TRUE(PlayerFactory::reglages(PlaybackKind::live)
+    EXPECT_TRUE(PlayerFactory::mpvOptions(PlaybackKind::live)
                     .contains(std::pair(QStringLiteral("hwdec"), QStringLiteral("auto-safe"))));
 }
 
