@@ -17,7 +17,7 @@ FocusScope {
     Connections {
         target: root.localeProvider
         function onLocaleChanged() {
-            routerState.reconstruire()
+            routerState.rebuild()
         }
     }
 

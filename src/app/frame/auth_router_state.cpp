@@ -6,9 +6,9 @@
 AuthRouterState::AuthRouterState(QObject *parent)
     : QObject(parent)
 {
-    connect(Startup::instance(), &Startup::bootstrapDoneChanged, this, &AuthRouterState::reconstruire);
-    connect(Startup::instance(), &Startup::lancementVuChanged, this, &AuthRouterState::reconstruire);
-    reconstruire();
+    connect(Startup::instance(), &Startup::bootstrapDoneChanged, this, &AuthRouterState::rebuild);
+    connect(Startup::instance(), &Startup::lancementVuChanged, this, &AuthRouterState::rebuild);
+    rebuild();
 }
 
 AuthRouterState::Route AuthRouterState::routeFor(bool bootstrapDone, bool lancementVu, bool isTv)
@@ -18,7 +18,7 @@ AuthRouterState::Route AuthRouterState::routeFor(bool bootstrapDone, bool lancem
     return isTv ? Route::TvRouter : Route::Landing;
 }
 
-void AuthRouterState::reconstruire()
+void AuthRouterState::rebuild()
 {
     const Route route = routeFor(Startup::bootstrapDone(), Startup::lancementVu(), DeviceType::isTv());
     if (route == m_route)

@@ -24,7 +24,7 @@ public:
     Route route() const { return m_route; }
     // Chooses again from the flags as they stand (the root does so on every
     // rebuild); the flags' own changes do it by themselves.
-    Q_INVOKABLE void reconstruire();
+    Q_INVOKABLE void rebuild();
 
 signals:
     void routeChanged();

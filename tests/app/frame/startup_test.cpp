@@ -194,7 +194,7 @@ TEST_F(StartupTest, ADeviceTypeStillUnresolvedWhenTheGateOpensGivesTheLandingPag
     emit hold.release();
     QTRY_VERIFY(DeviceType::isTv());
     EXPECT_EQ(gate.route(), AuthRouterState::Route::Landing);
-    gate.reconstruire();
+    gate.rebuild();
     EXPECT_EQ(gate.route(), AuthRouterState::Route::TvRouter);
 }
 
