@@ -341,6 +341,8 @@ TestCase {
         const box = w.focused()
         verify(!w.isTextField(box), "the box holds the focus, not its text field")
         compare(live.screenState.view, "results")
+        waitForRendering(live)
+        compare(ViewLayout.check(box, "tv_search_box_after_back_" + data.code), [])
         // Down goes on under the box (its suggestions, then the results), not
         // to the sort button above it.
         const bottom = box.mapToItem(null, 0, box.height).y
@@ -349,11 +351,16 @@ TestCase {
         w.pressUntil(Qt.Key_Down, "channelGrid")
         // Back to the box and out of the typing; a second Back is the
         // section's own: it leaves for the sidebar.
-        w.pressUntil(Qt.Key_Up, "searchField")
+        // Up past the suggestions, into the text field.
+        for (let i = 0; i < 4 && !w.isTextField(w.focused()); ++i)
+            w.press(Qt.Key_Up, "up to the text field")
+        verify(w.isTextField(w.focused()), "Up reaches the text field")
         w.press(Qt.Key_Back, "Back in the search box again")
         verify(!w.isTextField(w.focused()))
+        w.verifyOn("searchField")
         w.press(Qt.Key_Back, "a second Back")
         tryCompare(t.home.screenState, "currentTab", 0)
+        verify(onSidebar(w), "the second Back leaves for the sidebar, not " + w.nameOf(w.focused()))
     }
 
     // Down from a search box lands on a channel's play half, not its star.
