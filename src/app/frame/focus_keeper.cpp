@@ -69,11 +69,15 @@ QQuickItem *FocusKeeper::topPage() const
     return parentItem();
 }
 
-bool FocusKeeper::holdsWell(QQuickItem *item) const
+bool FocusKeeper::inTopPage(QQuickItem *item) const
 {
     QQuickItem *page = topPage();
-    return item && page && page->isAncestorOf(item) && item->isVisible() && item->isEnabled()
-        && (item->activeFocusOnTab() || FocusPolicy::isTextField(item));
+    return item && page && (item == page || page->isAncestorOf(item)) && item->isVisible();
+}
+
+bool FocusKeeper::isStop(QQuickItem *item) const
+{
+    return inTopPage(item) && item->isEnabled() && (item->activeFocusOnTab() || FocusPolicy::isTextField(item));
 }
 
 QRectF FocusKeeper::sceneRect(QQuickItem *item)
@@ -167,7 +171,7 @@ void FocusKeeper::focusChanged()
         connect(item, &QQuickItem::visibleChanged, this, [this] { m_grace.start(); });
         connect(item, &QQuickItem::enabledChanged, this, [this] { m_grace.start(); });
     }
-    if (holdsWell(item)) {
+    if (isStop(item)) {
         m_lastWell = item;
         m_lastWellName = describe(item);
         m_grace.stop();
@@ -191,9 +195,9 @@ void FocusKeeper::popupClosed()
     m_returning.setRemainingTime(kReturnMs);
     // Another popup holds the focus, or the answer already placed it on a
     // stop of the page (the channel moved by the arrange menu).
-    if (popupOf(now) || holdsWell(now))
+    if (popupOf(now) || isStop(now))
         return;
-    if (opener.item && holdsWell(opener.item)) {
+    if (opener.item && isStop(opener.item)) {
         opener.item->forceActiveFocus(Qt::PopupFocusReason);
         return;
     }
@@ -206,17 +210,22 @@ void FocusKeeper::check()
     if (!m_window)
         return;
     QQuickItem *item = m_window->activeFocusItem();
-    if (popupOf(item) || holdsWell(item))
+    if (popupOf(item) || isStop(item))
         return;
     QQuickItem *page = topPage();
     if (!page || !page->isVisible())
         return;
+    // Just after a popup: its return goes on until a stop has the focus.
     if (!m_returning.hasExpired()) {
         if (QQuickItem *nearest = nearestStop(m_returnRect)) {
             kPolitiqueFocus.focusAuCentre(nearest);
             return;
         }
     }
+    // Otherwise a page may keep the focus on an item of its own that is no
+    // stop (the player's picture takes the keys while its controls hide).
+    if (inTopPage(item))
+        return;
     QQuickItem *taker = firstStop();
     if (!taker)
         return;

@@ -68,8 +68,10 @@ private:
     // The page on top of the stack this keeper's page lies in, or the
     // keeper's parent when it lies in none.
     QQuickItem *topPage() const;
+    // `item` is the top page or lies in it, and is shown.
+    bool inTopPage(QQuickItem *item) const;
     // `item` is a stop (or a text field) shown in the top page.
-    bool holdsWell(QQuickItem *item) const;
+    bool isStop(QQuickItem *item) const;
     // The top page's stops whose middle the user sees.
     QList<QQuickItem *> seenStops() const;
     QQuickItem *nearestStop(const QRectF &rect) const;
