@@ -185,7 +185,9 @@ void FocusKeeper::popupClosed()
     QObject *popup = sender();
     const Opener opener = m_openers.take(popup);
     disconnect(popup, nullptr, this, nullptr);
-    if (!m_window)
+    // A popup that held the focus before this keeper saw any stop (one
+    // left open by a page that went away) is not this page's to answer.
+    if (!m_window || (!opener.item && opener.rect.isNull()))
         return;
     QQuickItem *now = m_window->activeFocusItem();
     // Until the page has carried out the answer, a focus that falls goes to
@@ -196,6 +198,10 @@ void FocusKeeper::popupClosed()
     // Another popup holds the focus, or the answer already placed it on a
     // stop of the page (the channel moved by the arrange menu).
     if (popupOf(now) || isStop(now))
+        return;
+    // The focus is already elsewhere, outside this page: the page under the
+    // popup is going away, and the popup with it.
+    if (now && now != m_window->contentItem() && now->isVisible() && !inTopPage(now))
         return;
     if (opener.item && isStop(opener.item)) {
         opener.item->forceActiveFocus(Qt::PopupFocusReason);
