@@ -93,6 +93,9 @@ QList<QQuickItem *> FocusKeeper::seenStops() const
     const QRectF windowRect(0, 0, m_window->width(), m_window->height());
     const QList<QQuickItem *> all = FocusPolicy::stops(topPage());
     for (QQuickItem *stop : all) {
+        // A text field would start typing: the user never chose it.
+        if (FocusPolicy::isTextField(stop))
+            continue;
         const QPointF middle = sceneRect(stop).center();
         bool shown = windowRect.contains(middle);
         for (QQuickItem *area = stop->parentItem(); area && shown; area = area->parentItem()) {

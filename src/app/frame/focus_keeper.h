@@ -72,7 +72,7 @@ private:
     bool inTopPage(QQuickItem *item) const;
     // `item` is a stop (or a text field) shown in the top page.
     bool isStop(QQuickItem *item) const;
-    // The top page's stops whose middle the user sees.
+    // The top page's stops whose middle the user sees, text fields aside.
     QList<QQuickItem *> seenStops() const;
     QQuickItem *nearestStop(const QRectF &rect) const;
     QQuickItem *firstStop() const;
