@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QQuickItem>
 #include <QVariantMap>
 
 // Stands in for the media engine where a view needs tracks: records the
@@ -104,6 +105,8 @@ public:
     // Whether the focus kit is still scrolling `flickable` towards the
     // focused element (its animations are the flickable's children).
     Q_INVOKABLE bool scrolling(QObject *flickable) const;
+    // The dialog, sheet or menu that `item` lies in, or null.
+    Q_INVOKABLE QObject *popupOf(QQuickItem *item) const;
 
     // A poster list of films (or series) made of {id, name, image}, for
     // the views that open from one; it lives as long as the kit.
