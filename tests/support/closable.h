@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -9,10 +8,10 @@
 namespace test {
 
 // An object that a test closes while its loads are still running, the way a
-// page's state goes with its page. Its storage outlives it, filled with a
-// pattern when it closes: a late result that writes into it shows in
-// `untouched()`, one that calls on it follows a pointer to nowhere and
-// crashes. Either way the test fails in a build without the sanitizers too.
+// page's state goes with its page. Its storage outlives it, as freed memory
+// nobody has taken yet: a late result that gets past its guard reads the old
+// values and writes into it, and `untouched()` tells, in a build without the
+// sanitizers too.
 template<typename T>
 class Closable
 {
@@ -37,18 +36,13 @@ public:
     {
         m_object->~T();
         m_object = nullptr;
-        std::memset(m_storage, kPattern, sizeof(T));
+        std::memcpy(m_closed, m_storage, sizeof(T));
     }
-    bool untouched() const
-    {
-        return std::all_of(std::begin(m_storage), std::end(m_storage),
-                           [](std::byte b) { return b == std::byte{kPattern}; });
-    }
+    bool untouched() const { return std::memcmp(m_closed, m_storage, sizeof(T)) == 0; }
 
 private:
-    // Read as a pointer, it lies outside any address a process can have.
-    static constexpr unsigned char kPattern = 0xA5;
     alignas(T) std::byte m_storage[sizeof(T)];
+    std::byte m_closed[sizeof(T)];
     T *m_object;
 };
 
