@@ -5,11 +5,14 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace test {
 
 // While it lives, the player's openings land here instead of pushing the
 // player page: the queue, the start and the list's title of the last one,
-// and how many there were. The player's route comes back when it goes.
+// and how many there were, then `onOpened` if set. The player's route comes
+// back when it goes.
 class PlayerCapture
 {
 public:
@@ -21,6 +24,8 @@ public:
                 start = from;
                 title = std::move(listTitle);
                 ++count;
+                if (onOpened)
+                    onOpened();
                 co_return;
             });
     }
@@ -32,6 +37,7 @@ public:
     int start = -1;
     QString title;
     int count = 0;
+    std::function<void()> onOpened;
 };
 
 } // namespace test
