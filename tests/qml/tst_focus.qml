@@ -241,6 +241,46 @@ TestCase {
         }
     }
 
+    // A page that holds a stop beneath a second page whose stop asks for
+    // the focus only when told (as a guide's row on air, once its answer
+    // comes).
+    Component {
+        id: twoPages
+
+        NavigatorStack {
+            width: 800
+            height: 600
+            focus: true
+            initialItem: FocusScope {
+                property alias stop: beneathStop
+                TvFocusable {
+                    id: beneathStop
+                    objectName: "beneathStop"
+                    width: 120
+                    height: 70
+                    focus: true
+                    onSelect: {}
+                }
+            }
+        }
+    }
+
+    Component {
+        id: lateStopPage
+
+        FocusScope {
+            property alias stop: lateStop
+            TvFocusable {
+                id: lateStop
+                objectName: "lateStop"
+                x: 200
+                width: 120
+                height: 70
+                onSelect: {}
+            }
+        }
+    }
+
     // A pointer resting over a stop would take the focus (hovering does).
     function init() {
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
@@ -470,5 +510,24 @@ TestCase {
         view.inner.stopAtEdges = false
         keyClick(Qt.Key_Left)
         verify(view.outside.activeFocus)
+    }
+
+    // A page on its way out (sliding away after Back) whose stop asks for
+    // the focus then leaves it with the page uncovered: taken, it would go
+    // with the page, and the remote would reach nothing.
+    function test_aStopOfAPageGoingAwayLeavesTheFocusToThePageUncovered() {
+        const stack = createTemporaryObject(twoPages, testCase)
+        const beneath = stack.currentItem
+        tryVerify(() => beneath.stop.activeFocus)
+        stack.navigator.pushSlide(lateStopPage, {})
+        const top = stack.currentItem
+        tryCompare(stack, "busy", false)
+        verify(top.activeFocus)
+        stack.navigator.pop()
+        verify(stack.busy, "the page slides away")
+        top.stop.autofocus = true
+        tryCompare(stack, "busy", false)
+        wait(50)
+        verify(beneath.stop.activeFocus, "the focus is on " + testCase.Window.activeFocusItem)
     }
 }

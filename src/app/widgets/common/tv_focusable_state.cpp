@@ -111,9 +111,29 @@ void TvFocusableState::scheduleAutofocus()
     QMetaObject::invokeMethod(this, &TvFocusableState::applyAutofocus, Qt::QueuedConnection);
 }
 
+namespace {
+
+// `item` lies in no page of a stack but the one on top: a page sliding away
+// after Back still shows while the page beneath already has the focus.
+bool onTopPages(const QQuickItem *item)
+{
+    const QQuickItem *page = item;
+    for (const QQuickItem *view = item->parentItem(); view; page = view, view = view->parentItem()) {
+        if (!view->inherits("QQuickStackView"))
+            continue;
+        const auto *current = view->property("currentItem").value<QQuickItem *>();
+        if (current && current != page && !current->isAncestorOf(page))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TvFocusableState::applyAutofocus()
 {
-    if (!m_autofocus || m_autofocusDone || !window() || !isVisible())
+    // A stop of a page going away would take the focus with it.
+    if (!m_autofocus || m_autofocusDone || !window() || !isVisible() || !onTopPages(this))
         return;
     m_autofocusDone = true;
     QQuickItem *scope = parentItem();
