@@ -187,6 +187,11 @@ void TvPlayerScreenState::_masquer()
 
 void TvPlayerScreenState::_showAndKeep()
 {
+    // The open list panel covers the bars' start and is the control in use:
+    // bars shown under it would read through it, and a click aimed at them
+    // would land on a row.
+    if (m_listOpen)
+        return;
     const bool wasHidden = !m_controlsVisible;
     setControlsVisible(true);
     _scheduleHide();
@@ -207,6 +212,8 @@ void TvPlayerScreenState::_basculerControles()
 
 void TvPlayerScreenState::mouseMoved()
 {
+    if (m_listOpen)
+        return;
     if (m_controlsVisible)
         _scheduleHide();
     else
