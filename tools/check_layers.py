@@ -6,6 +6,8 @@ The build writes a manifest, one "<layer> <path>" a line: the module's files
 table of src/app/layers.cmake), and, for the test run, the test programs
 (paths relative to the project). The check fails when
   - a file includes a header of a layer above its own;
+  - with --below LOWER:UPPER, a file of the folder LOWER includes a header
+    of the folder UPPER of the same layer;
   - a C++ or QML file under src/app is in a folder that no layer owns, or
     in the folders of two layers;
   - with --qml-colours, a view under src/app writes a colour itself instead
@@ -48,7 +50,13 @@ def main():
     parser.add_argument("--manifest", required=True, help="the module's files by layer")
     parser.add_argument("--tests", help="the test programs by layer")
     parser.add_argument("--qml-colours", action="store_true", help="also check the views' colours")
+    parser.add_argument("--below", action="append", default=[], metavar="LOWER:UPPER",
+                        help="a folder of a layer that includes nothing of another folder of that layer")
     args = parser.parse_args()
+    below = set()
+    for pair in args.below:
+        lower, upper = pair.split(":", 1)
+        below.add((lower, upper))
 
     app_dir = os.path.join(args.root, "src", "app")
     problems = []
@@ -78,7 +86,10 @@ def main():
                     f"src/app/{relative}:1: {where}; put the file in a layer's folder, or name its folder "
                     f"in the folder table of {FOLDER_TABLE}")
 
-    def check_includes(path, display, layer, own_dir):
+    def top_folder(relative):
+        return relative.split("/", 1)[0] if "/" in relative else ""
+
+    def check_includes(path, display, layer, own_dir, folder):
         with open(path, encoding="utf-8", errors="replace") as source:
             for number, line in enumerate(source, 1):
                 match = INCLUDE.match(line)
@@ -91,17 +102,22 @@ def main():
                     problems.append(
                         f"{display}:{number}: the {layer} layer includes \"{name}\" of the {target_layer} "
                         f"layer above it")
+                elif target_layer and (folder, top_folder(target)) in below:
+                    problems.append(
+                        f"{display}:{number}: {folder}/ includes \"{name}\" of {top_folder(target)}/, which "
+                        f"lies above it ({FOLDER_TABLE})")
 
     for file, layer in sorted(layer_of.items()):
         path = os.path.join(app_dir, file)
         if file.endswith((".cpp", ".h")) and os.path.isfile(path):
-            check_includes(path, f"src/app/{file}", layer, os.path.dirname(file))
+            check_includes(path, f"src/app/{file}", layer, os.path.dirname(file), top_folder(file))
         elif file.endswith(".h") and os.path.isfile(path + ".in"):
-            check_includes(path + ".in", f"src/app/{file}.in", layer, os.path.dirname(file))
+            check_includes(path + ".in", f"src/app/{file}.in", layer, os.path.dirname(file), top_folder(file))
 
     if args.tests:
         for layer, file in read_manifest(args.tests):
-            check_includes(os.path.join(args.root, file), file, layer, "")
+            # A test may bring two folders of its layer together.
+            check_includes(os.path.join(args.root, file), file, layer, "", "")
 
     if args.qml_colours:
         for file in sorted(f for f in layer_of if f.endswith(".qml")):

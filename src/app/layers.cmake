@@ -21,6 +21,13 @@ set(ZUVEX_SHELL_FOLDERS
   screens    # one folder per screen: views and their states
   widgets)   # views shared by the screens
 set(ZUVEX_LAYERS base data shell)
+# Within a layer, folders that lie below another of the same layer, as
+# "lower:upper": a file of the lower folder includes nothing of the upper one.
+# The services serve the catalogue holder, never the other way; the media
+# engine runs without the application frame.
+set(ZUVEX_FOLDERS_BELOW
+  services:providers
+  player:frame)
 
 # The layer of a path relative to src/app (or to tests/app, whose folders
 # mirror it), from its first folder; empty when no layer owns that folder.

@@ -37,10 +37,16 @@ TestCase {
         FakeService.restore()
     }
 
-    function openStack(page, props) {
-        const stack = createTemporaryObject(stackView, testCase)
+    Component {
+        id: pageBelow
+        Item { objectName: "below" }
+    }
+
+    // The page alone on its stack, or over a page it can go back to.
+    function openStack(page, props, overAPage) {
+        const stack = createTemporaryObject(stackView, testCase, overAPage ? { initialItem: pageBelow } : {})
         stack.navigator.pushSlide(page, props)
-        tryVerify(() => stack.currentItem !== null && !stack.busy, 10000)
+        tryVerify(() => stack.depth === (overAPage ? 2 : 1) && !stack.busy, 10000)
         return stack
     }
 
@@ -81,6 +87,7 @@ TestCase {
         tryCompare(sheet.screenState, "favorite", true, 10000)
         mouseClick(findChild(sheet, "star"))
         tryCompare(sheet.screenState, "favorite", false, 10000)
+        tryVerify(() => ViewTestKit.storedList("fav_series").length === 0, 10000)
 
         const page = findChild(sheet, "page")
         const header = findChild(sheet, "header")
@@ -152,7 +159,7 @@ TestCase {
     function test_seriesSheet() {
         FakeService.route("/player_api.php", FakeService.fixture("series_three_seasons.json"))
         const list = ViewTestKit.posterList([{ id: 7, name: "Dark" }], true)
-        const stack = openStack(seriesSheet, { series: list.itemAt(0) })
+        const stack = openStack(seriesSheet, { series: list.itemAt(0) }, true)
         const sheet = stack.currentItem
         tryCompare(sheet.screenState, "seasonsState", "ready", 10000)
         settled(sheet)
@@ -162,18 +169,17 @@ TestCase {
         verify(findChild(findChild(sheet, "episode0"), "minutes").visible)
         verify(!findChild(findChild(sheet, "episode1"), "minutes").visible)
         compare(ViewLayout.check(sheet, "touch-series-sheet"), [])
-        // The back arrow leaves the page and never stars the series: the
-        // star's own click, timed after it, shows the wait was long enough.
+        // The star's own click is stored within the quiet wait the back
+        // arrow gets below.
         const quietMs = 1000
-        mouseClick(findChild(sheet, "backButton"))
-        wait(quietMs)
-        verify(!sheet.screenState.favorite)
         const starredFrom = Date.now()
         mouseClick(findChild(sheet, "star"))
         tryCompare(sheet.screenState, "favorite", true, 10000)
-        verify(Date.now() - starredFrom <= quietMs, "the quiet wait was too short to tell")
+        tryVerify(() => ViewTestKit.storedList("fav_series").join(",") === "7", 10000)
+        verify(Date.now() - starredFrom <= quietMs, "the quiet wait is too short to tell")
         mouseClick(findChild(sheet, "star"))
         tryCompare(sheet.screenState, "favorite", false, 10000)
+        tryVerify(() => ViewTestKit.storedList("fav_series").length === 0, 10000)
 
         mouseClick(seasons.itemAtIndex(2))
         tryCompare(sheet.screenState, "shownSeason", 2)
@@ -186,6 +192,13 @@ TestCase {
         compare(ViewTestKit.played().size, 5)
         compare(ViewTestKit.played().start, 4)
         compare(ViewTestKit.played().title, "Dark")
+
+        // The back arrow leaves the page and never stars the series.
+        mouseClick(findChild(sheet, "backButton"))
+        tryVerify(() => stack.depth === 1 && stack.currentItem.objectName === "below" && !stack.busy, 10000,
+                  "depth " + stack.depth)
+        wait(quietMs)
+        compare(ViewTestKit.storedList("fav_series").length, 0)
     }
 
     // A failed catalogue load ends the spinner with the reason.

@@ -5,20 +5,14 @@
 
 #include "fresh_services.h"
 #include "http_test_server.h"
+#include "player_capture.h"
+#include "records.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 namespace test {
-
-inline Movie film(qint64 id, const QString &name = {})
-{
-    Movie m;
-    m.streamId = id;
-    m.name = name.isEmpty() ? QStringLiteral("Film %1").arg(id) : name;
-    return m;
-}
 
 // The labels of a sheet's chips ([{label, ...}]).
 inline QStringList chipLabels(const QVariantList &chips)
@@ -34,14 +28,6 @@ inline QStringList chipLabels(const QVariantList &chips)
 class DetailSheetTest : public ::testing::Test
 {
 protected:
-    struct Played
-    {
-        QList<PlayerItem> queue;
-        int start = -1;
-        QString title;
-        int count = 0;
-    };
-
     void SetUp() override
     {
         resetServices(m_dir.filePath(QStringLiteral("preferences.json")));
@@ -50,15 +36,7 @@ protected:
                                    HttpResponse::text("no such action", 404));
         });
         ContentProvider::instance()->setCredentials(credentials());
-        PlayerOpening::setRoutePusherForTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
-            m_played.queue = std::move(queue);
-            m_played.start = start;
-            m_played.title = std::move(title);
-            ++m_played.count;
-            co_return;
-        });
     }
-    void TearDown() override { PlayerOpening::setRoutePusherForTests({}); }
 
     XtreamCredentials credentials() const
     {
@@ -72,7 +50,7 @@ protected:
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     QHash<QString, HttpResponse> m_answers;
-    Played m_played;
+    PlayerCapture m_played;
 };
 
 } // namespace test

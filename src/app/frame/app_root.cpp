@@ -1,9 +1,9 @@
 #include "frame/app_root.h"
 
 #include "frame/app_theme.h"
-#include "frame/startup.h"
 #include "frame/image_network_factory.h"
 #include "frame/log_categories.h"
+#include "frame/startup.h"
 
 #include <zuvex/module_host.h>
 

@@ -2,13 +2,13 @@
 
 #include "frame/log_categories.h"
 #include "frame/startup.h"
+#include "screens/log_categories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -116,18 +116,6 @@ void countPosters(const QQuickItem *item, const QRectF &window, PostersInView &o
     }
 }
 
-struct ZapState
-{
-    std::atomic<qint64> keyAt{0};
-    std::atomic<bool> drawn{false};
-};
-
-ZapState &zap()
-{
-    static ZapState state;
-    return state;
-}
-
 // Complete in the frame `since`, with `count` posters in view; written once
 // it has stayed complete with no poster added for a second.
 struct PosterProgress
@@ -197,52 +185,6 @@ void watchPosterPictures(QQuickWindow *window, QElapsedTimer opening)
     if (!window || qEnvironmentVariableIsEmpty("ZUVEX_PERF_PICTURES"))
         return;
     watchNextCompleteFrame(std::make_shared<PosterProgress>(), window, opening);
-}
-
-bool zapTimingOn()
-{
-    static const bool on = !qEnvironmentVariableIsEmpty("ZUVEX_PERF_ZAP");
-    return on;
-}
-
-void armZapPicture(qint64 keyAgeMs)
-{
-    if (!zapTimingOn())
-        return;
-    zap().drawn = false;
-    zap().keyAt = steadyMs() - keyAgeMs;
-}
-
-void videoDrawn()
-{
-    if (zapTimingOn() && zap().keyAt.load() != 0)
-        zap().drawn = true;
-}
-
-void followZapFrames(QQuickWindow *window)
-{
-    if (!zapTimingOn() || !window)
-        return;
-    static QSet<QQuickWindow *> followed;
-    if (followed.contains(window))
-        return;
-    followed.insert(window);
-    QObject::connect(window, &QObject::destroyed, QCoreApplication::instance(), [window] { followed.remove(window); });
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
-            if (!zap().drawn.exchange(false))
-                return;
-            const qint64 keyAt = zap().keyAt.exchange(0);
-            if (keyAt == 0)
-                return;
-            const qint64 ms = steadyMs() - keyAt;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [ms] { qCDebug(lcPlayer).noquote() << QStringLiteral("ZUVEX_PERF: zap_touche_dessin_ms=%1").arg(ms); },
-                Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
 }
 
 } // namespace BenchMarks

@@ -1,7 +1,7 @@
 #include "player/mpv_player.h"
 
-#include "frame/log_categories.h"
 #include "player/decoder_probe.h"
+#include "player/log_categories.h"
 
 #include <QCoreApplication>
 #include <QDebug>

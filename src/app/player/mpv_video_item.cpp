@@ -1,9 +1,9 @@
 #include "player/mpv_video_item.h"
 
-#include "frame/bench_marks.h"
-#include "frame/log_categories.h"
+#include "player/log_categories.h"
 #include "player/mpv_player.h"
 #include "player/video_controller.h"
+#include "player/zap_marks.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -111,7 +111,7 @@ public:
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         mpv_render_context_render(m_context, params);
-        BenchMarks::videoDrawn();
+        ZapMarks::videoDrawn();
         if (m_cornerRadius > 0) {
             fbo->bind();
             clearCorners(gl, fbo->width(), fbo->height(), m_cornerRadius);
@@ -185,7 +185,7 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
     : QQuickFramebufferObject(parent)
 {
     connect(PlayerPrefsService::instance(), &PlayerPrefsService::aspectRatioChanged, this, &MpvVideoItem::applyFit);
-    connect(this, &QQuickItem::windowChanged, this, [](QQuickWindow *window) { BenchMarks::followZapFrames(window); });
+    connect(this, &QQuickItem::windowChanged, this, [](QQuickWindow *window) { ZapMarks::followFrames(window); });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &MpvVideoItem::onApplicationStateChanged);
 }

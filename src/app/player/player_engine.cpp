@@ -1,7 +1,7 @@
 #include "player/player_engine.h"
 
 #include "core/errors.h"
-#include "frame/log_categories.h"
+#include "player/log_categories.h"
 #include "player/mpv_player.h"
 #include "utils/run_detached.h"
 

@@ -1,6 +1,6 @@
 #include "player/player_factory.h"
 
-#include "frame/log_categories.h"
+#include "player/log_categories.h"
 #include "player/mpv_library.h"
 #include "player/video_controller.h"
 #include "services/player_prefs_service.h"

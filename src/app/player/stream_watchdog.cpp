@@ -1,10 +1,10 @@
 #include "player/stream_watchdog.h"
 
 #include "core/errors.h"
-#include "frame/bench_marks.h"
-#include "frame/log_categories.h"
+#include "player/log_categories.h"
 #include "player/mpv_player.h"
 #include "player/player_engine.h"
+#include "player/zap_marks.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
 
@@ -140,7 +140,7 @@ void StreamWatchdog::_logPremiereImage()
     if (m_requestedAt) {
         qCDebug(lcPlayer).noquote()
             << QStringLiteral("ZUVEX_PERF: zap_touche_image_ms=%1").arg(m_clock.nowMs() - *m_requestedAt);
-        BenchMarks::armZapPicture(m_clock.nowMs() - *m_requestedAt);
+        ZapMarks::armPicture(m_clock.nowMs() - *m_requestedAt);
         m_requestedAt.reset();
     }
 }

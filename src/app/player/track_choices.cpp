@@ -1,8 +1,8 @@
 #include "player/track_choices.h"
 
 #include "core/errors.h"
-#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
+#include "player/log_categories.h"
 #include "player/mpv_player.h"
 #include "services/track_preferences.h"
 #include "utils/run_detached.h"

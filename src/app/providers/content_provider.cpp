@@ -7,6 +7,7 @@
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
 #include "services/log_categories.h"
+#include "services/playlist_identity.h"
 #include "utils/run_detached.h"
 
 #include <QDebug>
@@ -139,6 +140,9 @@ ContentProvider::ContentProvider(QObject *parent)
         runDetached(_relireMasquees());
     });
     runDetached(_relireMasquees());
+    // A playlist purge must drop what this holder is still loading; it lies
+    // below the holder and cannot call it itself.
+    PlaylistIdentity::setDropLoadsInFlight(&ContentProvider::dropLoadsInFlight);
 }
 
 ContentProvider::~ContentProvider()

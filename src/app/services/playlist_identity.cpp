@@ -2,7 +2,6 @@
 
 #include "core/errors.h"
 #include "core/preferences.h"
-#include "providers/content_provider.h"
 #include "services/accounts_service.h"
 #include "services/catalog_cache.h"
 #include "services/favorites_service.h"
@@ -32,11 +31,18 @@ const std::array<QLatin1String, 8> kPurgedPrefixes{{
     QLatin1String("hidden_meta"),
 }};
 
+std::function<void()> &dropLoadsInFlight()
+{
+    static std::function<void()> drop;
+    return drop;
+}
+
 QCoro::Task<> purgeCachesAndResumes()
 {
     // A catalogue answer still on its way belongs to what is being purged:
     // it must not be written back once the purge has run.
-    ContentProvider::dropLoadsInFlight();
+    if (dropLoadsInFlight())
+        dropLoadsInFlight()();
     for (qint64 compte : PlaylistIdentity::_accountsToPurge()) {
         QCoro::Task<> vidage = CatalogCache::viderCompte(compte);
         co_await std::move(vidage);
@@ -58,6 +64,11 @@ QString PlaylistIdentity::empreinte(const XtreamCredentials &credentials)
         adresse.chop(1);
     const QString identite = adresse + u'|' + credentials.username.trimmed().toLower();
     return QString::fromLatin1(QCryptographicHash::hash(identite.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void PlaylistIdentity::setDropLoadsInFlight(std::function<void()> drop)
+{
+    dropLoadsInFlight() = std::move(drop);
 }
 
 QList<qint64> PlaylistIdentity::_accountsToPurge()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QCoroTask>
 
+#include <functional>
+
 // The fingerprint of the provider playlist in use ("playlist_signature"), so
 // that data which belongs to one playlist is not mixed with another's: when
 // the playlist changes, the catalogue cache and every resume position go
@@ -31,6 +33,11 @@ public:
     // account, the catalogue cache and resume positions, then the stored
     // fingerprint. Never throws.
     static QCoro::Task<> oublier();
+
+    // Run first by every purge, so that a catalogue answer still on its way
+    // is not written back once the purge has run. The catalogue holder,
+    // which lies above this layer, sets it while it lives.
+    static void setDropLoadsInFlight(std::function<void()> drop);
 
     // The accounts whose catalogue cache the purges delete: the active server
     // account, then the synchronisation account, each once.

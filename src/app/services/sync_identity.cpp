@@ -21,7 +21,8 @@ struct State
 };
 
 // These never go back, not even for tests: a pass of an earlier test that
-// is still waiting must see a change too.
+// is still waiting must see a change too. The one exception is a sign-out
+// that stopped part way, which gives its epoch back (abandonSignOut).
 quint64 g_generation = 0;
 quint64 g_signOutEpoch = 0;
 
@@ -73,9 +74,9 @@ QCoro::Task<> SyncIdentity::chargerCache()
     }
 }
 
-QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid)
+QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid, std::optional<quint64> startedAtEpoch)
 {
-    if (!DeviceType::isTv() || uid.isEmpty() || accountId <= 0)
+    if (!DeviceType::isTv() || uid.isEmpty() || accountId <= 0 || !epochHolds(startedAtEpoch))
         co_return;
     if (state().tvUid == uid && state().tvAccountId == accountId)
         co_return;
@@ -121,10 +122,22 @@ quint64 SyncIdentity::signOutEpoch()
     return g_signOutEpoch;
 }
 
-void SyncIdentity::beginSignOut()
+quint64 SyncIdentity::beginSignOut()
 {
-    ++g_signOutEpoch;
+    const quint64 before = g_signOutEpoch++;
     advanceGeneration();
+    return before;
+}
+
+void SyncIdentity::abandonSignOut(quint64 before)
+{
+    if (g_signOutEpoch == before + 1)
+        g_signOutEpoch = before;
+}
+
+bool SyncIdentity::epochHolds(std::optional<quint64> epoch)
+{
+    return !epoch || *epoch == g_signOutEpoch;
 }
 
 void SyncIdentity::resetForTests()

@@ -24,8 +24,10 @@ public:
     // Loads the stored identity (TV flag only). Never fails.
     static QCoro::Task<> chargerCache();
     // Keeps a new identity; ignored without the TV flag, with an empty user
-    // id or an account id below 1.
-    static QCoro::Task<> poserTv(qint64 accountId, QString uid);
+    // id or an account id below 1, and when the identity comes from work
+    // that noted the sign-out epoch `startedAtEpoch` and a sign-out began
+    // since (see signOutEpoch()).
+    static QCoro::Task<> poserTv(qint64 accountId, QString uid, std::optional<quint64> startedAtEpoch = std::nullopt);
     // Forgets the identity (sign-out).
     static QCoro::Task<> oublierTv();
 
@@ -42,8 +44,15 @@ public:
     // writes nothing once it moved, whether or not its screen still shows:
     // otherwise an answer arriving late would store the old account again.
     static quint64 signOutEpoch();
-    // Moves the sign-out epoch and the generation on.
-    static void beginSignOut();
+    // Moves the sign-out epoch and the generation on; returns the epoch
+    // before, for abandonSignOut().
+    static quint64 beginSignOut();
+    // A sign-out that stopped part way leaves the user signed in and their
+    // home on screen, so work started for them may store again: puts the
+    // epoch back to `before`, unless another sign-out began since.
+    static void abandonSignOut(quint64 before);
+    // Work that noted `epoch` when it started may still store what it brings.
+    static bool epochHolds(std::optional<quint64> epoch);
 
     static void resetForTests();
 };

@@ -7,6 +7,7 @@
 #include "platform/version_info.h"
 #include "services/log_categories.h"
 #include "services/service_answer.h"
+#include "services/sync_identity.h"
 #include "utils/json_writer.h"
 #include "utils/single_flight.h"
 
@@ -141,8 +142,10 @@ QCoro::Task<std::optional<TvSyncResult>> TvDeviceService::synchroniser()
     co_return std::nullopt;
 }
 
-QCoro::Task<> TvDeviceService::memoriserCompte(qint64 accountId)
+QCoro::Task<> TvDeviceService::memoriserCompte(qint64 accountId, std::optional<quint64> startedAtEpoch)
 {
+    if (!SyncIdentity::epochHolds(startedAtEpoch))
+        co_return;
     Preferences::instance().setInt(kAccountId, accountId);
     co_return;
 }

@@ -31,7 +31,10 @@ public:
     static QCoro::Task<QString> deviceId();
     // Asks tv-sync.php; nothing on any failure. Never throws.
     static QCoro::Task<std::optional<TvSyncResult>> synchroniser();
-    static QCoro::Task<> memoriserCompte(qint64 accountId);
+    // Stores the paired account id; nothing when it comes from work that
+    // noted the sign-out epoch `startedAtEpoch` and a sign-out began since,
+    // so that a late answer cannot store a signed-out account again.
+    static QCoro::Task<> memoriserCompte(qint64 accountId, std::optional<quint64> startedAtEpoch = std::nullopt);
     static QCoro::Task<std::optional<qint64>> compteLocal();
     static QCoro::Task<> oublierCompte();
 

@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "services/accounts_service.h"
 #include "services/auth_service.h"
+#include "services/tv_device_service.h"
 #include "utils/device_type.h"
 
 #include "log_capture.h"
@@ -108,4 +109,35 @@ TEST_F(SyncIdentityTest, WithoutTheTvFlagTheServerAccountAndCloudSignInAnswer)
     EXPECT_EQ(SyncIdentity::firebaseUid(), std::nullopt);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith("SyncIdentity: currentUser inaccessible (")) << log.lines()[0].toStdString();
+}
+
+// What the device synchronisation brings is stored only while no sign-out
+// began since the work that brought it started, whoever calls; a sign-out
+// that stopped part way gives the epoch back.
+TEST_F(SyncIdentityTest, AnAnswerNotedBeforeASignOutStoresNoAccount)
+{
+    becomeTv();
+    const quint64 noted = SyncIdentity::signOutEpoch();
+    const quint64 before = SyncIdentity::beginSignOut();
+    EXPECT_EQ(before, noted);
+
+    test::await(SyncIdentity::poserTv(12, "uid-1", noted));
+    test::await(TvDeviceService::memoriserCompte(12, noted));
+    EXPECT_EQ(SyncIdentity::tvAccountId(), std::nullopt);
+    EXPECT_EQ(Preferences::instance().keys(), QStringList());
+
+    // The sign-out stopped part way: the user is still signed in.
+    SyncIdentity::abandonSignOut(before);
+    test::await(SyncIdentity::poserTv(12, "uid-1", noted));
+    test::await(TvDeviceService::memoriserCompte(12, noted));
+    EXPECT_EQ(SyncIdentity::tvAccountId(), 12);
+    EXPECT_EQ(Preferences::instance().getInt("tv_account_id"), 12);
+
+    // A later sign-out that completes is not undone by an earlier one's
+    // abandon.
+    const quint64 first = SyncIdentity::beginSignOut();
+    SyncIdentity::beginSignOut();
+    SyncIdentity::abandonSignOut(first);
+    EXPECT_FALSE(SyncIdentity::epochHolds(noted));
+    EXPECT_FALSE(SyncIdentity::epochHolds(first));
 }

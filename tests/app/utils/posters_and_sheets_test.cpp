@@ -1,5 +1,7 @@
 #include "utils/posters_and_sheets.h"
 
+#include "records.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,12 +104,7 @@ TEST(PostersAndSheets, ChipsInOrderWithTheirColours)
 
 TEST(PostersAndSheets, PlayQueueIsTheListWhenItHoldsTheFilmElseTheFilmAlone)
 {
-    const auto film = [](qint64 id) {
-        Movie m;
-        m.streamId = id;
-        m.name = QString::number(id);
-        return m;
-    };
+    const auto film = [](qint64 id) { return test::film(id, QString::number(id)); };
     const QList<Movie> list{film(1), film(2), film(3)};
     const FilmQueue inList = filmQueueFor(list, film(3));
     EXPECT_EQ(inList.films.size(), 3);

@@ -2,7 +2,6 @@
 
 #include "core/preferences.h"
 #include "providers/content_provider.h"
-#include "screens/player/player_opening.h"
 #include "services/app_database.h"
 #include "services/epg_service.h"
 #include "services/favorites_service.h"
@@ -135,15 +134,14 @@ void TouchViewKit::capturePlayers(bool on)
 {
     m_opened.clear();
     emit openedChanged();
-    if (!on) {
-        PlayerOpening::setRoutePusherForTests({});
+    m_capture.reset();
+    if (!on)
         return;
-    }
-    PlayerOpening::setRoutePusherForTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
-        m_opened = QStringLiteral("%1/%2/%3").arg(queue.size()).arg(start).arg(title);
+    m_capture = std::make_unique<test::PlayerCapture>();
+    m_capture->onOpened = [this] {
+        m_opened = QStringLiteral("%1/%2/%3").arg(m_capture->queue.size()).arg(m_capture->start).arg(m_capture->title);
         emit openedChanged();
-        co_return;
-    });
+    };
 }
 
 QCoro::Task<> TouchViewKit::seed(QList<LiveChannel> all)

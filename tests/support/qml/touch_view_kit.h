@@ -3,9 +3,13 @@
 #include "models/iptv_models.h"
 #include "services/catalog_cache.h"
 
+#include "player_capture.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 class QQuickItem;
 
@@ -67,4 +71,5 @@ private:
 
     bool m_seeded = false;
     QString m_opened;
+    std::unique_ptr<test::PlayerCapture> m_capture;
 };

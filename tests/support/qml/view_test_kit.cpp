@@ -6,7 +6,6 @@
 #include "player/track_choices.h"
 #include "providers/content_provider.h"
 #include "screens/player/channel_guide_state.h"
-#include "screens/player/player_opening.h"
 #include "screens/tv/connect_tv_screen.h"
 #include "screens/tv/poster_list_model.h"
 #include "services/accounts_service.h"
@@ -215,14 +214,21 @@ void ViewTestKit::useProvider(const QString &baseUrl)
 
 void ViewTestKit::catchPlayer()
 {
-    m_played = {{QStringLiteral("count"), 0}};
-    PlayerOpening::setRoutePusherForTests([this](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
-        m_played = {{QStringLiteral("count"), m_played.value(QStringLiteral("count")).toInt() + 1},
-                    {QStringLiteral("size"), int(queue.size())},
-                    {QStringLiteral("start"), start},
-                    {QStringLiteral("title"), title}};
-        co_return;
-    });
+    m_played.reset(); // the last capture goes before the next one comes
+    m_played = std::make_unique<test::PlayerCapture>();
+}
+
+QVariantMap ViewTestKit::played() const
+{
+    if (!m_played)
+        return {};
+    QVariantMap played{{QStringLiteral("count"), m_played->count}};
+    if (m_played->count > 0) {
+        played.insert(QStringLiteral("size"), int(m_played->queue.size()));
+        played.insert(QStringLiteral("start"), m_played->start);
+        played.insert(QStringLiteral("title"), m_played->title);
+    }
+    return played;
 }
 
 void ViewTestKit::stopGuideClock(QObject *state, const QDateTime &now)
@@ -233,7 +239,7 @@ void ViewTestKit::stopGuideClock(QObject *state, const QDateTime &now)
 
 void ViewTestKit::releasePlayer()
 {
-    PlayerOpening::setRoutePusherForTests({});
+    m_played.reset();
 }
 
 bool ViewTestKit::scrolling(QObject *flickable) const

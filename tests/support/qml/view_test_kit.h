@@ -3,9 +3,13 @@
 #include "models/iptv_models.h"
 #include "models/media_track.h"
 
+#include "player_capture.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QVariantMap>
+
+#include <memory>
 
 // Stands in for the media engine where a view needs tracks: records the
 // selections it is asked for.
@@ -96,7 +100,7 @@ public:
     // Player openings are recorded ({count, size, start, title} in
     // `played()`) instead of shown, until releasePlayer().
     Q_INVOKABLE void catchPlayer();
-    Q_INVOKABLE QVariantMap played() const { return m_played; }
+    Q_INVOKABLE QVariantMap played() const;
     // The guide `state` (a ChannelGuideState) reads the time from a clock
     // stopped at `now`.
     Q_INVOKABLE void stopGuideClock(QObject *state, const QDateTime &now);
@@ -121,5 +125,5 @@ private:
     FakeTrackPlayer m_player;
     bool m_seeded = false;
     bool m_resumeSeeded = false;
-    QVariantMap m_played;
+    std::unique_ptr<test::PlayerCapture> m_played;
 };

@@ -1,7 +1,7 @@
 #include "screens/favorites/hidden_categories_screen.h"
 
 #include "core/errors.h"
-#include "frame/log_categories.h"
+#include "screens/log_categories.h"
 #include "services/hidden_categories_service.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"

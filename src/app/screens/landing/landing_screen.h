@@ -1,10 +1,10 @@
 #pragma once
 
 #include "models/iptv_models.h"
+#include "providers/home_rails_service.h"
 #include "screens/landing/rail_list_model.h"
 #include "screens/touch/touch_page_state.h"
 #include "screens/tv/poster_list_model.h"
-#include "services/home_rails_service.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "screens/player/favorite_button_state.h"
 
 #include "core/errors.h"
-#include "frame/log_categories.h"
+#include "player/log_categories.h"
 #include "services/favorites_service.h"
 #include "utils/run_detached.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "frame/desktop_window.h"
-#include "frame/log_categories.h"
+#include "player/log_categories.h"
 #include "player/mpv_player.h"
 #include "player/player_engine.h"
 #include "player/player_factory.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "providers/favorite_lists.h"
 #include "screens/tv/live_list_models.h"
 #include "screens/tv/poster_list_model.h"
-#include "services/favorite_lists.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

@@ -3,9 +3,9 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "frame/app_theme.h"
-#include "frame/log_categories.h"
 #include "frame/navigator.h"
 #include "providers/content_provider.h"
+#include "screens/log_categories.h"
 #include "services/credentials_store.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
@@ -222,7 +222,7 @@ QCoro::Task<> TvHomeScreenState::_synchroniser()
 
 bool TvHomeScreenState::PassGuard::holds() const
 {
-    return home && signOutEpoch == SyncIdentity::signOutEpoch();
+    return home && SyncIdentity::epochHolds(signOutEpoch);
 }
 
 QCoro::Task<> TvHomeScreenState::pass(QPointer<TvHomeScreenState> self)
@@ -252,7 +252,7 @@ QCoro::Task<> TvHomeScreenState::passBody(PassGuard guard)
     if (!guard.holds() || !answer)
         co_return;
 
-    QCoro::Task<> identity = SyncIdentity::poserTv(answer->accountId, answer->firebaseUid);
+    QCoro::Task<> identity = SyncIdentity::poserTv(answer->accountId, answer->firebaseUid, guard.signOutEpoch);
     co_await std::move(identity);
     if (!guard.holds())
         co_return;
@@ -302,7 +302,7 @@ QCoro::Task<> TvHomeScreenState::apply(PassGuard guard, qint64 accountId, Xtream
         co_return;
     }
     Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
-    QCoro::Task<> remember = TvDeviceService::memoriserCompte(accountId);
+    QCoro::Task<> remember = TvDeviceService::memoriserCompte(accountId, guard.signOutEpoch);
     co_await std::move(remember);
     if (!guard.holds())
         co_return;

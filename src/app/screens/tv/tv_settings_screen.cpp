@@ -3,9 +3,9 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "frame/locale_provider.h"
-#include "frame/log_categories.h"
 #include "platform/version_info.h"
 #include "providers/content_provider.h"
+#include "screens/log_categories.h"
 #include "services/credentials_store.h"
 #include "services/player_prefs_service.h"
 #include "services/playlist_identity.h"
@@ -154,7 +154,7 @@ QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState>
     // there, leaving the screen as it is.
     // Before anything is cleared: synchronisations still waiting on the
     // service belong to the user leaving and must not store them again.
-    SyncIdentity::beginSignOut();
+    const quint64 epochBefore = SyncIdentity::beginSignOut();
     try {
         Preferences &preferences = Preferences::instance();
         co_await CredentialsStore::oublierXtream();
@@ -164,6 +164,9 @@ QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState>
     } catch (const std::exception &e) {
         qCWarning(lcTv).noquote() << QStringLiteral("TvSettingsScreen: déconnexion interrompue (") + errorText(e)
                                          + QLatin1Char(')');
+        // The user is still signed in, on the same home: its synchronisation
+        // must go on storing what it brings.
+        SyncIdentity::abandonSignOut(epochBefore);
         co_return false;
     }
     // Before the identity: the purge reads the TV account whose catalogue

@@ -6,6 +6,7 @@
 #include "services/playback_progress_service.h"
 
 #include "await_task.h"
+#include "closable.h"
 #include "fresh_services.h"
 #include "http_test_server.h"
 #include "test_support.h"
@@ -216,15 +217,24 @@ TEST_F(PosterListScreenTest, AFailedLoadShowsItsText)
 // they have ended.
 TEST_F(PosterListScreenTest, AResultAfterTheScreenClosedIsDropped)
 {
-    auto state = std::make_unique<MoviesListScreenState>();
+    ContentProvider::instance()->setActiveAccount(11);
+    test::await(PlaybackProgressService::enregistrer(11, QStringLiteral("movie"), 3, 0, 3000, 6000,
+                                                     QStringLiteral("Bat 3"), QString()));
+    test::Closable<MoviesListScreenState> state;
     MoviesListScreenState kept;
     state->setCategory(kAction);
     kept.setCategory(kAction);
     state->start();
     kept.start();
-    state.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !kept.loading(); }));
+    ASSERT_TRUE(state->loading());
+    state.close();
+    const auto barShown = [&] {
+        const PosterListModel &posters = *kept.posters();
+        return posters.data(posters.index(2), PosterListModel::ProgressRole).toDouble() > 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !kept.loading() && barShown(); }));
     EXPECT_EQ(kept.posters()->count(), 5);
+    EXPECT_TRUE(state.untouched());
 }
 
 // The three panels' real film and series lists fill the list screens.

@@ -3,12 +3,13 @@
 #include "screens/favorites/favorites_screen.h"
 
 #include "core/preferences.h"
+#include "closable.h"
 #include "fake_provider.h"
 #include "frame/navigator.h"
 #include "fresh_services.h"
 #include "http_test_server.h"
 #include "l10n/app_localizations.h"
-#include "screens/player/player_opening.h"
+#include "player_capture.h"
 #include "test_support.h"
 #include "wait_until.h"
 
@@ -49,7 +50,6 @@ protected:
             {QStringLiteral("Liste"), QStringLiteral("alpha"), m_provider.baseUrl(), QStringLiteral("pw")});
         ContentProvider::instance()->setActiveAccount(m_account);
     }
-    void TearDown() override { PlayerOpening::setRoutePusherForTests({}); }
 
     static void star(std::initializer_list<qint64> live, std::initializer_list<qint64> films = {},
                      std::initializer_list<qint64> series = {})
@@ -205,35 +205,29 @@ TEST_F(FavoritesScreenTest, AFailedLoadKeepsTheRowsAndEndsLoading)
 TEST_F(FavoritesScreenTest, AChannelPlaysInsideTheFavouriteChannels)
 {
     star({113, 111, 115});
-    QList<PlayerItem> queued;
-    int started = -1;
-    QString title;
-    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
-        queued = queue;
-        started = start;
-        title = listTitle;
-        co_return;
-    });
+    test::PlayerCapture played;
     FavoritesScreenState state;
     test::await(state._loadAll());
     state.openLive(1);
-    ASSERT_EQ(queued.size(), 3);
-    EXPECT_EQ(queued.at(0).favoriteId(), 113);
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(title, AppLocalizations::of(nullptr)->favoritesFolder());
-    EXPECT_EQ(title, QStringLiteral("Favoris"));
+    ASSERT_EQ(played.queue.size(), 3);
+    EXPECT_EQ(played.queue.at(0).favoriteId(), 113);
+    EXPECT_EQ(played.start, 1);
+    EXPECT_EQ(played.title, AppLocalizations::of(nullptr)->favoritesFolder());
+    EXPECT_EQ(played.title, QStringLiteral("Favoris"));
 
-    queued.clear();
+    played.queue.clear();
     state.openLive(3);
     state.openFilm(0, nullptr);
-    EXPECT_TRUE(queued.isEmpty());
+    EXPECT_TRUE(played.queue.isEmpty());
 }
 
 TEST_F(FavoritesScreenTest, AResultArrivingAfterThePageClosedChangesNothing)
 {
     star({111});
-    auto gone = std::make_unique<FavoritesScreenState>();
+    test::Closable<FavoritesScreenState> gone;
     QCoro::Task<> load = gone->_loadAll();
-    gone.reset();
+    ASSERT_FALSE(load.isReady());
+    gone.close();
     test::await(std::move(load));
+    EXPECT_TRUE(gone.untouched());
 }

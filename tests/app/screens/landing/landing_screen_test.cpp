@@ -5,7 +5,8 @@
 #include "http_test_server.h"
 #include "l10n/app_localizations.h"
 #include "memory_secure_store.h"
-#include "screens/player/player_opening.h"
+#include "player_capture.h"
+#include "records.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,34 +23,6 @@ qint64 nextAccount()
 {
     static qint64 account = 1900;
     return ++account;
-}
-
-LiveChannel channel(qint64 id, const QString &name)
-{
-    LiveChannel c;
-    c.streamId = id;
-    c.name = name;
-    c.categoryId = QStringLiteral("1");
-    return c;
-}
-
-Movie film(qint64 id, const QString &name)
-{
-    Movie m;
-    m.streamId = id;
-    m.name = name;
-    m.categoryId = QStringLiteral("10");
-    m.streamIcon = QStringLiteral("http://img.example/%1.jpg").arg(id).toUtf8();
-    return m;
-}
-
-Series makeSeries(qint64 id, const QString &name)
-{
-    Series s;
-    s.seriesId = id;
-    s.name = name;
-    s.categoryId = QStringLiteral("20");
-    return s;
 }
 
 PlaybackProgress position(const QString &title, const QString &icon, qint64 at, qint64 duration)
@@ -71,7 +44,6 @@ protected:
     }
     void TearDown() override
     {
-        PlayerOpening::setRoutePusherForTests({});
         CredentialsStore::resetForTests();
     }
 
@@ -87,7 +59,9 @@ protected:
             {QStringLiteral("Liste"), QStringLiteral("u"), QStringLiteral("http://127.0.0.1:9"), QStringLiteral("p")});
         ContentProvider::instance()->setActiveAccount(m_account);
         test::await(CatalogCache::ecrire(m_account, CatalogKind::movies,
-                                         QList<Movie>{film(1, "Alpha"), film(2, "Beta")}, ContentProvider::kAllId));
+                                         QList<Movie>{test::film(1, "Alpha", "10", "http://img.example/1.jpg"),
+                                                      test::film(2, "Beta", "10", "http://img.example/2.jpg")},
+                                         ContentProvider::kAllId));
     }
 
     QTemporaryDir m_dir;
@@ -105,7 +79,7 @@ TEST_F(LandingTest, RailsShowOnlyWhenThereIsDataAndEmptyOnesTakeNoRoom)
     EXPECT_TRUE(state.rails().isEmpty());
 
     HomeRailsData films;
-    films.films = {film(1, "Alpha")};
+    films.films = {test::film(1, "Alpha", "10", "http://img.example/1.jpg")};
     state.setRailsData(films);
     const QVariantList rails = state.rails();
     ASSERT_EQ(rails.size(), 4);
@@ -194,7 +168,8 @@ TEST_F(LandingTest, AChannelRailBuiltWithoutTheCompleteListComesBackWhenTheListI
             return late;
         }
         return test::HttpResponse::json(LiveChannel::listToJson(
-            {channel(1, QStringLiteral("Un")), channel(2, QStringLiteral("Deux")), channel(3, QStringLiteral("Trois"))}));
+            {test::channel(1, QStringLiteral("Un"), "1"), test::channel(2, QStringLiteral("Deux"), "1"),
+             test::channel(3, QStringLiteral("Trois"), "1")}));
     });
     Preferences::instance().setStringList(QStringLiteral("fav_live"), {"3", "1", "99", "2"});
     ContentProvider::instance()->setCredentials(
@@ -236,7 +211,8 @@ TEST_F(LandingTest, TheNewestLoadWinsOverAnOlderOneThatEndsLater)
 {
     device(false);
     test::HttpTestServer provider;
-    test::HttpResponse late = test::HttpResponse::json(LiveChannel::listToJson({channel(1, QStringLiteral("Un"))}));
+    test::HttpResponse late =
+        test::HttpResponse::json(LiveChannel::listToJson({test::channel(1, QStringLiteral("Un"), "1")}));
     // Long enough for the favourite's change to start the newer load first,
     // even on a loaded machine.
     late.delayMs = 1500;
@@ -255,25 +231,21 @@ TEST_F(LandingTest, TheNewestLoadWinsOverAnOlderOneThatEndsLater)
 
 TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
 {
-    QVariantMap played;
-    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString title) -> QCoro::Task<> {
-        played = {{"size", int(queue.size())}, {"start", start}, {"title", title}};
-        co_return;
-    });
+    test::PlayerCapture played;
     ContentProvider::instance()->setCredentials(kLogin);
     LandingScreenState state;
     HomeRailsData data;
-    data.chaines = {channel(1, "Un"), channel(2, "Deux"), channel(3, "Trois")};
-    data.films = {film(7, "Alpha")};
-    data.series = {makeSeries(8, "Docs")};
+    data.chaines = {test::channel(1, "Un", "1"), test::channel(2, "Deux", "1"), test::channel(3, "Trois", "1")};
+    data.films = {test::film(7, "Alpha", "10", "http://img.example/7.jpg")};
+    data.series = {test::series(8, "Docs", "20")};
     state.setRailsData(data);
     QSignalSpy pushed(&state, &LandingScreenState::pageRequested);
 
     state.ouvrir(LandingScreenState::FavoriteChannels, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !played.isEmpty(); }, 5000));
-    EXPECT_EQ(played.value("size").toInt(), 3);
-    EXPECT_EQ(played.value("start").toInt(), 2);
-    EXPECT_EQ(played.value("title").toString(), AppLocalizations::of(nullptr)->favoritesFolder());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return played.count > 0; }, 5000));
+    EXPECT_EQ(played.queue.size(), 3);
+    EXPECT_EQ(played.start, 2);
+    EXPECT_EQ(played.title, AppLocalizations::of(nullptr)->favoritesFolder());
 
     state.ouvrir(LandingScreenState::FavoriteMovies, 0);
     state.ouvrir(LandingScreenState::FavoriteSeries, 0);

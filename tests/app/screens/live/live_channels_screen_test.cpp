@@ -2,7 +2,8 @@
 
 #include "fresh_services.h"
 #include "http_test_server.h"
-#include "screens/player/player_opening.h"
+#include "player_capture.h"
+#include "records.h"
 #include "services/catalog_sort.h"
 #include "services/epg_service.h"
 #include "test_support.h"
@@ -19,18 +20,10 @@ namespace {
 
 constexpr qint64 kAccount = 9;
 
-LiveChannel channel(qint64 id, const QString &name, const QString &category = QStringLiteral("1"))
-{
-    LiveChannel c;
-    c.streamId = id;
-    c.name = name;
-    c.categoryId = category;
-    return c;
-}
-
 QList<LiveChannel> abcd()
 {
-    return {channel(1, "A"), channel(2, "B"), channel(3, "C"), channel(4, "D")};
+    return {test::channel(1, "A", "1"), test::channel(2, "B", "1"), test::channel(3, "C", "1"),
+            test::channel(4, "D", "1")};
 }
 
 QList<qint64> idsOf(const QList<LiveChannel> &list)
@@ -130,7 +123,8 @@ TEST(LiveChannelsColumns, WindowWidthBreakpoints)
 
 TEST_F(LiveChannelsScreenTest, AnOrdinaryCategoryFiltersSortsAndStars)
 {
-    seed({channel(11, "FR: Sport 2"), channel(12, "Info Sport"), channel(13, "Sport 1"), channel(14, "Cinéma")});
+    seed({test::channel(11, "FR: Sport 2", "1"), test::channel(12, "Info Sport", "1"),
+          test::channel(13, "Sport 1", "1"), test::channel(14, "Cinéma", "1")});
     LiveChannelsScreenState state;
     QAbstractItemModelTester tester(state.channels(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     start(state, QStringLiteral("1"));
@@ -151,10 +145,10 @@ TEST_F(LiveChannelsScreenTest, AnOrdinaryCategoryFiltersSortsAndStars)
 
     // A star here only turns the card's star; the card stays.
     state.setQuery(QString());
-    test::await(state._toggleFav(channel(12, "Info Sport")));
+    test::await(state._toggleFav(test::channel(12, "Info Sport", "1")));
     EXPECT_TRUE(state.favoriteIds().contains(12));
     EXPECT_TRUE(state.model().data(state.model().index(state.model().rowOf(12)), LiveChannelsModel::FavoriteRole).toBool());
-    test::await(state._toggleFav(channel(12, "Info Sport")));
+    test::await(state._toggleFav(test::channel(12, "Info Sport", "1")));
     EXPECT_FALSE(state.favoriteIds().contains(12));
     EXPECT_EQ(state.model().rowCount(), 4);
 }
@@ -164,7 +158,7 @@ TEST_F(LiveChannelsScreenTest, AnOrdinaryCategoryFiltersSortsAndStars)
 // cards stay.
 TEST_F(LiveChannelsScreenTest, AnOrdinaryCategoryFollowsStarsChangedElsewhere)
 {
-    seed({channel(11, "Sport 1"), channel(12, "Info Sport")});
+    seed({test::channel(11, "Sport 1", "1"), test::channel(12, "Info Sport", "1")});
     LiveChannelsScreenState state;
     start(state, QStringLiteral("1"));
     const auto starred = [&state](qint64 id) {
@@ -223,7 +217,7 @@ TEST_F(LiveChannelsScreenTest, TheFavouritesFolderArrangesOnlyInTheProvidersOrde
     EXPECT_EQ(Preferences::instance().getStringList("fav_live").value_or(QStringList()), (QStringList{"2", "3", "1", "4"}));
 
     // Unstarring in the folder takes the card away.
-    test::await(state._toggleFav(channel(3, "C")));
+    test::await(state._toggleFav(test::channel(3, "C", "1")));
     ASSERT_TRUE(waitFor([&] { return state.model().rowCount() == 3; }));
     EXPECT_EQ(state.model().rowOf(3), -1);
 }
@@ -256,16 +250,8 @@ TEST_F(LiveChannelsScreenTest, AFailedLoadShowsTheErrorAndATapPlaysTheShownList)
     EXPECT_FALSE(failed.error().isEmpty());
     EXPECT_EQ(failed.model().rowCount(), 0);
 
-    seed({channel(11, "Sport 1"), channel(12, "Info"), channel(13, "Sport 2")});
-    QList<PlayerItem> queued;
-    int started = -1;
-    QString title;
-    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
-        queued = queue;
-        started = start;
-        title = listTitle;
-        co_return;
-    });
+    seed({test::channel(11, "Sport 1", "1"), test::channel(12, "Info", "1"), test::channel(13, "Sport 2", "1")});
+    test::PlayerCapture played;
     ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
                                                  QStringLiteral("http://127.0.0.1:1"), QStringLiteral("p")});
     ContentProvider::instance()->setActiveAccount(kAccount);
@@ -273,9 +259,8 @@ TEST_F(LiveChannelsScreenTest, AFailedLoadShowsTheErrorAndATapPlaysTheShownList)
     start(state, QStringLiteral("1"));
     state.setQuery(QStringLiteral("sport"));
     state.open(1);
-    ASSERT_TRUE(waitFor([&] { return started >= 0; }));
-    EXPECT_EQ(queued.size(), 2);
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(title, "Infos");
-    PlayerOpening::setRoutePusherForTests({});
+    ASSERT_TRUE(waitFor([&] { return played.start >= 0; }));
+    EXPECT_EQ(played.queue.size(), 2);
+    EXPECT_EQ(played.start, 1);
+    EXPECT_EQ(played.title, "Infos");
 }

@@ -1,16 +1,10 @@
 #include "screens/player/player_opening.h"
 
+#include "records.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-LiveChannel channel(qint64 streamId, const QString &name)
-{
-    LiveChannel c;
-    c.streamId = streamId;
-    c.name = name;
-    return c;
-}
 
 qint64 byStreamId(const LiveChannel &c)
 {
@@ -23,8 +17,10 @@ qint64 byStreamId(const LiveChannel &c)
 // the first entry when the item is not in the list (or the list is empty).
 TEST(PlayerOpening, IndexOrZeroFindsTheFirstEntryWithTheSameKey)
 {
-    const QList<LiveChannel> channels{channel(10, QStringLiteral("Un")), channel(20, QStringLiteral("Deux")),
-                                      channel(20, QStringLiteral("Deux bis")), channel(30, QStringLiteral("Trois"))};
+    const QList<LiveChannel> channels{test::channel(10, QStringLiteral("Un")),
+                                      test::channel(20, QStringLiteral("Deux")),
+                                      test::channel(20, QStringLiteral("Deux bis")),
+                                      test::channel(30, QStringLiteral("Trois"))};
     struct Case
     {
         QList<LiveChannel> list;
@@ -32,11 +28,11 @@ TEST(PlayerOpening, IndexOrZeroFindsTheFirstEntryWithTheSameKey)
         qsizetype expected;
     };
     const Case cases[] = {
-        {channels, channel(10, QStringLiteral("Un")), 0},
-        {channels, channel(30, QStringLiteral("autre nom, même flux")), 3},
-        {channels, channel(20, QStringLiteral("Deux bis")), 1},
-        {channels, channel(99, QStringLiteral("absente")), 0},
-        {{}, channel(10, QStringLiteral("Un")), 0},
+        {channels, test::channel(10, QStringLiteral("Un")), 0},
+        {channels, test::channel(30, QStringLiteral("autre nom, même flux")), 3},
+        {channels, test::channel(20, QStringLiteral("Deux bis")), 1},
+        {channels, test::channel(99, QStringLiteral("absente")), 0},
+        {{}, test::channel(10, QStringLiteral("Un")), 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(indexOrZero(c.list, c.item, byStreamId), c.expected) << c.item.streamId;

@@ -1,6 +1,6 @@
 #include "screens/search/search_results_state.h"
 
-#include "screens/player/player_opening.h"
+#include "player_capture.h"
 #include "screens/search/search_screen.h"
 #include "services/catalog_sort.h"
 #include "services/cinema_service.h"
@@ -78,23 +78,14 @@ TEST_F(SearchResultsTest, LiveResultsStopAtThreeHundredAndPlayAsAQueue)
     state.setQuery(QStringLiteral("   "));
     EXPECT_TRUE(state.empty());
 
-    QList<PlayerItem> queued;
-    int started = -1;
-    QString title = QStringLiteral("unset");
-    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
-        queued = queue;
-        started = start;
-        title = listTitle;
-        co_return;
-    });
+    test::PlayerCapture played;
     state.setQuery(QStringLiteral("chaine 1"));
     const int count = state.count();
     state.open(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started >= 0; }, 5000));
-    EXPECT_EQ(queued.size(), count);
-    EXPECT_EQ(started, 2);
-    EXPECT_EQ(title, QString());
-    PlayerOpening::setRoutePusherForTests({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return played.start >= 0; }, 5000));
+    EXPECT_EQ(played.queue.size(), count);
+    EXPECT_EQ(played.start, 2);
+    EXPECT_EQ(played.title, QString());
 }
 
 TEST_F(SearchResultsTest, FilmResultsKeepMatchOrderAndTakeTheActorsFilmsWhenTheyArrive)

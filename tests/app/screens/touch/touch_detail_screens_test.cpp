@@ -24,16 +24,6 @@ namespace {
 using test::chipLabels;
 using test::film;
 
-Series makeSeries(qint64 id, const QString &name, const QString &cast = {})
-{
-    Series s;
-    s.seriesId = id;
-    s.name = name;
-    if (!cast.isEmpty())
-        s.cast = cast;
-    return s;
-}
-
 class TouchDetailScreensTest : public test::DetailSheetTest
 {
 protected:
@@ -142,7 +132,7 @@ TEST_F(TouchDetailScreensTest, SeriesSheetSeasonsEpisodesAndQueue)
         "1":[{"id":"a","episode_num":1,"title":"A1","info":{"duration_secs":59}},{"id":"b","episode_num":2,"title":"A2"}],
         "2":[{"id":"c","episode_num":1,"title":"B1","info":{"duration_secs":2700}}],
         "3":[{"id":"d","episode_num":1,"title":"C1"},{"id":"e","episode_num":2,"title":"C2"}]}})");
-    Series series = makeSeries(7, QStringLiteral("Série"));
+    Series series = test::series(7, QStringLiteral("Série"));
     series.releaseDate = QStringLiteral("2019-05-04");
     PosterListModel list;
     list.setSeries(std::make_shared<const QList<Series>>(QList<Series>{series}));

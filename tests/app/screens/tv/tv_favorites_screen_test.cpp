@@ -3,11 +3,13 @@
 #include "screens/tv/tv_favorites_screen.h"
 #include "screens/tv/tv_welcome_content.h"
 
+#include "closable.h"
 #include "fresh_services.h"
 #include "http_test_server.h"
 #include "l10n/app_localizations.h"
 #include "log_capture.h"
-#include "screens/player/player_opening.h"
+#include "player_capture.h"
+#include "records.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,35 +27,6 @@ qint64 nextAccount()
 {
     static qint64 account = 900;
     return ++account;
-}
-
-LiveChannel channel(qint64 id, const QString &name, const QString &icon = {})
-{
-    LiveChannel c;
-    c.streamId = id;
-    c.name = name;
-    c.categoryId = QStringLiteral("1");
-    if (!icon.isEmpty())
-        c.streamIcon = icon;
-    return c;
-}
-
-Movie film(qint64 id, const QString &name)
-{
-    Movie m;
-    m.streamId = id;
-    m.name = name;
-    m.categoryId = QStringLiteral("10");
-    return m;
-}
-
-Series makeSeries(qint64 id, const QString &name)
-{
-    Series s;
-    s.seriesId = id;
-    s.name = name;
-    s.categoryId = QStringLiteral("20");
-    return s;
 }
 
 template<typename Done>
@@ -95,22 +68,25 @@ protected:
                                                      QStringLiteral("http://127.0.0.1:9"), QStringLiteral("p")});
         ContentProvider::instance()->setActiveAccount(m_account);
     }
-    void TearDown() override { PlayerOpening::setRoutePusherForTests({}); }
 
     // The complete lists in the account's disk cache; a kind left out fails
     // to load.
     void seed(bool withFilms = true)
     {
         test::await(CatalogCache::ecrire(m_account, CatalogKind::liveChannels,
-                                         QList<LiveChannel>{channel(10, "|FR| Dix"), channel(20, "Vingt", "http://x/20.png"),
-                                                            channel(30, "Trente"), channel(40, "Quarante")},
+                                         QList<LiveChannel>{test::channel(10, "|FR| Dix", "1"),
+                                                            test::channel(20, "Vingt", "1", "http://x/20.png"),
+                                                            test::channel(30, "Trente", "1"),
+                                                            test::channel(40, "Quarante", "1")},
                                          ContentProvider::kAllId));
         if (withFilms)
             test::await(CatalogCache::ecrire(m_account, CatalogKind::movies,
-                                             QList<Movie>{film(1, "Alpha"), film(2, "Beta"), film(3, "Gamma")},
+                                             QList<Movie>{test::film(1, "Alpha", "10"), test::film(2, "Beta", "10"),
+                                                          test::film(3, "Gamma", "10")},
                                              ContentProvider::kAllId));
         test::await(CatalogCache::ecrire(m_account, CatalogKind::series,
-                                         QList<Series>{makeSeries(5, "Docs"), makeSeries(6, "Drame")}, ContentProvider::kAllId));
+                                         QList<Series>{test::series(5, "Docs", "20"), test::series(6, "Drame", "20")},
+                                         ContentProvider::kAllId));
     }
 
     static void star(std::initializer_list<qint64> live, std::initializer_list<qint64> films = {},
@@ -218,36 +194,28 @@ TEST_F(FavoritesTest, OkOnAFavouriteChannelPlaysEveryFavouriteChannel)
 {
     seed();
     star({30, 10, 20});
-    QList<PlayerItem> queued;
-    int started = -1;
-    QString title;
-    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
-        queued = queue;
-        started = start;
-        title = listTitle;
-        co_return;
-    });
+    test::PlayerCapture played;
 
     TvWelcomeContentState welcome;
     test::await(welcome._loadRecent());
     welcome.openLive(2);
-    ASSERT_EQ(queued.size(), 3);
-    EXPECT_EQ(queued.at(0).favoriteId(), 30);
-    EXPECT_EQ(started, 2);
-    EXPECT_EQ(title, AppLocalizations::of(nullptr)->favoritesFolder());
+    ASSERT_EQ(played.queue.size(), 3);
+    EXPECT_EQ(played.queue.at(0).favoriteId(), 30);
+    EXPECT_EQ(played.start, 2);
+    EXPECT_EQ(played.title, AppLocalizations::of(nullptr)->favoritesFolder());
 
     // The tab lists them in the catalogue's order.
     TvFavoritesScreenState tab;
     test::await(tab._loadAll());
     tab.openLive(1);
-    ASSERT_EQ(queued.size(), 3);
-    EXPECT_EQ(queued.at(0).favoriteId(), 10);
-    EXPECT_EQ(started, 1);
+    ASSERT_EQ(played.queue.size(), 3);
+    EXPECT_EQ(played.queue.at(0).favoriteId(), 10);
+    EXPECT_EQ(played.start, 1);
 
-    queued.clear();
+    played.queue.clear();
     tab.openLive(3);
     welcome.openLive(-1);
-    EXPECT_TRUE(queued.isEmpty());
+    EXPECT_TRUE(played.queue.isEmpty());
 }
 
 TEST_F(FavoritesTest, TabListsInCatalogueOrderWithCounts)
@@ -321,19 +289,22 @@ TEST_F(FavoritesTest, AResultArrivingAfterTheViewWentChangesNothing)
     EXPECT_EQ(rows.channels.rowCount(), 0);
 }
 
-// The favourites tab and the welcome rails, gone mid-load: the sanitizers'
-// build catches any use of the freed view.
+// The favourites tab and the welcome rails, gone mid-load: their loads end
+// without a write into the closed views.
 TEST_F(FavoritesTest, ViewsGoneMidLoadAreNotTouched)
 {
     seed();
     star({10});
-    auto gone = std::make_unique<TvFavoritesScreenState>();
+    test::Closable<TvFavoritesScreenState> gone;
+    test::Closable<TvWelcomeContentState> welcome;
     QCoro::Task<> load = gone->_loadAll();
-    gone.reset();
-    test::await(std::move(load));
-
-    auto welcome = std::make_unique<TvWelcomeContentState>();
     QCoro::Task<> recent = welcome->_loadRecent();
-    welcome.reset();
+    ASSERT_FALSE(load.isReady());
+    ASSERT_FALSE(recent.isReady());
+    gone.close();
+    welcome.close();
+    test::await(std::move(load));
     test::await(std::move(recent));
+    EXPECT_TRUE(gone.untouched());
+    EXPECT_TRUE(welcome.untouched());
 }

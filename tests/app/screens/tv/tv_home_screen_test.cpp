@@ -1,5 +1,6 @@
 #include "screens/tv/tv_home_screen.h"
 
+#include "screens/tv/tv_settings_screen.h"
 #include "services/playback_progress_service.h"
 #include "services/playlist_identity.h"
 #include "services/sync_identity.h"
@@ -332,4 +333,29 @@ TEST_F(TvHomeScreenTest, SwitchingTabsAndTheBackPolicyWithoutSections)
     QTRY_COMPARE_WITH_TIMEOUT(state.currentTab(), 0, 2000);
     EXPECT_EQ(menu.size(), 1);
     EXPECT_EQ(exit.size(), 1);
+}
+
+// A sign-out that cannot finish leaves the user signed in on the same home:
+// what the phone changes afterwards still reaches this computer.
+TEST_F(TvHomeScreenTest, ASignOutThatStopsPartWayLeavesTheHomeSynchronising)
+{
+    paired(7, kLoginA);
+    answer(syncAnswer(43, "u2", kLoginB));
+    test::LogCapture log;
+    TvHomeScreenState home;
+    TvSettingsScreenState settings;
+    QSignalSpy signedOut(&settings, &TvSettingsScreenState::signedOut);
+
+    Preferences::setUnwritableKeyForTests(QStringLiteral("login_mode"));
+    EXPECT_FALSE(test::await(TvSettingsScreenState::signOut(&settings)));
+    Preferences::setUnwritableKeyForTests(QString());
+    EXPECT_TRUE(signedOut.isEmpty());
+    EXPECT_EQ(log.linesStartingWith(QStringLiteral("TvSettingsScreen: déconnexion interrompue")).size(), 1);
+
+    // The phone attached another playlist meanwhile: the next pass applies it.
+    runPass(home);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("tv-sync: compte 43 appliqué, listes rechargées")));
+    EXPECT_EQ(Preferences::instance().getInt(QStringLiteral("tv_account_id")), 43);
+    EXPECT_EQ(SyncIdentity::tvAccountId(), 43);
+    EXPECT_EQ(test::await(CredentialsStore::lireXtream()), kLoginB);
 }

@@ -2,7 +2,8 @@
 
 #include "fresh_services.h"
 #include "http_test_server.h"
-#include "screens/player/player_opening.h"
+#include "player_capture.h"
+#include "records.h"
 #include "services/catalog_sort.h"
 #include "services/epg_service.h"
 #include "test_support.h"
@@ -18,17 +19,6 @@
 namespace {
 
 constexpr qint64 kAccount = 9;
-
-LiveChannel channel(qint64 id, const QString &name, const QString &category, const QString &icon = {})
-{
-    LiveChannel c;
-    c.streamId = id;
-    c.name = name;
-    c.categoryId = category;
-    if (!icon.isEmpty())
-        c.streamIcon = icon;
-    return c;
-}
 
 // Spins the event loop until `done` holds or two seconds have passed.
 template<typename Done>
@@ -78,8 +68,8 @@ protected:
     void seedSmall()
     {
         seed({{"1", "Infos", 0}, {"2", "Sport", 0}, {"3", "Cinéma", 0}},
-             {channel(11, "FR: Info 1", "1", "http://logos/11.png"), channel(12, "FR| Info 2", "1"),
-              channel(21, "Sport A", "2"), channel(22, "Sport B", "2"), channel(31, "Ciné", "3")});
+             {test::channel(11, "FR: Info 1", "1", "http://logos/11.png"), test::channel(12, "FR| Info 2", "1"),
+              test::channel(21, "Sport A", "2"), test::channel(22, "Sport B", "2"), test::channel(31, "Ciné", "3")});
     }
 
     // A started state whose category grid is there.
@@ -175,7 +165,7 @@ TEST_F(TvLiveScreenTest, GlobalResultsStopAtThreeHundredAndSortTheBestMatches)
 {
     QList<LiveChannel> all;
     for (int i = 0; i < 400; ++i)
-        all.append(channel(1000 + i, QStringLiteral("Chaine %1").arg(399 - i, 3, 10, QLatin1Char('0')), "1"));
+        all.append(test::channel(1000 + i, QStringLiteral("Chaine %1").arg(399 - i, 3, 10, QLatin1Char('0')), "1"));
     seed({{"1", "Tout", 0}}, all);
     TvLiveScreenState state;
     start(state);
@@ -201,9 +191,9 @@ TEST_F(TvLiveScreenTest, TheFavouritesFolderReloadsOnEveryStarAndMovesItsRows)
     EXPECT_EQ(state.emptyText(), "Aucun favori pour le moment");
     EXPECT_EQ(state.arrangeHint(), "");
 
-    test::await(state._toggleFavorite(channel(21, "Sport A", "2")));
-    test::await(state._toggleFavorite(channel(11, "FR: Info 1", "1")));
-    test::await(state._toggleFavorite(channel(31, "Ciné", "3")));
+    test::await(state._toggleFavorite(test::channel(21, "Sport A", "2")));
+    test::await(state._toggleFavorite(test::channel(11, "FR: Info 1", "1")));
+    test::await(state._toggleFavorite(test::channel(31, "Ciné", "3")));
     ASSERT_TRUE(waitFor([&] { return state.channelsModel().rowCount() == 3; }));
     EXPECT_EQ(state.arrangeHint(), "Clic droit sur une chaîne pour la ranger");
     EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{21, 11, 31}));
@@ -290,15 +280,7 @@ TEST_F(TvLiveScreenTest, BackClosesTheOpenCategoryOnlyWhileTheSectionIsShown)
 TEST_F(TvLiveScreenTest, PlayingAChannelQueuesTheShownListUnderTheCategoryName)
 {
     seedSmall();
-    QList<PlayerItem> queued;
-    int started = -1;
-    QString title;
-    PlayerOpening::setRoutePusherForTests([&](QList<PlayerItem> queue, int start, QString listTitle) -> QCoro::Task<> {
-        queued = queue;
-        started = start;
-        title = listTitle;
-        co_return;
-    });
+    test::PlayerCapture played;
     ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
                                                  QStringLiteral("http://127.0.0.1:1"), QStringLiteral("p")});
     ContentProvider::instance()->setActiveAccount(kAccount);
@@ -307,9 +289,9 @@ TEST_F(TvLiveScreenTest, PlayingAChannelQueuesTheShownListUnderTheCategoryName)
     open(state, "2");
     QSignalSpy focus(&state, &TvLiveScreenState::focusChannelRequested);
     state.openChannel(1);
-    EXPECT_EQ(queued.size(), 2);
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(title, "Sport");
+    EXPECT_EQ(played.queue.size(), 2);
+    EXPECT_EQ(played.start, 1);
+    EXPECT_EQ(played.title, "Sport");
     // The player closed: the played tile takes the focus back.
     ASSERT_EQ(focus.size(), 1);
     EXPECT_EQ(focus.at(0).at(0).toInt(), 1);
@@ -317,9 +299,8 @@ TEST_F(TvLiveScreenTest, PlayingAChannelQueuesTheShownListUnderTheCategoryName)
     state._backToCategories();
     state.setSearchText("info");
     state.openChannel(0);
-    EXPECT_EQ(queued.size(), 2);
-    EXPECT_EQ(title, QString()); // never a title from the global results
-    PlayerOpening::setRoutePusherForTests({});
+    EXPECT_EQ(played.queue.size(), 2);
+    EXPECT_EQ(played.title, QString()); // never a title from the global results
 }
 
 TEST_F(TvLiveScreenTest, TheProgrammeLineNeedsAConnectionAndAFreshGuide)

@@ -1,4 +1,4 @@
-#include "services/home_rails_service.h"
+#include "providers/home_rails_service.h"
 
 #include "core/errors.h"
 #include "providers/content_provider.h"

@@ -1,4 +1,4 @@
-#include "services/favorite_lists.h"
+#include "providers/favorite_lists.h"
 
 #include "providers/content_provider.h"
 #include "services/favorites_service.h"

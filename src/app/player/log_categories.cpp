@@ -1,0 +1,3 @@
+#include "player/log_categories.h"
+
+Q_LOGGING_CATEGORY(lcPlayer, "zuvex.player")
