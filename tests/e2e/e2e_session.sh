@@ -1,6 +1,8 @@
 # Sourced by the end-to-end scripts that run the program against the fake
 # peers, once their arguments (program closer artefacts peers) are read;
-# first_screen.sh takes only await_window.
+# first_screen.sh takes only await_window. Brings the screen waits
+# (screen_waits.sh), their screenshots kept in the profile.
+. "$(dirname "${BASH_SOURCE[0]}")/screen_waits.sh"
 
 # e2e_session NAME SCREEN ARGS...: runs the script again on a virtual display
 # of SCREEN pixels (e.g. 1280x720) with its own D-Bus session; inside, gives
@@ -19,6 +21,7 @@ e2e_session() {
     fi
     profile=$(mktemp -d)
     peers_pid=""
+    seen_dir=$profile
     trap e2e_cleanup EXIT
     export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
     unset QT_QPA_PLATFORM QT_QUICK_BACKEND
@@ -34,7 +37,7 @@ e2e_cleanup() {
 # fail MESSAGE: says why, keeps a screenshot and the end of the program's
 # log, lists the streams the provider was asked for, stops the program.
 fail() {
-    echo "FAILED: $*"
+    echo "FAILED: ${stage_now:+$stage_now: }$*"
     [ -n "${window:-}" ] && import -window root "$artefacts/e2e_${e2e_name}_failure.png" 2>/dev/null || true
     [ -n "${control:-}" ] && echo "streams asked: $(ctl /stream-requests | tr '\n' ' ')"
     [ -n "${log:-}" ] && [ -f "$log" ] && grep -v premier_ecran_ms "$log" | tail -n 40
@@ -87,15 +90,11 @@ await_window() {
     done
     return 1
 }
-# Presses each key on the program's window ($window), each move left to
-# settle (focus, page pushes) before the next key.
+# Presses each key on the program's window ($window), for a key whose
+# effect the script waits for itself (a log line, a request, a picture).
 key() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
-    local k
-    for k in "$@"; do
-        xdotool key "$k"
-        sleep 0.6
-    done
+    xdotool key "$@"
 }
 # The middle of the screen is lit (a picture plays), or dark (no picture
 # playing over the pages).
@@ -131,20 +130,51 @@ controls_light() {
 # the controls hiding.
 controls_shown() { [ "$(controls_light)" -gt 800 ]; }
 controls_hidden() { [ "$(controls_light)" -le 50 ]; }
-# From a films section's categories (the favourites folder focused): the
-# first category, which opens on its back chip; down through the search field
-# onto the first row, left poster by poster to its first; its page, on Play.
-first_film_page() {
-    key Right Return
-    wait_for 20 focus_in 180x80+170+10 || fail "the category did not open on its back chip"
-    key Down Down
-    wait_for 20 focus_in 1100x400+160+130 || fail "the first row did not take the focus"
-    for _ in 1 2 3 4 5 6; do
-        focus_in 200x380+165+130 && break
-        key Left
-        wait_for 3 focus_in 200x380+165+130 || true
+# The guide's page, its "EPG" pill in the corner.
+guide_shown() { [ "$(colour_in 80x40+1160+32 '#A855F7')" -ge 200 ]; }
+# The player's guide button focused: the one before the star, right of the
+# middle of the control bar.
+guide_button_focused() { gold_now 60x60+604+613 150; }
+# From a picture playing, its guide by keys: OK shows the controls on the
+# play button (once they are hidden: OK on a shown button presses it), then
+# Right along the bar, each key once the frame moved, to the guide button;
+# OK opens the guide. The bar hides three seconds after the last key: when
+# a loaded machine takes longer between two keys, the walk starts again.
+open_guide() {
+    local _ n
+    for _ in 1 2 3; do
+        settles 20 controls_hidden || fail "the controls did not hide"
+        key Return
+        wait_for 10 controls_shown || fail "OK did not show the player's controls"
+        for n in 1 2 3 4 5 6 7; do
+            guide_button_focused && break
+            grab focus_before
+            focus_mask focus_before
+            key Right
+            screen_waits_poll 10 focus_moved_from focus_before || break
+            screen_waits_poll 10 focus_still || fail "the focus did not settle on the controls"
+        done
+        if guide_button_focused && controls_shown; then
+            press_shown Return
+            return 0
+        fi
+        controls_hidden || fail "Right did not lead along the controls to the guide button"
+        echo "the controls hid on the way to the guide button: again"
     done
-    focus_in 200x380+165+130 || fail "the first poster did not take the focus"
-    key Return
-    wait_for 20 focus_in 160x80+450+180 || fail "the film's page did not open on Play"
+    fail "the controls hid three times on the way to the guide button"
+}
+# From a films section's categories, the focus on the favourites folder or
+# still on the sidebar's entry: the first category, which opens on its back
+# chip; down through the search field onto the first row, left poster by
+# poster to its first; its page, on Play.
+first_film_page() {
+    screen_waits_poll 10 focus_still || fail "the focus did not settle on the film categories"
+    if in_sidebar; then press_focus Right; fi
+    press_shown Right
+    press_shown Return
+    screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
+    press_until Down 3 poster_focused || fail "the first row did not take the focus"
+    press_until Left 6 gold_now 200x380+165+130 || fail "the first poster did not take the focus"
+    press_shown Return
+    screen_waits_poll 20 play_button_focused || fail "the film's page did not open on Play"
 }
