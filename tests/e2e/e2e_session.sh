@@ -135,33 +135,72 @@ guide_shown() { [ "$(colour_in 80x40+1160+32 '#A855F7')" -ge 200 ]; }
 # The player's guide button focused: the one before the star, right of the
 # middle of the control bar.
 guide_button_focused() { gold_now 60x60+604+613 150; }
-# From a picture playing, its guide by keys: OK shows the controls on the
-# play button (once they are hidden: OK on a shown button presses it), then
-# Right along the bar, each key once the frame moved, to the guide button;
-# OK opens the guide. The bar hides three seconds after the last key: when
-# a loaded machine takes longer between two keys, the walk starts again.
-open_guide() {
-    local _ n
-    for _ in 1 2 3; do
-        settles 20 controls_hidden || fail "the controls did not hide"
-        key Return
-        wait_for 10 controls_shown || fail "OK did not show the player's controls"
-        for n in 1 2 3 4 5 6 7; do
-            guide_button_focused && break
-            grab focus_before
-            focus_mask focus_before
-            key Right
-            screen_waits_poll 10 focus_moved_from focus_before || break
-            screen_waits_poll 10 focus_still || fail "the focus did not settle on the controls"
-        done
-        if guide_button_focused && controls_shown; then
-            press_shown Return
+# Where the focus frame stands along the player's control bar: the middle
+# of its gold pixels (x in the window), or nothing when no control has the
+# focus. One small look, quick enough to send the next key well within the
+# three seconds the bar stays after a key on a loaded machine.
+bar_focus_x() {
+    import -window root "$profile/bar.png"
+    local seen box
+    seen=$(convert "$profile/bar.png" -crop 1200x90+40+598 +repage -fill black -fuzz 8% +opaque '#D4AF37' \
+        -fill white -opaque '#D4AF37' -format '%[fx:int(mean*w*h+0.5)] %@' info: 2>/dev/null)
+    [ "${seen%% *}" -ge 150 ] || return 1
+    box=${seen#* }
+    local width=${box%%x*} rest=${box#*+}
+    echo $((40 + ${rest%%+*} + width / 2))
+}
+# bar_key KEY: KEY on the control bar, then a wait for its focus frame to
+# stand elsewhere; prints where.
+bar_key() {
+    local from=$1 to
+    key "$2"
+    for _ in $(seq 1 40); do
+        to=$(bar_focus_x) || return 1
+        if [ "$to" -lt $((from - 20)) ] || [ "$to" -gt $((from + 20)) ]; then
+            echo "$to"
             return 0
         fi
-        controls_hidden || fail "Right did not lead along the controls to the guide button"
-        echo "the controls hid on the way to the guide button: again"
+        sleep 0.05
     done
-    fail "the controls hid three times on the way to the guide button"
+    return 1
+}
+# bar_walk KEY FROM TO: from a picture playing, OK shows the controls on the
+# play button (once they are hidden: OK on a shown button presses it), then
+# KEY along the bar, each key once the frame moved, until the frame stands
+# between FROM and TO (x in the window). The bar hides three seconds after
+# the last key: when a loaded machine takes longer between two keys, the
+# walk starts again. Fails after three walks.
+bar_walk() {
+    local key=$1 from=$2 to=$3 _ n x
+    for _ in 1 2 3; do
+        controls_settled || fail "the controls did not hide"
+        key Return
+        wait_for 10 controls_shown || fail "OK did not show the player's controls"
+        x=""
+        for n in $(seq 1 20); do
+            x=$(bar_focus_x) && break
+            sleep 0.1
+        done
+        [ -n "$x" ] || { echo "no control has the focus: again"; continue; }
+        for n in 1 2 3 4 5 6 7 8; do
+            [ "$x" -ge "$from" ] && [ "$x" -le "$to" ] && return 0
+            x=$(bar_key "$x" "$key") || break
+        done
+        [ -n "$x" ] && [ "$x" -ge "$from" ] && [ "$x" -le "$to" ] && return 0
+        echo "the controls hid on the way along the bar: again"
+    done
+    fail "the controls hid three times before $key reached the bar's control at $from-$to"
+}
+# The controls hidden for good: the picture lit and the bar's corner dark
+# for two seconds in a row (the player's opening fade darkens the corner a
+# moment while the controls are still on).
+controls_gone() { screen_lit && controls_hidden; }
+controls_settled() { settle_us=2000000 settles 20 controls_gone; }
+# The guide by keys: along the bar to its guide button (before the star,
+# right of the middle), OK.
+open_guide() {
+    bar_walk Right 610 660
+    press_shown Return
 }
 # From a films section's categories, the focus on the favourites folder or
 # still on the sidebar's entry: the first category, which opens on its back

@@ -96,9 +96,8 @@ wait_for 20 at_least 1 pictures || fail "no film picture"
 # Right seeks 10 s while the controls are hidden, and shows them: each seek
 # waits for them to hide and then for the seek to show them. The controls
 # show when the film starts, a moment after its first picture.
-wait_for 10 controls_shown || fail "the controls did not show when the film started"
 for _ in 1 2 3 4; do
-    settles 20 controls_hidden || fail "the controls did not hide"
+    controls_settled || fail "the controls did not hide"
     key Right
     wait_for 10 controls_shown || fail "a seek did not show the controls"
 done

@@ -199,7 +199,7 @@ wait_for 30 screen_lit || fail "the live picture did not reach the screen"
 shot playing
 brighter_than "$(brightness playing)" 0.15 || fail "the live picture is black"
 # The controls hide after 3 s; then the arrows zap.
-settles 20 controls_hidden || fail "the controls did not hide"
+controls_settled || fail "the controls did not hide"
 key Up
 wait_for 10 at_least 2 pictures || fail "no picture after zapping"
 [ "$(streams | wc -l)" -eq 2 ] && [ "$(streams | tail -n1)" != "113" ] || fail "zap streams: $(streams | tr '\n' ' ')"

@@ -134,7 +134,7 @@ for round in $(seq 1 "$rounds"); do
     n=$(pictures)
     key Return
     await_player "$n" "round $round, zap"
-    settles 20 controls_hidden || fail "round $round: the controls did not hide"
+    controls_settled || fail "round $round: the controls did not hide"
     # To the next channel and back, so that the grid takes its focus back on
     # the first one.
     key Down
@@ -149,7 +149,7 @@ for round in $(seq 1 "$rounds"); do
     n=$(pictures)
     key Return
     await_player "$n" "round $round, guide"
-    settles 20 controls_hidden || fail "round $round: the controls did not hide"
+    controls_settled || fail "round $round: the controls did not hide"
     click_control 634 643
     wait_for 10 guide_shown || fail "round $round: the guide did not open"
     click 48 52
@@ -171,7 +171,7 @@ for round in $(seq 1 "$rounds"); do
     n=$(pictures)
     key Return
     await_player "$n" "round $round, close"
-    settles 20 controls_hidden || fail "round $round: the controls did not hide"
+    controls_settled || fail "round $round: the controls did not hide"
     click_control 634 643
     wait_for 10 guide_shown || fail "round $round: the guide did not open"
     "$closer" "$window"
@@ -197,7 +197,7 @@ for round in $(seq 1 "$rounds"); do
     # Right seeks 10 s while the controls are hidden: two seeks take the
     # film of 24 s to its end, where its picture stands still.
     for _ in 1 2; do
-        settles 20 controls_hidden || fail "film $round: the controls did not hide"
+        controls_settled || fail "film $round: the controls did not hide"
         key Right
         wait_for 10 controls_shown || fail "film $round: a seek did not show the controls"
     done

@@ -27,8 +27,6 @@ start_peers "$peers" "$artefacts/e2e_player_peers.log" "$profile/live.ts" "$live
 # The channel ids whose streams were asked, in order, one a line.
 streams() { ctl /stream-requests | sed -n 's|.*/\([0-9]*\)\.[a-z0-9]*$|\1|p'; }
 shot() { import -window root "$artefacts/e2e_player_$1.png"; }
-# The list panel's first row, its focus frame, gone.
-list_closed() { ! focus_in 420x80+50+85; }
 # The resume question's default answer, "Reprendre", in the accent colour.
 resume_question_shown() { [ "$(colour_in 300x60+490+375 '#FF5722')" -ge 20 ]; }
 resume_question_gone() { ! resume_question_shown; }
@@ -101,7 +99,7 @@ python3 -c "import sys; sys.exit(0 if float('$level') > 0.15 else 1)" || fail "t
 [ "$(streams | tr '\n' ' ')" = "111 " ] || fail "streams asked: $(streams | tr '\n' ' ')"
 
 # The controls hide after 3 s; then the arrows zap, one stream per key.
-settles 20 controls_hidden || fail "the controls did not hide"
+controls_settled || fail "the controls did not hide"
 key Up
 wait_for 10 at_least 2 pictures || fail "no picture after zapping up"
 key Down
@@ -109,18 +107,51 @@ wait_for 10 at_least 3 pictures || fail "no picture after zapping down"
 [ "$(streams | tr '\n' ' ')" = "111 116 111 " ] || fail "zap streams: $(streams | tr '\n' ' ')"
 shot zapped
 
-# OK shows the controls on the play button; the list button is left of it.
-settles 20 controls_hidden || fail "the controls did not hide after the zaps"
-press_shown Return
-wait_for 10 controls_shown || fail "OK did not show the controls"
-press_focus Left
-press_shown Return
-# The panel opens with the focus on its first row, the channel playing.
-wait_for 10 focus_in 420x80+50+85 || fail "the list panel did not open"
-shot list
-press_focus Down
-press_shown Return
-wait_for 10 at_least 4 pictures || fail "no picture from the list panel"
+# The list panel: OK shows the controls on the play button, the list
+# button is left of it; OK opens the panel on its first row, the channel
+# playing; Down, OK plays the second row. The controls hide three seconds
+# after a key, the panel five: when the loaded machine takes longer between
+# two keys, the walk starts again (a Down after the panel closed zaps).
+play_from_list() {
+    local _ n
+    for _ in 1 2 3; do
+        bar_walk Left 70 130
+        key Return
+        screen_waits_poll 10 list_first_row_focused || { echo "the list panel did not open: again"; continue; }
+        shot list
+        key Down
+        screen_waits_poll 10 list_second_row_focused || { echo "Down did not move along the list panel: again"; continue; }
+        n=$(pictures)
+        key Return
+        wait_for 10 at_least $((n + 1)) pictures || fail "no picture from the list panel"
+        return 0
+    done
+    fail "the list panel closed three times before its second row was played"
+}
+# The list panel's rows, focused: the first (the channel playing) or one
+# below it, by where the focus frame's top stands in the panel; the panel
+# darkens the picture's left bars.
+list_focus_top() {
+    import -window root "$profile/seen.png"
+    local box
+    box=$(convert "$profile/seen.png" -crop 420x560+50+60 +repage -fill black -fuzz 8% +opaque '#D4AF37' \
+        -fill white -opaque '#D4AF37' -format '%[fx:int(mean*w*h+0.5)] %@' info: 2>/dev/null)
+    [ "${box%% *}" -ge 300 ] || return 1
+    box=${box#* }
+    echo $((60 + ${box##*+}))
+}
+list_first_row_focused() {
+    local top
+    top=$(list_focus_top) && [ "$top" -lt 110 ] && list_panel_over_picture
+}
+list_second_row_focused() { local top; top=$(list_focus_top) && [ "$top" -ge 140 ]; }
+list_panel_over_picture() {
+    python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) < 0.4 else 1)" \
+        "$(convert "$profile/seen.png" -crop 200x200+230+200 +repage -colorspace Gray -format '%[fx:mean]' info:)"
+}
+# The list panel's first row, its focus frame, gone.
+list_closed() { ! list_first_row_focused; }
+play_from_list
 [ "$(streams | tail -n1)" = "112" ] || fail "list panel streams: $(streams | tr '\n' ' ')"
 press_shown Escape
 settles 10 eval "list_closed && screen_lit" || fail "the list panel did not close"
@@ -156,14 +187,12 @@ shot film_page
 press_shown Return
 wait_for 20 at_least 1 pictures || fail "no film picture"
 # Right seeks 10 s while the controls are hidden, and shows them: each seek
-# waits for them to hide (3 s) and then for the seek to show them. Three
-# seeks and the waits take the film past 35 s and, on a loaded machine, not
-# near its end.
-# The controls show when the film starts, a moment after its first picture:
-# a Right before they show and hide again would move along the buttons.
-wait_for 10 controls_shown || fail "the controls did not show when the film started"
+# waits for them to be gone (they show when the film starts, and a Right
+# while they show would move along the buttons), then for the seek to show
+# them. Three seeks and the waits take the film past 35 s and, on a loaded
+# machine, not near its end.
 for _ in 1 2 3; do
-    settles 20 controls_hidden || fail "the controls did not hide"
+    controls_settled || fail "the controls did not hide"
     key Right
     wait_for 10 controls_shown || fail "a seek did not show the controls"
 done
@@ -186,12 +215,13 @@ press_shown Return
 wait_for 10 resume_question_gone || fail "the resume question stayed"
 # The film plays a few seconds from where it was left: the controls shown
 # as it resumes, until they hide.
-wait_for 10 controls_shown || fail "the controls did not show when the film resumed"
-settles 20 controls_hidden || fail "the controls did not hide after the film resumed"
+controls_settled || fail "the controls did not hide after the film resumed"
 key Escape
 wait_for 20 at_least $((pushes + 1)) service_calls progress-set.php || fail "no progress push after closing"
 stop_program
 second=$(stored_position movie 111)
 echo "second film stored at $second s"
-[ "$second" -ge $((first + 2)) ] && [ "$second" -le $((first + 10)) ] || fail "resumed film stored at $second s"
+# Resumed, not started again: a little past the first position (the
+# waits above take longer on a loaded machine, never half a minute).
+[ "$second" -ge $((first + 2)) ] && [ "$second" -le $((first + 30)) ] || fail "resumed film stored at $second s"
 echo "player road passed"

@@ -136,15 +136,16 @@ press_shown() {
     screen_waits_poll 30 screen_moved_from before || key_failed "$1 changed nothing on the screen"
 }
 # settles SECONDS COMMAND...: waits at most SECONDS for COMMAND to succeed on
-# every look for a whole second in a row: a state that one passing frame
-# (a page sliding out, a focus frame gliding) cannot fake.
+# every look for a whole second in a row (settle_us microseconds when set):
+# a state that one passing frame (a page sliding out, a focus frame
+# gliding) cannot fake.
 settles() {
     local end=$((SECONDS + $1)) since=""
     shift
     while [ "$SECONDS" -lt "$end" ]; do
         if "$@"; then
             [ -n "$since" ] || since=${EPOCHREALTIME/./}
-            [ $((${EPOCHREALTIME/./} - since)) -ge 1000000 ] && return 0
+            [ $((${EPOCHREALTIME/./} - since)) -ge "${settle_us:-1000000}" ] && return 0
         else
             since=""
         fi

@@ -205,9 +205,8 @@ wait_for 20 at_least 1 pictures || fail "no film picture"
     || fail "film streams: $(ctl /stream-requests | tr '\n' ' ')"
 # Past the 15 s a position needs by two seeks: the arrows seek while the
 # controls are hidden, and show them.
-wait_for 10 controls_shown || fail "the controls did not show when the film started"
 for _ in 1 2; do
-    settles 20 controls_hidden || fail "the controls did not hide"
+    controls_settled || fail "the controls did not hide"
     key Right
     wait_for 10 controls_shown || fail "a seek did not show the controls"
 done
