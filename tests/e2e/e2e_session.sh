@@ -171,8 +171,8 @@ bar_key() {
 # the last key: when a loaded machine takes longer between two keys, the
 # walk starts again. Fails after three walks.
 bar_walk() {
-    local key=$1 from=$2 to=$3 _ n x
-    for _ in 1 2 3; do
+    local key=$1 from=$2 to=$3 attempt n x
+    for attempt in 1 2 3; do
         controls_settled || fail "the controls did not hide"
         key Return
         wait_for 10 controls_shown || fail "OK did not show the player's controls"
@@ -181,13 +181,18 @@ bar_walk() {
             x=$(bar_focus_x) && break
             sleep 0.1
         done
-        [ -n "$x" ] || { echo "no control has the focus: again"; continue; }
+        if [ -z "$x" ]; then
+            cp "$profile/bar.png" "$artefacts/e2e_${e2e_name}_bar_$attempt.png"
+            echo "no control has the focus: again"
+            continue
+        fi
         for n in 1 2 3 4 5 6 7 8; do
             [ "$x" -ge "$from" ] && [ "$x" -le "$to" ] && return 0
             x=$(bar_key "$x" "$key") || break
         done
         [ -n "$x" ] && [ "$x" -ge "$from" ] && [ "$x" -le "$to" ] && return 0
-        echo "the controls hid on the way along the bar: again"
+        cp "$profile/bar.png" "$artefacts/e2e_${e2e_name}_bar_$attempt.png"
+        echo "the controls hid on the way along the bar (last seen at ${x:-no control}): again"
     done
     fail "the controls hid three times before $key reached the bar's control at $from-$to"
 }

@@ -112,8 +112,7 @@ wait_for 10 at_least 7 list_requests || fail "the category's channels were not a
 screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
 # Down through the filter onto the first row, on channel 1 rather than its
 # star; down to channel 3, right onto its star.
-press_until Down 3 eval 'channel_focused 0 0 || star_focused 0 0' || fail "the first row did not take the focus"
-if star_focused 0 0; then press_focus Left; fi
+onto_first_channel
 channel_focused 0 0 || fail "channel 1 did not take the focus"
 press_focus Down
 channel_focused 1 0 || fail "Down did not reach channel 3"
@@ -142,7 +141,7 @@ press_shown Left
 press_shown Return
 screen_waits_poll 20 back_chip_focused || fail "the favourites folder did not open on its back chip"
 # Its two channels, 113 then 111, on the first row.
-press_until Down 3 eval 'channel_focused 0 0 || star_focused 0 0' || fail "the favourites' first row did not take the focus"
+press_until Down 3 first_row_any_focused || fail "the favourites' first row did not take the focus"
 shot favourites
 # The second favourite (channel 1): the arrange menu opens on moving up,
 # since it is the last; OK moves it. (The long OK that opens it too is
@@ -186,8 +185,7 @@ stage "5. a channel played, zapped, closed: the focus is back on it"
 press_shown Right
 press_shown Return
 screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
-press_until Down 3 eval 'channel_focused 0 0 || star_focused 0 0' || fail "the first row did not take the focus"
-if star_focused 0 0; then press_focus Left; fi
+onto_first_channel
 press_focus Down
 channel_focused 1 0 || fail "Down did not reach channel 3"
 shot before_play

@@ -117,8 +117,7 @@ if in_sidebar; then press_focus Right; fi
 press_shown Right
 press_shown Return
 screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
-press_until Down 3 first_row_focused || fail "the first row of channels did not take the focus"
-if first_star_focused; then press_focus Left; fi
+onto_first_channel
 wait_for 10 focus_in 470x100+175+135 || fail "the first channel did not take the focus"
 shot live_grid
 

@@ -50,13 +50,6 @@ stop_program() {
     pid=""
 }
 
-# From a category's back chip down onto its first row of channels, on the
-# channel rather than its star.
-onto_first_channel() {
-    press_until Down 3 first_row_focused || fail "the first row of channels did not take the focus"
-    if first_star_focused; then press_focus Left; fi
-    first_channel_focused || fail "the first channel did not take the focus"
-}
 
 stage "1. pairing"
 start_program pairing TVPairingScreen
@@ -166,7 +159,7 @@ wait_for 10 eval '! guide_shown && screen_lit' || fail "Back did not return from
 shot guide_closed
 press_shown Escape
 wait_for 10 screen_dark || fail "the live player did not close"
-wait_for 10 first_row_focused || fail "Back from the player did not return to the channels"
+wait_for 10 channel_focused 0 0 || fail "Back from the player did not return to the channels"
 shot live_closed
 stop_program
 

@@ -87,13 +87,6 @@ TZ=ZVX-$(( (20 - 10#$(date -u +%H) + 24) % 24 ))
 export TZ
 # A series' second season shown, its chip lit.
 second_season_shown() { [ "$(colour_in 150x30+200+280 '#EB387B')" -ge 1000 ]; }
-# Down from a category's back chip onto its first row of channels, on the
-# channel rather than its star.
-onto_first_channel() {
-    press_to Down 3 first_row_focused || fail "the first row of channels did not take the focus"
-    if first_star_focused; then press Left; fi
-    first_channel_focused || fail "the first channel did not take the focus"
-}
 # Back until the sidebar's Home entry has the focus, checking the walk gets
 # there within TRIES presses (each section's Back policy decides how many).
 back_to_sidebar() {
@@ -152,7 +145,7 @@ act XF86Back
 wait_for 10 eval '! guide_shown && screen_lit' || fail "Back did not return from the guide to the picture"
 act XF86Back
 wait_for 15 screen_dark || fail "Back did not close the player"
-wait_for 10 first_channel_focused || fail "Back from the player did not return to the channel"
+wait_for 10 channel_focused 0 0 || fail "Back from the player did not return to the channel"
 shot after_player
 # Back closes the category: the categories shown for a whole second, the
 # focus neither on the back chip nor in the sidebar.

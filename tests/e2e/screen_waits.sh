@@ -173,14 +173,21 @@ in_sidebar() { gold_now 140x320+5+82; }
 out_of_sidebar() { ! in_sidebar; }
 #   on the back chip of an open category or page.
 back_chip_focused() { gold_now 180x70+120+5; }
-#   on a channel of the first row (the tile's play part, left, or its star).
-first_channel_focused() { gold_now 100x110+160+125 300; }
-first_star_focused() { gold_now 60x110+660+125 150; }
-first_row_focused() { first_channel_focused || first_star_focused; }
 #   on a channel tile of an open live category (two a row, 533 px and
-#   94 px apart): its play part or its star, ROW and COLUMN counted from 0.
-channel_focused() { gold_now "100x70+$((160 + 533 * $2))+$((145 + 94 * $1))" 300; }
-star_focused() { gold_now "60x70+$((660 + 533 * $2))+$((145 + 94 * $1))" 150; }
+#   94 px apart): its play part (the frame's top left corner) or its star
+#   (the frame's right edge, not the star, gold itself when starred), ROW
+#   and COLUMN counted from 0.
+channel_focused() { gold_now "100x40+$((160 + 533 * $2))+$((136 + 94 * $1))" 150; }
+star_focused() { gold_now "10x70+$((696 + 533 * $2))+$((145 + 94 * $1))" 120; }
+#   anywhere on the first row of channels.
+first_row_any_focused() { gold_now 1100x70+160+145 300; }
+# From an open live category's back chip: down through the filter onto the
+# first row (the arrows take the stop nearest the wide filter, on the second
+# channel), left onto the first channel's play part.
+onto_first_channel() {
+    press_until Down 3 first_row_any_focused || key_failed "Down did not reach the first row of channels"
+    press_until Left 3 channel_focused 0 0 || key_failed "Left did not reach the first channel"
+}
 #   anywhere in a category's poster rows; on a film's Play button.
 poster_focused() { gold_now 1100x400+160+130; }
 play_button_focused() { gold_now 160x80+450+180; }

@@ -117,9 +117,7 @@ screen_waits_poll 20 back_chip_focused || fail "the category did not open on its
 # Down through the search field onto the first row, its first tile, then
 # right over that tile's star and the second tile onto the second channel's
 # star ("FR| Alpha 2", stream 112).
-press_until Down 3 eval 'channel_focused 0 0 || star_focused 0 0' || fail "the first row did not take the focus"
-if star_focused 0 0; then press_focus Left; fi
-channel_focused 0 0 || fail "the first channel did not take the focus"
+onto_first_channel
 press_focus Right Right Right
 star_focused 0 1 || fail "the keys did not reach the second channel's star"
 shot live_channels
