@@ -145,10 +145,15 @@ first_poster
 press_shown Return
 screen_waits_poll 20 series_page_shown || fail "the series' page did not open"
 shot series_page
-# Down from the favourite button or the first season onto the second; OK
-# shows its episodes, right onto the first of them, OK plays it.
+# The page opens with the focus on its star, whose frame does not show,
+# the first season's chip framed as the season shown: the first Down takes
+# the focus there and shows nothing new, unless the first season had it
+# already. The second season's chip then; OK shows its episodes, right
+# onto the first of them, OK plays it.
 screen_waits_poll 10 focus_still || fail "the focus did not settle on the series' page"
-press_until Down 2 season_focused 2 || fail "the second season did not take the focus"
+key Down
+screen_waits_poll 5 season_focused 2 || press_focus Down
+season_focused 2 || fail "the second season did not take the focus"
 press_shown Return
 wait_for 10 second_season_shown || fail "the second season is not shown"
 shot series_season

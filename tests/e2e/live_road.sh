@@ -120,14 +120,15 @@ press_focus Right
 star_focused 1 0 || fail "Right did not reach channel 3's star"
 shot arrows
 sets=$(service_calls favorites-set.php)
-press_shown Return
+# The star fills, a few pixels: the service's push shows the key's effect.
+key Return
 wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites push after the star"
 [ "$(service_favourites)" = "113" ] || fail "favourites after the star: $(service_favourites)"
 # Channel 1 starred too, from its star on the first row.
 press_focus Left Up Right
 star_focused 0 0 || fail "the keys did not reach channel 1's star"
 sets=$(service_calls favorites-set.php)
-press_shown Return
+key Return
 wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites push after the second star"
 [ "$(service_favourites)" = "113 111" ] || fail "favourites after the second star: $(service_favourites)"
 shot starred

@@ -121,7 +121,8 @@ onto_first_channel
 press_focus Right Right Right
 star_focused 0 1 || fail "the keys did not reach the second channel's star"
 shot live_channels
-press_shown Return
+# The star fills, a few pixels: the loads that follow show the key's effect.
+key Return
 wait_for 15 at_least 1 loads "Accueil TV" 2 || fail "the starred channel did not reach the welcome row"
 wait_for 15 at_least 1 loads "Favoris TV" 2 || fail "the starred channel did not reach the favourites tab"
 wait_for 15 pref_is fav_live "['111', '112']" || fail "favourites stored: $(pref fav_live)"
