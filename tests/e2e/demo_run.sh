@@ -159,7 +159,8 @@ shot touch_form
 press_seen Return Return
 wait_log 30 "CredentialsScreen: aucun utilisateur cloud connecté, sauvegarde en ligne ignorée" \
     || fail "the playlist form was not accepted"
-screen_waits_poll 20 screen_still || fail "the touch home did not settle"
+# The touch home's section cards (their shine never holds still).
+screen_waits_poll 20 vivid_now 1240x400+20+245 150000 || fail "the touch home shows no section cards"
 shot touch_home
 
 # A tap at X Y of the window, then a wait for the screen to show it.
@@ -173,12 +174,10 @@ tap() {
 # cards; the second card, right of the favourites folder, opens the first
 # category: its channels, each logo on black.
 tap 384 688
-screen_waits_poll 20 vivid_now 1000x150+20+140 60000 || fail "the live tab shows no categories"
-screen_waits_poll 10 screen_still || fail "the live tab did not settle"
+settles 20 vivid_now 1000x150+20+140 60000 || fail "the live tab shows no categories"
 tap 392 242
 channels_shown() { grab now; [ "$(black_seen now 600x150+20+120)" -ge 15000 ]; }
-screen_waits_poll 20 channels_shown || fail "the category shows no channels"
-screen_waits_poll 10 screen_still || fail "the category's channels did not settle"
+settles 20 channels_shown || fail "the category shows no channels"
 shot touch_channels
 tap 101 206
 screen_waits_poll 20 played 1 || fail "no channel played on the touch demo"

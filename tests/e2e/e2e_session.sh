@@ -152,14 +152,15 @@ bar_focus_x() {
 # bar_key KEY: KEY on the control bar, then a wait for its focus frame to
 # stand elsewhere; prints where.
 bar_key() {
-    local from=$1 to
+    local from=$1 to end=$((SECONDS + 6))
     key "$2"
-    for _ in $(seq 1 40); do
-        to=$(bar_focus_x) || return 1
-        if [ "$to" -lt $((from - 20)) ] || [ "$to" -gt $((from + 20)) ]; then
+    while [ "$SECONDS" -lt "$end" ]; do
+        # A look between two frames of the ring's fade sees no control.
+        if to=$(bar_focus_x) && { [ "$to" -lt $((from - 20)) ] || [ "$to" -gt $((from + 20)) ]; }; then
             echo "$to"
             return 0
         fi
+        controls_hidden && return 1
         sleep 0.05
     done
     return 1
@@ -179,7 +180,8 @@ bar_walk() {
         x=""
         for n in $(seq 1 20); do
             x=$(bar_focus_x) && break
-            sleep 0.1
+            controls_hidden && break
+            sleep 0.05
         done
         if [ -z "$x" ]; then
             cp "$profile/bar.png" "$artefacts/e2e_${e2e_name}_bar_$attempt.png"
