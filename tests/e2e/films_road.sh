@@ -97,9 +97,7 @@ wait_for 20 at_least 1 pictures || fail "no film picture"
 # waits for them to hide and then for the seek to show them. The controls
 # show when the film starts, a moment after its first picture.
 for _ in 1 2 3 4; do
-    controls_settled || fail "the controls did not hide"
-    key Right
-    wait_for 10 controls_shown || fail "a seek did not show the controls"
+    seek_key Right
 done
 wait_for 10 screen_lit || fail "no film picture on the screen"
 shot film_playing

@@ -196,9 +196,7 @@ for round in $(seq 1 "$rounds"); do
     # Right seeks 10 s while the controls are hidden: two seeks take the
     # film of 24 s to its end, where its picture stands still.
     for _ in 1 2; do
-        controls_settled || fail "film $round: the controls did not hide"
-        key Right
-        wait_for 10 controls_shown || fail "film $round: a seek did not show the controls"
+        seek_key Right
     done
     wait_for 40 picture_still || fail "film $round: the film did not end"
     shot "film_end_$round"

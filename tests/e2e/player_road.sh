@@ -106,18 +106,21 @@ shot zapped
 # after a key, the panel five: when the loaded machine takes longer between
 # two keys, the walk starts again (a Down after the panel closed zaps).
 play_from_list() {
-    local _ n
-    for _ in 1 2 3; do
-        bar_walk Left 70 130
+    local attempt zaps n
+    for attempt in 1 2 3; do
+        bar_walk Left tvList
         key Return
         screen_waits_poll 10 list_first_row_focused || { echo "the list panel did not open: again"; continue; }
         shot list
+        zaps=$(log_count 'zap_touche_image_ms=')
         key Down
-        screen_waits_poll 10 list_second_row_focused || { echo "Down did not move along the list panel: again"; continue; }
+        screen_waits_poll 4 list_second_row_focused || { echo "Down did not move along the list panel: again"; continue; }
         n=$(pictures)
         key Return
         wait_for 10 at_least $((n + 1)) pictures || fail "no picture from the list panel"
-        return 0
+        # A Down after the panel closed by itself zaps, and logs it.
+        [ "$(log_count 'zap_touche_image_ms=')" -eq "$zaps" ] && return 0
+        echo "the list panel closed before its row was played: again"
     done
     fail "the list panel closed three times before its second row was played"
 }
@@ -185,9 +188,7 @@ wait_for 20 at_least 1 pictures || fail "no film picture"
 # them. Three seeks and the waits take the film past 35 s and, on a loaded
 # machine, not near its end.
 for _ in 1 2 3; do
-    controls_settled || fail "the controls did not hide"
-    key Right
-    wait_for 10 controls_shown || fail "a seek did not show the controls"
+    seek_key Right
 done
 shot film_seeked
 key Escape
@@ -206,9 +207,9 @@ wait_for 20 resume_question_shown || fail "no resume question"
 shot resume_question
 press_shown Return
 wait_for 10 resume_question_gone || fail "the resume question stayed"
-# The film plays a few seconds from where it was left: the controls shown
-# as it resumes, until they hide.
-controls_settled || fail "the controls did not hide after the film resumed"
+# The film plays a few seconds from where it was left: its picture on the
+# screen four seconds in a row.
+settle_us=4000000 settles 30 screen_lit || fail "the resumed film's picture did not stay on the screen"
 key Escape
 wait_for 20 at_least $((pushes + 1)) service_calls progress-set.php || fail "no progress push after closing"
 stop_program

@@ -242,16 +242,17 @@ shot settings
 press Down
 settings_tile_focused 1 || fail "Down did not reach the hidden categories' tile"
 act Return
-wait_for 20 back_chip_focused || fail "the hidden categories' page did not open on its back chip"
-wait_for 10 hidden_categories_listed || fail "the hidden categories' page lists no category"
+wait_for 20 page_back_chip_focused || fail "the hidden categories' page did not open on its back chip"
+# Its live tab lists the two live categories, none hidden.
+wait_for 10 bright_now 600x140+32+190 500 || fail "the hidden categories' page lists no category"
 shot hidden_categories
 act XF86Back
 wait_for 10 settings_tile_focused 1 || fail "Back did not return to the hidden categories' tile"
 shot settings_after_hidden
 press_to Down 2 settings_tile_focused 3 || fail "the language tile did not take the focus"
 act Return
-wait_for 20 back_chip_focused || fail "the language page did not open on its back chip"
-wait_for 10 languages_listed || fail "the language page lists no language"
+wait_for 20 page_back_chip_focused || fail "the language page did not open on its back chip"
+wait_for 10 bright_now 600x300+32+100 1000 || fail "the language page lists no language"
 shot languages
 act XF86Back
 wait_for 10 settings_tile_focused 3 || fail "Back did not return to the language tile"

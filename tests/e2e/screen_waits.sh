@@ -217,6 +217,20 @@ favourites_tab_shows() {
     done
     [ "$n" -eq "$1" ]
 }
+#   on the back chip of a page that covers the sidebar (the hidden
+#   categories, the languages): more gold than the sidebar's name alone
+#   shows there; on the right when the page is laid out right to left.
+page_back_chip_focused() { gold_now 300x80+20+5 500; }
+page_back_chip_right_focused() { gold_now 300x80+960+5 500; }
+# bright_now REGION MINIMUM: at least MINIMUM bright pixels (texts) in the
+# REGION now.
+bright_now() {
+    grab now
+    [ "$(convert "$seen_dir/now.png" -crop "$1" +repage -colorspace Gray -threshold 60% \
+        -format '%[fx:int(mean*w*h+0.5)]' info:)" -ge "$2" ]
+}
+# The favourites page, its title's amber star.
+favourites_page_shown() { grab now; [ "$(colour_seen now 40x40+190+28 '#F59E0B')" -ge 60 ]; }
 # The live section's categories, in vivid cards.
 live_categories_shown() { vivid_now 1100x300+140+110 60000; }
 # A film or series section's categories, the favourites folder first in its

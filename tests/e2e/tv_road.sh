@@ -87,8 +87,6 @@ sidebar_side() {
     [ "$near" -gt 40 ] && [ "$far" -lt 10 ]
 }
 
-# A page's back chip, on the right when the window is laid out right to left.
-back_chip_right_focused() { gold_now 180x70+980+5; }
 
 stage "1. pairing, the welcome section"
 ctl "/seed-favorite?account=101&id=111" > /dev/null
@@ -146,7 +144,7 @@ shot settings
 press_focus Down
 settings_tile_focused 1 || fail "Down did not reach the hidden categories' tile"
 press_shown Return
-screen_waits_poll 20 back_chip_focused || fail "the hidden categories' page did not open on its back chip"
+screen_waits_poll 20 page_back_chip_focused || fail "the hidden categories' page did not open on its back chip"
 # Down from the page's back chip onto its tabs, then onto the first live
 # category's row ("Chaînes Alpha 1", 101); OK hides it, OK again shows it.
 press_focus Down Down
@@ -156,7 +154,7 @@ shot hidden
 press_shown Return
 wait_for 10 pref_is hidden_live_cats "[]" || fail "hidden live categories after showing: $(pref hidden_live_cats)"
 # Up to the back chip: the settings, on the hidden categories' tile.
-press_until Up 4 back_chip_focused || fail "the hidden categories' back chip did not take the focus"
+press_until Up 4 page_back_chip_focused || fail "the hidden categories' back chip did not take the focus"
 press_shown Return
 screen_waits_poll 20 settings_tile_focused 1 || fail "Back did not return to the hidden categories' tile"
 
@@ -166,7 +164,7 @@ homes=$(loads "Accueil TV" 2)
 # Arabic.
 press_until Down 2 settings_tile_focused 3 || fail "the language tile did not take the focus"
 press_shown Return
-screen_waits_poll 20 back_chip_focused || fail "the language page did not open on its back chip"
+screen_waits_poll 20 page_back_chip_focused || fail "the language page did not open on its back chip"
 press_focus Down Down Down
 key Return
 wait_for 10 pref_is lang ar || fail "language stored: $(pref lang)"
@@ -177,7 +175,7 @@ sidebar_side arabic right
 # Its page: the back chip, French.
 screen_waits_poll 10 focus_still || fail "the focus did not settle on the home in Arabic"
 press_shown Return
-screen_waits_poll 20 back_chip_right_focused || fail "the language page in Arabic did not open on its back chip"
+screen_waits_poll 20 page_back_chip_right_focused || fail "the language page in Arabic did not open on its back chip"
 press_focus Down
 key Return
 wait_for 10 pref_is lang fr || fail "language stored: $(pref lang)"
