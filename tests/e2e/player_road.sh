@@ -114,7 +114,11 @@ play_from_list() {
         shot list
         zaps=$(log_count 'zap_touche_image_ms=')
         key Down
-        screen_waits_poll 4 list_second_row_focused || { echo "Down did not move along the list panel: again"; continue; }
+        if ! screen_waits_poll 4 list_second_row_focused; then
+            cp "$profile/seen.png" "$artefacts/e2e_player_list_$attempt.png"
+            echo "Down did not move along the list panel: again"
+            continue
+        fi
         n=$(pictures)
         key Return
         wait_for 10 at_least $((n + 1)) pictures || fail "no picture from the list panel"
