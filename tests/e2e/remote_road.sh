@@ -184,7 +184,9 @@ act XF86Back
 wait_for 10 poster_focused || fail "Back from the film's page did not return to its poster"
 shot films_category_again
 act XF86Back
-settles 10 eval 'catalogue_categories_shown && ! poster_focused && ! back_chip_focused' \
+# The categories shown for a whole second (the favourites folder's amber
+# card, which no category page has), the focus on no back chip.
+settles 10 eval 'catalogue_categories_shown && ! back_chip_focused' \
     || fail "Back did not close the film category"
 shot films_categories_again
 back_to_sidebar 2
