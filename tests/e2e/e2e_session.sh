@@ -135,13 +135,10 @@ guide_shown() { [ "$(colour_in 80x40+1160+32 '#A855F7')" -ge 200 ]; }
 # The player's guide button focused: the one before the star, right of the
 # middle of the control bar.
 guide_button_focused() { gold_now 60x60+604+613 150; }
-# The player's controls and their focus as the program logs them: the
-# control with the focus (tvList, tvPlay, ... tvGuide, tvFav; "lecteur"
-# when none has it), the bar hidden. The bar hides three seconds after the
-# last key, which a look at the screen on a loaded machine can take.
-player_focus() { grep -o 'TvPlayer: focus [A-Za-z]*' "$log" | tail -n1 | cut -d' ' -f3; }
+# The player's controls as the program logs them: shown, hidden. The bar
+# hides three seconds after the last key, which a look at the screen on a
+# loaded machine can take.
 controls_off() { [ "$(grep -o 'TvPlayer: controls [a-z]*' "$log" | tail -n1)" = "TvPlayer: controls hidden" ]; }
-focus_moves() { log_count 'TvPlayer: focus '; }
 controls_settled() { wait_for 20 controls_off; }
 # seek_key KEY: a seek by KEY while the controls are hidden, which shows
 # them.
@@ -152,33 +149,67 @@ seek_key() {
     key "$1"
     wait_for 10 at_least $((shows + 1)) log_count 'TvPlayer: controls shown' || fail "a seek did not show the controls"
 }
-# bar_walk KEY CONTROL: from a picture playing, OK shows the controls on the
-# play button (once they are hidden: OK on a shown button presses it), then
-# KEY along the bar, each key once the last one moved the focus, until
-# CONTROL has it. When the bar hides on the way, the walk starts again;
-# fails after three walks.
-bar_walk() {
-    local key=$1 target=$2 attempt n moves
-    for attempt in 1 2 3; do
-        wait_for 10 controls_off || fail "the controls did not hide"
-        moves=$(focus_moves)
-        key Return
-        wait_for 10 eval '[ "$(player_focus)" = tvPlay ]' || fail "OK did not put the focus on the play button"
-        for n in 1 2 3 4 5 6 7 8; do
-            [ "$(player_focus)" = "$target" ] && break
-            controls_off && break
-            moves=$(focus_moves)
-            key "$key"
-            wait_for 5 at_least $((moves + 1)) focus_moves || key_failed "$key did not move the focus along the controls"
-        done
-        [ "$(player_focus)" = "$target" ] && ! controls_off && return 0
-        echo "the controls hid on the way to $target (the focus on $(player_focus)): again"
+# Where the focus frame stands along the player's control bar: the middle
+# of its gold pixels (x in the window), or nothing when no control shows
+# the focus. One small look.
+bar_focus_x() {
+    import -window root "$profile/bar.png"
+    local seen box
+    seen=$(convert "$profile/bar.png" -crop 1200x90+40+598 +repage -fill black -fuzz 8% +opaque '#D4AF37' \
+        -fill white -opaque '#D4AF37' -format '%[fx:int(mean*w*h+0.5)] %@' info: 2>/dev/null)
+    [ "${seen%% *}" -ge 150 ] || return 1
+    box=${seen#* }
+    local width=${box%%x*} rest=${box#*+}
+    echo $((40 + ${rest%%+*} + width / 2))
+}
+# bar_key FROM KEY: KEY on the control bar, then a wait for its focus frame
+# to stand away from FROM; prints where. Fails when the bar hides first.
+bar_key() {
+    local from=$1 to end=$((SECONDS + 8))
+    key "$2"
+    while [ "$SECONDS" -lt "$end" ]; do
+        # A look between two frames of the ring's fade sees no control.
+        if to=$(bar_focus_x) && { [ "$to" -lt $((from - 20)) ] || [ "$to" -gt $((from + 20)) ]; }; then
+            echo "$to"
+            return 0
+        fi
+        controls_off && return 1
+        sleep 0.05
     done
-    fail "the controls hid three times before $key reached $target"
+    return 1
+}
+# bar_walk KEY FROM TO: from a picture playing, OK shows the controls on the
+# play button (once they are hidden: OK on a shown button presses it), then
+# KEY along the bar, each key once the frame moved, until the frame stands
+# between FROM and TO (x in the window). When the bar hides on the way, the
+# walk starts again; fails after three walks.
+bar_walk() {
+    local key=$1 from=$2 to=$3 attempt n x shows
+    for attempt in 1 2 3; do
+        controls_settled || fail "the controls did not hide"
+        shows=$(log_count 'TvPlayer: controls shown')
+        key Return
+        wait_for 10 at_least $((shows + 1)) log_count 'TvPlayer: controls shown' || fail "OK did not show the player's controls"
+        x=""
+        until x=$(bar_focus_x); do
+            controls_off && break
+            sleep 0.05
+        done
+        if [ -n "$x" ]; then
+            for n in 1 2 3 4 5 6 7 8; do
+                [ "$x" -ge "$from" ] && [ "$x" -le "$to" ] && break
+                x=$(bar_key "$x" "$key") || { x=""; break; }
+            done
+        fi
+        [ -n "$x" ] && [ "$x" -ge "$from" ] && [ "$x" -le "$to" ] && ! controls_off && return 0
+        cp "$profile/bar.png" "$artefacts/e2e_${e2e_name}_bar_$attempt.png"
+        echo "the controls hid on the way along the bar (last seen at ${x:-no control}): again"
+    done
+    fail "the controls hid three times before $key reached the bar's control at $from-$to"
 }
 # The guide by keys: along the bar to its guide button, OK.
 open_guide() {
-    bar_walk Right tvGuide
+    bar_walk Right 610 660
     key Return
 }
 # From a films section's categories, the focus on the favourites folder or

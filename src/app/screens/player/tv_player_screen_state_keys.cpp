@@ -153,9 +153,6 @@ void TvPlayerScreenState::requestFocus(const QString &node)
 
 void TvPlayerScreenState::noteFocus(const QString &node)
 {
-    // Where the remote's focus stands, for a run driven by keys to follow.
-    if (node != m_focused)
-        qCDebug(lcPlayer).noquote() << "TvPlayer: focus " + node;
     m_focused = node;
     if (m_setUp && !m_listOpen && isControl(node))
         _showAndKeep();
@@ -168,6 +165,7 @@ void TvPlayerScreenState::setControlsVisible(bool visible)
     if (m_controlsVisible == visible)
         return;
     m_controlsVisible = visible;
+    // For a run driven by keys: the bar takes keys only while it shows.
     qCDebug(lcPlayer).noquote() << (visible ? "TvPlayer: controls shown" : "TvPlayer: controls hidden");
     emit controlsChanged();
 }
