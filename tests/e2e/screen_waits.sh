@@ -231,8 +231,10 @@ bright_now() {
 }
 # The favourites page, its title's amber star.
 favourites_page_shown() { grab now; [ "$(colour_seen now 40x40+190+28 '#F59E0B')" -ge 60 ]; }
-# The live section's categories, in vivid cards.
-live_categories_shown() { vivid_now 1100x300+140+110 60000; }
+# The live section's categories: the tops of their vivid cards, under the
+# search field, where the welcome section's cards have not begun and an
+# open category's tiles are dark.
+live_categories_shown() { vivid_now 600x70+190+145 20000; }
 # A film or series section's categories, the favourites folder first in its
 # amber.
 catalogue_categories_shown() { grab now; [ "$(colour_seen now 1100x560+170+140 '#FFBA47')" -ge 4000 ]; }
