@@ -149,67 +149,38 @@ seek_key() {
     key "$1"
     wait_for 10 at_least $((shows + 1)) log_count 'TvPlayer: controls shown' || fail "a seek did not show the controls"
 }
-# Where the focus frame stands along the player's control bar: the middle
-# of its gold pixels (x in the window), or nothing when no control shows
-# the focus. One small look.
-bar_focus_x() {
-    import -window root "$profile/bar.png"
-    local seen box
-    seen=$(convert "$profile/bar.png" -crop 1200x90+40+598 +repage -fill black -fuzz 8% +opaque '#D4AF37' \
-        -fill white -opaque '#D4AF37' -format '%[fx:int(mean*w*h+0.5)] %@' info: 2>/dev/null)
-    [ "${seen%% *}" -ge 150 ] || return 1
-    box=${seen#* }
-    local width=${box%%x*} rest=${box#*+}
-    echo $((40 + ${rest%%+*} + width / 2))
-}
-# bar_key FROM KEY: KEY on the control bar, then a wait for its focus frame
-# to stand away from FROM; prints where. Fails when the bar hides first.
-bar_key() {
-    local from=$1 to end=$((SECONDS + 8))
-    key "$2"
-    while [ "$SECONDS" -lt "$end" ]; do
-        # A look between two frames of the ring's fade sees no control.
-        if to=$(bar_focus_x) && { [ "$to" -lt $((from - 20)) ] || [ "$to" -gt $((from + 20)) ]; }; then
-            echo "$to"
-            return 0
-        fi
-        controls_off && return 1
-        sleep 0.05
-    done
-    return 1
-}
-# bar_walk KEY FROM TO: from a picture playing, OK shows the controls on the
-# play button (once they are hidden: OK on a shown button presses it), then
-# KEY along the bar, each key once the frame moved, until the frame stands
-# between FROM and TO (x in the window). When the bar hides on the way, the
-# walk starts again; fails after three walks.
+# Where the player sends the remote's focus, as it logs it: a control of
+# the bar (tvList, tvPlay, ... tvGuide, tvFav), or "lecteur" when the bar
+# hides; focus_moves counts the moves.
+player_focus() { grep -o 'TvPlayer: focus [A-Za-z]*' "$log" | tail -n1 | cut -d' ' -f3; }
+focus_moves() { log_count 'TvPlayer: focus '; }
+# bar_walk KEY CONTROL: from a picture playing, OK shows the controls with
+# the focus on the play button (once they are hidden: OK on a shown button
+# presses it), then KEY along the bar, each key once the last one moved the
+# focus, until CONTROL has it. When the bar hides on the way (three seconds
+# after a key), the walk starts again; fails after three walks.
 bar_walk() {
-    local key=$1 from=$2 to=$3 attempt n x shows
+    local key=$1 target=$2 attempt n moves
     for attempt in 1 2 3; do
         controls_settled || fail "the controls did not hide"
-        shows=$(log_count 'TvPlayer: controls shown')
+        moves=$(focus_moves)
         key Return
-        wait_for 10 at_least $((shows + 1)) log_count 'TvPlayer: controls shown' || fail "OK did not show the player's controls"
-        x=""
-        until x=$(bar_focus_x); do
-            controls_off && break
-            sleep 0.05
+        wait_for 10 at_least $((moves + 1)) focus_moves || fail "OK did not show the player's controls"
+        for n in 1 2 3 4 5 6 7 8; do
+            [ "$(player_focus)" = "$target" ] && break
+            [ "$(player_focus)" = lecteur ] && break
+            moves=$(focus_moves)
+            key "$key"
+            wait_for 5 at_least $((moves + 1)) focus_moves || key_failed "$key did not move the focus along the controls"
         done
-        if [ -n "$x" ]; then
-            for n in 1 2 3 4 5 6 7 8; do
-                [ "$x" -ge "$from" ] && [ "$x" -le "$to" ] && break
-                x=$(bar_key "$x" "$key") || { x=""; break; }
-            done
-        fi
-        [ -n "$x" ] && [ "$x" -ge "$from" ] && [ "$x" -le "$to" ] && ! controls_off && return 0
-        cp "$profile/bar.png" "$artefacts/e2e_${e2e_name}_bar_$attempt.png"
-        echo "the controls hid on the way along the bar (last seen at ${x:-no control}): again"
+        [ "$(player_focus)" = "$target" ] && ! controls_off && return 0
+        echo "the controls hid on the way to $target (the focus on $(player_focus)): again"
     done
-    fail "the controls hid three times before $key reached the bar's control at $from-$to"
+    fail "the controls hid three times before $key reached $target"
 }
 # The guide by keys: along the bar to its guide button, OK.
 open_guide() {
-    bar_walk Right 610 660
+    bar_walk Right tvGuide
     key Return
 }
 # From a films section's categories, the focus on the favourites folder or

@@ -108,7 +108,7 @@ shot zapped
 play_from_list() {
     local attempt zaps n
     for attempt in 1 2 3; do
-        bar_walk Left 70 130
+        bar_walk Left tvList
         key Return
         screen_waits_poll 10 list_first_row_focused || { echo "the list panel did not open: again"; continue; }
         shot list

@@ -147,6 +147,8 @@ bool TvPlayerScreenState::_boutonVoisin(bool left)
 
 void TvPlayerScreenState::requestFocus(const QString &node)
 {
+    // For a run driven by keys: where the remote's focus goes on the bar.
+    qCDebug(lcPlayer).noquote() << "TvPlayer: focus " + node;
     m_focused = node;
     emit focusRequested(node);
 }
@@ -165,7 +167,6 @@ void TvPlayerScreenState::setControlsVisible(bool visible)
     if (m_controlsVisible == visible)
         return;
     m_controlsVisible = visible;
-    // For a run driven by keys: the bar takes keys only while it shows.
     qCDebug(lcPlayer).noquote() << (visible ? "TvPlayer: controls shown" : "TvPlayer: controls hidden");
     emit controlsChanged();
 }
