@@ -177,7 +177,7 @@ card_gone() {
     cp "$seen_dir/now.png" "$artefacts/e2e_live_hidden.png"
     brighter_than "$before" "$(python3 -c "print(float('$(third_card hidden)') + 0.08)")"
 }
-settles 15 card_gone || fail "the hidden card is still shown"
+wait_for 15 card_gone || fail "the hidden card is still shown"
 echo "third card brightness $before, then $(third_card hidden)"
 
 stage "5. a channel played, zapped, closed: the focus is back on it"
