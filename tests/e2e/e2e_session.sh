@@ -151,27 +151,24 @@ seek_key() {
 }
 # Where the player sends the remote's focus, as it logs it: a control of
 # the bar (tvList, tvPlay, ... tvGuide, tvFav), or "lecteur" when the bar
-# hides; focus_moves counts the moves.
+# hides.
 player_focus() { grep -o 'TvPlayer: focus [A-Za-z]*' "$log" | tail -n1 | cut -d' ' -f3; }
-focus_moves() { log_count 'TvPlayer: focus '; }
 # bar_walk KEY CONTROL: from a picture playing, OK shows the controls with
 # the focus on the play button (once they are hidden: OK on a shown button
 # presses it), then KEY along the bar, each key once the last one moved the
 # focus, until CONTROL has it. When the bar hides on the way (three seconds
 # after a key), the walk starts again; fails after three walks.
 bar_walk() {
-    local key=$1 target=$2 attempt n moves
+    local key=$1 target=$2 attempt n at
     for attempt in 1 2 3; do
         controls_settled || fail "the controls did not hide"
-        moves=$(focus_moves)
         key Return
-        wait_for 10 at_least $((moves + 1)) focus_moves || fail "OK did not show the player's controls"
+        wait_for 10 eval '[ "$(player_focus)" = tvPlay ]' || fail "OK did not put the focus on the play button"
         for n in 1 2 3 4 5 6 7 8; do
-            [ "$(player_focus)" = "$target" ] && break
-            [ "$(player_focus)" = lecteur ] && break
-            moves=$(focus_moves)
+            at=$(player_focus)
+            [ "$at" = "$target" ] || [ "$at" = lecteur ] && break
             key "$key"
-            wait_for 5 at_least $((moves + 1)) focus_moves || key_failed "$key did not move the focus along the controls"
+            wait_for 5 eval '[ "$(player_focus)" != "$at" ]' || key_failed "$key did not move the focus along the controls"
         done
         [ "$(player_focus)" = "$target" ] && ! controls_off && return 0
         echo "the controls hid on the way to $target (the focus on $(player_focus)): again"

@@ -147,7 +147,7 @@ bool TvPlayerScreenState::_boutonVoisin(bool left)
 
 void TvPlayerScreenState::requestFocus(const QString &node)
 {
-    // For a run driven by keys: where the remote's focus goes on the bar.
+    // For a run driven by keys: where the remote's focus stands.
     qCDebug(lcPlayer).noquote() << "TvPlayer: focus " + node;
     m_focused = node;
     emit focusRequested(node);
@@ -155,6 +155,8 @@ void TvPlayerScreenState::requestFocus(const QString &node)
 
 void TvPlayerScreenState::noteFocus(const QString &node)
 {
+    if (node != m_focused)
+        qCDebug(lcPlayer).noquote() << "TvPlayer: focus " + node;
     m_focused = node;
     if (m_setUp && !m_listOpen && isControl(node))
         _showAndKeep();
