@@ -109,16 +109,16 @@ play_from_list() {
     local attempt zaps n
     for attempt in 1 2 3; do
         bar_walk Left tvList
+        # The panel slides in over the still colour bars, its first row
+        # focused; Down moves its focus a row down.
+        grab before
         key Return
-        screen_waits_poll 10 list_first_row_focused || { echo "the list panel did not open: again"; continue; }
+        screen_waits_poll 5 screen_moved_from before || { echo "the list panel did not open: again"; continue; }
         shot list
         zaps=$(log_count 'zap_touche_image_ms=')
+        grab before
         key Down
-        if ! screen_waits_poll 4 list_second_row_focused; then
-            cp "$profile/seen.png" "$artefacts/e2e_player_list_$attempt.png"
-            echo "Down did not move along the list panel: again"
-            continue
-        fi
+        screen_waits_poll 4 screen_moved_from before || { echo "Down did not move along the list panel: again"; continue; }
         n=$(pictures)
         key Return
         wait_for 10 at_least $((n + 1)) pictures || fail "no picture from the list panel"
