@@ -236,5 +236,5 @@ favourites_page_shown() { grab now; [ "$(colour_seen now 40x40+190+28 '#F59E0B')
 # open category's tiles are dark.
 live_categories_shown() { vivid_now 600x70+190+145 20000; }
 # A film or series section's categories, the favourites folder first in its
-# amber.
-catalogue_categories_shown() { grab now; [ "$(colour_seen now 1100x560+170+140 '#FFBA47')" -ge 4000 ]; }
+# amber (dimmer when another card has the focus; no category page has it).
+catalogue_categories_shown() { grab now; [ "$(colour_seen now 1100x560+170+140 '#FFBA47')" -ge 1500 ]; }
