@@ -3,6 +3,7 @@
 // view, apart from the course of playback in tv_player_screen_state.cpp.
 #include "screens/player/tv_player_screen_state.h"
 
+#include "frame/log_categories.h"
 #include "player/player_engine.h"
 #include "screens/player/player_focus_nodes.h"
 
@@ -146,12 +147,16 @@ bool TvPlayerScreenState::_boutonVoisin(bool left)
 
 void TvPlayerScreenState::requestFocus(const QString &node)
 {
+    // For a run driven by keys: where the remote's focus stands.
+    qCDebug(lcPlayer).noquote() << "TvPlayer: focus " + node;
     m_focused = node;
     emit focusRequested(node);
 }
 
 void TvPlayerScreenState::noteFocus(const QString &node)
 {
+    if (node != m_focused)
+        qCDebug(lcPlayer).noquote() << "TvPlayer: focus " + node;
     m_focused = node;
     if (m_setUp && !m_listOpen && isControl(node))
         _showAndKeep();
@@ -164,6 +169,7 @@ void TvPlayerScreenState::setControlsVisible(bool visible)
     if (m_controlsVisible == visible)
         return;
     m_controlsVisible = visible;
+    qCDebug(lcPlayer).noquote() << (visible ? "TvPlayer: controls shown" : "TvPlayer: controls hidden");
     emit controlsChanged();
 }
 
