@@ -250,17 +250,26 @@ TestCase {
         compare(page.passed, [])
     }
 
+    // Escape or Back leaves the typing for the box, which keeps the focus
+    // (no caret); the key goes no further. The next one goes on.
     function test_escapeOnlyLeavesTheFieldAndGoesNoFurther() {
         const page = open(tvPage)
+        const field = textField(page)
         keyClick(Qt.Key_Escape)
-        verify(!page.field.searchFieldState.focused)
+        verify(!field.activeFocus)
+        compare(focusedName(), "searchBox")
+        verify(page.field.searchFieldState.focused)
         compare(page.passed, [])
         keyClick(Qt.Key_Escape)
         compare(page.passed, [Qt.Key_Escape])
         page.field.searchFieldState.fieldNode.requestFocus()
         keyClick(Qt.Key_Back)
-        verify(!page.field.searchFieldState.focused)
+        verify(!field.activeFocus)
+        compare(focusedName(), "searchBox")
         compare(page.passed, [Qt.Key_Escape])
+        // OK on the box types in the field again.
+        keyClick(Qt.Key_Return)
+        verify(field.activeFocus)
     }
 
     function test_frameIsGoldWhileFocused() {
@@ -268,6 +277,9 @@ TestCase {
         const frame = findChild(page.field, "frame")
         compare(frame.border.color, Qt.color("#D4AF37"))
         keyClick(Qt.Key_Escape)
+        compare(frame.border.color, Qt.color("#D4AF37"))
+        keyClick(Qt.Key_Up)
+        compare(focusedName(), "above")
         compare(frame.border.color, Qt.rgba(1, 1, 1, 0.12))
     }
 

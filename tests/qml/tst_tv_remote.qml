@@ -201,11 +201,11 @@ TestCase {
         w.press(Qt.Key_Return)
         w.press(w.forwards)
         w.pressUntil(Qt.Key_Up, "searchField")
-        keyClick(Qt.Key_Return)
+        w.press(Qt.Key_Return)
         tryVerify(() => w.isTextField(w.focused()))
-        keyClick(Qt.Key_A)
-        keyClick(Qt.Key_B)
-        keyClick(Qt.Key_Backspace)
+        w.press(Qt.Key_A)
+        w.press(Qt.Key_B)
+        w.press(Qt.Key_Backspace)
         tryCompare(w.focused(), "text", "a")
         compare(t.home.screenState.currentTab, 3)
     }
@@ -240,14 +240,38 @@ TestCase {
         verify(!TouchViewKit.opened.startsWith("7/0/"), "opened the first tile: " + TouchViewKit.opened)
     }
 
-    function type(text) {
-        for (const c of text)
-            keyClick(c)
-    }
-
     // The live section has taken `text` (the box reports it a moment after
     // the last letter) into its `property` and laid its channels out again:
     // a focus that the typing moved would have moved by then.
+    // Into the favourites section from its sidebar entry, by OK (which
+    // hands the focus to the section's first stop the first time) and by
+    // the arrow from the entry (every time after): the first channel's play
+    // half takes the focus, never its star (one OK there drops a favourite).
+    function test_favouritesStartOnTheFirstChannel(data) {
+        TouchViewKit.setLiveFavourites(["1000", "1001", "1002", "1003", "1004"])
+        const t = open(data)
+        const w = t.walk
+        for (const visit of [1, 2]) {
+            w.pressUntil(Qt.Key_Down, "sidebarTile4")
+            w.press(Qt.Key_Return, "OK on the favourites")
+            compare(t.home.screenState.currentTab, 4)
+            if (onSidebar(w))
+                w.press(w.forwards, "into the favourites")
+            w.verifyOn("tile_0", "visit " + visit + " enters the favourites")
+            compare(w.focused().objectName, "channelPart", "visit " + visit + ": the play half, not the star")
+            w.press(Qt.Key_Back, "Back to the sidebar")
+            verify(onSidebar(w), "Back leaves the favourites for the sidebar")
+        }
+    }
+
+    function onSidebar(w) {
+        for (let i = w.focused(); i; i = i.parent) {
+            if (i.objectName.startsWith("sidebarTile"))
+                return true
+        }
+        return false
+    }
+
     function resultsFollow(t, property, text) {
         const grid = findChild(t.home, "channelGrid")
         let live = grid
@@ -270,18 +294,19 @@ TestCase {
         w.press(Qt.Key_Return, "OK on a category")
         w.pressUntil(Qt.Key_Down, "filterField")
         verify(w.isTextField(w.focused()))
-        type("chaine 2.1")
+        w.type("chaine 2.1")
         resultsFollow(t, "filterText", "chaine 2.1")
         w.check("after typing the filter")
         w.verifyOn("filterField", "typing the filter")
         compare(w.focused().text, "chaine 2.1")
 
-        // Back leaves the box first, then closes the category.
-        keyClick(Qt.Key_Back)
+        // Back leaves the typing for the box, then closes the category.
+        w.press(Qt.Key_Back, "Back in the filter")
+        w.verifyOn("filterField", "Back in the filter keeps the focus on its box")
         w.press(Qt.Key_Back, "Back to the categories")
         w.pressUntil(Qt.Key_Up, "searchField")
         verify(w.isTextField(w.focused()))
-        type("chaine 1.1")
+        w.type("chaine 1.1")
         resultsFollow(t, "searchText", "chaine 1.1")
         w.check("after typing the search")
         w.verifyOn("searchField", "typing the search")
@@ -301,7 +326,7 @@ TestCase {
         w.press(Qt.Key_Return, "OK on a film category")
         const films = section(t.home, 2).stack.currentItem.popGuard
         w.pressUntil(Qt.Key_Down, "filterField")
-        type("film 1")
+        w.type("film 1")
         tryCompare(films, "filterText", "film 1", 2000)
         w.press(Qt.Key_Down, "down to the posters")
         w.press(Qt.Key_Back, "Back to the categories")

@@ -130,6 +130,7 @@ TestCase {
         tryVerify(() => stack.depth === 2 && !stack.busy, 10000)
         w.check("the film's page again")
         verify(w.focused() === avatar, "Back returns to the cast entry, not " + w.nameOf(w.focused()))
+        // Back to this test's empty first page, which has no stop to check.
         keyClick(Qt.Key_Back)
         tryVerify(() => stack.depth === 1 && !stack.busy, 10000)
     }

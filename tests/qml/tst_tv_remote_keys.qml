@@ -156,9 +156,9 @@ TestCase {
         compare(t.home.screenState.currentTab, 0)
 
         w.pressUntil(w.forwards, "liveCard")
-        keyClick(Qt.Key_Back)
+        w.press(Qt.Key_Back, "Back on the welcome cards")
         tryVerify(exitDialogShown)
-        keyClick(Qt.Key_Escape)
+        w.press(Qt.Key_Escape, "Escape on the exit question")
         tryVerify(() => !exitDialogShown())
         w.check("after the exit question")
         compare(t.home.screenState.currentTab, 0)
@@ -190,9 +190,9 @@ TestCase {
         const w = t.walk
         w.pressUntil(w.forwards, "liveCard")
         for (const key of [Qt.Key_Back, Qt.Key_Backspace]) {
-            keyClick(Qt.Key_Back)
+            w.press(Qt.Key_Back, "Back on the welcome section")
             tryVerify(exitDialogShown, 2000, "Back on the welcome section asks to leave")
-            keyClick(key)
+            w.press(key, "key " + key + " on the exit question")
             tryVerify(() => !exitDialogShown(), 2000, "key " + key + " closes the exit question")
             w.check("after closing the exit question with key " + key)
             w.verifyOn("liveCard", "the focus comes back where it was")
@@ -263,7 +263,7 @@ TestCase {
         compare(ViewTestKit.storedList("fav_live"), ["1000", "1001", "1002"])
         compare(TouchViewKit.opened, "", "nothing plays")
         // A fresh OK chooses.
-        keyClick(Qt.Key_Return)
+        w.press(Qt.Key_Return, "OK on the menu's first entry")
         tryCompare(menu, "visible", false)
         tryVerify(() => ViewTestKit.storedList("fav_live").join() === "1001,1000,1002", 3000)
         compare(TouchViewKit.opened, "", "moving plays nothing")
@@ -280,7 +280,7 @@ TestCase {
         for (const key of [Qt.Key_Back, Qt.Key_Backspace, Qt.Key_Escape]) {
             holdOk(t, () => menu.opened, 0, true)
             w.verifyOn("monter", "the menu is open")
-            keyClick(key)
+            w.press(key, "key " + key + " on the menu")
             tryCompare(menu, "visible", false, 2000, "key " + key + " closes the menu")
             w.check("after closing the menu with key " + key)
             w.verifyOn("tile_1", "key " + key + " gives the channel its focus back")
@@ -301,11 +301,10 @@ TestCase {
         const live = sectionPage(t.home, 1)
         const box = w.focused()
         verify(w.isTextField(box))
-        keyClick(Qt.Key_F)
-        keyClick(Qt.Key_R)
+        w.type("fr")
         tryCompare(live.screenState, "view", "results", 2000)
-        keyClick(Qt.Key_Backspace)
-        keyClick(Qt.Key_Backspace)
+        w.press(Qt.Key_Backspace)
+        w.press(Qt.Key_Backspace)
         compare(box.text, "")
         tryCompare(live.screenState, "view", "categories", 2000)
         // The categories are back and drawn: whatever they do at their
@@ -314,13 +313,54 @@ TestCase {
         waitForRendering(live.categoryGrid)
         w.check("the emptied box")
         verify(box.activeFocus, "the emptied box keeps the focus, not " + w.nameOf(w.focused()))
-        keyClick(Qt.Key_A)
+        w.press(Qt.Key_A)
         compare(box.text, "a")
-        keyClick(Qt.Key_Backspace)
-        keyClick(Qt.Key_Backspace)
+        w.press(Qt.Key_Backspace)
+        w.press(Qt.Key_Backspace)
         compare(box.text, "")
         verify(box.activeFocus)
         compare(t.home.screenState.currentTab, 1)
+    }
+
+    // Back in the search box leaves the typing, not the box: the box shows
+    // the focus, Down goes on to the results under it, and a second Back
+    // goes on to the section's own Back.
+    function test_backInTheSearchBoxKeepsTheBoxFocused(data) {
+        const t = open(data)
+        const w = t.walk
+        w.pressUntil(Qt.Key_Down, "sidebarTile1")
+        w.press(Qt.Key_Return)
+        w.press(w.forwards, "into the live section")
+        w.pressUntil(Qt.Key_Up, "searchField")
+        const live = sectionPage(t.home, 1)
+        w.type("chaine 1")
+        tryCompare(live.screenState, "view", "results", 2000)
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count > 2 && !isPolishScheduled(live.channelGrid))
+        w.press(Qt.Key_Back, "Back in the search box")
+        w.verifyOn("searchField", "Back keeps the focus on the box")
+        const box = w.focused()
+        verify(!w.isTextField(box), "the box holds the focus, not its text field")
+        compare(live.screenState.view, "results")
+        waitForRendering(live)
+        compare(ViewLayout.check(box, "tv_search_box_after_back_" + data.code), [])
+        // Down goes on under the box (its suggestions, then the results), not
+        // to the sort button above it.
+        const bottom = box.mapToItem(null, 0, box.height).y
+        w.press(Qt.Key_Down, "Down from the box")
+        verify(w.focused().mapToItem(null, 0, 0).y >= bottom, "Down from the box went up, to " + w.nameOf(w.focused()))
+        w.pressUntil(Qt.Key_Down, "channelGrid")
+        // Back to the box and out of the typing; a second Back is the
+        // section's own: it leaves for the sidebar.
+        // Up past the suggestions, into the text field.
+        for (let i = 0; i < 4 && !w.isTextField(w.focused()); ++i)
+            w.press(Qt.Key_Up, "up to the text field")
+        verify(w.isTextField(w.focused()), "Up reaches the text field")
+        w.press(Qt.Key_Back, "Back in the search box again")
+        verify(!w.isTextField(w.focused()))
+        w.verifyOn("searchField")
+        w.press(Qt.Key_Back, "a second Back")
+        tryCompare(t.home.screenState, "currentTab", 0)
+        verify(onSidebar(w), "the second Back leaves for the sidebar, not " + w.nameOf(w.focused()))
     }
 
     // Down from a search box lands on a channel's play half, not its star.

@@ -151,7 +151,7 @@ TestCase {
         const t = open(data)
         openSection(t, 1)
         t.walk.pressUntil(t.walk.forwards, "card_1")
-        keyClick(Qt.Key_Menu)
+        t.walk.press(Qt.Key_Menu, "Menu on a category")
         const sheet = liveScreen(t).hideSheet
         tryVerify(() => sheet.opened)
         t.walk.check("the hide sheet")

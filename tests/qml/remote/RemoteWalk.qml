@@ -27,9 +27,15 @@ QtObject {
     }
 
     // A stop of the focus kit that draws its focused look from `focused`
-    // (TvFocusable and the cards built like it).
+    // (TvFocusable and the cards built like it), or a dialog's button,
+    // which draws it from its active focus.
     function isFocusStop(item) {
-        return item !== null && item.activeFocusOnTab && typeof item.focused === "boolean"
+        return item !== null && item.activeFocusOnTab
+            && (typeof item.focused === "boolean" || isButton(item))
+    }
+
+    function isButton(item) {
+        return item.focusPolicy !== undefined && item.clicked !== undefined
     }
 
     // The nearest item up from the focus with a name, for messages.
@@ -46,7 +52,7 @@ QtObject {
             return "nothing has the focus"
         if (!isFocusStop(item) && !isTextField(item))
             return "the focus is on " + item + " (" + nameOf(item) + "), not on a focus stop"
-        if (isFocusStop(item) && !item.focused)
+        if (isFocusStop(item) && !isButton(item) && !item.focused)
             return nameOf(item) + " has the focus but draws no frame"
         if (!item.visible || item.width <= 0 || item.height <= 0)
             return nameOf(item) + " is not shown"
@@ -86,9 +92,17 @@ QtObject {
         return check((what || "first focus") + " (" + nameOf(focused()) + ")")
     }
 
+    // Every key of a walk goes through here: after each one a stop the user
+    // sees holds the focus. `key` is a key code or a character.
     function press(key, what) {
         testCase.keyClick(key)
         return check((what || "after key " + key) + " -> " + nameOf(focused()))
+    }
+
+    // Types `text` letter by letter, each one a checked key.
+    function type(text) {
+        for (const c of text)
+            press(c, "typing " + c)
     }
 
     // Presses `key` until the focus stops moving (the edge) or `limit`

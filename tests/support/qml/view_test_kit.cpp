@@ -252,6 +252,17 @@ bool ViewTestKit::scrolling(QObject *flickable) const
     });
 }
 
+QObject *ViewTestKit::popupOf(QQuickItem *item) const
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem")) {
+            QObject *popup = item->parent();
+            return popup && popup->inherits("QQuickPopup") ? popup : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 QObject *ViewTestKit::posterList(const QVariantList &items, bool series, const QString &listTitle)
 {
     auto *model = new PosterListModel(this);

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QQuickItem>
 #include <QVariantMap>
 
 #include <memory>
@@ -108,6 +109,8 @@ public:
     // Whether the focus kit is still scrolling `flickable` towards the
     // focused element (its animations are the flickable's children).
     Q_INVOKABLE bool scrolling(QObject *flickable) const;
+    // The dialog, sheet or menu that `item` lies in, or null.
+    Q_INVOKABLE QObject *popupOf(QQuickItem *item) const;
 
     // A poster list of films (or series) made of {id, name, image}, for
     // the views that open from one; it lives as long as the kit.

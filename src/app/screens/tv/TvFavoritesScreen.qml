@@ -13,6 +13,23 @@ FocusScope {
     TvFavoritesScreenState { id: screenState }
     Component.onCompleted: screenState.start()
 
+    // The focus that comes into the section from outside it (the sidebar's
+    // arrow) lands on the first channel's play half, wherever the arrow's
+    // geometry led: never on a star, where one OK drops a favourite.
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(enterChannels)
+    function enterChannels() {
+        const focused = root.Window.activeFocusItem
+        let inGrid = false
+        for (let item = focused; item && !inGrid; item = item.parent)
+            inGrid = item === channelGrid
+        const first = channelGrid.itemAtIndex(0)
+        if (!inGrid || !first)
+            return
+        channelGrid.currentIndex = 0
+        channelGrid.positionViewAtBeginning()
+        first.channelPart.forceActiveFocus()
+    }
+
     function openPage(page, model, row) {
         const nav = root.Navigator.navigator
         if (nav)
@@ -171,9 +188,11 @@ FocusScope {
                         id: tile
                         required property string name
                         required property string icon
+                        readonly property Item channelPart: channelTile.channelPart
                         width: channelGrid.cellWidth
                         height: channelGrid.cellHeight
                         TvChannelTile {
+                            id: channelTile
                             objectName: "tile_" + tile.index
                             focus: true
                             anchors.fill: parent

@@ -68,6 +68,14 @@ FocusScope {
         debugLabel: "menuAccueil"
     }
 
+    // Every dialog, sheet and menu gives the focus back to the stop that
+    // opened it; a focus lost all the same comes back to a stop the user
+    // sees, and the view that lost it is at fault.
+    FocusKeeper {
+        onRescued: (lost, taker) => console.warn("TvHomeScreen: the focus fell from " + lost + "; " + taker
+                                                 + " takes it")
+    }
+
     component SidebarTile: TvFocusable {
         id: tile
 

@@ -89,25 +89,67 @@ FocusScope {
         Column {
             width: root.width
 
-            Rectangle {
-                objectName: "frame"
+            // The box as one focus stop, where Back in the text field leaves
+            // the focus: it shows the focus without a caret, OK types in the
+            // field again, the arrows go on from the box, and a second Back
+            // goes on to the screen. A stop only while it holds the focus:
+            // the arrows that come to the box reach the text field.
+            Item {
+                id: box
+                objectName: "searchBox"
+                readonly property bool focused: activeFocus
                 width: parent.width
-                implicitHeight: desktopField.implicitHeight
-                radius: 14
-                color: AppTheme.darkCard
-                border.width: fieldState.focused || fieldState.editing ? 2 : 1
-                border.color: fieldState.editing ? AppTheme.accent
-                    : fieldState.focused ? AppTheme.gold : Qt.alpha(AppTheme.bodyText, 0.12)
+                implicitHeight: frame.implicitHeight
+                activeFocusOnTab: activeFocus
 
-                SearchTextField {
-                    id: desktopField
-                    objectName: "field"
+                Binding {
+                    target: fieldState.frameNode
+                    property: "item"
+                    value: box
+                }
+
+                Keys.onPressed: (event) => {
+                    if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
+                                                || event.key === Qt.Key_Enter)) {
+                        event.accepted = true
+                        fieldState.fieldNode.requestFocus()
+                    }
+                }
+
+                Loader {
                     anchors.fill: parent
-                    focus: true
-                    searchFieldState: fieldState
-                    hint: root.hint
-                    loadingHint: root.loadingHint
-                    tvKeys: true
+                    active: box.focused
+                    sourceComponent: FocusGlow {
+                        color: AppTheme.gold
+                        radius: 14
+                        blur: 18
+                        spread: 1
+                        strength: 0.55
+                        hollow: true
+                    }
+                }
+
+                Rectangle {
+                    id: frame
+                    objectName: "frame"
+                    width: parent.width
+                    implicitHeight: desktopField.implicitHeight
+                    radius: 14
+                    color: AppTheme.darkCard
+                    border.width: box.focused ? 3 : fieldState.focused || fieldState.editing ? 2 : 1
+                    border.color: fieldState.editing ? AppTheme.accent
+                        : fieldState.focused ? AppTheme.gold : Qt.alpha(AppTheme.bodyText, 0.12)
+
+                    SearchTextField {
+                        id: desktopField
+                        objectName: "field"
+                        anchors.fill: parent
+                        focus: true
+                        searchFieldState: fieldState
+                        hint: root.hint
+                        loadingHint: root.loadingHint
+                        tvKeys: true
+                    }
                 }
             }
 

@@ -313,7 +313,12 @@ bool CatalogSearchFieldState::_toucheEnSaisie(int key, int cursor, int selection
 void CatalogSearchFieldState::_sortirSaisie()
 {
     if (_bureau()) {
-        giveUpFocus(m_fieldNode);
+        // The box keeps the focus, without a caret: the user still sees
+        // where it is, and the arrows go on from there.
+        if (m_frameNode->item())
+            m_frameNode->requestFocus();
+        else
+            giveUpFocus(m_fieldNode);
         return;
     }
     setEditing(false);

@@ -1,0 +1,358 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zuvex
+import ZuvexTest
+import "remote"
+
+// Every dialog, sheet and menu of the TV home, opened with the remote from
+// the screen's own first focus and closed by each of its roads: after each
+// close a stop of the page under it the user sees holds the focus (the one
+// that opened it while it is still there), and the next arrow moves it.
+TestCase {
+    id: testCase
+    name: "TvPopups"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 720
+
+    // The home as the interface root holds it: the window's shortcuts (with
+    // the Back request) around the focus policy around the root navigator.
+    Component {
+        id: rootView
+        RaccourcisFenetre {
+            width: 1280
+            height: 720
+            focus: true
+            navigator: stack.navigator
+            desktopWindow: QtObject {
+                function basculerPleinEcran() {}
+                function quitterPleinEcran() {}
+            }
+            property bool mirrored: false
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            property alias stack: stack
+
+            FocusScope {
+                FocusTraversalGroup {
+                    anchors.fill: parent
+                    NavigatorStack {
+                        id: stack
+                        anchors.fill: parent
+                        focus: true
+                        initialItem: homePage
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: homePage
+        TvHomeScreen {
+            localeProvider: LocaleProvider
+        }
+    }
+
+    Component {
+        id: walkerComponent
+        RemoteWalk {}
+    }
+
+    function categories(prefix, first) {
+        const list = []
+        for (let i = 0; i < 4; ++i)
+            list.push([String(first + i), prefix + " " + (i + 1)])
+        return list
+    }
+
+    function items(prefix, firstId, firstCategory, perCategory) {
+        const list = []
+        for (let c = 0; c < 4; ++c) {
+            for (let i = 0; i < perCategory; ++i)
+                list.push([firstId + c * 100 + i, prefix + " " + (c + 1) + "." + (i + 1), String(firstCategory + c), ""])
+        }
+        return list
+    }
+
+    function initTestCase() {
+        TouchViewKit.seedKind("live", categories("Bouquet", 1), items("Chaine", 1000, 1, 8))
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.seedKind("movie", categories("Genre", 100), items("Film", 50000, 100, 6))
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.seedKind("series", categories("Rayon", 200), items("Serie", 90000, 200, 4))
+        tryVerify(() => TouchViewKit.seeded, 20000)
+        TouchViewKit.capturePlayers(true)
+    }
+
+    function cleanupTestCase() {
+        TouchViewKit.capturePlayers(false)
+        TouchViewKit.showAllCategories()
+        ViewTestKit.forgetCatalogue()
+    }
+
+    function init() {
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+        TouchViewKit.setLiveFavourites(["1000", "1001", "1002"])
+    }
+
+    function cleanup() {
+        if (LocaleProvider.code !== "fr")
+            LocaleProvider.choose("fr")
+        TouchViewKit.setLiveFavourites([])
+        TouchViewKit.showAllCategories()
+    }
+
+    function open(data) {
+        if (LocaleProvider.code !== data.code)
+            LocaleProvider.choose(data.code)
+        const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
+        const home = root.stack.currentItem
+        tryVerify(() => home.screenState.sectionsReady)
+        const walker = createTemporaryObject(walkerComponent, testCase,
+                                             { testCase: testCase, layoutDirection: data.direction })
+        walker.start("the home's first focus")
+        return { root: root, home: home, walk: walker, data: data }
+    }
+
+    // The first page of a section (its view with its state).
+    function sectionPage(home, tab) {
+        return findChild(home, "section" + tab).item.stack.currentItem.popGuard
+    }
+
+    // From anywhere in the home into section `tab` by its sidebar entry.
+    function enterSection(t, tab) {
+        const w = t.walk
+        if (t.home.screenState.currentTab !== tab || onSidebar(w)) {
+            for (let i = 0; i < 4 && !onSidebar(w); ++i)
+                w.press(Qt.Key_Back, "Back towards the sidebar")
+            verify(onSidebar(w), "Back leads to the sidebar, not to " + w.nameOf(w.focused()))
+            w.toEdge(Qt.Key_Up, 8)
+            w.pressUntil(Qt.Key_Down, "sidebarTile" + tab)
+            w.press(Qt.Key_Return, "OK on section " + tab)
+            tryCompare(t.home.screenState, "currentTab", tab)
+            w.press(w.forwards, "into section " + tab)
+        }
+    }
+
+    function onSidebar(w) {
+        for (let i = w.focused(); i; i = i.parent) {
+            if (i.objectName.startsWith("sidebarTile"))
+                return true
+        }
+        return false
+    }
+
+    // OK held down long enough for a long press, then released.
+    property real keyMoment: 1e9
+    function holdOk(t, opened) {
+        keyMoment += 100000
+        TouchViewKit.sendKey(t.root, true, Qt.Key_Return, false, keyMoment)
+        tryVerify(opened, 3000, "a long OK opens its menu")
+        TouchViewKit.sendKey(t.root, false, Qt.Key_Return, false, keyMoment + 700)
+    }
+
+    // The popup that holds the focus, if any.
+    function popupWithFocus() {
+        return ViewTestKit.popupOf(testCase.Window.activeFocusItem)
+    }
+
+    // A point of the window outside `popup`, over none of the page's stops.
+    function outside(popup) {
+        const mirrored = LocaleProvider.code === "ar"
+        return { x: mirrored ? 3 : testCase.width - 3, y: 3 }
+    }
+
+    // The welcome section's live card, from the sidebar's first entry.
+    function toLiveCard(t) {
+        const w = t.walk
+        enterSection(t, 0)
+        if (!onSidebar(w)) {
+            w.toEdge(Qt.Key_Up, 6)
+            w.toEdge(w.backwards, 6)
+        }
+        w.toEdge(Qt.Key_Up, 8)
+        w.pressUntil(w.forwards, "liveCard")
+    }
+
+    // A category card of the section's grid, by its category id.
+    function toCard(t, tab, id) {
+        const w = t.walk
+        enterSection(t, tab)
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        w.toEdge(w.backwards, 6)
+        w.pressUntil(w.forwards, "card_" + id, 6)
+        return w.focused()
+    }
+
+    // A favourite of the live section's folder, on its play half.
+    function toFavourite(t, tile) {
+        const w = t.walk
+        enterSection(t, 1)
+        const live = sectionPage(t.home, 1)
+        if (!live.screenState.favoritesOpen) {
+            w.pressUntil(Qt.Key_Down, "categoryGrid")
+            w.pressUntil(w.backwards, "card___favoris__", 6)
+            w.press(Qt.Key_Return, "OK on the favourites folder")
+            tryVerify(() => live.screenState.favoritesOpen && live.channelGrid.visible)
+        }
+        w.pressUntil(Qt.Key_Down, "channelGrid")
+        w.pressUntil(tile === "tile_0" ? w.backwards : w.forwards, tile, 6)
+        if (w.focused().objectName === "starPart")
+            w.press(w.backwards, "from the star to its channel")
+        return w.focused()
+    }
+
+    // Each popup: how to reach the stop that opens it and open it, the arrow
+    // that moves on from that stop afterwards, and its roads out. A road
+    // that takes the opener away (hiding its category, dropping its channel)
+    // comes last.
+    function popups() {
+        const hideRoads = ["back", "escape", "cancel", "outside", "hide"]
+        const hideSheet = (tab, id) => ({
+            name: "hide sheet of section " + tab,
+            popup: (t) => sectionPage(t.home, tab).hideSheet,
+            open: (t, road) => {
+                toCard(t, tab, road === "hide" ? id + 1 : id)
+                keyClick(Qt.Key_Menu)
+            },
+            arrow: Qt.Key_Up,
+            roads: hideRoads,
+            firstFocus: "cancelButton",
+            confirm: (t, w) => {
+                // The sheet lays out in the application's direction.
+                w.press(Qt.application.layoutDirection === Qt.RightToLeft ? Qt.Key_Left : Qt.Key_Right,
+                        "to the hide button")
+                w.verifyOn("hideButton")
+                keyClick(Qt.Key_Return)
+            }
+        })
+        return [
+            hideSheet(1, 2),
+            hideSheet(2, 101),
+            hideSheet(3, 201),
+            {
+                name: "arrange menu",
+                popup: (t) => sectionPage(t.home, 1).menuRangement,
+                open: (t, road) => {
+                    toFavourite(t, road === "remove" ? "tile_0" : "tile_1")
+                    holdOk(t, () => sectionPage(t.home, 1).menuRangement.opened)
+                },
+                arrow: Qt.Key_Up,
+                roads: ["back", "escape", "outside", "move", "remove"],
+                // The first favourite cannot move up.
+                firstFocus: (road) => road === "remove" ? "descendre" : "monter",
+                confirm: (t, w, road) => {
+                    if (road === "remove")
+                        w.pressUntil(Qt.Key_Down, "retirer")
+                    keyClick(Qt.Key_Return)
+                }
+            },
+            {
+                name: "disconnect dialog",
+                popup: (t) => findChild(t.home, "disconnectDialog"),
+                open: (t) => {
+                    enterSection(t, 5)
+                    t.walk.pressUntil(Qt.Key_Up, "disconnectTile")
+                    keyClick(Qt.Key_Return)
+                },
+                arrow: Qt.Key_Down,
+                roads: ["back", "escape", "cancel", "outside"],
+                firstFocus: "disconnectCancel"
+            },
+            {
+                name: "exit question",
+                popup: (t) => popupWithFocus(),
+                open: (t) => {
+                    toLiveCard(t)
+                    keyClick(Qt.Key_Back)
+                },
+                arrow: Qt.Key_Down,
+                roads: ["back", "escape", "cancel", "outside"],
+                firstFocus: "exitCancel"
+            },
+            {
+                name: "apps page",
+                popup: (t) => popupWithFocus(),
+                open: (t) => {
+                    toLiveCard(t)
+                    const button = findChild(t.home, "apps-button")
+                    mouseClick(button, button.width / 2, button.height / 2)
+                    mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+                },
+                arrow: Qt.Key_Down,
+                roads: ["back", "escape", "close", "outside"],
+                firstFocus: ""
+            }
+        ]
+    }
+
+    function test_everyPopupGivesTheFocusBack_data() {
+        return [{ tag: "ltr", direction: Qt.LeftToRight, code: "fr" },
+                { tag: "rtl", direction: Qt.RightToLeft, code: "ar" }]
+    }
+
+    function test_everyPopupGivesTheFocusBack(data) {
+        const t = open(data)
+        const w = t.walk
+        for (const entry of popups()) {
+            for (const road of entry.roads) {
+                const what = entry.name + ", closed by " + road
+                entry.open(t, road)
+                const opener = openerOf(w)
+                tryVerify(() => popupWithFocus() !== null, 3000, what + ": opens and takes the focus")
+                const popup = popupWithFocus()
+                // Laid out before the first key, in the reading direction.
+                waitForRendering(popup.contentItem)
+                const first = typeof entry.firstFocus === "function" ? entry.firstFocus(road) : entry.firstFocus
+                if (first !== "")
+                    tryVerify(() => w.nameOf(w.focused()) === first, 2000,
+                              what + ": starts on " + first + ", is on " + w.nameOf(w.focused()))
+                if (road === "back")
+                    keyClick(Qt.Key_Back)
+                else if (road === "escape")
+                    keyClick(Qt.Key_Escape)
+                else if (road === "cancel")
+                    keyClick(Qt.Key_Return)
+                else if (road === "close") {
+                    const close = findChild(popup.contentItem, "apps-close")
+                    mouseClick(close, close.width / 2, close.height / 2)
+                    mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+                } else if (road === "outside") {
+                    const p = outside(popup)
+                    mouseClick(testCase, p.x, p.y)
+                    mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+                } else {
+                    entry.confirm(t, w, road)
+                }
+                // The exit question goes away once it has answered.
+                tryVerify(() => !popupWithFocus() && (!popup || popup.visible !== true), 3000, what + ": closes")
+                const back = w.check(what)
+                if (road !== "hide" && road !== "remove" && road !== "move")
+                    verify(back === opener, what + ": the focus is back on " + w.nameOf(opener)
+                           + ", not on " + w.nameOf(back))
+                // A user's next key comes after what the page defers to
+                // its next turn (the arrange menu's own refocus).
+                wait(50)
+                w.press(entry.arrow, what + ", then an arrow")
+                verify(w.focused() !== back, what + ": the arrow moves the focus from " + w.nameOf(back))
+            }
+        }
+    }
+
+    // The focused stop at the moment a popup opens: the one it answers to.
+    property Item lastOpener: null
+    function openerOf(w) {
+        return lastOpener
+    }
+    Connections {
+        target: testCase.Window.window
+        function onActiveFocusItemChanged() {
+            const item = testCase.Window.activeFocusItem
+            if (item && ViewTestKit.popupOf(item) === null && item.activeFocusOnTab)
+                testCase.lastOpener = item
+        }
+    }
+}
