@@ -99,12 +99,7 @@ stage "2. the live section, a category, the arrows, a star"
 # Down to the sidebar's live entry, OK, then Right into the section: the
 # favourites folder's card, then the first category (whose focus is not
 # gold: the screen shows the move).
-press_focus Down
-sidebar_on 1 || fail "Down did not reach the sidebar's live entry"
-press_shown Return
-screen_waits_poll 20 live_categories_shown || fail "the live section shows no categories"
-screen_waits_poll 10 focus_still || fail "the focus did not settle on the live categories"
-if in_sidebar; then press_focus Right; fi
+into_live_section
 shot categories
 press_shown Right
 press_shown Return

@@ -108,12 +108,7 @@ echo "== the live section's first category, its first channel"
 # favourites folder, then the first category (whose focus is not gold: the
 # screen shows the move), opened on its back chip; its first channel.
 screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
-press_focus Down
-sidebar_on 1 || fail "Down did not reach the sidebar's live entry"
-press_shown Return
-screen_waits_poll 20 live_categories_shown || fail "the live section shows no categories"
-screen_waits_poll 10 focus_still || fail "the focus did not settle on the live categories"
-if in_sidebar; then press_focus Right; fi
+into_live_section
 press_shown Right
 press_shown Return
 screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"

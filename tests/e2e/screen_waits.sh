@@ -235,6 +235,16 @@ favourites_page_shown() { grab now; [ "$(colour_seen now 40x40+190+28 '#F59E0B')
 # search field, where the welcome section's cards have not begun and an
 # open category's tiles are dark.
 live_categories_shown() { vivid_now 600x70+190+145 20000; }
+# From the sidebar's first entry: Down to the live entry, whose OK shows the
+# section, and the focus settled in it, past the sidebar.
+into_live_section() {
+    press_focus Down
+    sidebar_on 1 || fail "Down did not reach the sidebar's live entry"
+    press_shown Return
+    screen_waits_poll 20 live_categories_shown || fail "the live section shows no categories"
+    screen_waits_poll 10 focus_still || fail "the focus did not settle on the live categories"
+    if in_sidebar; then press_focus Right; fi
+}
 # A film or series section's categories, the favourites folder first in its
 # amber (dimmer when another card has the focus; no category page has it).
 catalogue_categories_shown() { grab now; [ "$(colour_seen now 1100x560+170+140 '#FFBA47')" -ge 1500 ]; }

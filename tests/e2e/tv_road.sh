@@ -102,12 +102,7 @@ shot welcome
 stage "2. a channel starred in the live section"
 # Sidebar: Home, Live; into the section, past the favourites folder onto
 # the first category, opened.
-press_focus Down
-sidebar_on 1 || fail "Down did not reach the sidebar's live entry"
-press_shown Return
-screen_waits_poll 20 live_categories_shown || fail "the live section shows no categories"
-screen_waits_poll 10 focus_still || fail "the focus did not settle on the live categories"
-if in_sidebar; then press_focus Right; fi
+into_live_section
 press_shown Right
 press_shown Return
 wait_for 10 at_least 7 ctl "/provider-requests?user=alpha" || fail "the category's channels were not asked"
