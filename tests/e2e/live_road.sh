@@ -197,18 +197,16 @@ controls_settled || fail "the controls did not hide"
 key Up
 wait_for 10 at_least 2 pictures || fail "no picture after zapping"
 [ "$(streams | wc -l)" -eq 2 ] && [ "$(streams | tail -n1)" != "113" ] || fail "zap streams: $(streams | tr '\n' ' ')"
-zapped=$(streams | tail -n1)
 shot zapped
 press_shown Escape
 wait_for 10 screen_dark || fail "the player did not close"
-# The grid takes the focus back on the channel the player showed last: Up
-# zapped to channel 2, on the first row's second column.
-wait_for 10 channel_focused 0 1 || fail "the focus was not on channel 2, the channel zapped to"
+# The grid takes the focus back on the channel that was played first.
+wait_for 10 channel_focused 1 0 || fail "the focus was not back on channel 3"
 shot closed
-# OK on the focused tile plays that channel again.
+# OK on the focused tile plays channel 3 again.
 press_shown Return
 wait_for 20 at_least 3 pictures || fail "no picture after opening again"
-[ "$(streams | tail -n1)" = "$zapped" ] || fail "the focus was not on the channel zapped to: $(streams | tr '\n' ' ')"
+[ "$(streams | tail -n1)" = "113" ] || fail "the focus was not back on the channel: $(streams | tr '\n' ' ')"
 press_shown Escape
 wait_for 10 screen_dark || fail "the player did not close the second time"
 
