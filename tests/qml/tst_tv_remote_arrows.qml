@@ -294,38 +294,4 @@ TestCase {
             wait(0)
         }
     }
-
-    // Back from the player gives the focus to the channel zapped to last,
-    // scrolled into view, on its play half: OK there plays it again.
-    function test_backFromThePlayerComesBackToTheChannelZappedTo(data) {
-        TouchViewKit.capturePlayers(false)
-        PlayerViewKit.clear()
-        const t = open(data, [1280, 720])
-        const w = t.walk
-        const live = openCategory(t)
-        w.press(Qt.Key_Down)
-        compare(spot(w), "3 channelPart")
-        keyClick(Qt.Key_Return)
-        tryCompare(t.root.stack, "depth", 2)
-        tryVerify(() => PlayerViewKit.calls().indexOf("open 1003.ts") >= 0, 3000, PlayerViewKit.calls().join())
-        // Down zaps to the next channel, eight times.
-        for (let i = 0; i < 8; ++i)
-            keyClick(Qt.Key_Down)
-        tryVerify(() => PlayerViewKit.calls().indexOf("open 1011.ts") >= 0, 3000, PlayerViewKit.calls().join())
-        keyClick(Qt.Key_Back)
-        tryCompare(t.root.stack, "depth", 1, 3000)
-        // The focus comes back once the player has gone.
-        tryVerify(() => spot(w) === "11 channelPart", 3000, "the channel zapped to last, not " + spot(w))
-        w.check("back from the player")
-        // In view: inside the grid's visible part.
-        const tile = findChild(live.channelGrid, "tile_11")
-        const top = tile.mapToItem(live.channelGrid, 0, 0).y
-        verify(top >= -1 && top + tile.height <= live.channelGrid.height + 1, "tile 11 at " + top)
-        PlayerViewKit.resetCalls()
-        keyClick(Qt.Key_Return)
-        tryCompare(t.root.stack, "depth", 2)
-        tryVerify(() => PlayerViewKit.calls().indexOf("open 1011.ts") >= 0)
-        keyClick(Qt.Key_Back)
-        tryCompare(t.root.stack, "depth", 1, 3000)
-    }
 }

@@ -3,7 +3,7 @@
 // view, apart from the course of playback in tv_player_screen_state.cpp.
 #include "screens/player/tv_player_screen_state.h"
 
-#include "frame/log_categories.h"
+#include "player/log_categories.h"
 #include "player/player_engine.h"
 #include "screens/player/player_focus_nodes.h"
 

@@ -320,16 +320,12 @@ void TvLiveScreenState::openChannel(int row)
 QCoro::Task<> TvLiveScreenState::_openChannel(QList<LiveChannel> shown, int row)
 {
     QPointer<TvLiveScreenState> self(this);
-    const QList<LiveChannel> played = shown;
     QCoro::Task<int> playing = PlayerOpening::openLivePlayer(std::move(shown), row, categoryName());
-    const int last = co_await std::move(playing);
+    co_await std::move(playing);
     // The player covered the whole home and took the focus: once it is
-    // closed, the tile of the channel played last (zapped to, or the one
-    // opened) has the focus again, found by its id in the list shown now.
-    if (!self)
-        co_return;
-    const int now = last >= 0 && last < played.size() ? m_channelsModel.rowOf(played.at(last).streamId) : -1;
-    emit focusChannelRequested(now >= 0 ? now : row);
+    // closed, the tile that was played has the focus again.
+    if (self)
+        emit focusChannelRequested(row);
 }
 
 void TvLiveScreenState::toggleFavorite(int row)
