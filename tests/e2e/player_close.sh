@@ -104,15 +104,10 @@ wait_for 20 at_least 1 service_calls favorites-set.php || fail "the TV home did 
 
 starred=""
 echo "== the live section's first category, its first channel"
-# The sidebar's live entry, whose OK shows the section; right of it the
-# favourites folder, then the first category (whose focus is not gold: the
-# screen shows the move), opened on its back chip; its first channel.
-screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
-into_live_section
-press_shown Right
-press_shown Return
-screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
-onto_first_channel
+key Down Return
+key Right
+key Right Return
+key Down Down Left
 wait_for 10 focus_in 470x100+175+135 || fail "the first channel did not take the focus"
 shot live_grid
 
@@ -128,7 +123,7 @@ for round in $(seq 1 "$rounds"); do
     n=$(pictures)
     key Return
     await_player "$n" "round $round, zap"
-    controls_settled || fail "round $round: the controls did not hide"
+    wait_for 10 controls_hidden || fail "round $round: the controls did not hide"
     # To the next channel and back, so that the grid takes its focus back on
     # the first one.
     key Down
@@ -143,7 +138,7 @@ for round in $(seq 1 "$rounds"); do
     n=$(pictures)
     key Return
     await_player "$n" "round $round, guide"
-    controls_settled || fail "round $round: the controls did not hide"
+    wait_for 10 controls_hidden || fail "round $round: the controls did not hide"
     click_control 634 643
     wait_for 10 guide_shown || fail "round $round: the guide did not open"
     click 48 52
@@ -165,7 +160,7 @@ for round in $(seq 1 "$rounds"); do
     n=$(pictures)
     key Return
     await_player "$n" "round $round, close"
-    controls_settled || fail "round $round: the controls did not hide"
+    wait_for 10 controls_hidden || fail "round $round: the controls did not hide"
     click_control 634 643
     wait_for 10 guide_shown || fail "round $round: the guide did not open"
     "$closer" "$window"
@@ -191,7 +186,9 @@ for round in $(seq 1 "$rounds"); do
     # Right seeks 10 s while the controls are hidden: two seeks take the
     # film of 24 s to its end, where its picture stands still.
     for _ in 1 2; do
-        seek_key Right
+        wait_for 10 controls_hidden || fail "film $round: the controls did not hide"
+        key Right
+        wait_for 10 controls_shown || fail "film $round: a seek did not show the controls"
     done
     wait_for 40 picture_still || fail "film $round: the film did not end"
     shot "film_end_$round"
