@@ -27,7 +27,7 @@ unset QT_QPA_PLATFORM QT_QUICK_BACKEND XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_H
 seen_dir=$home
 log=$artefacts/e2e_demo_run.log
 fail() {
-    echo "FAILED: $*"
+    echo "FAILED: ${stage_now:+$stage_now: }$*"
     import -window root "$artefacts/e2e_demo_run_failure.png" 2>/dev/null || true
     grep -v premier_ecran_ms "$log" | tail -n 40
     [ -n "${sid:-}" ] && pkill -s "$sid" 2>/dev/null
@@ -73,11 +73,8 @@ close_run() {
     local status=0
     wait "$run_pid" || status=$?
     [ "$status" -eq 0 ] || fail "tools/run.sh ended with exit code $status"
-    screen_waits_poll 10 run_gone || true
-    local left
-    left=$(pgrep -a -s "$sid" || true)
-    [ -z "$left" ] || fail "processes of the demo left: $left"
-    [ -z "$(ls -d "$build_dir"/demo/profile.* 2>/dev/null)" ] || fail "the demo's profile was left"
+    screen_waits_poll 10 run_gone \
+        || fail "the demo left processes ($(pgrep -a -s "$sid" | tr '\n' ' ')) or its profile ($(ls -d "$build_dir"/demo/profile.* 2>/dev/null))"
     own=$(own_warnings "$log")
     [ -z "$own" ] || fail "warnings of our own in the log: $own"
 }
@@ -99,7 +96,7 @@ wait_log 30 "demo: paired with the demo playlist" || fail "the demo did not pair
 wait_log 30 "Accueil TV: favoris chargés" || fail "the TV home did not open"
 find_window || fail "window not visible"
 screen_waits_poll 20 sidebar_focused || fail "the TV home's sidebar did not take the focus"
-screen_waits_poll 10 screen_still || true
+screen_waits_poll 10 focus_still || fail "the focus did not settle on the sidebar"
 shot home
 
 # The sidebar's live entry; its OK shows the section and leaves the focus on
@@ -136,10 +133,8 @@ wait_log 60 "ecran=TVPairingScreen" || fail "no pairing screen in the run to kil
 [ ! -e "$stale" ] || fail "the profile of a run that is gone was kept"
 kill -9 "$run_pid"
 wait "$run_pid" 2>/dev/null || true
-screen_waits_poll 10 run_gone || true
-left=$(pgrep -a -s "$sid" || true)
-[ -z "$left" ] || fail "processes of the demo killed with -9 left: $left"
-[ -z "$(ls -d "$build_dir"/demo/profile.* 2>/dev/null)" ] || fail "the profile of the demo killed with -9 was left"
+screen_waits_poll 10 run_gone \
+    || fail "the demo killed with -9 left processes ($(pgrep -a -s "$sid" | tr '\n' ' ')) or its profile ($(ls -d "$build_dir"/demo/profile.* 2>/dev/null))"
 
 # The touch demo opens on the playlist form and says what to type in it.
 start_run e2e_demo_run_touch --touch
@@ -152,19 +147,20 @@ find_window || fail "window not visible"
 # password. Return on the password goes to Valider, which the next presses.
 field_focused() { grab now; [ "$(colour_seen now 1200x50+40+189 '#FF5722')" -gt 500 ]; }
 screen_waits_poll 20 field_focused || fail "the playlist form's first field has no focus"
-screen_waits_poll 10 screen_still || true
+screen_waits_poll 10 screen_still || fail "the playlist form did not settle"
 press_seen Down
 xdotool type --delay 60 demo
 press_seen Down
 xdotool type --delay 60 "$server"
 press_seen Down
 xdotool type --delay 60 demo
-screen_waits_poll 10 screen_still || true
+screen_waits_poll 10 screen_still || fail "the playlist form did not settle once filled"
 shot touch_form
 press_seen Return Return
 wait_log 30 "CredentialsScreen: aucun utilisateur cloud connecté, sauvegarde en ligne ignorée" \
     || fail "the playlist form was not accepted"
-screen_waits_poll 10 screen_still || true
+# The touch home's section cards (their shine never holds still).
+screen_waits_poll 20 vivid_now 1240x400+20+245 150000 || fail "the touch home shows no section cards"
 shot touch_home
 
 # A tap at X Y of the window, then a wait for the screen to show it.
@@ -172,18 +168,16 @@ tap() {
     grab before
     xdotool mousemove --window "$window" "$1" "$2" click 1
     xdotool mousemove 4 1070
-    screen_waits_poll 10 screen_moved_from before || true
+    screen_waits_poll 10 screen_moved_from before || fail "the tap at $1 $2 changed nothing on the screen"
 }
 # The bottom bar's second tab of five: the live categories, in coloured
 # cards; the second card, right of the favourites folder, opens the first
 # category: its channels, each logo on black.
 tap 384 688
-screen_waits_poll 20 vivid_now 1000x150+20+140 60000 || fail "the live tab shows no categories"
-screen_waits_poll 10 screen_still || true
+settles 20 vivid_now 1000x150+20+140 60000 || fail "the live tab shows no categories"
 tap 392 242
 channels_shown() { grab now; [ "$(black_seen now 600x150+20+120)" -ge 15000 ]; }
-screen_waits_poll 20 channels_shown || fail "the category shows no channels"
-screen_waits_poll 10 screen_still || true
+settles 20 channels_shown || fail "the category shows no channels"
 shot touch_channels
 tap 101 206
 screen_waits_poll 20 played 1 || fail "no channel played on the touch demo"

@@ -1,6 +1,8 @@
 # Sourced by the end-to-end scripts that run the program against the fake
 # peers, once their arguments (program closer artefacts peers) are read;
-# first_screen.sh takes only await_window.
+# first_screen.sh takes only await_window. Brings the screen waits
+# (screen_waits.sh), their screenshots kept in the profile.
+. "$(dirname "${BASH_SOURCE[0]}")/screen_waits.sh"
 
 # e2e_session NAME SCREEN ARGS...: runs the script again on a virtual display
 # of SCREEN pixels (e.g. 1280x720) with its own D-Bus session; inside, gives
@@ -19,6 +21,7 @@ e2e_session() {
     fi
     profile=$(mktemp -d)
     peers_pid=""
+    seen_dir=$profile
     trap e2e_cleanup EXIT
     export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
     unset QT_QPA_PLATFORM QT_QUICK_BACKEND
@@ -34,7 +37,7 @@ e2e_cleanup() {
 # fail MESSAGE: says why, keeps a screenshot and the end of the program's
 # log, lists the streams the provider was asked for, stops the program.
 fail() {
-    echo "FAILED: $*"
+    echo "FAILED: ${stage_now:+$stage_now: }$*"
     [ -n "${window:-}" ] && import -window root "$artefacts/e2e_${e2e_name}_failure.png" 2>/dev/null || true
     [ -n "${control:-}" ] && echo "streams asked: $(ctl /stream-requests | tr '\n' ' ')"
     [ -n "${log:-}" ] && [ -f "$log" ] && grep -v premier_ecran_ms "$log" | tail -n 40
@@ -87,15 +90,11 @@ await_window() {
     done
     return 1
 }
-# Presses each key on the program's window ($window), each move left to
-# settle (focus, page pushes) before the next key.
+# Presses each key on the program's window ($window), for a key whose
+# effect the script waits for itself (a log line, a request, a picture).
 key() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
-    local k
-    for k in "$@"; do
-        xdotool key "$k"
-        sleep 0.6
-    done
+    xdotool key "$@"
 }
 # The middle of the screen is lit (a picture plays), or dark (no picture
 # playing over the pages).
@@ -131,20 +130,68 @@ controls_light() {
 # the controls hiding.
 controls_shown() { [ "$(controls_light)" -gt 800 ]; }
 controls_hidden() { [ "$(controls_light)" -le 50 ]; }
-# From a films section's categories (the favourites folder focused): the
-# first category, which opens on its back chip; down through the search field
-# onto the first row, left poster by poster to its first; its page, on Play.
-first_film_page() {
-    key Right Return
-    wait_for 20 focus_in 180x80+170+10 || fail "the category did not open on its back chip"
-    key Down Down
-    wait_for 20 focus_in 1100x400+160+130 || fail "the first row did not take the focus"
-    for _ in 1 2 3 4 5 6; do
-        focus_in 200x380+165+130 && break
-        key Left
-        wait_for 3 focus_in 200x380+165+130 || true
+# The guide's page, its "EPG" pill in the corner.
+guide_shown() { [ "$(colour_in 80x40+1160+32 '#A855F7')" -ge 200 ]; }
+# The player's guide button focused: the one before the star, right of the
+# middle of the control bar.
+guide_button_focused() { gold_now 60x60+604+613 150; }
+# The player's controls as the program logs them: shown, hidden. The bar
+# hides three seconds after the last key, which a look at the screen on a
+# loaded machine can take.
+controls_off() { [ "$(grep -o 'TvPlayer: controls [a-z]*' "$log" | tail -n1)" = "TvPlayer: controls hidden" ]; }
+controls_settled() { wait_for 20 controls_off; }
+# seek_key KEY: a seek by KEY while the controls are hidden, which shows
+# them.
+seek_key() {
+    controls_settled || fail "the controls did not hide"
+    local shows
+    shows=$(log_count 'TvPlayer: controls shown')
+    key "$1"
+    wait_for 10 at_least $((shows + 1)) log_count 'TvPlayer: controls shown' || fail "a seek did not show the controls"
+}
+# Where the player sends the remote's focus, as it logs it: a control of
+# the bar (tvList, tvPlay, ... tvGuide, tvFav), or "lecteur" when the bar
+# hides.
+player_focus() { grep -o 'TvPlayer: focus [A-Za-z]*' "$log" | tail -n1 | cut -d' ' -f3; }
+# bar_walk KEY CONTROL: from a picture playing, OK shows the controls with
+# the focus on the play button (once they are hidden: OK on a shown button
+# presses it), then KEY along the bar, each key once the last one moved the
+# focus, until CONTROL has it. When the bar hides on the way (three seconds
+# after a key), the walk starts again; fails after three walks.
+bar_walk() {
+    local key=$1 target=$2 attempt n at
+    for attempt in 1 2 3; do
+        controls_settled || fail "the controls did not hide"
+        key Return
+        wait_for 10 eval '[ "$(player_focus)" = tvPlay ]' || fail "OK did not put the focus on the play button"
+        for n in 1 2 3 4 5 6 7 8; do
+            at=$(player_focus)
+            [ "$at" = "$target" ] || [ "$at" = lecteur ] && break
+            key "$key"
+            wait_for 5 eval '[ "$(player_focus)" != "$at" ]' || key_failed "$key did not move the focus along the controls"
+        done
+        [ "$(player_focus)" = "$target" ] && ! controls_off && return 0
+        echo "the controls hid on the way to $target (the focus on $(player_focus)): again"
     done
-    focus_in 200x380+165+130 || fail "the first poster did not take the focus"
+    fail "the controls hid three times before $key reached $target"
+}
+# The guide by keys: along the bar to its guide button, OK.
+open_guide() {
+    bar_walk Right tvGuide
     key Return
-    wait_for 20 focus_in 160x80+450+180 || fail "the film's page did not open on Play"
+}
+# From a films section's categories, the focus on the favourites folder or
+# still on the sidebar's entry: the first category, which opens on its back
+# chip; down through the search field onto the first row, left poster by
+# poster to its first; its page, on Play.
+first_film_page() {
+    screen_waits_poll 10 focus_still || fail "the focus did not settle on the film categories"
+    if in_sidebar; then press_focus Right; fi
+    press_shown Right
+    press_shown Return
+    screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
+    press_until Down 3 poster_focused || fail "the first row did not take the focus"
+    press_until Left 6 gold_now 200x380+165+130 || fail "the first poster did not take the focus"
+    press_shown Return
+    screen_waits_poll 20 play_button_focused || fail "the film's page did not open on Play"
 }

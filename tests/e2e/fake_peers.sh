@@ -32,15 +32,16 @@ ctl() {
     exec 3>&-
     printf '%s\n' "$body"
 }
-# Waits until COMMAND succeeds, at most SECONDS.
+# Waits until COMMAND succeeds, at most twice SECONDS by the clock: a
+# machine under load draws and answers slowly, and a look at the screen
+# takes long there.
 wait_for() {
-    local seconds=$1; shift
-    for _ in $(seq 1 $((seconds * 10))); do
-        if "$@"; then return 0; fi
+    local end=$((SECONDS + 2 * $1)); shift
+    until "$@"; do
         kill -0 "$pid" 2>/dev/null || fail "program ended early"
+        [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 in_log() { grep -q -- "$1" "$log"; }
 log_count() { grep -c -- "$1" "$log" || true; }

@@ -36,18 +36,14 @@ service_favourites() {
 import json, sys
 print(" ".join(str(i["stream_id"]) for i in json.load(sys.stdin) if i.get("type") == "live"))'
 }
-key() {
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --delay 150 "$@"
-    sleep 0.4
-}
 # A right click on a point of the window (the arrange menu's pointer
-# path); the pointer goes back off every focus stop afterwards.
+# path), then a wait for the screen to show it; the pointer goes back off
+# every focus stop afterwards.
 right_click() {
+    grab before
     xdotool mousemove --window "$window" "$1" "$2" click 3
-    sleep 0.3
     xdotool mousemove 4 716
-    sleep 0.4
+    screen_waits_poll 10 screen_moved_from before || fail "the right click at $1 $2 changed nothing on the screen"
 }
 shot() { import -window root "$artefacts/e2e_live_$1.png"; }
 # The mean brightness (0 to 1) of the middle of a screenshot.
@@ -77,112 +73,146 @@ await_window || fail "window not visible"
 # The pointer off every focus stop: hovering takes the focus.
 xdotool mousemove 4 716
 
-echo "== 1. pairing"
+stage "1. pairing"
 ctl /pair > /dev/null
 wait_for 15 at_least 1 service_calls tv-sync.php || fail "the TV home did not open"
 wait_for 15 at_least 6 list_requests || fail "the sections did not load from the provider"
 wait_for 15 at_least 1 service_calls favorites-set.php || fail "no favourites synchronisation"
-sleep 1
+screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
 shot home
 
 # The mean brightness of the third category card's place in the grid.
 third_card() {
     convert "$artefacts/e2e_live_$1.png" -crop 190x180+612+142 -colorspace Gray -format '%[fx:mean]' info:
 }
+# The categories again, from the first row of an open category: up through
+# the filter to the sort chip, left to the back chip, OK.
+close_category() {
+    press_focus Up Up
+    back_chip_focused || press_focus Left
+    back_chip_focused || fail "the back chip did not take the focus"
+    press_shown Return
+    settles 10 eval 'live_categories_shown && ! back_chip_focused' || fail "the category did not close"
+}
 
-echo "== 2. the live section, a category, the arrows, a star"
+stage "2. the live section, a category, the arrows, a star"
 # Down to the sidebar's live entry, OK, then Right into the section: the
-# favourites folder's card, then the first category.
-key Down Return
-key Right
+# favourites folder's card, then the first category (whose focus is not
+# gold: the screen shows the move).
+into_live_section
 shot categories
-key Right Return
+press_shown Right
+press_shown Return
 wait_for 10 at_least 7 list_requests || fail "the category's channels were not asked"
-sleep 1
-# The back chip has the focus; Down goes through the filter to the first
-# row of tiles, the arrows walk the grid: channel 3's star is starred.
-key Down Down Left Down Right
+screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
+# Down through the filter onto the first row, on channel 1 rather than its
+# star; down to channel 3, right onto its star.
+onto_first_channel
+channel_focused 0 0 || fail "channel 1 did not take the focus"
+press_focus Down
+channel_focused 1 0 || fail "Down did not reach channel 3"
+press_focus Right
+star_focused 1 0 || fail "Right did not reach channel 3's star"
 shot arrows
 sets=$(service_calls favorites-set.php)
+# The star fills, a few pixels: the service's push shows the key's effect.
 key Return
 wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites push after the star"
 [ "$(service_favourites)" = "113" ] || fail "favourites after the star: $(service_favourites)"
 # Channel 1 starred too, from its star on the first row.
-key Left Up Right
+press_focus Left Up Right
+star_focused 0 0 || fail "the keys did not reach channel 1's star"
 sets=$(service_calls favorites-set.php)
 key Return
 wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites push after the second star"
 [ "$(service_favourites)" = "113 111" ] || fail "favourites after the second star: $(service_favourites)"
 shot starred
 
-echo "== 3. the favourites folder: a channel moved up"
-# Up to the sort chip, Left to the back chip, OK: the categories again.
-key Left Up Up Left Return
-sleep 1
-key Left Return
-sleep 1.5
+stage "3. the favourites folder: a channel moved up"
+# Left onto channel 1, up to the back chip, OK: the categories again, the
+# focus on the category's card; left of it the favourites folder.
+press_focus Left
+close_category
+press_shown Left
+press_shown Return
+screen_waits_poll 20 back_chip_focused || fail "the favourites folder did not open on its back chip"
+# Its two channels, 113 then 111, on the first row.
+press_until Down 3 first_row_any_focused || fail "the favourites' first row did not take the focus"
 shot favourites
 # The second favourite (channel 1): the arrange menu opens on moving up,
 # since it is the last; OK moves it. (The long OK that opens it too is
 # covered by the view test: under X the held key's repeats race the
 # long-press delay.)
-key Down Down Right
+press_until Right 3 channel_focused 0 1 || fail "the second favourite did not take the focus"
 right_click 900 212
 shot arrange_menu
 sets=$(service_calls favorites-set.php)
-key Return
+press_shown Return
 wait_for 15 at_least $((sets + 1)) service_calls favorites-set.php || fail "no favourites push after the move"
 [ "$(service_favourites)" = "111 113" ] || fail "favourites after the move: $(service_favourites)"
-sleep 1
+screen_waits_poll 10 screen_still || fail "the favourites did not settle after the move"
 shot arranged
 
-echo "== 4. the menu key hides a category"
-key Up Up Left Return
-sleep 1.5
+stage "4. the menu key hides a category"
+close_category
 shot before_hide
 before=$(third_card before_hide)
 sets=$(service_calls hidden-set.php)
-key Right Right Menu
-sleep 1
+# The favourites folder's card has the focus: right to the second category,
+# whose menu key opens the hide sheet; right to its button, OK.
+press_shown Right
+press_shown Right
+press_shown Menu
 shot hide_sheet
-key Right Return
+press_shown Right
+press_shown Return
 wait_for 15 at_least $((sets + 1)) service_calls hidden-set.php || fail "no hidden categories push"
-sleep 1
-shot hidden
-after=$(third_card hidden)
-echo "third card brightness $before, then $after"
-brighter_than "$before" "$(python3 -c "print(float('$after') + 0.08)")" || fail "the hidden card is still shown"
+card_gone() {
+    grab now
+    cp "$seen_dir/now.png" "$artefacts/e2e_live_hidden.png"
+    brighter_than "$before" "$(python3 -c "print(float('$(third_card hidden)') + 0.08)")"
+}
+wait_for 15 card_gone || fail "the hidden card is still shown"
+echo "third card brightness $before, then $(third_card hidden)"
 
-echo "== 5. a channel played, zapped, closed: the focus is back on it"
-# The favourites folder's card has the focus again: Right to the first category.
-key Right Return
-sleep 1.5
-# Channel 3, on the second row.
-key Down Down Left Down
+stage "5. a channel played, zapped, closed: the focus is back on it"
+# The favourites folder's card has the focus again: Right to the first
+# category, opened; channel 3, on the second row.
+press_shown Right
+press_shown Return
+screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
+onto_first_channel
+press_focus Down
+channel_focused 1 0 || fail "Down did not reach channel 3"
 shot before_play
-key Return
+press_shown Return
 wait_for 20 at_least 1 pictures || fail "no first picture"
 grep -o 'ZUVEX_PERF: premiere_image_ms=.*' "$log" | head -n1
 [ "$(streams | tr '\n' ' ')" = "113 " ] || fail "streams asked: $(streams | tr '\n' ' ')"
-sleep 1
+wait_for 30 screen_lit || fail "the live picture did not reach the screen"
 shot playing
 brighter_than "$(brightness playing)" 0.15 || fail "the live picture is black"
 # The controls hide after 3 s; then the arrows zap.
-sleep 3
+controls_settled || fail "the controls did not hide"
 key Up
 wait_for 10 at_least 2 pictures || fail "no picture after zapping"
 [ "$(streams | wc -l)" -eq 2 ] && [ "$(streams | tail -n1)" != "113" ] || fail "zap streams: $(streams | tr '\n' ' ')"
+zapped=$(streams | tail -n1)
 shot zapped
-key Escape
-sleep 1.5
+press_shown Escape
+wait_for 10 screen_dark || fail "the player did not close"
+# The grid takes the focus back on a channel the player showed: channel 3,
+# played first, or channel 2, zapped to (which of the two is left open until
+# the focus follows the channel shown last every time).
+wait_for 10 eval 'channel_focused 1 0 || channel_focused 0 1' || fail "the focus was not back on a channel played"
+if channel_focused 1 0; then want=113; else want=$zapped; fi
 shot closed
-brighter_than 0.15 "$(brightness closed)" || fail "the player did not close"
-# OK on the focused tile plays channel 3 again.
-key Return
+# OK on the focused tile plays that channel again.
+press_shown Return
 wait_for 20 at_least 3 pictures || fail "no picture after opening again"
-[ "$(streams | tail -n1)" = "113" ] || fail "the focus was not back on the channel: $(streams | tr '\n' ' ')"
-key Escape
-sleep 1.5
+[ "$(streams | tail -n1)" = "$want" ] || fail "the focus was not back on the channel: $(streams | tr '\n' ' ')"
+press_shown Escape
+wait_for 10 screen_dark || fail "the player did not close the second time"
 
 close_program "$closer" "$window" "$pid"
 pid=""

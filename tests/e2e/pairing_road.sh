@@ -59,24 +59,24 @@ PY
 expect() { grep -qx -- "$1" <<< "$state" || fail "expected $1 in: $(tr '\n' ' ' <<< "$state")"; }
 expect_not() { ! grep -q -- "$1" <<< "$state" || fail "unexpected $1 in: $(tr '\n' ' ' <<< "$state")"; }
 
-echo "== 1. pairing on a fresh profile"
+stage "1. pairing on a fresh profile"
 start_program pairing TVPairingScreen
 wait_for 10 at_least 1 service_calls generate-code.php || fail "no code asked"
-sleep 1.5
-import -window root "$artefacts/e2e_road_pairing.png"
-decoded=$(zbarimg --quiet --raw "$artefacts/e2e_road_pairing.png" || true)
-echo "QR code: $decoded"
-[ "$decoded" = "$service/configurer-tv.php?code=E2E7K4" ] || fail "QR code reads '$decoded'"
+wait_for 20 pairing_qr_shown || fail "the QR code does not read $service/configurer-tv.php?code=E2E7K4"
+cp "$profile/now.png" "$artefacts/e2e_road_pairing.png"
 ctl "/seed-favorite?account=101&id=111" > /dev/null
 ctl /pair > /dev/null
 wait_for 15 at_least 1 service_calls tv-sync.php || fail "the TV home did not open"
 wait_for 15 at_least 6 list_requests alpha || fail "the sections did not load from the provider"
 wait_for 15 at_least 1 service_calls favorites-set.php || fail "no favourites synchronisation"
-# The live section, through the sidebar.
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key Down Return
-sleep 1
-import -window root "$artefacts/e2e_road_home_live.png"
+# The live section, through the sidebar (the window alone looked at).
+grab_window=$window
+screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
+press_focus Down
+press_shown Return
+screen_waits_poll 20 live_categories_shown || fail "the live section shows no categories"
+cp "$seen_dir/now.png" "$artefacts/e2e_road_home_live.png"
+grab_window=""
 stop_program
 state=$(inspect login_mode tv_account_id fav_live -- 101)
 expect login_mode=xtream
@@ -84,17 +84,18 @@ expect tv_account_id=101
 expect "fav_live=\['111'\]"
 expect rows101=6
 
-echo "== 2. restart: the home from the disk cache"
+stage "2. restart: the home from the disk cache"
 before=$(list_requests alpha)
 syncs=$(service_calls tv-sync.php)
 start_program restart TvHomeScreen
 wait_for 15 served_from_cache || fail "catalogue not served from the cache"
 wait_for 15 at_least $((syncs + 1)) service_calls tv-sync.php || fail "no device synchronisation"
-sleep 0.5
-[ "$(list_requests alpha)" -eq "$before" ] || fail "the provider was asked for lists again"
+# Served from the cache and synchronised, the home asks for nothing more:
+# still nothing a second later.
+settles 5 eval '[ "$(list_requests alpha)" -eq "$before" ]' || fail "the provider was asked for lists again"
 stop_program
 
-echo "== 3. the phone sends another playlist"
+stage "3. the phone sends another playlist"
 ctl /switch > /dev/null
 sets=$(service_calls favorites-set.php)
 start_program switch TvHomeScreen
@@ -112,16 +113,17 @@ favourites=$(ctl "/favorites?account=102")
 echo "favourites of account 102: $favourites"
 case $favourites in *111*) fail "account 101's favourite leaked into account 102" ;; esac
 
-echo "== 4. the service down, slow and answering a web page"
+stage "4. the service down, slow and answering a web page"
 for mode in down:NetworkException slow:TimeoutException html:FormatException; do
     name=${mode%%:*} error=${mode##*:}
     ctl "/mode?m=$name" > /dev/null
     start_program "$name" TvHomeScreen
     wait_for 15 served_from_cache || fail "$name: catalogue not served"
     wait_for 20 in_log "tv-sync: échec ($error)" || fail "$name: no failure line"
-    sleep 0.5
-    [ "$(log_count 'tv-sync:')" -eq 1 ] || fail "$name: $(log_count 'tv-sync:') tv-sync lines"
-    [ "$(log_count 'sync favorites')" -eq 0 ] || fail "$name: user data synchronised"
+    # One line, and no synchronisation of the user's data, still a second
+    # after the failure.
+    settles 5 eval '[ "$(log_count "tv-sync:")" -eq 1 ] && [ "$(log_count "sync favorites")" -eq 0 ]' \
+        || fail "$name: $(log_count 'tv-sync:') tv-sync lines, $(log_count 'sync favorites') synchronisations"
     stop_program
     ctl /mode?m=normal > /dev/null
 done

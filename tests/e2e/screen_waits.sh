@@ -75,8 +75,24 @@ focus_still() {
     focus_mask still_b
     [ "$(pixels_changed still_a_focus still_b_focus)" -le 100 ]
 }
+# stage NAME: the road's step from here on, printed and named in the failure
+# of any wait or key after it.
+stage() {
+    stage_now=$1
+    echo "== $1"
+}
+# key_failed MESSAGE: a key that did not do what it was sent for ends the
+# road (the script's fail keeps a screenshot), naming the step.
+key_failed() {
+    if declare -F fail > /dev/null; then
+        fail "$1"
+    fi
+    echo "FAILED: ${stage_now:+$stage_now: }$1"
+    exit 1
+}
 # press_focus KEY...: each key on $window, then a wait for the focus frame to
-# move and settle before the next one.
+# move and settle before the next one; a key that does not move it fails the
+# road.
 press_focus() {
     local k
     for k in "$@"; do
@@ -84,8 +100,9 @@ press_focus() {
         focus_mask focus_before
         xdotool windowfocus --sync "$window" 2>/dev/null || true
         xdotool key "$k"
-        screen_waits_poll 10 focus_moved_from focus_before || echo "press_focus: $k did not move the focus"
-        screen_waits_poll 10 focus_still || echo "press_focus: the focus did not settle after $k"
+        screen_waits_poll 30 focus_moved_from focus_before \
+            || key_failed "$k did not move the focus ($(pixels_changed focus_before_focus now_focus) focus pixels changed)"
+        screen_waits_poll 30 focus_still || key_failed "the focus did not settle after $k"
     done
 }
 # press_until KEY TRIES CHECK...: KEY (waiting as press_focus does) until
@@ -100,23 +117,41 @@ press_until() {
     "$@"
 }
 # press_seen KEY...: each key on $window, then a wait for the screen to show
-# its effect and hold still before the next one. A key that changes nothing
-# on the screen costs the first wait (10 s) and is not an error: the
-# script's own checks say whether the walk is where it should be.
+# its effect and hold still before the next one; a key that changes nothing
+# on the screen fails the road.
 press_seen() {
     local k
     for k in "$@"; do
         press_shown "$k"
-        screen_waits_poll 10 screen_still || echo "press_seen: the screen did not hold still after $k"
+        screen_waits_poll 30 screen_still || key_failed "the screen did not hold still after $k"
     done
 }
 # press_shown KEY: KEY, then a wait for the screen to show its effect only
-# (a key that starts a picture playing: the screen never holds still).
+# (a key that starts a picture playing: the screen never holds still); a
+# key that changes nothing on the screen fails the road.
 press_shown() {
     grab before
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key "$1"
-    screen_waits_poll 10 screen_moved_from before || echo "press_shown: $1 changed nothing on the screen"
+    screen_waits_poll 30 screen_moved_from before || key_failed "$1 changed nothing on the screen"
+}
+# settles SECONDS COMMAND...: waits at most SECONDS for COMMAND to succeed on
+# every look for a whole second in a row (settle_us microseconds when set):
+# a state that one passing frame (a page sliding out, a focus frame
+# gliding) cannot fake.
+settles() {
+    local end=$((SECONDS + $1)) since=""
+    shift
+    while [ "$SECONDS" -lt "$end" ]; do
+        if "$@"; then
+            [ -n "$since" ] || since=${EPOCHREALTIME/./}
+            [ $((${EPOCHREALTIME/./} - since)) -ge "${settle_us:-1000000}" ] && return 0
+        else
+            since=""
+        fi
+        sleep 0.1
+    done
+    return 1
 }
 # screen_waits_poll SECONDS COMMAND...: COMMAND until it succeeds, for at
 # most SECONDS.
@@ -128,3 +163,88 @@ screen_waits_poll() {
         sleep 0.1
     done
 }
+
+# Where the TV interface draws its focus (the theme's gold) in a 1280 x 720
+# window standing at the screen's corner.
+#   sidebar_on N: on the sidebar's Nth entry (0 Home, 1 Live, 2 Films,
+#   3 Series, 4 Favourites, 5 Settings); in_sidebar: on any of them.
+sidebar_on() { gold_now "140x50+5+$((82 + 50 * $1))"; }
+in_sidebar() { gold_now 140x320+5+82; }
+out_of_sidebar() { ! in_sidebar; }
+#   on the back chip of an open category or page.
+back_chip_focused() { gold_now 180x70+120+5; }
+#   on a channel tile of an open live category (two a row, 533 px and
+#   94 px apart): its play part (the frame's top left corner) or its star
+#   (the frame's right edge, not the star, gold itself when starred), ROW
+#   and COLUMN counted from 0.
+channel_focused() { gold_now "100x40+$((160 + 533 * $2))+$((136 + 94 * $1))" 150; }
+star_focused() { gold_now "10x70+$((696 + 533 * $2))+$((145 + 94 * $1))" 120; }
+#   anywhere on the first row of channels.
+first_row_any_focused() { gold_now 1100x70+160+145 300; }
+# From an open live category's back chip: down through the filter onto the
+# first row (the arrows take the stop nearest the wide filter, on the second
+# channel), left onto the first channel's play part.
+onto_first_channel() {
+    press_until Down 3 first_row_any_focused || key_failed "Down did not reach the first row of channels"
+    press_until Left 3 channel_focused 0 0 || key_failed "Left did not reach the first channel"
+}
+#   anywhere in a category's poster rows; on a film's Play button.
+poster_focused() { gold_now 1100x400+160+130; }
+play_button_focused() { gold_now 160x80+450+180; }
+#   on a film page's first cast member; on the first title of a cast
+#   member's page.
+cast_entry_focused() { gold_now 120x120+447+310 200; }
+cast_title_focused() { gold_now 240x390+180+118 800; }
+#   on a series page's season chip N (1 or 2), or its first episode; the
+#   page shown, the focus on its star or on a season.
+season_focused() { gold_now "220x40+185+$((174 + 48 * $1))" 150; }
+episode_focused() { gold_now 830x90+420+200 500; }
+series_page_shown() { gold_now 220x100+185+215 150 || gold_now 70x70+1185+25 100; }
+#   on the settings' tile N from the top (0 the sign-out, 1 the hidden
+#   categories, 3 the language).
+settings_tile_focused() {
+    local top
+    case $1 in 0) top=165 ;; 1) top=433 ;; 3) top=595 ;; *) return 1 ;; esac
+    gold_now "760x60+190+$top" 400
+}
+# The favourites tab's live row shows N starred channels: their gold stars
+# at the end of the first row's tiles.
+favourites_tab_shows() {
+    local n=0 x
+    grab now
+    for x in 655 1180; do
+        if [ "$(colour_seen now "40x40+$x+165" '#D4AF37')" -ge 100 ]; then n=$((n + 1)); fi
+    done
+    [ "$n" -eq "$1" ]
+}
+#   on the back chip of a page that covers the sidebar (the hidden
+#   categories, the languages): more gold than the sidebar's name alone
+#   shows there; on the right when the page is laid out right to left.
+page_back_chip_focused() { gold_now 300x80+20+5 500; }
+page_back_chip_right_focused() { gold_now 300x80+960+5 500; }
+# bright_now REGION MINIMUM: at least MINIMUM bright pixels (texts) in the
+# REGION now.
+bright_now() {
+    grab now
+    [ "$(convert "$seen_dir/now.png" -crop "$1" +repage -colorspace Gray -threshold 60% \
+        -format '%[fx:int(mean*w*h+0.5)]' info:)" -ge "$2" ]
+}
+# The favourites page, its title's amber star.
+favourites_page_shown() { grab now; [ "$(colour_seen now 40x40+190+28 '#F59E0B')" -ge 60 ]; }
+# The live section's categories: the tops of their vivid cards, under the
+# search field, where the welcome section's cards have not begun and an
+# open category's tiles are dark.
+live_categories_shown() { vivid_now 600x70+190+145 20000; }
+# From the sidebar's first entry: Down to the live entry, whose OK shows the
+# section, and the focus settled in it, past the sidebar.
+into_live_section() {
+    press_focus Down
+    sidebar_on 1 || fail "Down did not reach the sidebar's live entry"
+    press_shown Return
+    screen_waits_poll 20 live_categories_shown || fail "the live section shows no categories"
+    screen_waits_poll 10 focus_still || fail "the focus did not settle on the live categories"
+    if in_sidebar; then press_focus Right; fi
+}
+# A film or series section's categories, the favourites folder first in its
+# amber (dimmer when another card has the focus; no category page has it).
+catalogue_categories_shown() { grab now; [ "$(colour_seen now 1100x560+170+140 '#FFBA47')" -ge 1500 ]; }

@@ -48,6 +48,17 @@ mkdir -p "$profile/data/ZUVEX/IPTV ZUVEX"
 printf '{"values":{"active_account_id":{"t":"i","v":%s}}}\n' "$account" \
     > "$profile/data/ZUVEX/IPTV ZUVEX/preferences.json"
 
+# The keys paced by the clock, as this road's taps are: its pages never
+# hold still (the landing page's cards shine), so the screen waits do not
+# serve here yet.
+key() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    local k
+    for k in "$@"; do
+        xdotool key "$k"
+        sleep 0.6
+    done
+}
 type_text() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool type --delay 60 "$1"

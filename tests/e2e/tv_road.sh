@@ -38,6 +38,9 @@ start_program() {
     pid=$!
     wait_for 30 in_log "ZUVEX_PERF: premier_ecran_ms=[0-9]* ecran=$1" || fail "no $1"
     await_window || fail "window not visible"
+    # The screen waits look at the window alone, 1280 x 720 wherever it
+    # stands.
+    grab_window=$window
     # The pointer off every focus stop: hovering takes the focus.
     xdotool mousemove 4 1076
 }
@@ -59,9 +62,10 @@ restart_on_home() {
     # The first-screen line is written once per process.
     wait_for 30 at_least $((homes + 1)) log_count 'ecran=TvHomeScreen' || fail "no TV home after the restart"
     await_window || fail "window not visible after the restart"
+    grab_window=$window
     xdotool mousemove 4 1076
     wait_for 15 at_least $((tabs + 1)) loads "Favoris TV" "$1" || fail "the favourites tab did not load after the restart"
-    sleep 1
+    screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus after the restart"
 }
 # The program window alone; the sidebar's gold name ("ZUVEX IPTV") on the
 # LEFT or RIGHT edge of it, in gold pixels of its top strip.
@@ -75,7 +79,7 @@ gold_on() {
 }
 # The sidebar is on SIDE (left or right) of the window: its gold name shows
 # there and not on the other edge.
-sidebar_on() {
+sidebar_side() {
     local near far
     near=$(gold_on "$1" "$2")
     if [ "$2" = left ]; then far=$(gold_on "$1" right); else far=$(gold_on "$1" left); fi
@@ -83,7 +87,8 @@ sidebar_on() {
     [ "$near" -gt 40 ] && [ "$far" -lt 10 ]
 }
 
-echo "== 1. pairing, the welcome section"
+
+stage "1. pairing, the welcome section"
 ctl "/seed-favorite?account=101&id=111" > /dev/null
 start_program TVPairingScreen
 wait_for 10 at_least 1 service_calls generate-code.php || fail "no code asked"
@@ -91,83 +96,100 @@ ctl /pair > /dev/null
 # The favourite of the account arrives with the first synchronisation.
 wait_for 30 at_least 1 loads "Accueil TV" 1 || fail "the welcome row did not show the account's favourite"
 wait_for 10 at_least 1 loads "Favoris TV" 1 || fail "the favourites tab did not load"
-sleep 1
+screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
 shot welcome
 
-echo "== 2. a channel starred in the live section"
+stage "2. a channel starred in the live section"
 # Sidebar: Home, Live; into the section, past the favourites folder onto
 # the first category, opened.
-key Down Return Right Right Return
+into_live_section
+press_shown Right
+press_shown Return
 wait_for 10 at_least 7 ctl "/provider-requests?user=alpha" || fail "the category's channels were not asked"
-sleep 1
-# The back chip has the focus: down through the search field onto the first
-# row, left to its first tile, then right over that tile's star and the
-# second tile onto the second channel's star ("FR| Alpha 2", stream 112).
-key Down Down Left Right Right Right
+screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
+# Down through the search field onto the first row, its first tile, then
+# right over that tile's star and the second tile onto the second channel's
+# star ("FR| Alpha 2", stream 112).
+onto_first_channel
+press_focus Right Right Right
+star_focused 0 1 || fail "the keys did not reach the second channel's star"
 shot live_channels
+# The star fills, a few pixels: the loads that follow show the key's effect.
 key Return
 wait_for 15 at_least 1 loads "Accueil TV" 2 || fail "the starred channel did not reach the welcome row"
 wait_for 15 at_least 1 loads "Favoris TV" 2 || fail "the starred channel did not reach the favourites tab"
 wait_for 15 pref_is fav_live "['111', '112']" || fail "favourites stored: $(pref fav_live)"
 
-echo "== 3. the favourites tab"
+stage "3. the favourites tab"
 restart_on_home 2
-key Down Down Down Down Return
-sleep 1
+press_until Down 4 sidebar_on 4 || fail "the sidebar's favourites entry did not take the focus"
+press_shown Return
+settles 10 favourites_tab_shows 2 || fail "the favourites tab does not show two channels"
 shot favorites
 
-echo "== 4. a live category hidden and shown again"
+stage "4. a live category hidden and shown again"
 restart_on_home 2
 # Sidebar down to the settings, into the section: the sign-out tile; the
 # hidden categories' tile is next.
-key Down Down Down Down Down Return Right
+press_until Down 5 sidebar_on 5 || fail "the sidebar's settings entry did not take the focus"
+press_shown Return
+# OK on the entry leaves the focus there or hands it to the first tile.
+press_until Right 1 settings_tile_focused 0 || fail "the settings' sign-out tile did not take the focus"
 shot settings
-key Down Return
-sleep 1.5
+press_focus Down
+settings_tile_focused 1 || fail "Down did not reach the hidden categories' tile"
+press_shown Return
+screen_waits_poll 20 page_back_chip_focused || fail "the hidden categories' page did not open on its back chip"
 # Down from the page's back chip onto its tabs, then onto the first live
 # category's row ("Chaînes Alpha 1", 101); OK hides it, OK again shows it.
-key Down Down
-key Return
+press_focus Down Down
+press_shown Return
 wait_for 10 pref_is hidden_live_cats "['101']" || fail "hidden live categories: $(pref hidden_live_cats)"
 shot hidden
-key Return
+press_shown Return
 wait_for 10 pref_is hidden_live_cats "[]" || fail "hidden live categories after showing: $(pref hidden_live_cats)"
 # Up to the back chip: the settings, on the hidden categories' tile.
-key Up Up Up Up Return
-sleep 1
+press_until Up 4 page_back_chip_focused || fail "the hidden categories' back chip did not take the focus"
+press_shown Return
+screen_waits_poll 20 settings_tile_focused 1 || fail "Back did not return to the hidden categories' tile"
 
-echo "== 5. Arabic and back"
+stage "5. Arabic and back"
 homes=$(loads "Accueil TV" 2)
-# The language tile, two below; its page: the back chip, French, English,
+# The language tile, below; its page: the back chip, French, English,
 # Arabic.
-key Down Down Return
-sleep 1
-key Down Down Down Return
+press_until Down 2 settings_tile_focused 3 || fail "the language tile did not take the focus"
+press_shown Return
+screen_waits_poll 20 page_back_chip_focused || fail "the language page did not open on its back chip"
+press_focus Down Down Down
+key Return
 wait_for 10 pref_is lang ar || fail "language stored: $(pref lang)"
 wait_for 15 at_least $((homes + 1)) loads "Accueil TV" 2 || fail "no new home in Arabic"
-sleep 1.5
-window_shot arabic
-sidebar_on arabic right || fail "the home in Arabic is not laid out right to left"
-# The new home opens on the settings, the language tile focused; its page:
-# the back chip, French.
+# The new home opens on the settings, the language tile focused.
+wait_for 20 eval 'window_shot arabic; sidebar_side arabic right > /dev/null' || fail "the home in Arabic is not laid out right to left"
+sidebar_side arabic right
+# Its page: the back chip, French.
+screen_waits_poll 10 focus_still || fail "the focus did not settle on the home in Arabic"
+press_shown Return
+screen_waits_poll 20 page_back_chip_right_focused || fail "the language page in Arabic did not open on its back chip"
+press_focus Down
 key Return
-sleep 1
-key Down Return
 wait_for 10 pref_is lang fr || fail "language stored: $(pref lang)"
 wait_for 15 at_least $((homes + 2)) loads "Accueil TV" 2 || fail "no new home in French"
-sleep 1.5
-window_shot french
-sidebar_on french left || fail "the home in French is not laid out left to right"
+wait_for 20 eval 'window_shot french; sidebar_side french left > /dev/null' || fail "the home in French is not laid out left to right"
+sidebar_side french left
 
-echo "== 6. sign-out"
+stage "6. sign-out"
 device=$(pref tv_device_id)
 [ -n "$device" ] || fail "no device id"
 codes=$(service_calls generate-code.php)
 # Up from the language tile to the sign-out tile; OK asks, right from
 # Cancel to the confirmation.
-key Up Up Up Return Right
+screen_waits_poll 10 settings_tile_focused 3 || fail "the home in French is not on the language tile"
+press_until Up 3 settings_tile_focused 0 || fail "the sign-out tile did not take the focus"
+press_shown Return
+press_shown Right
 shot sign_out_dialog
-key Return
+press_shown Return
 wait_for 20 at_least $((codes + 1)) service_calls generate-code.php || fail "no new pairing code asked"
 wait_for 20 pairing_qr_shown || fail "the pairing screen did not show its code"
 shot signed_out

@@ -91,7 +91,7 @@ TestCase {
                 objectName: "countdown"
                 x: 600
                 y: 400
-                title: "S1E2 · <i>Le goBack</i>"
+                title: "S1E2 · <i>Le retour</i>"
                 onPlay: parent.plays++
                 onCancel: parent.cancels++
             }
@@ -270,7 +270,7 @@ TestCase {
         waitForLaidOut(findChild(countdown, "nextEpisodePlay"))
         compare(ViewLayout.check(countdown, "next_episode"), [])
         compare(findChild(countdown, "remaining").text, "Épisode suivant dans 10 s")
-        compare(findChild(countdown, "title").text, "S1E2 · <i>Le goBack</i>")
+        compare(findChild(countdown, "title").text, "S1E2 · <i>Le retour</i>")
         compare(findChild(countdown, "title").textFormat, Text.PlainText)
         keyClick(ViewLayout.forwardKey)
         compare(focusedName(), "nextEpisodeCancel")

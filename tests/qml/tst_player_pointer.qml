@@ -219,6 +219,64 @@ TestCase {
         compare(opened.beneath.taps, 0)
     }
 
+    // The open list panel covers the bars' start edge: the bars stay hidden
+    // while it is open, whatever the pointer does over it or beside it, so
+    // a click where "Liste" was drawn meets the row that is drawn there.
+    // Closed, the pointer brings them back and "Liste" opens the list again
+    // without asking for a stream.
+    function test_the_bars_stay_hidden_under_the_open_list_data() {
+        return [{ tag: "tv", tv: true }, { tag: "touch", tv: false }]
+    }
+
+    function test_the_bars_stay_hidden_under_the_open_list(data) {
+        const opened = openRoute(data.tv, 4)
+        const controls = findChild(opened.player, "controls")
+        const listButton = findChild(opened.player, "listButton")
+        opened.state._showAndKeep()
+        tryVerify(() => listButton.visible && controls.opacity === 1)
+        waitForRendering(opened.route)
+        const listAt = centre(listButton)
+        PlayerViewKit.resetCalls()
+        clickOn(listButton)
+        verify(opened.state.listOpen)
+        const panel = findChild(opened.player, "listPanel")
+        tryVerify(() => panel && panel.width > 0)
+        const panelRect = panel.mapToItem(testCase, 0, 0, panel.width, panel.height)
+        const box = findChild(opened.route, "playerBox")
+        const beside = box.mapToItem(testCase, panelRect.x > box.width / 2 ? box.width * 0.2 : box.width * 0.8,
+                                     box.height / 2)
+
+        // Over the picture beside the panel, over the panel, where the bars
+        // were drawn: the pointer moves as a hand does, in steps.
+        for (const to of [beside, Qt.point(beside.x, beside.y + 40), Qt.point(panelRect.x + panelRect.width / 2, 60),
+                          listAt, Qt.point(listAt.x + 5, listAt.y - 5)]) {
+            mouseMove(testCase, to.x, to.y)
+            wait(40)
+        }
+        wait(300)
+        verify(opened.state.listOpen)
+        verify(!opened.state.controlsVisible, "the bars stay hidden while the list is open")
+        compare(controls.opacity, 0, "nothing of the bars is drawn under the panel")
+
+        // A click where "Liste" was drawn plays the row drawn there and
+        // keeps the list: the bars beneath take nothing.
+        mouseClick(testCase, listAt.x, listAt.y)
+        verify(opened.state.listOpen, "the click went to the panel's row")
+        compare(controls.opacity, 0)
+
+        // Closed by a tap on the picture, the bars come back with the
+        // pointer; "Liste" opens the list again, and no stream is asked.
+        mouseClick(testCase, beside.x, beside.y)
+        verify(!opened.state.listOpen)
+        mouseMove(testCase, beside.x + 10, beside.y + 10)
+        tryCompare(controls, "opacity", 1)
+        waitForRendering(opened.route)
+        PlayerViewKit.resetCalls()
+        clickOn(listButton)
+        verify(opened.state.listOpen)
+        compare(opens(), [], "opening the list again asks for no stream")
+    }
+
     // A player that closes while its guide is above it (its stream failed,
     // the window's close) leaves the stack with the guide: no route stays
     // behind, and no player stays counted open.
@@ -260,6 +318,70 @@ TestCase {
         }
     }
 
+    // The tooltips shown now: every button's own and the shared one.
+    function shownToolTips(root) {
+        const out = []
+        const walk = (object) => {
+            if (!object)
+                return
+            if (object.objectName === "toolTip" && object.visible && object.opacity > 0)
+                out.push(object)
+            const data = object.data
+            for (let i = 0; data && i < data.length; ++i)
+                walk(data[i])
+        }
+        walk(root)
+        if (sharedToolTip.visible && sharedToolTip.opacity > 0)
+            out.push(sharedToolTip)
+        return out
+    }
+
+    // A tooltip belongs to the pointer: after its delay it shows over the
+    // button the pointer rests on, and never over the button that holds
+    // the focus while the pointer is elsewhere, nor for a button the
+    // pointer rests on that has no text (the guide, the mute button).
+    function test_a_tooltip_shows_for_the_button_under_the_pointer_data() {
+        return [{ tag: "tv", tv: true }, { tag: "touch", tv: false }]
+    }
+
+    function test_a_tooltip_shows_for_the_button_under_the_pointer(data) {
+        const opened = openRoute(data.tv, 2)
+        const controls = findChild(opened.player, "controls")
+        const play = findChild(opened.player, "playButton")
+        opened.state._showAndKeep()
+        tryVerify(() => controls.opacity === 1 && play.focused, 2000, "the play button holds the focus")
+        waitForRendering(opened.route)
+        const box = findChild(opened.route, "playerBox")
+        const picture = box.mapToItem(testCase, box.width / 2, box.height / 2)
+        const rest = (at, what) => {
+            mouseMove(testCase, at.x, at.y)
+            wait(1000)
+            compare(shownToolTips(opened.player).map(t => t.text), [], what)
+        }
+        rest(picture, "the pointer on the picture, the focused button says nothing")
+        rest(centre(findChild(findChild(opened.player, "guideButton"), "roundButton")), "the pointer on the guide")
+        rest(centre(findChild(opened.player, "muteButton")), "the pointer on the mute button")
+
+        const row = findChild(opened.player, "playButton").parent.children
+        let reload = null
+        for (let i = 0; i < row.length; ++i)
+            if (row[i].tooltip === L10n.ctlReload)
+                reload = row[i]
+        verify(reload, "the reload button")
+        const reloadStop = findChild(reload, "roundButton")
+        const at = centre(reloadStop)
+        mouseMove(testCase, at.x, at.y)
+        wait(150)
+        compare(shownToolTips(opened.player), [], "not before the delay")
+        tryVerify(() => shownToolTips(opened.player).length === 1, 2000, "the reload button's tooltip")
+        const tip = shownToolTips(opened.player)[0]
+        compare(tip.text, L10n.ctlReload)
+        compare(tip.parent, reloadStop)
+
+        mouseMove(testCase, picture.x, picture.y)
+        tryVerify(() => shownToolTips(opened.player).length === 0, 2000, "gone with the pointer")
+    }
+
     // The star, its message and the stored favourites agree after every
     // click: each click toggles once.
     function test_the_stars_clicks_and_message_agree_data() {
@@ -283,6 +405,16 @@ TestCase {
             compare(FavoritesService.revision, revision + 1, "one toggle per click")
             compare(favorite.isFavorite, !before)
             tryCompare(snackText, "text", before ? L10n.removedFromFavorites : L10n.addedToFavorites)
+            // The message stands clear of the bar: the star and the
+            // captions beside it stay in view and within reach.
+            const snack = findChild(favorite, "favoriteSnack")
+            tryVerify(() => snack.opened)
+            const shown = snack.parent.mapToItem(testCase, snack.x, snack.y, snack.width, snack.height)
+            const bar = findChild(opened.player, "bottomBar")
+            const barRect = bar.mapToItem(testCase, 0, 0, bar.width, bar.height)
+            verify(shown.y + shown.height <= barRect.y || shown.y >= barRect.y + barRect.height,
+                   "click " + click + ": the message " + JSON.stringify(shown) + " over the bar "
+                   + JSON.stringify(barRect))
         }
     }
 }

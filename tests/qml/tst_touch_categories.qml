@@ -50,6 +50,14 @@ TestCase {
     }
 
     Component {
+        id: seriesScreen
+        SeriesCategoriesScreen {
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    Component {
         id: moviesList
         MoviesListScreen {
             anchors.fill: parent
@@ -78,14 +86,19 @@ TestCase {
     }
 
     function initTestCase() {
+        // Logos and covers that nothing serves: the cards lay out their
+        // mosaic and label, the pictures stay empty. Some films have a year.
         TouchViewKit.seedKind("live", [["1", "Action"], ["2", "Drame"], ["3", "Zoo"]],
-                              [[1, "TF1", "1", ""], [2, "France 2", "2", ""], [3, "Arte", "3", ""]])
+                              [[1, "TF1", "1", "http://127.0.0.1:9/tf1.png"], [2, "France 2", "2", ""],
+                               [3, "Arte", "3", "http://127.0.0.1:9/arte.png"]])
         tryVerify(() => TouchViewKit.seeded, 20000)
         TouchViewKit.seedKind("movie", [["10", "Action"], ["11", "Drame"]],
-                              [[1, "Bat 1", "10", ""], [2, "Zed", "10", ""], [3, "Bat 3", "10", ""],
+                              [[1, "Bat 1", "10", "", 1989], [2, "Zed", "10", "", 2004], [3, "Bat 3", "10", ""],
                                [4, "Arc", "10", ""], [5, "Bat 5", "10", ""], [6, "Autre", "11", ""]])
         tryVerify(() => TouchViewKit.seeded, 20000)
-        TouchViewKit.seedKind("series", [["20", "Polar"]], [[7, "Les Experts", "20", ""], [8, "Autre", "20", ""]])
+        TouchViewKit.seedKind("series", [["20", "Polar"], ["21", "Drame"]],
+                              [[7, "Les Experts", "20", "http://127.0.0.1:9/experts.jpg"], [8, "Autre", "20", ""],
+                               [9, "Urgences", "21", ""]])
         tryVerify(() => TouchViewKit.seeded, 20000)
     }
 
@@ -175,7 +188,18 @@ TestCase {
         mouseClick(findNamed(view.screen, "searchButton"))
         compare(view.stack.pushed[2][0], "qrc:/Zuvex/screens/search/SearchScreen.qml")
         compare(view.stack.pushed[2][1].initialTab, 0)
+        verify(findNamed(view.grid, "card_1").mosaic, "a card with logos shows them")
         compare(ViewLayout.check(view.screen, "touch_live_categories"), [])
+    }
+
+    // The series' grid as read: each card's name next to its icon, on the
+    // reading side, the mosaic ones too.
+    function test_1b_theSeriesGridReadsFromTheStartEdge() {
+        const view = openScreen(seriesScreen)
+        compare(cardNames(view.grid), ["Favoris", "Polar", "Drame"])
+        tryVerify(() => findNamed(view.grid, "card_20") && findNamed(view.grid, "card_20").mosaic)
+        tryVerify(() => view.screen.screenState.searchReady, 10000)
+        compare(ViewLayout.check(view.screen, "touch_series_categories"), [])
     }
 
     function test_2_aLongPressHidesWithAnUndoThatPutsTheCardBack() {

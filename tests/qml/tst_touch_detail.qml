@@ -74,8 +74,9 @@ TestCase {
 
         const play = findChild(sheet, "playButton")
         tryVerify(() => play.focused, 10000)
-        // Focused, the full-width Play button grows within the page.
-        compare(ViewLayout.check(sheet, "touch-film-sheet"), [])
+        // Focused, the full-width Play button grows and glows within the
+        // page, clear of its edges.
+        compare(ViewLayout.check(sheet, "touch-film-sheet", { glowRoom: 8 }), [])
         keyClick(Qt.Key_Return)
         tryCompare(ViewTestKit.played(), "count", 1)
         compare(ViewTestKit.played().size, 2)

@@ -62,7 +62,9 @@ TestCase {
     function shoot(item, name) {
         wait(300)
         waitForRendering(item)
-        compare(ViewLayout.check(item, name.replace(".png", "")), [])
+        // The focused row's glow shows whole up to its denser inner rings,
+        // the first row's too.
+        compare(ViewLayout.check(item, name.replace(".png", ""), { glowRoom: 12 }), [])
     }
 
     function init() {

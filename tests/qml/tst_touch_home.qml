@@ -100,6 +100,63 @@ TestCase {
         compare(stack.currentItem.screenState.name, "Alpha")
     }
 
+    Component {
+        id: sectionCard
+        Item {
+            property bool mirrored: false
+            property alias card: card
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            width: 560
+            height: card.height
+            CarteSection {
+                id: card
+                width: 560
+                title: L10n.tvCardMoviesTitle
+                subtitle: L10n.tvCardMoviesSub
+                description: L10n.tvCardMoviesDesc
+                pillLabel: L10n.tvCardMoviesCta
+                emoji: "🎬"
+                color: AppTheme.kindMovies
+                watermarkIcon: "movie"
+            }
+        }
+    }
+
+    // The mean colour of `item`'s picture over the rectangle x, y, w, h.
+    function meanColour(image, x, y, w, h) {
+        let r = 0, g = 0, b = 0, n = 0
+        for (let i = Math.floor(x); i < x + w; i += 2)
+            for (let j = Math.floor(y); j < y + h; j += 2) {
+                const c = image.pixel(i, j)
+                r += c.r; g += c.g; b += c.b; ++n
+            }
+        return Qt.rgba(r / n, g / n, b / n, 1)
+    }
+
+    // A section card's white title stands on the same part of its face in
+    // either direction: in Arabic the face runs from the start corner too,
+    // so the title never lands on the light far end of the film card.
+    function test_aSectionCardsTitleStandsOnTheSameGroundInBothDirections() {
+        const grounds = []
+        for (const mirrored of [false, true]) {
+            const card = createTemporaryObject(sectionCard, testCase, { mirrored: mirrored }).card
+            card.clock.stop()
+            card.phase = 0.99
+            const title = findChild(card, "title")
+            tryVerify(() => title.contentWidth > 0 && !isPolishScheduled(card))
+            title.opacity = 0
+            waitForRendering(card)
+            const atRight = title.effectiveHorizontalAlignment === Text.AlignRight
+            compare(atRight, mirrored, "the title at the reading start")
+            const box = title.mapToItem(card, atRight ? title.width - title.contentWidth : 0, 0)
+            grounds.push(meanColour(grabImage(card), box.x, box.y, title.contentWidth, title.contentHeight))
+        }
+        const [ltr, rtl] = grounds
+        verify(Math.abs(ltr.r - rtl.r) < 0.05 && Math.abs(ltr.g - rtl.g) < 0.05 && Math.abs(ltr.b - rtl.b) < 0.05,
+               "under the title: " + ltr + " left to right, " + rtl + " right to left")
+    }
+
     function test_landingCardsOnTouch() {
         const stack = openStack("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
         const landing = stack.currentItem

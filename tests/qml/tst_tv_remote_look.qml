@@ -59,7 +59,7 @@ TestCase {
         const categories = [["1", "Bouquet 1"], ["2", "Bouquet 2"]]
         const channels = []
         for (let i = 0; i < 6; ++i)
-            channels.push([1000 + i, "Chaine " + (i + 1), String(1 + i % 2), ""])
+            channels.push([1000 + i, "Chaine " + (i + 1), String(1 + i % 2), i < 2 ? "http://127.0.0.1:9/logo.png" : ""])
         TouchViewKit.seedKind("live", categories, channels)
         tryVerify(() => TouchViewKit.seeded, 20000)
     }
@@ -126,6 +126,7 @@ TestCase {
         openSection(t, 1)
         t.walk.verifyOn("categoryGrid")
         const live = liveScreen(t)
+        tryVerify(() => findChild(live, "card_1") && findChild(live, "card_1").mosaic, 5000, "the logos' mosaic")
         compare(ViewLayout.check(live, "tv_look_live_categories_" + data.code), [])
         t.walk.press(Qt.Key_Return, "OK on the favourites folder")
         t.walk.press(Qt.Key_Back, "back to the categories")

@@ -365,6 +365,12 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options, c
         if (m_rightToLeft && column && column != root->parentItem() && column->inherits("QQuickColumn")
             && item->width() > 0 && item->x() < 1 && column->width() - item->width() > 8 && mirrored(item))
             out << QStringLiteral("on the left of a right-to-left column: %1").arg(describe(item));
+        // A row (an icon and its heading) placed by hand at x 0 stays on
+        // the left over what it heads, which starts on the right.
+        if (m_rightToLeft && column && column != root->parentItem() && item->inherits("QQuickRow")
+            && !column->inherits("QQuickBasePositioner") && !column->inherits("QQuickLayout") && item->width() > 0
+            && item->x() < 1 && column->width() - item->width() > 8 && mirrored(item))
+            out << QStringLiteral("on the left of a right-to-left layout: %1").arg(describe(item));
         const bool text = item->inherits("QQuickText");
         const bool field = isTextInput(item);
         if (!text && !field)
@@ -431,12 +437,22 @@ QStringList ViewLayout::problems(QQuickItem *root, const QVariantMap &options, c
         const QQuickWindow *window = frame->window();
         if (!QRectF(-1, -1, window->width() + 2, window->height() + 2).contains(drawn))
             out << QStringLiteral("focus frame clipped: %1 by the window's edge").arg(describe(frame));
+        // `options.glowRoom`: the room the stop's glow needs around its
+        // frame, inside the window and any clipping area.
+        const qreal room = options.value(QStringLiteral("glowRoom")).toReal();
+        const QRectF glow = drawn.adjusted(-room, -room, room, room);
+        if (room > 0 && !QRectF(-1, -1, window->width() + 2, window->height() + 2).contains(glow))
+            out << QStringLiteral("focus glow cut: %1 by the window's edge").arg(describe(frame));
         for (const QQuickItem *i = frame->parentItem(); i; i = i->parentItem()) {
             if (!i->clip())
                 continue;
             const QRectF clipRect = i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).adjusted(-1, -1, 1, 1);
             if (!clipRect.contains(drawn)) {
                 out << QStringLiteral("focus frame clipped: %1 by %2").arg(describe(frame), describe(i));
+                break;
+            }
+            if (room > 0 && !clipRect.contains(glow)) {
+                out << QStringLiteral("focus glow cut: %1 by %2").arg(describe(frame), describe(i));
                 break;
             }
         }

@@ -35,7 +35,9 @@ public:
     // box or its parent, a text under an icon, the focused stop's frame cut
     // (by a clipping area or the window's edge) or, for a stop of the focus
     // kit (TvFocusable), its texts unreadable on what is drawn under them.
-    // `options.mayElide`: texts that may be cut (long provider names).
+    // `options.mayElide`: texts that may be cut (long provider names);
+    // `options.glowRoom`: pixels the focused stop's glow needs around its
+    // frame, inside the window and any clipping area.
     Q_INVOKABLE QStringList check(QQuickItem *root, const QString &name, const QVariantMap &options = {}) const;
 
     // The letters of a Text as they are drawn, left to right on one line:

@@ -25,7 +25,7 @@ FocusScope {
         id: currentView
         anchors.fill: parent
         focus: true
-        sourceComponent: routerState.route === AuthRouterState.Splash ? lancement
+        sourceComponent: routerState.route === AuthRouterState.Splash ? splash
                        : routerState.route === AuthRouterState.TvRouter ? tvRouter : touchHome
         onLoaded: {
             if (routerState.route !== AuthRouterState.Landing)
@@ -38,7 +38,7 @@ FocusScope {
     }
 
     Component {
-        id: lancement
+        id: splash
         EcranLancement {}
     }
 

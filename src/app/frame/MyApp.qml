@@ -15,7 +15,7 @@ Pane {
     required property QtObject localeProvider
     // What the window shortcuts act on: the desktop window, or a stand-in in tests.
     property alias desktopWindow: shortcuts.desktopWindow
-    readonly property Navigator navigator: pile.navigator
+    readonly property Navigator navigator: stack.navigator
     readonly property string title: "ZUVEX IPTV"
 
     focus: true
@@ -64,15 +64,15 @@ Pane {
         id: shortcuts
         anchors.fill: parent
         focus: true
-        navigator: pile.navigator
+        navigator: stack.navigator
 
         FocusScope {
             FocusTraversalGroup {
                 anchors.fill: parent
 
                 NavigatorStack {
-                    id: pile
-                    objectName: "navigateurRacine"
+                    id: stack
+                    objectName: "rootNavigator"
                     anchors.fill: parent
                     focus: true
                     navigator: Startup.navigatorKey

@@ -8,18 +8,18 @@ import Zuvex
 // beneath stays in place. Overlay pages come and go at once and animate
 // themselves.
 StackView {
-    id: pile
+    id: stack
 
     property Navigator navigator: Navigator {}
 
     Binding {
-        target: pile.navigator
+        target: stack.navigator
         property: "view"
-        value: pile
+        value: stack
     }
 
     pushEnter: Transition {
-        NumberAnimation { property: "x"; from: pile.width; to: 0; duration: 280; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "x"; from: stack.width; to: 0; duration: 280; easing.type: Easing.OutCubic }
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 280 }
     }
     pushExit: Transition {
@@ -29,7 +29,7 @@ StackView {
         PauseAnimation { duration: 220 }
     }
     popExit: Transition {
-        NumberAnimation { property: "x"; from: 0; to: pile.width; duration: 220; easing.type: Easing.InCubic }
+        NumberAnimation { property: "x"; from: 0; to: stack.width; duration: 220; easing.type: Easing.InCubic }
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 220 }
     }
     replaceEnter: pushEnter

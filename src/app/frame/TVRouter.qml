@@ -24,7 +24,7 @@ FocusScope {
     Connections {
         target: root.localeProvider
         function onLocaleChanged() {
-            if (routerState.stage === TVRouterState.Accueil)
+            if (routerState.stage === TVRouterState.Home)
                 root.startTab = TvHomeScreenState.SettingsTab
             routerState.charger()
         }
@@ -33,7 +33,7 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         color: AppTheme.background
-        visible: routerState.stage === TVRouterState.Chargement
+        visible: routerState.stage === TVRouterState.Loading
 
         LoadingIndicator {
             objectName: "spinner"
@@ -46,11 +46,11 @@ FocusScope {
         id: currentView
         anchors.fill: parent
         focus: true
-        active: routerState.stage !== TVRouterState.Chargement
+        active: routerState.stage !== TVRouterState.Loading
         // No view while loading: had the loading state chosen one, the
         // loader could build it for a moment when the state moves on, and
         // that view would take the section the next home opens on.
-        sourceComponent: routerState.stage === TVRouterState.Accueil ? accueil
+        sourceComponent: routerState.stage === TVRouterState.Home ? accueil
                        : routerState.stage === TVRouterState.Pairing ? pairing : null
         onLoaded: {
             Startup.firstScreenShown(item, routerState.screenName)

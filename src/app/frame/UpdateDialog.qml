@@ -35,10 +35,10 @@ Popup {
     // Small line drawings: "update" (a screen with a downward arrow) and
     // "download" (an arrow onto a line).
     component PathIcon: Canvas {
-        id: icone
+        id: pathIcon
 
-        property string forme
-        property color couleur: AppTheme.bodyText
+        property string shape
+        property color strokeColor: AppTheme.bodyText
 
         implicitWidth: 22
         implicitHeight: 22
@@ -46,12 +46,12 @@ Popup {
             const ctx = getContext("2d")
             ctx.reset()
             ctx.scale(width / 24, height / 24)
-            ctx.strokeStyle = couleur
+            ctx.strokeStyle = strokeColor
             ctx.lineWidth = 2
             ctx.lineCap = "round"
             ctx.lineJoin = "round"
             ctx.beginPath()
-            if (forme === "miseAJour") {
+            if (shape === "update") {
                 ctx.rect(6, 2, 12, 20)
                 ctx.moveTo(12, 7)
                 ctx.lineTo(12, 15)
@@ -71,18 +71,18 @@ Popup {
         }
     }
 
-    component Bouton: Button {
-        id: bouton
+    component DialogButton: Button {
+        id: button
 
-        property bool rempli: false
-        property string forme
+        property bool filled: false
+        property string shape
 
         // OK keys act on key-down, as on every remote-control element.
         Keys.onPressed: (event) => {
             if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
                                         || event.key === Qt.Key_Enter)) {
                 event.accepted = true
-                bouton.clicked()
+                button.clicked()
             }
         }
 
@@ -95,9 +95,9 @@ Popup {
             spacing: 8
 
             PathIcon {
-                visible: bouton.forme !== ""
-                forme: bouton.forme
-                couleur: bouton.rempli ? AppTheme.onAccent : AppTheme.accent
+                visible: button.shape !== ""
+                shape: button.shape
+                strokeColor: button.filled ? AppTheme.onAccent : AppTheme.accent
                 width: 18
                 height: 18
                 anchors.verticalCenter: parent.verticalCenter
@@ -105,9 +105,9 @@ Popup {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: bouton.text
+                text: button.text
                 textFormat: Text.PlainText
-                color: bouton.rempli ? AppTheme.onAccent : AppTheme.accent
+                color: button.filled ? AppTheme.onAccent : AppTheme.accent
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
@@ -116,15 +116,15 @@ Popup {
         background: Rectangle {
             implicitHeight: 40
             radius: height / 2
-            color: bouton.rempli ? AppTheme.accent : "transparent"
-            border.width: bouton.activeFocus ? 2 : 0
+            color: button.filled ? AppTheme.accent : "transparent"
+            border.width: button.activeFocus ? 2 : 0
             border.color: AppTheme.bodyText
 
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
                 color: AppTheme.bodyText
-                opacity: bouton.activeFocus || bouton.down ? 0.16 : (bouton.hovered ? 0.08 : 0)
+                opacity: button.activeFocus || button.down ? 0.16 : (button.hovered ? 0.08 : 0)
             }
         }
     }
@@ -135,11 +135,11 @@ Popup {
         // right first in Arabic.
         LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
-        implicitWidth: Math.max(320, Math.min(560, colonne.implicitWidth))
-        implicitHeight: colonne.implicitHeight
+        implicitWidth: Math.max(320, Math.min(560, column.implicitWidth))
+        implicitHeight: column.implicitHeight
 
         ColumnLayout {
-            id: colonne
+            id: column
             width: parent.width
             spacing: 16
 
@@ -148,8 +148,8 @@ Popup {
                 spacing: 12
 
                 PathIcon {
-                    forme: "miseAJour"
-                    couleur: AppTheme.accent
+                    shape: "update"
+                    strokeColor: AppTheme.accent
                     width: 24
                     height: 24
                 }
@@ -180,17 +180,17 @@ Popup {
                 Layout.topMargin: 8
                 spacing: 8
 
-                Bouton {
+                DialogButton {
                     objectName: "updateLater"
                     text: L10n.updateLater
                     onClicked: dialog.close()
                 }
 
-                Bouton {
+                DialogButton {
                     id: download
                     objectName: "updateDownload"
-                    rempli: true
-                    forme: "telechargement"
+                    filled: true
+                    shape: "download"
                     focus: true
                     text: L10n.updateDownload
                     onClicked: {

@@ -27,19 +27,19 @@ class ExitAnswer : public QObject
     Q_OBJECT
 
 public:
-    Q_INVOKABLE void repondre(bool sortir)
+    Q_INVOKABLE void answer(bool sortir)
     {
-        if (m_repondu)
+        if (m_answered)
             return;
-        m_repondu = true;
-        emit repondu(sortir);
+        m_answered = true;
+        emit answered(sortir);
     }
 
 signals:
-    void repondu(bool sortir);
+    void answered(bool sortir);
 
 private:
-    bool m_repondu = false;
+    bool m_answered = false;
 };
 
 namespace {
@@ -81,7 +81,7 @@ QCoro::Task<> confirmerSortie(QQuickItem *context)
     const QPointer<QQuickItem> focusAvant = context->window()->activeFocusItem();
     if (!openDialog(context, engine, reponse.get()))
         co_return;
-    const bool sortir = co_await qCoro(reponse.get(), &ExitAnswer::repondu);
+    const bool sortir = co_await qCoro(reponse.get(), &ExitAnswer::answered);
     if (sortir) {
         ConfirmationSortie::quitter();
         co_return;

@@ -59,6 +59,13 @@ qreal overlap(const QRectF &from, const QRectF &candidate, FocusDirection direct
     return std::max(0.0, std::min(from.right(), candidate.right()) - std::max(from.left(), candidate.left()));
 }
 
+// Two extents of one kind of stop: within a quarter of each other, which
+// a focused stop's growth (up to 1.1) stays well inside.
+bool sameSize(qreal a, qreal b)
+{
+    return std::max(a, b) <= 1.25 * std::min(a, b);
+}
+
 bool isFlickable(const QQuickItem *item)
 {
     return item->inherits("QQuickFlickable");
@@ -231,6 +238,27 @@ std::optional<qsizetype> FocusPolicy::nearestInDirection(const QRectF &from, con
             bestAcross = x;
             bestOverlap = shared;
         }
+    }
+    // Up or down with nothing straight ahead, the line reached may hold
+    // stops of several kinds side by side (a channel and its star): the one
+    // of the kind left (as wide, give or take its focus growth) wins over
+    // one that only stands closer across.
+    if (best && !bestInBand && !horizontal(direction) && !sameSize(from.width(), candidates[*best].width())) {
+        std::optional<qsizetype> like;
+        qreal likeAcross = 0;
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            const QRectF &c = candidates[i];
+            if (c.isEmpty() || c == from || !beyond(from, c, direction) || !sameSize(from.width(), c.width()) ||
+                std::abs(std::abs(along(c.center(), direction) - along(origin, direction)) - bestAlong) > kSameLine)
+                continue;
+            const qreal x = std::abs(across(c.center(), direction) - across(origin, direction));
+            if (!like || x < likeAcross) {
+                like = i;
+                likeAcross = x;
+            }
+        }
+        if (like)
+            return like;
     }
     // A sideways move along a row ends at the row's end, rather than
     // jumping to a stop above or below it.

@@ -31,7 +31,8 @@ public:
     // one sharing most of that band, then the one closest across); when none
     // overlaps, the one whose centre is closest across the axis, except that
     // a sideways move from a stop with a neighbour in its band on the other
-    // side (a row) ends there.
+    // side (a row) ends there, and that up or down, on the line reached, a
+    // stop as wide as `from` (a channel's half, not its star) goes first.
     static std::optional<qsizetype> nearestInDirection(const QRectF &from, const QList<QRectF> &candidates,
                                                        FocusDirection direction);
     // Where a move in `direction` starts when nothing has the focus: the

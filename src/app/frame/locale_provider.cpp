@@ -81,7 +81,7 @@ void LocaleProvider::resetForTests()
     instanceSlot() = nullptr;
 }
 
-QCoro::Task<> LocaleProvider::installerCatalogue()
+QCoro::Task<> LocaleProvider::installCatalogue()
 {
     // Read before the wait: the holder may be gone after it.
     const QLocale locale = m_locale;
@@ -99,7 +99,7 @@ QCoro::Task<> LocaleProvider::load()
         co_return;
     m_code = code;
     m_locale = QLocale(code);
-    QCoro::Task<> installation = installerCatalogue();
+    QCoro::Task<> installation = installCatalogue();
     co_await std::move(installation);
     if (self)
         emit localeChanged();
@@ -136,7 +136,7 @@ QCoro::Task<> LocaleProvider::setLocale(QString code)
     }
     if (!self)
         co_return;
-    QCoro::Task<> installation = installerCatalogue();
+    QCoro::Task<> installation = installCatalogue();
     co_await std::move(installation);
     if (self)
         emit localeChanged();

@@ -55,7 +55,7 @@ signals:
     void localeChanged();
 
 private:
-    QCoro::Task<> installerCatalogue();
+    QCoro::Task<> installCatalogue();
 
     QString m_code = QStringLiteral("fr");
     QLocale m_locale{QLocale::French};

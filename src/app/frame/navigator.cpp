@@ -142,7 +142,7 @@ QQuickItem *Navigator::push(const QVariant &page, const QVariantMap &props, cons
 {
     QQmlEngine *engine = m_view ? qmlEngine(m_view) : nullptr;
     if (!engine) {
-        qCWarning(lcShell).noquote() << QStringLiteral("Navigateur: aucune pile où pousser la page");
+        qCWarning(lcShell).noquote() << QStringLiteral("Navigator: aucune pile où pousser la page");
         return nullptr;
     }
     // StackView's push takes JavaScript values only.
@@ -162,7 +162,7 @@ QQuickItem *Navigator::push(const QVariant &page, const QVariantMap &props, cons
         arguments.prepend(QJSValue(QJSValue::NullValue));
     const QJSValue pushed = operation.callWithInstance(stack, arguments);
     if (pushed.isError()) {
-        qCWarning(lcShell).noquote() << QStringLiteral("Navigateur: page non poussée (") + pushed.toString()
+        qCWarning(lcShell).noquote() << QStringLiteral("Navigator: page non poussée (") + pushed.toString()
                                             + QStringLiteral(")");
         return nullptr;
     }
@@ -185,7 +185,7 @@ QQuickItem *Navigator::pushNamed(const QString &name)
 {
     const std::optional<RouteTable::Route> route = RouteTable::route(name, LocaleProvider::instance());
     if (!route) {
-        qCWarning(lcShell).noquote() << QStringLiteral("Navigateur: route inconnue ") + name;
+        qCWarning(lcShell).noquote() << QStringLiteral("Navigator: route inconnue ") + name;
         return nullptr;
     }
     return push(route->view, route->arguments);

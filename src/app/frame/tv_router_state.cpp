@@ -21,9 +21,9 @@ QString TVRouterState::screenName() const
     switch (m_stage) {
     case Stage::Pairing:
         return QStringLiteral("TVPairingScreen");
-    case Stage::Accueil:
+    case Stage::Home:
         return QStringLiteral("TvHomeScreen");
-    case Stage::Chargement:
+    case Stage::Loading:
         break;
     }
     return {};
@@ -40,11 +40,11 @@ void TVRouterState::setStage(Stage stage)
 void TVRouterState::charger()
 {
     const quint64 generation = ++m_generation;
-    setStage(Stage::Chargement);
-    runDetached(executer(QPointer<TVRouterState>(this), generation));
+    setStage(Stage::Loading);
+    runDetached(run(QPointer<TVRouterState>(this), generation));
 }
 
-QCoro::Task<> TVRouterState::executer(QPointer<TVRouterState> self, quint64 generation)
+QCoro::Task<> TVRouterState::run(QPointer<TVRouterState> self, quint64 generation)
 {
     std::optional<XtreamCredentials> identifiants;
     try {
@@ -58,7 +58,7 @@ QCoro::Task<> TVRouterState::executer(QPointer<TVRouterState> self, quint64 gene
     }
     if (!self || self->m_generation != generation)
         co_return;
-    self->setStage(identifiants ? Stage::Accueil : Stage::Pairing);
+    self->setStage(identifiants ? Stage::Home : Stage::Pairing);
 }
 
 QCoro::Task<std::optional<XtreamCredentials>> TVRouterState::_loadTVXtream(QPointer<QObject> contexte)

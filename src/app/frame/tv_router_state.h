@@ -22,7 +22,7 @@ class TVRouterState : public QObject
     Q_PROPERTY(QString screenName READ screenName NOTIFY stageChanged)
 
 public:
-    enum class Stage { Chargement, Pairing, Accueil };
+    enum class Stage { Loading, Pairing, Home };
     Q_ENUM(Stage)
 
     explicit TVRouterState(QObject *parent = nullptr);
@@ -44,9 +44,9 @@ signals:
     void stageChanged();
 
 private:
-    static QCoro::Task<> executer(QPointer<TVRouterState> self, quint64 generation);
+    static QCoro::Task<> run(QPointer<TVRouterState> self, quint64 generation);
     void setStage(Stage stage);
 
-    Stage m_stage = Stage::Chargement;
+    Stage m_stage = Stage::Loading;
     quint64 m_generation = 0;
 };

@@ -228,7 +228,7 @@ void MpvVideoItem::setController(VideoController *controller)
     emit controllerChanged();
 }
 
-std::pair<QString, QString> MpvVideoItem::cadrage(PlayerFit fit)
+std::pair<QString, QString> MpvVideoItem::framing(PlayerFit fit)
 {
     // The engine letter-boxes in the item's whole area; "-1" keeps the
     // stream's own aspect, a pan-and-scan of 1 crops it to fill.
@@ -251,7 +251,7 @@ void MpvVideoItem::applyFit()
     MpvPlayer *p = player();
     if (!p || !p->isRunning())
         return;
-    const auto [aspect, panscan] = cadrage(PlayerPrefsService::aspectRatio());
+    const auto [aspect, panscan] = framing(PlayerPrefsService::aspectRatio());
     p->setPropertyText(QStringLiteral("video-aspect-override"), aspect);
     p->setPropertyText(QStringLiteral("panscan"), panscan);
 }

@@ -38,7 +38,7 @@ public:
 
     // The engine's aspect and crop for a fit, as (video-aspect-override,
     // panscan).
-    static std::pair<QString, QString> cadrage(PlayerFit fit);
+    static std::pair<QString, QString> framing(PlayerFit fit);
 
 signals:
     void controllerChanged();

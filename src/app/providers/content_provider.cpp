@@ -408,7 +408,7 @@ QCoro::Task<SharedList<XtCategory>> ContentProvider::loadSeriesCategories(bool f
 }
 
 template<typename T>
-QCoro::Task<SharedList<T>> ContentProvider::_attendre(std::shared_ptr<SharedLoad<T>> partage)
+QCoro::Task<SharedList<T>> ContentProvider::_await(std::shared_ptr<SharedLoad<T>> partage)
 {
     if (!partage->fini) {
         auto fin = qCoro(&partage->notifier, &SingleFlightNotifier::finished);
@@ -460,7 +460,7 @@ QCoro::Task<SharedList<T>> ContentProvider::_loadEverything(
         // Every caller, this one included, awaits its end through the shared load.
         runDetached(_runAll<T>(partage, chargement, memoire, kind, std::move(requete), std::move(genre)));
     }
-    return _attendre<T>(std::move(partage));
+    return _await<T>(std::move(partage));
 }
 
 QCoro::Task<SharedList<LiveChannel>> ContentProvider::loadAllLive()

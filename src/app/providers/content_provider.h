@@ -213,7 +213,7 @@ private:
                                                            SharedList<XtCategory> ContentProvider::*memoire,
                                                            Requete<XtCategory> requete, QString genre);
     template<typename T>
-    static QCoro::Task<SharedList<T>> _attendre(std::shared_ptr<SharedLoad<T>> partage);
+    static QCoro::Task<SharedList<T>> _await(std::shared_ptr<SharedLoad<T>> partage);
     template<typename T>
     QCoro::Task<> _runAll(std::shared_ptr<SharedLoad<T>> partage,
                                 std::shared_ptr<SharedLoad<T>> ContentProvider::*chargement,

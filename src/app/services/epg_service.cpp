@@ -23,7 +23,7 @@ EpgService *EpgService::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-QDateTime EpgService::maintenant()
+QDateTime EpgService::currentTime()
 {
     const EpgService *self = instance();
     return self->m_horloge ? self->m_horloge() : QDateTime::currentDateTime();
@@ -46,7 +46,7 @@ bool EpgService::connu(qint64 streamId)
 {
     const EpgService *self = instance();
     const auto it = self->m_dated.constFind(streamId);
-    return it != self->m_dated.cend() && it->msecsTo(maintenant()) <= kFreshness.count();
+    return it != self->m_dated.cend() && it->msecsTo(currentTime()) <= kFreshness.count();
 }
 
 std::optional<EpgEntry> EpgService::enCache(qint64 streamId)
@@ -105,7 +105,7 @@ QCoro::Task<> EpgService::_charger(XtreamApi api, qint64 streamId, quint64 gener
     --self->m_inFlightCount;
     if (generation == self->m_generation) {
         self->m_cache.insert(streamId, programme);
-        self->m_dated.insert(streamId, maintenant());
+        self->m_dated.insert(streamId, currentTime());
         self->m_loading.remove(streamId);
         self->_annoncerBientot();
     }
@@ -116,7 +116,7 @@ std::optional<EpgEntry> EpgService::_programmeCourant(const QList<EpgEntry> &ent
 {
     if (entries.isEmpty())
         return std::nullopt;
-    const QDateTime now = maintenant();
+    const QDateTime now = currentTime();
     for (const EpgEntry &entry : entries) {
         if (entry.start <= now && now < entry.stop)
             return entry;

@@ -74,7 +74,7 @@ signals:
 private:
     EpgService();
 
-    static QDateTime maintenant();
+    static QDateTime currentTime();
     static QCoro::Task<> _charger(XtreamApi api, qint64 streamId, quint64 generation, quint64 epoque);
     void _pomper();
     void _annoncerBientot();

@@ -78,7 +78,7 @@ QStringList ordreFusionne(const QStringList &merged, const QStringList &local, c
     return result;
 }
 
-QStringList reordonner(const QStringList &list, const QStringList &order)
+QStringList reorder(const QStringList &list, const QStringList &order)
 {
     const QSet<QString> inList(list.cbegin(), list.cend());
     QStringList selection;

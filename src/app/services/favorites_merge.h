@@ -40,6 +40,6 @@ QStringList ordreFusionne(const QStringList &merged, const QStringList &local, c
 // The ids of `order` that the list holds refill their own slots of the list
 // in the order given; the other ids keep their places. An order naming one
 // of the list's ids twice leaves the list unchanged.
-QStringList reordonner(const QStringList &list, const QStringList &order);
+QStringList reorder(const QStringList &list, const QStringList &order);
 
 } // namespace favoris

@@ -169,7 +169,7 @@ QCoro::Task<bool> FavoritesService::ranger(QStringList order)
     {
         AsyncMutex::Guard guard = co_await self->m_locks[0].lock();
         before = readHiddenList(key);
-        reordered = favoris::reordonner(before, order);
+        reordered = favoris::reorder(before, order);
         if (reordered == before)
             co_return true;
         Preferences::instance().setStringList(key, reordered);

@@ -73,7 +73,7 @@ PlaybackProgress _depuisLigne(const SqlStatement &q)
 }
 
 // A macro so that the statements are whole literals (no string built at run time).
-#define ZUVEX_COLONNES_PROGRESSION "type, stream_id, parent_id, position_sec, duration_sec, title, icon, updated_at"
+#define ZUVEX_PROGRESS_COLUMNS "type, stream_id, parent_id, position_sec, duration_sec, title, icon, updated_at"
 
 // What a stored row holds for one film or episode, when there is one.
 struct Existant
@@ -236,7 +236,7 @@ QCoro::Task<std::optional<PlaybackProgress>> PlaybackProgressService::lire(qint6
         co_return std::nullopt;
     try {
         auto job = [=](sqlite3 *c) -> std::optional<PlaybackProgress> {
-            SqlStatement q(c, "SELECT " ZUVEX_COLONNES_PROGRESSION
+            SqlStatement q(c, "SELECT " ZUVEX_PROGRESS_COLUMNS
                               " FROM progression WHERE account_id = ? AND type = ? AND stream_id = ? LIMIT 1");
             q.bindAll(accountId, type, streamId);
             if (!q.step())
@@ -256,7 +256,7 @@ QCoro::Task<QList<PlaybackProgress>> PlaybackProgressService::reprises(qint64 ac
         co_return {};
     try {
         auto job = [=](sqlite3 *c) {
-            SqlStatement q(c, "SELECT " ZUVEX_COLONNES_PROGRESSION
+            SqlStatement q(c, "SELECT " ZUVEX_PROGRESS_COLUMNS
                               " FROM progression WHERE account_id = ? ORDER BY updated_at DESC LIMIT 12");
             q.bindAll(accountId);
             QList<PlaybackProgress> list;
@@ -357,7 +357,7 @@ QCoro::Task<> PlaybackProgressService::synchroniserMaintenant()
         co_await synchroniser(*accountId, *uid);
 }
 
-std::optional<JsonObjectWriter> PlaybackProgressService::versServeur(const LigneProgression &row)
+std::optional<JsonObjectWriter> PlaybackProgressService::versServeur(const ProgressRow &row)
 {
     if (row.type != QLatin1String("movie") && row.type != QLatin1String("episode"))
         return std::nullopt;
@@ -384,13 +384,13 @@ std::optional<JsonObjectWriter> PlaybackProgressService::versServeur(const Ligne
 }
 
 QCoro::Task<> PlaybackProgressService::_marquerEnvoyees(DatabaseHandle db, qint64 accountId,
-                                                        QList<LigneProgression> rows)
+                                                        QList<ProgressRow> rows)
 {
     auto job = [accountId, rows](sqlite3 *c) {
         SqlTransaction transaction(c, SqlTransaction::Mode::Immediate);
         SqlStatement q(c, "UPDATE progression SET envoye = 1 "
                           "WHERE account_id = ? AND type = ? AND stream_id = ? AND updated_at = ?");
-        for (const LigneProgression &row : rows) {
+        for (const ProgressRow &row : rows) {
             q.reset();
             q.bindAll(accountId, row.type, row.streamId.value_or(0), row.updatedAt);
             q.run();
@@ -448,9 +448,9 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
             SqlStatement q(c, "SELECT type, stream_id, parent_id, position_sec, duration_sec, title, icon, "
                               "updated_at FROM progression WHERE account_id = ? AND envoye = 0 LIMIT 200");
             q.bindAll(accountId);
-            QList<LigneProgression> list;
+            QList<ProgressRow> list;
             while (q.step()) {
-                LigneProgression row;
+                ProgressRow row;
                 row.type = q.isNull(0) ? QString() : q.columnText(0);
                 row.streamId = integerOrNull(q, 1);
                 row.parentId = integerOrNull(q, 2);
@@ -463,12 +463,12 @@ QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString u
             }
             return list;
         };
-        const QList<LigneProgression> rows = co_await AppDatabase::run(db, std::move(job));
+        const QList<ProgressRow> rows = co_await AppDatabase::run(db, std::move(job));
         if (forget())
             co_return;
 
         QList<JsonObjectWriter> items;
-        for (const LigneProgression &row : rows)
+        for (const ProgressRow &row : rows)
             if (std::optional<JsonObjectWriter> item = versServeur(row))
                 items.append(std::move(*item));
 

@@ -15,7 +15,7 @@
 
 // One row of the table `progression` as read for a push. Values that the
 // table could hold as null are optional.
-struct LigneProgression
+struct ProgressRow
 {
     QString type;
     std::optional<qint64> streamId;
@@ -81,13 +81,13 @@ public:
     // The push form of one row (members in the service's order), or nothing
     // for a row the service must not get (another kind, no stream id, a
     // position outside 0..86400 s).
-    static std::optional<JsonObjectWriter> versServeur(const LigneProgression &row);
+    static std::optional<JsonObjectWriter> versServeur(const ProgressRow &row);
 
     // The database, opened on first use; nothing when it cannot be opened
     // (then never again in this process).
     static QCoro::Task<std::optional<DatabaseHandle>> _ouvrir();
     static QCoro::Task<> _synchroniser(qint64 accountId, QString uid);
-    static QCoro::Task<> _marquerEnvoyees(DatabaseHandle db, qint64 accountId, QList<LigneProgression> rows);
+    static QCoro::Task<> _marquerEnvoyees(DatabaseHandle db, qint64 accountId, QList<ProgressRow> rows);
     // "updated_at" of the service: an ISO 8601 date-time; local time without
     // a zone. Nothing when it cannot be read.
     static std::optional<QDateTime> _readDate(const QString &text);

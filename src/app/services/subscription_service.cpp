@@ -92,7 +92,7 @@ std::optional<qint64> SubscriptionInfo::joursRestants() const
     if (!m_exp)
         return std::nullopt;
     // Integer division truncates toward zero, on both sides of the expiry.
-    return SubscriptionService::maintenant().msecsTo(*m_exp) / kDayMs;
+    return SubscriptionService::currentTime().msecsTo(*m_exp) / kDayMs;
 }
 
 bool SubscriptionInfo::expire() const
@@ -157,7 +157,7 @@ std::optional<SubscriptionInfo> SubscriptionInfo::fromJson(const element &object
         if (!expiration)
             return std::nullopt;
     }
-    QDateTime lecture = SubscriptionService::maintenant();
+    QDateTime lecture = SubscriptionService::currentTime();
     if (*lu) {
         const std::optional<QDateTime> date = storedDate(**lu);
         if (!date)
@@ -179,7 +179,7 @@ QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::rafraichir(Xtr
         SubscriptionInfo info(jsonvalue::text(*u, "status").value_or(QString()), readExpiry(*u),
                               jsonvalue::integer(*u, "max_connections").value_or(0),
                               jsonvalue::integer(*u, "active_cons").value_or(0),
-                              jsonvalue::text(*u, "is_trial") == QStringLiteral("1"), maintenant());
+                              jsonvalue::text(*u, "is_trial") == QStringLiteral("1"), currentTime());
         etat().enCache = info;
         Preferences::instance().setString(AccountsService::cle(kStatusKey), QString::fromUtf8(info.toJson()));
         co_return info;
@@ -218,7 +218,7 @@ QCoro::Task<std::optional<SubscriptionInfo>> SubscriptionService::chargerCache()
 
 bool SubscriptionService::datee(const SubscriptionInfo &info)
 {
-    return info.lu().msecsTo(maintenant()) > kTwelveHoursMs;
+    return info.lu().msecsTo(currentTime()) > kTwelveHoursMs;
 }
 
 QCoro::Task<> SubscriptionService::verifierEcheance(SubscriptionInfo info, std::function<QString(qint64)> texte)
@@ -260,7 +260,7 @@ std::optional<SubscriptionInfo> SubscriptionService::enCache()
     return etat().enCache;
 }
 
-QDateTime SubscriptionService::maintenant()
+QDateTime SubscriptionService::currentTime()
 {
     const auto &horloge = etat().horloge;
     return horloge ? horloge() : QDateTime::currentDateTime();

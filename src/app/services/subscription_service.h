@@ -85,7 +85,7 @@ public:
 
     // The clock of the status dates (the system's local time unless a test
     // sets one).
-    static QDateTime maintenant();
+    static QDateTime currentTime();
     static void setClockForTests(std::function<QDateTime()> clock);
     // Forgets the status in memory and the test clock.
     static void resetForTests();

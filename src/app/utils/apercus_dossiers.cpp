@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace apercus_detail {
+namespace folder_previews_detail {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::optional<QString> webImage(const std::optional<QByteArray> &image)
     return webImage(std::optional<QString>(QString::fromUtf8(*image)));
 }
 
-} // namespace apercus_detail
+} // namespace folder_previews_detail

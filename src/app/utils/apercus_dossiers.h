@@ -13,7 +13,7 @@
 // in catalogue order.
 using FolderPreviews = QHash<QString, QStringList>;
 
-namespace apercus_detail {
+namespace folder_previews_detail {
 
 // The map kept for `liste`, or null. Entries go with their list objects.
 std::shared_ptr<const FolderPreviews> enCache(const std::shared_ptr<const void> &liste);
@@ -33,7 +33,7 @@ std::optional<QString> webImage(const std::optional<QString> &image);
 // The same of an address held as UTF-8, made text only when it is one.
 std::optional<QString> webImage(const std::optional<QByteArray> &image);
 
-} // namespace apercus_detail
+} // namespace folder_previews_detail
 
 // The preview images of each folder of a complete catalogue list, for the
 // mosaics of the category cards: per folder the first six items whose image,
@@ -46,15 +46,15 @@ std::shared_ptr<const FolderPreviews> apercusParDossier(const SharedList<T> &ite
 {
     if (!items)
         return std::make_shared<const FolderPreviews>();
-    if (auto connu = apercus_detail::enCache(items))
+    if (auto connu = folder_previews_detail::enCache(items))
         return connu;
     FolderPreviews previews;
     for (const T &item : *items) {
-        const std::optional<QString> image = apercus_detail::webImage(imageOf(item));
+        const std::optional<QString> image = folder_previews_detail::webImage(imageOf(item));
         if (image)
-            apercus_detail::ajouter(previews, QString(folderOf(item)), *image);
+            folder_previews_detail::ajouter(previews, QString(folderOf(item)), *image);
     }
     auto result = std::make_shared<const FolderPreviews>(std::move(previews));
-    apercus_detail::keep(items, result);
+    folder_previews_detail::keep(items, result);
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -241,4 +242,43 @@ QString decodeGuideField(QStringView field)
     if (!isReadable(text) || (!padded && !readsLikeTitle(text, trimmed.size() <= kShortToken)))
         return trimmed.toString();
     return text;
+}
+
+QString guideTextForReading(const QString &text, bool rightToLeft)
+{
+    bool leftToRightSeen = false;
+    bool rightToLeftSeen = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            leftToRightSeen = true;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            rightToLeftSeen = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!leftToRightSeen || !rightToLeftSeen)
+        return text;
+    // The interface's mark sets the paragraph's direction; each part is a
+    // first-strong isolate.
+    static const QChar leftToRightMark(0x200E), rightToLeftMark(0x200F), firstStrong(0x2068), popIsolate(0x2069);
+    static const QRegularExpression separator(QStringLiteral("\\s+[\\x{2014}\\x{2013}\\-|\\x{2022}\\x{00B7}]\\s+"));
+    QString out(rightToLeft ? rightToLeftMark : leftToRightMark);
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = separator.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += firstStrong + text.mid(from, m.capturedStart() - from) + popIsolate + m.captured();
+        from = m.capturedEnd();
+    }
+    out += firstStrong + text.mid(from) + popIsolate;
+    return out;
 }

@@ -24,3 +24,12 @@ QString decodeGuideField(QStringView field);
 // as they are, "StarWars" included. Only an answer that tells neither way is
 // judged field by field (decodeGuideField).
 QStringList decodeGuideAnswer(const QStringList &fields);
+
+// A guide text as a line of the interface shows it. A text wholly in one
+// direction keeps it. One that mixes scripts of both directions (an Arabic
+// title before a French sentence) reads in the interface's direction, each
+// of its parts (split at a dash, a bar or a dot between spaces) isolated in
+// its own, so that a part's punctuation stays with it:
+// "نشرة الأخبار — programme n°309." in a French line reads with the Arabic
+// title first and the full stop after "309".
+QString guideTextForReading(const QString &text, bool rightToLeft);

@@ -90,6 +90,82 @@ TEST(FocusPolicy, ASidewaysMoveEndsAtTheEndOfItsRow)
     EXPECT_EQ(FocusPolicy::nearestInDirection(row[1], {QRectF(400, 0, 300, 200)}, FocusDirection::Right), 0);
 }
 
+// A grid of channel tiles, three columns of a 300 px channel half and its
+// 64 px star, 16 px between tiles, rows 94 px apart; the last row holds one
+// tile. Read right to left, the columns and each tile's halves are mirrored.
+struct ChannelGrid
+{
+    static constexpr int kColumns = 3;
+    static constexpr int kRows = 4;
+    static constexpr qreal kWidth = kColumns * (300 + 64 + 16);
+    bool rightToLeft = false;
+
+    static bool exists(int row, int column) { return row < kRows - 1 || column == 0; }
+
+    QRectF half(int row, int column, bool star) const
+    {
+        const qreal x = column * 380 + (star ? 300 : 0);
+        const QRectF r(x, row * 94, star ? 64 : 300, 84);
+        return rightToLeft ? QRectF(kWidth - r.right(), r.y(), r.width(), r.height()) : r;
+    }
+
+    // The halves of every tile but the focused one, and the focused one as
+    // it is drawn: grown about its centre (a channel to 1.03, a star to 1.1).
+    QList<QRectF> candidates(int row, int column, bool star) const
+    {
+        QList<QRectF> out;
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                for (bool s : {false, true})
+                    out.append(exists(r, c) && !(r == row && c == column && s == star) ? half(r, c, s) : QRectF());
+        return out;
+    }
+
+    QRectF focused(int row, int column, bool star) const
+    {
+        const QRectF r = half(row, column, star);
+        const qreal scale = star ? 1.1 : 1.03;
+        QRectF grown(0, 0, r.width() * scale, r.height() * scale);
+        grown.moveCenter(r.center());
+        return grown;
+    }
+
+    static qsizetype indexOf(int row, int column, bool star) { return (row * kColumns + column) * 2 + (star ? 1 : 0); }
+};
+
+TEST(FocusPolicy, UpAndDownAChannelGridKeepToTheHalfTheyStartOn)
+{
+    struct Case
+    {
+        int row, column;
+        FocusDirection direction;
+        int toRow, toColumn; // -1: nowhere
+    };
+    const Case cases[] = {
+        // Straight up and down, in each column.
+        {1, 0, FocusDirection::Up, 0, 0},   {1, 0, FocusDirection::Down, 2, 0}, {1, 1, FocusDirection::Up, 0, 1},
+        {1, 1, FocusDirection::Down, 2, 1}, {1, 2, FocusDirection::Up, 0, 2},   {1, 2, FocusDirection::Down, 2, 2},
+        {0, 2, FocusDirection::Up, -1, -1},
+        // Above the last row's gap: down to its one tile, on the same half.
+        {2, 0, FocusDirection::Down, 3, 0}, {2, 1, FocusDirection::Down, 3, 0}, {2, 2, FocusDirection::Down, 3, 0},
+        {3, 0, FocusDirection::Up, 2, 0},   {3, 0, FocusDirection::Down, -1, -1},
+    };
+    for (bool rightToLeft : {false, true}) {
+        const ChannelGrid grid{rightToLeft};
+        for (const Case &c : cases) {
+            for (bool star : {false, true}) {
+                const auto found = FocusPolicy::nearestInDirection(grid.focused(c.row, c.column, star),
+                                                                   grid.candidates(c.row, c.column, star), c.direction);
+                const std::optional<qsizetype> expected =
+                    c.toRow < 0 ? std::nullopt : std::optional<qsizetype>(ChannelGrid::indexOf(c.toRow, c.toColumn, star));
+                EXPECT_EQ(found, expected) << (rightToLeft ? "rtl " : "ltr ") << "row " << c.row << " column "
+                                           << c.column << (star ? " star " : " channel ") << int(c.direction)
+                                           << " -> " << found.value_or(-1);
+            }
+        }
+    }
+}
+
 TEST(FocusPolicy, WithNothingFocusedAMoveStartsAtTheFarSide)
 {
     const QList<QRectF> rects = grid();

@@ -44,7 +44,7 @@ protected:
         TVRouterState state;
         QSignalSpy changed(&state, &TVRouterState::stageChanged);
         state.charger();
-        if (state.stage() == TVRouterState::Stage::Chargement) {
+        if (state.stage() == TVRouterState::Stage::Loading) {
             EXPECT_TRUE(changed.wait(10000));
         }
         return state.stage();
@@ -102,15 +102,15 @@ TEST_F(TVRouterStateTest, StoredLoginIsCheckedAndHandedOverBeforeTheHomeIsBuilt)
     bool credentialsWhenBuilt = false;
     std::optional<QString> signatureWhenBuilt;
     QObject::connect(&state, &TVRouterState::stageChanged, [&] {
-        if (state.stage() != TVRouterState::Stage::Accueil)
+        if (state.stage() != TVRouterState::Stage::Home)
             return;
         credentialsWhenBuilt = ContentProvider::instance()->hasCredentials();
         signatureWhenBuilt = Preferences::instance().getString(QStringLiteral("playlist_signature"));
     });
     state.charger();
     // The spinner shows while the record is read.
-    EXPECT_EQ(state.stage(), TVRouterState::Stage::Chargement);
-    QTRY_COMPARE_WITH_TIMEOUT(state.stage(), TVRouterState::Stage::Accueil, 10000);
+    EXPECT_EQ(state.stage(), TVRouterState::Stage::Loading);
+    QTRY_COMPARE_WITH_TIMEOUT(state.stage(), TVRouterState::Stage::Home, 10000);
 
     EXPECT_EQ(state.screenName(), QStringLiteral("TvHomeScreen"));
     EXPECT_TRUE(credentialsWhenBuilt);
@@ -158,15 +158,15 @@ TEST_F(TVRouterStateTest, ALanguageChangeReloadsAndBuildsAFreshView)
         }
         return nullptr;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(state->stage(), TVRouterState::Stage::Accueil, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(state->stage(), TVRouterState::Stage::Home, 10000);
     QPointer<QObject> first = shownScreen();
     ASSERT_TRUE(first);
     EXPECT_TRUE(QString::fromUtf8(first->metaObject()->className()).startsWith(QStringLiteral("TvHomeScreen")));
 
     ContentProvider::instance()->clear();
     emit locale->localeChanged();
-    EXPECT_EQ(state->stage(), TVRouterState::Stage::Chargement);
-    QTRY_COMPARE_WITH_TIMEOUT(state->stage(), TVRouterState::Stage::Accueil, 10000);
+    EXPECT_EQ(state->stage(), TVRouterState::Stage::Loading);
+    QTRY_COMPARE_WITH_TIMEOUT(state->stage(), TVRouterState::Stage::Home, 10000);
     QTRY_VERIFY(shownScreen() != nullptr);
     QTRY_VERIFY(first.isNull());
     // The catalogue state holder got the login again.

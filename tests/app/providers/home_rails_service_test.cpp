@@ -269,11 +269,11 @@ TEST(ApercusParDossier, UpToSixWebImagesPerFolderInCatalogueOrder)
 
 TEST(ApercusParDossier, EntriesGoWithTheirLists)
 {
-    const qsizetype before = apercus_detail::cachedEntries();
+    const qsizetype before = folder_previews_detail::cachedEntries();
     {
         const auto list = std::make_shared<const QList<Movie>>(QList<Movie>{Movie{}});
         apercusParDossier(list, [](const Movie &m) { return m.categoryId; }, [](const Movie &m) { return m.streamIcon; });
-        EXPECT_EQ(apercus_detail::cachedEntries(), before + 1);
+        EXPECT_EQ(folder_previews_detail::cachedEntries(), before + 1);
     }
-    EXPECT_EQ(apercus_detail::cachedEntries(), before);
+    EXPECT_EQ(folder_previews_detail::cachedEntries(), before);
 }

@@ -117,7 +117,7 @@ TEST(FavoritesSyncMerge, ReorderRule)
         {ids({5, 3}), {}, ids({5, 3})},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(favoris::reordonner(c.list, c.order), c.expected) << c.order.join(',').toStdString();
+        EXPECT_EQ(favoris::reorder(c.list, c.order), c.expected) << c.order.join(',').toStdString();
 }
 
 TEST_F(FavoritesServiceTest, FirstSynchronisationMergesSendsEverythingAndConfirms)

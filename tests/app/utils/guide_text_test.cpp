@@ -89,3 +89,32 @@ TEST(GuideText, AnAnswerIsDecodedOrKeptWhole)
     for (const auto &c : cases)
         EXPECT_EQ(decodeGuideAnswer(c.fields), c.texts) << c.name;
 }
+
+TEST(GuideText, AMixedTextReadsInTheInterfacesDirectionPartByPart)
+{
+    const QString lrm(QChar(0x200E)), rlm(QChar(0x200F)), fsi(QChar(0x2068)), pdi(QChar(0x2069));
+    const QString arabic = QStringLiteral("نشرة الأخبار");
+    const struct
+    {
+        QString text;
+        bool rightToLeft;
+        QString shown;
+    } cases[] = {
+        // One direction only: as it is, in either interface.
+        {"Le Journal, en direct.", false, "Le Journal, en direct."},
+        {"Le Journal, en direct.", true, "Le Journal, en direct."},
+        {arabic, false, arabic},
+        {"20:00 - 21:00", true, "20:00 - 21:00"},
+        {"", false, ""},
+        // Both: the interface's direction, each part isolated.
+        {arabic + " — programme n°309 de la chaîne 1.", false,
+         lrm + fsi + arabic + pdi + " — " + fsi + "programme n°309 de la chaîne 1." + pdi},
+        {arabic + " — programme n°309.", true, rlm + fsi + arabic + pdi + " — " + fsi + "programme n°309." + pdi},
+        {"Météo | " + arabic + " - BBC", false,
+         lrm + fsi + "Météo" + pdi + " | " + fsi + arabic + pdi + " - " + fsi + "BBC" + pdi},
+        // A hyphen inside a word splits nothing.
+        {"Jean-Luc " + arabic, false, lrm + fsi + "Jean-Luc " + arabic + pdi},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(guideTextForReading(c.text, c.rightToLeft), c.shown) << c.text.toStdString();
+}

@@ -65,6 +65,8 @@ void TouchViewKit::seedKind(const QString &kind, const QVariantList &categories,
             m.categoryId = f.value(2).toString();
             if (image)
                 m.streamIcon = image->toUtf8();
+            if (const qint64 year = f.value(4).toLongLong(); year > 0)
+                m.year = year;
             movies.append(m);
         } else {
             Series s;

@@ -34,8 +34,8 @@ public:
     // Films [id, name] of category "1", account 1.
     Q_INVOKABLE void seedFilms(const QVariantList &films);
     // A catalogue of one kind ("live", "movie" or "series") for account 1:
-    // categories [id, name] and items [id, name, category id, picture],
-    // written as the complete list and per category.
+    // categories [id, name] and items [id, name, category id, picture]
+    // (films: and their year, after the picture), written as the complete list and per category.
     Q_INVOKABLE void seedKind(const QString &kind, const QVariantList &categories, const QVariantList &items);
     // Every channel's programme on air is `title` (empty: the provider's
     // own guide again, nothing remembered).

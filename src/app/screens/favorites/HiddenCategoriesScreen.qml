@@ -138,16 +138,17 @@ FocusScope {
             visible: !listState.loading && !listState.noCategory
             clip: true
             spacing: 6
-            // Room for the focused row's glow and growth.
-            leftMargin: 14
-            rightMargin: 14
-            topMargin: 12
-            bottomMargin: 16
+            // Room for the focused row's growth and the inner rings of its
+            // glow (the first row's included) inside the clip.
+            leftMargin: 22
+            rightMargin: 22
+            topMargin: 22
+            bottomMargin: 22
             boundsBehavior: Flickable.StopAtBounds
             model: listState.rows
             ScrollBar.vertical: DesktopScrollBar {}
             delegate: HiddenItem {
-                width: ListView.view.width - 28
+                width: ListView.view.width - 44
                 // The page opens on the live tab: its first row asks for the focus.
                 autofocus: index === 0 && list.kind === CategoriesListState.Live
                 onToggled: listState.toggle(index)

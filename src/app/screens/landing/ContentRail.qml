@@ -26,8 +26,10 @@ FocusScope {
     visible: count > 0
     implicitHeight: count > 0 ? header.height + 10 + strip.height : 0
 
+    // At the start edge, over the first tile.
     Row {
         id: header
+        anchors.left: parent.left
         spacing: 8
 
         PathIcon {

@@ -14,6 +14,9 @@ AppBackgroundScaffold {
     property alias name: guide.name
     property alias icon: guide.icon
     readonly property bool tv: DeviceType.isTv
+    // Rows and header follow the reading side; a text that mixes scripts
+    // reads in the interface's direction, part by part.
+    readonly property bool rightToLeft: LayoutMirroring.enabled
     readonly property ChannelGuideState guideState: guide
 
     Component.onCompleted: guide.charger()
@@ -79,11 +82,14 @@ AppBackgroundScaffold {
                     }
                     PlayerIcon { anchors.centerIn: parent; visible: !channelLogo.visible; name: "tv"; size: 24 }
                 }
+                // Beside the logo on the reading side, whatever the script of
+                // the name.
                 Text {
                     objectName: "channelName"
                     width: header.width - 44 - 52 - 80 - 60
                     anchors.verticalCenter: parent.verticalCenter
-                    text: PlayerControls.nomChaine(guide.name)
+                    horizontalAlignment: Text.AlignLeft
+                    text: root.guideState.forReading(PlayerControls.nomChaine(guide.name), root.rightToLeft)
                     textFormat: Text.PlainText
                     color: AppTheme.bodyText
                     font.pixelSize: root.tv ? 22 : 18
@@ -181,6 +187,7 @@ AppBackgroundScaffold {
                         Repeater {
                             model: line.separator ? 1 : 0
                             delegate: Row {
+                                width: line.width
                                 spacing: 10
                                 height: 36
                                 Rectangle {
@@ -215,11 +222,15 @@ AppBackgroundScaffold {
                         Repeater {
                             model: line.separator ? 0 : 1
                             delegate: Row {
+                                width: line.width
                                 spacing: 12
                                 opacity: line.past && !card.focused ? 0.5 : 1
+                                // Against the timeline reading left to right; at
+                                // the row's start, the right, in Arabic.
                                 Text {
                                     textFormat: Text.PlainText
                                     width: root.tv ? 92 : 70
+                                    LayoutMirroring.enabled: false
                                     horizontalAlignment: Text.AlignRight
                                     text: line.startText
                                     color: line.current ? AppTheme.bodyText : line.slotColor
@@ -263,7 +274,10 @@ AppBackgroundScaffold {
                                             x: 12; y: 12
                                             width: parent.width - 24
                                             spacing: 6
+                                            // The pill and the times start on the reading side.
                                             Row {
+                                                objectName: "timeLine"
+                                                width: parent.width
                                                 spacing: 8
                                                 Rectangle {
                                                     visible: line.current || line.next
@@ -288,8 +302,10 @@ AppBackgroundScaffold {
                                                 }
                                             }
                                             Text {
+                                                objectName: "title"
                                                 width: parent.width
-                                                text: line.title
+                                                horizontalAlignment: Text.AlignLeft
+                                                text: root.guideState.forReading(line.title, root.rightToLeft)
                                                 textFormat: Text.PlainText
                                                 color: AppTheme.bodyText
                                                 font.bold: true
@@ -297,9 +313,11 @@ AppBackgroundScaffold {
                                                 wrapMode: Text.Wrap
                                             }
                                             Text {
+                                                objectName: "description"
                                                 width: parent.width
+                                                horizontalAlignment: Text.AlignLeft
                                                 visible: line.description.length > 0
-                                                text: line.description
+                                                text: root.guideState.forReading(line.description, root.rightToLeft)
                                                 textFormat: Text.PlainText
                                                 color: AppTheme.withOpacity(AppTheme.bodyText, 0.75)
                                                 font.pixelSize: root.tv ? 14 : 12
@@ -314,6 +332,7 @@ AppBackgroundScaffold {
                                                 radius: 2.5
                                                 color: AppTheme.withOpacity(AppTheme.bodyText, 0.24)
                                                 Rectangle {
+                                                    anchors.left: parent.left
                                                     height: parent.height
                                                     radius: 2.5
                                                     width: parent.width * line.progress

@@ -15,6 +15,9 @@ FocusScope {
     property alias icon: favorite.icon
     property FocusNode focusNode: null
     property real size: 40
+    // The bar the button sits in: the message stands above it, never over
+    // its buttons.
+    property Item messageAbove: null
 
     readonly property bool isFavorite: favorite.isFavorite
 
@@ -42,15 +45,23 @@ FocusScope {
         id: snack
         objectName: "favoriteSnack"
 
+        // The lowest its bottom edge may stand, in the overlay.
+        property real bottomLimit: parent ? parent.height - 24 : 0
+
         function show(message) {
             snackText.text = message
+            if (parent) {
+                const bar = root.messageAbove
+                bottomLimit = bar ? Math.min(parent.height - 24, bar.mapToItem(parent, 0, 0).y - 12)
+                                  : parent.height - 24
+            }
             open()
             snackTimer.restart()
         }
 
         parent: Overlay.overlay
         x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? parent.height - height - 24 : 0
+        y: bottomLimit - height
         padding: 14
         closePolicy: Popup.NoAutoClose
         background: Rectangle {

@@ -42,7 +42,7 @@ FocusScope {
 
         Accessible.role: Accessible.Button
         Accessible.name: L10n.aspectRatioTitle
-        ToolTip.visible: pill.focused
+        ToolTip.visible: pillPointer.hovered
         ToolTip.delay: 600
         ToolTip.text: L10n.aspectRatioTitle
 
@@ -53,6 +53,9 @@ FocusScope {
             color: AppTheme.playerDisc
             border.width: 1.4
             border.color: AppTheme.playerRimPrimary
+
+            // The tooltip shows under the pointer, not with the focus.
+            HoverHandler { id: pillPointer }
 
             Text {
                 id: pillText

@@ -70,6 +70,13 @@ FocusScope {
         }
     }
 
+    // The pointer resting on the circle: the tooltip says what a click
+    // there does. The remote's focus may sit on another button meanwhile.
+    Item {
+        anchors.fill: stop
+        HoverHandler { id: pointerOver }
+    }
+
     // Its own tooltip, bound to the text: the shared one keeps the text it
     // was given when asked to show, and a click that changes the button
     // (pause to play) during its delay would leave the old one.
@@ -77,7 +84,7 @@ FocusScope {
         objectName: "toolTip"
         parent: stop
         text: root.tooltip
-        visible: root.tooltip.length > 0 && stop.focused
+        visible: root.tooltip.length > 0 && pointerOver.hovered
         delay: 600
     }
 

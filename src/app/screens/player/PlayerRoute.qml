@@ -26,19 +26,22 @@ FocusScope {
         // The route takes itself off the stack, with whatever lies above it
         // (the guide): the top page is not always this route, and a route
         // left behind would keep the player counted open, which turns every
-        // later window close into a back action.
+        // later window close into a back action. It leaves with the index of
+        // the entry shown last, so that the screen that opened it can put
+        // the focus on the channel zapped to.
         onFinished: {
             const view = route.StackView.view
             const index = route.StackView.index
             if (!view || index < 0)
                 return
-            if (index === view.depth - 1) {
-                const nav = route.Navigator.navigator
-                if (nav)
-                    nav.popOverlay()
-            } else if (index > 0) {
+            const shown = player.playerState.index
+            if (index < view.depth - 1)
+                view.pop(route, StackView.Immediate)
+            const nav = route.Navigator.navigator
+            if (nav && route.StackView.index === view.depth - 1)
+                nav.popOverlay(shown)
+            else if (index > 0)
                 view.pop(view.get(index - 1), StackView.Immediate)
-            }
         }
     }
 

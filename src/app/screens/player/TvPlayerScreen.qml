@@ -140,6 +140,7 @@ FocusScope {
 
     Item {
         id: controls
+        objectName: "controls"
         anchors.fill: parent
         opacity: screenState.controlsVisible ? 1 : 0
         enabled: screenState.controlsVisible && !screenState.listOpen
@@ -322,6 +323,7 @@ FocusScope {
                         FavoriteButton {
                             size: 40
                             focusNode: favNode
+                            messageAbove: bottomBar
                             favoriteId: screenState.item.favoriteId
                             kind: screenState.item.favoriteKind
                             name: screenState.item.seriesName.length > 0 ? screenState.item.seriesName : screenState.item.title
@@ -416,6 +418,7 @@ FocusScope {
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
         active: screenState.listOpen
         sourceComponent: PlayerListPanel {
+            objectName: "listPanel"
             cornerRadius: root.cornerRadius
             model: screenState.listModel
             title: screenState.titreListe

@@ -3,6 +3,7 @@
 #include "frame/navigator.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
+#include "utils/guide_text.h"
 #include "utils/run_detached.h"
 
 #include <QLocale>
@@ -269,4 +270,9 @@ bool ChannelGuideState::surTouche(int key, bool autoRepeat, QQuickItem *page)
     if (!autoRepeat)
         close(page);
     return true;
+}
+
+QString ChannelGuideState::forReading(const QString &text, bool rightToLeft)
+{
+    return guideTextForReading(text, rightToLeft);
 }

@@ -113,6 +113,9 @@ public:
 
     // "HH:mm" of the local time.
     Q_INVOKABLE static QString _heure(const QDateTime &time);
+    // A title or description as a row of the interface's direction shows
+    // it (guideTextForReading).
+    Q_INVOKABLE static QString forReading(const QString &text, bool rightToLeft);
     // The label of a day: today, tomorrow, else the date in the interface's
     // language ("Wednesday 5 March"). Days are counted on the calendar, so
     // a day of 23 or 25 hours (a daylight-saving change) counts as one.

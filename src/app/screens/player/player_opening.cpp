@@ -37,12 +37,12 @@ void PlayerOpening::setRoutePusherForTests(RoutePusher pusher)
     testPusher() = std::move(pusher);
 }
 
-QCoro::Task<> PlayerOpening::openLivePlayer(QList<LiveChannel> channels, int startIndex, QString listTitle)
+QCoro::Task<int> PlayerOpening::openLivePlayer(QList<LiveChannel> channels, int startIndex, QString listTitle)
 {
     const auto &api = ContentProvider::instance()->api();
     if (!api || channels.isEmpty())
-        co_return;
-    co_await _ouvrir(PlayerQueue::live(*api, channels), startIndex, listTitle);
+        co_return startIndex;
+    co_return co_await _ouvrir(PlayerQueue::live(*api, channels), startIndex, listTitle);
 }
 
 QCoro::Task<> PlayerOpening::openMoviePlayer(QList<Movie> movies, int startIndex, QString listTitle)
@@ -67,15 +67,16 @@ QCoro::Task<> PlayerOpening::openEpisodePlayer(Series series, QList<Season> seas
     co_await _ouvrir(std::move(queue), start, series.name);
 }
 
-QCoro::Task<> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QString listTitle)
+QCoro::Task<int> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QString listTitle)
 {
     if (const RoutePusher pusher = testPusher()) {
         co_await pusher(std::move(queue), startIndex, std::move(listTitle));
-        co_return;
+        co_return startIndex;
     }
     Navigator *navigator = Startup::navigatorKey();
     if (!navigator)
-        co_return;
+        co_return startIndex;
+    const qsizetype count = queue.size();
     // The holder goes with the page: the view parents it to its state.
     auto *holder = new PlayerQueueHolder(std::move(queue));
     QPointer<RouteResult> result = navigator->pushOverlay(
@@ -85,6 +86,11 @@ QCoro::Task<> PlayerOpening::_ouvrir(QList<PlayerItem> queue, int startIndex, QS
          {QStringLiteral("listTitle"), listTitle}});
     if (!holder->parent())
         holder->deleteLater();
+    // The player leaves with the index of the entry it showed last.
+    QVariant shown;
     if (result && !result->done())
-        co_await result->awaitValue();
+        shown = co_await result->awaitValue();
+    bool isIndex = false;
+    const int last = shown.toInt(&isIndex);
+    co_return isIndex && last >= 0 && last < count ? last : startIndex;
 }

@@ -28,7 +28,9 @@ qsizetype indexOrZero(const QList<T> &list, const T &item, Key key)
 // Every playback starts here: a screen's list becomes a play queue and the
 // player view is pushed over the whole interface, on the root navigator.
 // Each opener completes when the player has closed, at once when nothing
-// was opened (no provider client, an empty list, a series without episodes).
+// was opened (no provider client, an empty list, a series without episodes),
+// with the index in its list of the entry shown last (the channel zapped to
+// last), or the start index when it cannot tell.
 class PlayerOpening : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,7 @@ public:
     static PlayerOpening *instance();
     static PlayerOpening *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    static QCoro::Task<> openLivePlayer(QList<LiveChannel> channels, int startIndex, QString listTitle = {});
+    static QCoro::Task<int> openLivePlayer(QList<LiveChannel> channels, int startIndex, QString listTitle = {});
     static QCoro::Task<> openMoviePlayer(QList<Movie> movies, int startIndex, QString listTitle);
     static QCoro::Task<> openEpisodePlayer(Series series, QList<Season> seasons, int seasonIndex,
                                            int episodeIndex);
@@ -52,5 +54,5 @@ public:
 
 private:
     PlayerOpening() = default;
-    static QCoro::Task<> _ouvrir(QList<PlayerItem> queue, int startIndex, QString listTitle);
+    static QCoro::Task<int> _ouvrir(QList<PlayerItem> queue, int startIndex, QString listTitle);
 };

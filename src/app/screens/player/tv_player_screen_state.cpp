@@ -577,6 +577,8 @@ void TvPlayerScreenState::_ouvrirListe()
     m_clock->stop(m_hideTimer);
     m_hideTimer = 0;
     m_listOpen = true;
+    if (m_controlsVisible)
+        qCDebug(lcPlayer).noquote() << "TvPlayer: controls hidden";
     m_controlsVisible = false;
     m_bannerVisible = false;
     emit controlsChanged();

@@ -3,6 +3,7 @@
 // view, apart from the course of playback in tv_player_screen_state.cpp.
 #include "screens/player/tv_player_screen_state.h"
 
+#include "player/log_categories.h"
 #include "player/player_engine.h"
 #include "screens/player/player_focus_nodes.h"
 
@@ -146,12 +147,16 @@ bool TvPlayerScreenState::_boutonVoisin(bool left)
 
 void TvPlayerScreenState::requestFocus(const QString &node)
 {
+    // For a run driven by keys: where the remote's focus stands.
+    qCDebug(lcPlayer).noquote() << "TvPlayer: focus " + node;
     m_focused = node;
     emit focusRequested(node);
 }
 
 void TvPlayerScreenState::noteFocus(const QString &node)
 {
+    if (node != m_focused)
+        qCDebug(lcPlayer).noquote() << "TvPlayer: focus " + node;
     m_focused = node;
     if (m_setUp && !m_listOpen && isControl(node))
         _showAndKeep();
@@ -164,6 +169,7 @@ void TvPlayerScreenState::setControlsVisible(bool visible)
     if (m_controlsVisible == visible)
         return;
     m_controlsVisible = visible;
+    qCDebug(lcPlayer).noquote() << (visible ? "TvPlayer: controls shown" : "TvPlayer: controls hidden");
     emit controlsChanged();
 }
 
@@ -187,6 +193,11 @@ void TvPlayerScreenState::_masquer()
 
 void TvPlayerScreenState::_showAndKeep()
 {
+    // The open list panel covers the bars' start and is the control in use:
+    // bars shown under it would read through it, and a click aimed at them
+    // would land on a row.
+    if (m_listOpen)
+        return;
     const bool wasHidden = !m_controlsVisible;
     setControlsVisible(true);
     _scheduleHide();
@@ -207,6 +218,8 @@ void TvPlayerScreenState::_basculerControles()
 
 void TvPlayerScreenState::mouseMoved()
 {
+    if (m_listOpen)
+        return;
     if (m_controlsVisible)
         _scheduleHide();
     else

@@ -20,6 +20,24 @@ FocusTraversalGroup {
 
     stopAtEdges: tab !== 0 || stack.depth > 1
 
+    // On the welcome section's own page, an arrow toward the sidebar (or
+    // up) that no stop of the page took lands on the section's own entry,
+    // "Accueil", whatever entry stands level with the card it leaves: one
+    // more OK there opens nothing else. The page's other edges hold.
+    Keys.priority: Keys.AfterItem
+    Keys.onPressed: (event) => {
+        if (root.stopAtEdges || (event.modifiers & ~Qt.KeypadModifier))
+            return
+        const towardsSidebar = root.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left
+        const away = root.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right
+        if (event.key === towardsSidebar || event.key === Qt.Key_Up) {
+            root.screenState.menuFocusRequested()
+            event.accepted = true
+        } else if (event.key === away || event.key === Qt.Key_Down) {
+            event.accepted = true
+        }
+    }
+
     Navigator {
         id: nav
         view: stack

@@ -107,6 +107,11 @@ AppBackgroundScaffold {
                     anchors.fill: parent
                     clip: true
                     spacing: 8
+                    // Room inside the clip for the focused row's growth to
+                    // 1.02 and its glow (14 px and a pixel) on every side.
+                    readonly property real room: Math.ceil(width * 0.01) + 16
+                    topMargin: 17
+                    bottomMargin: 17
                     model: root.screenState.rows
                     // The focus kit moves between the rows and centres the
                     // focused one; the list's own arrows would start from its
@@ -119,7 +124,8 @@ AppBackgroundScaffold {
                     }
 
                     delegate: CategoryRow {
-                        width: ListView.view.width
+                        x: ListView.view.room
+                        width: ListView.view.width - 2 * ListView.view.room
                         accent: root.screenState.accent
                         onToggled: (row) => root.screenState.toggle(row)
                     }

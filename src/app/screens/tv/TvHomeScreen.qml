@@ -43,6 +43,19 @@ FocusScope {
         }
     }
 
+    // OK on a sidebar entry shows its section; a section whose page names
+    // a first stop (`initialStop`: the settings' sign-out tile) takes the
+    // focus there every time, whatever the language and whatever that page
+    // showed before, rather than once per home.
+    function showFromSidebar(tab) {
+        screenState._switchTo(tab)
+        const host = sectionHosts.itemAt(tab)
+        const page = host && host.item ? host.item.item : null
+        const stop = page ? page.initialStop : null
+        if (stop && stop.visible)
+            stop.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     Component.onCompleted: {
         // Kept as it was given: the router forgets its reason once loaded.
         startOnLanguage = startOnLanguage
@@ -74,7 +87,6 @@ FocusScope {
         objectName: "sidebarTile" + index
         focusScale: 1.05
         borderRadius: 10
-        onSelect: homeState._switchTo(index)
 
         Rectangle {
             implicitWidth: 126
@@ -192,6 +204,7 @@ FocusScope {
                             homeState: screenState
                             autofocus: index === 0
                             focusNode: index === 0 ? menuNode : null
+                            onSelect: root.showFromSidebar(index)
                         }
                     }
 

@@ -3,8 +3,9 @@ import QtQuick
 import QtQuick.Layouts
 import Zuvex
 
-// The language page: six languages, the current one framed in gold; a
-// choice changes the interface language and closes the page.
+// The language page: six languages, the current one marked by a gold tint
+// and a check (a frame would read as a second focus); a choice changes the
+// interface language and closes the page.
 AppBackgroundScaffold {
     id: root
 
@@ -43,6 +44,12 @@ AppBackgroundScaffold {
                 Layout.fillHeight: true
                 spacing: 8
                 clip: true
+                // Room inside the clip for the focused row's growth to 1.05
+                // and its glow, on every side.
+                readonly property real glowRoom: 21
+                readonly property real room: Math.ceil(width * 0.025) + glowRoom
+                topMargin: Math.ceil(60 * 0.025) + glowRoom
+                bottomMargin: topMargin
                 model: root.screenState.languages
 
                 delegate: TvFocusable {
@@ -53,7 +60,8 @@ AppBackgroundScaffold {
                     readonly property bool current: modelData.code === root.screenState.currentCode
 
                     objectName: "language_" + modelData.code
-                    width: ListView.view.width
+                    x: ListView.view.room
+                    width: ListView.view.width - 2 * ListView.view.room
                     focusScale: 1.05
                     borderRadius: 12
                     // The back chip takes the page's first focus; rows are
@@ -62,11 +70,10 @@ AppBackgroundScaffold {
                     onSelect: root.screenState.choose(modelData.code)
 
                     Rectangle {
+                        objectName: "card"
                         implicitHeight: 60
                         radius: 12
-                        color: AppTheme.darkCard
-                        border.width: 1.5
-                        border.color: row.current ? AppTheme.gold : "transparent"
+                        color: row.current ? AppTheme.withOpacity(AppTheme.gold, 0.16) : AppTheme.darkCard
 
                         RowLayout {
                             anchors.fill: parent
@@ -74,10 +81,19 @@ AppBackgroundScaffold {
                             anchors.rightMargin: 18
                             spacing: 14
 
+                            // Drawn once at its own size and scaled as a picture:
+                            // a colour emoji's glyphs are bitmaps, which a
+                            // scaled text drawing leaves out (the focused row
+                            // would lose its flag).
                             Text {
+                                objectName: "flag"
                                 text: row.modelData.flag
                                 textFormat: Text.PlainText
+                                // Colour glyphs keep their own colours.
+                                color: AppTheme.bodyText
                                 font.pixelSize: 24
+                                layer.enabled: true
+                                layer.smooth: true
                             }
                             Text {
                                 objectName: "name"

@@ -49,12 +49,16 @@ TabBackGuard {
         categoryGrid.forceActiveFocus()
     }
 
+    // On the channel's play half, whichever half of it had the focus last.
     function focusChannel(row) {
         if (row < 0 || row >= channelGrid.count)
             return
         channelGrid.currentIndex = row
         channelGrid.positionViewAtIndex(row, GridView.Contain)
         channelGrid.forceActiveFocus()
+        const tile = channelGrid.currentItem ? channelGrid.currentItem.children[0] : null
+        if (tile && tile.channelPart)
+            tile.channelPart.forceActiveFocus()
     }
 
     function openMenu(row) {

@@ -120,7 +120,7 @@ FocusScope {
                                 // At the start of the line in both directions.
                                 anchors.left: parent.left
                                 spacing: 16
-                                FicheActionButton {
+                                DetailActionButton {
                                     id: playButton
                                     objectName: "playButton"
                                     icon: "play_arrow"
@@ -131,7 +131,7 @@ FocusScope {
                                     autofocus: true
                                     onSelect: screenState.play()
                                 }
-                                FicheActionButton {
+                                DetailActionButton {
                                     objectName: "favoriteButton"
                                     icon: screenState.favorite ? "star" : "star_border"
                                     label: screenState.favorite ? L10n.tvRemoveFromFavorites : L10n.tvAddToFavorites

@@ -182,11 +182,15 @@ FocusScope {
                                 anchors.margins: 8
                                 spacing: 4
                                 clip: true
+                                // The focus kit moves between the seasons: the
+                                // list's own arrows would move its current row
+                                // and not the focus, and take a first Down.
+                                keyNavigationEnabled: false
                                 // Room inside the clip for the focused season's
-                                // growth to 1.05, as for the episodes.
-                                readonly property real room: Math.ceil((width * 0.025 + 1) / 1.05)
-                                topMargin: 3
-                                bottomMargin: 3
+                                // growth to 1.05 and its glow, as for the episodes.
+                                readonly property real room: Math.ceil(width * 0.025) + 21
+                                topMargin: 22
+                                bottomMargin: 22
                                 model: screenState.seasons
                                 delegate: TvFocusable {
                                     id: seasonRow
@@ -235,12 +239,14 @@ FocusScope {
                             anchors { left: seasonColumn.right; leftMargin: 20; right: parent.right; top: parent.top; bottom: parent.bottom }
                             spacing: 8
                             clip: true
+                            keyNavigationEnabled: false
                             // Room inside the clip for the focused row's growth to
-                            // 1.05: the rows are narrower than the list by it on
-                            // both sides, and the list leaves it above and below.
-                            readonly property real room: Math.ceil((width * 0.025 + 1) / 1.05)
-                            topMargin: 3
-                            bottomMargin: 3
+                            // 1.05 and its glow (18 px and a pixel, grown with it):
+                            // the rows are narrower than the list by it on both
+                            // sides, and the list leaves it above and below.
+                            readonly property real room: Math.ceil(width * 0.025) + 21
+                            topMargin: 22
+                            bottomMargin: 22
                             model: screenState.episodes
                             delegate: TvFocusable {
                                 id: episodeRow

@@ -13,6 +13,8 @@ FocusScope {
     // Built again for a language just chosen: the focus starts on the
     // language tile, where the user was, rather than on the sign-out tile.
     property bool startOnLanguage: false
+    // Where the focus goes when the settings are chosen in the sidebar.
+    readonly property Item initialStop: disconnectTile
 
     TvSettingsScreenState {
         id: screenState
@@ -206,6 +208,7 @@ FocusScope {
             }
 
             Tile {
+                id: disconnectTile
                 objectName: "disconnectTile"
                 autofocus: !root.startOnLanguage
                 icon: "logout"

@@ -320,7 +320,7 @@ void TvLiveScreenState::openChannel(int row)
 QCoro::Task<> TvLiveScreenState::_openChannel(QList<LiveChannel> shown, int row)
 {
     QPointer<TvLiveScreenState> self(this);
-    QCoro::Task<> playing = PlayerOpening::openLivePlayer(std::move(shown), row, categoryName());
+    QCoro::Task<int> playing = PlayerOpening::openLivePlayer(std::move(shown), row, categoryName());
     co_await std::move(playing);
     // The player covered the whole home and took the focus: once it is
     // closed, the tile that was played has the focus again.

@@ -68,14 +68,17 @@ FocusScope {
         radius: 22
         scaleHint: 1.04
 
-        // The face: a diagonal gradient, top left to bottom right.
+        // The face: a diagonal gradient from the top corner at the reading
+        // start (left, right in Arabic) to the opposite one, so the title
+        // stands on the same tint in every language.
         Rectangle {
             readonly property real length: Math.sqrt(face.width * face.width + face.height * face.height)
+            readonly property real angle: Math.atan2(face.height, face.width) * 180 / Math.PI
             width: length
             height: length * 2
             x: (face.width - width) / 2
             y: (face.height - height) / 2
-            rotation: Math.atan2(face.height, face.width) * 180 / Math.PI
+            rotation: LayoutMirroring.enabled ? 180 - angle : angle
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0.0; color: CarteSectionState.lighter(root.color) }

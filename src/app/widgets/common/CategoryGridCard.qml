@@ -274,11 +274,14 @@ CategoryGridCardState {
                     }
                 }
 
+                // Next to its icon whatever the name's own script: a Latin
+                // name in an Arabic layout starts at the right too.
                 Text {
                     objectName: "name"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 36
                     text: root.name
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: AppTheme.bodyText
                     font.pixelSize: 14

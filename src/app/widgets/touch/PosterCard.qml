@@ -127,7 +127,9 @@ FocusScope {
         }
         Text {
             visible: root.year > 0
+            width: parent.width
             text: String(root.year)
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: AppTheme.muted
             font.pixelSize: 12

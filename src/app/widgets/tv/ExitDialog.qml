@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Zuvex
 
 // The exit confirmation: Cancel (focused when it opens) or Exit. Its answer
-// goes to `answer.repondre(bool)` once it has closed; closing it any other
+// goes to `answer.answer(bool)` once it has closed; closing it any other
 // way answers false.
 Popup {
     id: dialog
@@ -22,7 +22,7 @@ Popup {
     anchors.centerIn: Overlay.overlay
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onClosed: answer.repondre(leaving)
+    onClosed: answer.answer(leaving)
 
     background: Rectangle {
         color: AppTheme.dialogBackground

@@ -16,15 +16,52 @@ FocusScope {
             GridView.view.currentIndex = index
     }
 
+    // The stops inside `item`, named `name` when a name is given.
+    function stopsIn(item, name, out) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.activeFocusOnTab && child.visible && (name === undefined || child.objectName === name))
+                out.push(child)
+            stopsIn(child, name, out)
+        }
+        return out
+    }
+
     // The grid's own arrows run from a row's end on into the next row's
     // first cell, and from a row's start back to the row above's last. An
     // arrow goes to what lies in its direction: at a row's end it is left
     // to the focus policy, as an arrow no grid used (beside the grid there
     // is mostly nothing, and the focus stays).
+    // Up and down, a cell of several stops (a channel and its star) hands
+    // the focus to the same stop of the cell it reaches, not to the one that
+    // cell had last: a remote user on a star stays on stars, and one on a
+    // channel never lands on a star that OK would toggle.
     Keys.onPressed: (event) => {
         const view = GridView.view
-        if (!view || view.flow !== GridView.FlowLeftToRight || (event.modifiers & ~Qt.KeypadModifier)
-                || (event.key !== Qt.Key_Left && event.key !== Qt.Key_Right))
+        if (!view || view.flow !== GridView.FlowLeftToRight || (event.modifiers & ~Qt.KeypadModifier))
+            return
+        if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+            let stop = cell.Window.activeFocusItem
+            while (stop && stop !== cell && !stop.activeFocusOnTab)
+                stop = stop.parent
+            if (!view.keyNavigationEnabled || !stop || stop === cell || stop.objectName === ""
+                    || cell.stopsIn(cell, undefined, []).length < 2)
+                return
+            const before = view.currentIndex
+            if (event.key === Qt.Key_Up)
+                view.moveCurrentIndexUp()
+            else
+                view.moveCurrentIndexDown()
+            // No cell that way: left to the focus policy.
+            if (view.currentIndex === before)
+                return
+            event.accepted = true
+            const twins = view.currentItem ? cell.stopsIn(view.currentItem, stop.objectName, []) : []
+            if (twins.length > 0)
+                twins[0].forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+        if (event.key !== Qt.Key_Left && event.key !== Qt.Key_Right)
             return
         // The columns as the grid counts them.
         const columns = Math.max(1, Math.floor(view.width / view.cellWidth))

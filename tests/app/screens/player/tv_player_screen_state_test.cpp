@@ -521,6 +521,24 @@ TEST(TvPlayerScreenState, BackClosesTheListPanelFirst)
     EXPECT_FALSE(single.state->listOpen());
 }
 
+// The open list covers the bars' start edge: nothing shows them under it,
+// neither the pointer nor Space; once it is closed the pointer does.
+TEST(TvPlayerScreenState, TheBarsStayHiddenWhileTheListIsOpen)
+{
+    Harness h(liveQueue(3));
+    h.setUp();
+    h.state->_ouvrirListe();
+    h.state->mouseMoved();
+    EXPECT_FALSE(h.state->controlsVisible());
+    EXPECT_TRUE(h.state->surTouche(Qt::Key_Space, false));
+    EXPECT_FALSE(h.state->controlsVisible());
+    EXPECT_TRUE(h.state->listOpen());
+    h.state->tapVideo();
+    EXPECT_FALSE(h.state->listOpen());
+    h.state->mouseMoved();
+    EXPECT_TRUE(h.state->controlsVisible());
+}
+
 TEST(TvPlayerScreenState, Formats)
 {
     EXPECT_EQ(TvPlayerScreenState::_fmt(0), "00:00");

@@ -163,7 +163,7 @@ TEST_F(TvSignOutKeyring, ASynchronisationAnsweringAroundTheSignOutBringsNothingB
         // The next start opens the pairing screen.
         TVRouterState router;
         router.charger();
-        ASSERT_TRUE(test::waitUntil([&] { return router.stage() != TVRouterState::Stage::Chargement; }, 20000));
+        ASSERT_TRUE(test::waitUntil([&] { return router.stage() != TVRouterState::Stage::Loading; }, 20000));
         EXPECT_EQ(router.screenName(), QStringLiteral("TVPairingScreen"));
     }
 }
