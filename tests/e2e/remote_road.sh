@@ -232,9 +232,9 @@ press_to Down 3 poster_focused || fail "the series posters did not take the focu
 act Return
 screen_waits_poll 20 screen_still || true
 shot series_page
-# Down from the favourite button onto the first season, then the second;
-# OK shows its episodes, right onto the first of them, OK plays it.
-move Down Down
+# The page opens on its first season: Down onto the second, OK shows its
+# episodes, right onto the first of them, OK plays it.
+move Down
 act Return
 wait_for 10 second_season_shown || fail "the second season is not shown"
 shot series_season

@@ -172,5 +172,13 @@ TestCase {
         w.press(w.forwards, "onto the episodes")
         w.verifyOn("episode0")
         compare(ViewLayout.check(sheet, "tv_series_episode_" + data.code), [])
+        // Back to the seasons, down to the second: OK shows its episodes.
+        w.press(w.backwards, "back to the seasons")
+        w.verifyOn("season0")
+        w.press(Qt.Key_Down, "onto the second season")
+        w.verifyOn("season1")
+        w.press(Qt.Key_Return, "OK on the second season")
+        tryCompare(sheet.screenState, "shownSeason", 1)
+        w.verifyOn("season1", "the second season keeps the focus")
     }
 }
