@@ -104,10 +104,15 @@ wait_for 20 at_least 1 service_calls favorites-set.php || fail "the TV home did 
 
 starred=""
 echo "== the live section's first category, its first channel"
-key Down Return
-key Right
-key Right Return
-key Down Down Left
+# Each key once the screen shows what the last one was for: the sidebar's
+# live entry, the section's first category opened on its back chip, its
+# first channel.
+screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
+into_live_section
+press_shown Right
+press_shown Return
+screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
+onto_first_channel
 wait_for 10 focus_in 470x100+175+135 || fail "the first channel did not take the focus"
 shot live_grid
 
