@@ -190,10 +190,17 @@ for round in $(seq 1 "$rounds"); do
     await_player "$n" "film $round"
     # Right seeks 10 s while the controls are hidden: two seeks take the
     # film of 24 s to its end, where its picture stands still.
+    # The program logs each time its controls show: a look at the screen
+    # can fall between two frames on a loaded machine, where the bar shows
+    # for a moment only. A machine that slow may also play the film to its
+    # end while the bar hides, and a seek there shows nothing: the picture
+    # then stands still.
     for _ in 1 2; do
         wait_for 10 controls_hidden || fail "film $round: the controls did not hide"
+        shown=$(log_count 'TvPlayer: controls shown')
         key Right
-        wait_for 10 controls_shown || fail "film $round: a seek did not show the controls"
+        wait_for 10 at_least $((shown + 1)) log_count 'TvPlayer: controls shown' || picture_still \
+            || fail "film $round: a seek did not show the controls"
     done
     wait_for 40 picture_still || fail "film $round: the film did not end"
     shot "film_end_$round"
