@@ -8,7 +8,7 @@
 #      up (the service receives the new order);
 #   4. the menu key on a category card and the hide sheet: the card is gone;
 #   5. a channel played, zapped, the player closed: the grid is back with
-#      the focus on the channel that was played.
+#      the focus on the channel zapped to.
 # Screenshots and logs are kept in ARTEFACT_DIR.
 #   live_road.sh PROGRAM CLOSER ARTEFACT_DIR PEERS
 set -euo pipefail
@@ -201,11 +201,10 @@ zapped=$(streams | tail -n1)
 shot zapped
 press_shown Escape
 wait_for 10 screen_dark || fail "the player did not close"
-# The grid takes the focus back on a channel the player showed: channel 3,
-# played first, or channel 2, zapped to (which of the two is left open until
-# the focus follows the channel shown last every time).
-wait_for 10 eval 'channel_focused 1 0 || channel_focused 0 1' || fail "the focus was not back on a channel played"
-if channel_focused 1 0; then want=113; else want=$zapped; fi
+# The grid takes the focus back on the channel the player showed last:
+# channel 2, zapped to, not channel 3, played first.
+wait_for 10 channel_focused 0 1 || fail "the focus was not back on the channel zapped to"
+want=$zapped
 shot closed
 # OK on the focused tile plays that channel again.
 press_shown Return

@@ -127,10 +127,9 @@ wait_for 10 eval '! guide_shown && screen_lit' || fail "Back did not return from
 shot guide_closed
 press_shown Escape
 wait_for 10 screen_dark || fail "the live player did not close"
-# The grid takes the focus back on a channel the player showed: the first
-# one opened, or the list panel's 112 (which of the two is left open until
-# the focus follows the channel shown last every time).
-wait_for 10 eval 'channel_focused 0 0 || channel_focused 0 1' || fail "Back from the player did not return to the channels"
+# The grid takes the focus back on the channel the player showed last: the
+# list panel's 112, beside the first one opened.
+wait_for 10 channel_focused 0 1 || fail "Back from the player did not return to the channel shown last"
 shot live_closed
 stop_program
 

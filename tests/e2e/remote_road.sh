@@ -1,10 +1,12 @@
 #!/bin/bash
 # The TV interface as a remote user drives it: only the arrow keys, OK
-# (Return) and Back (XF86Back), no Tab, no pointer, no restart, on a virtual
+# (Return), Back (XF86Back) and Menu, no Tab, no pointer, no restart, on a virtual
 # display against the project's fake peers (generated streams):
 #   1. pairing; the welcome section;
 #   2. the welcome's live card, Left from it back to the sidebar and Right
-#      again; the live card, a category, a channel plays; its guide opens on
+#      again; the live card; Menu on a category asks whether to hide it,
+#      Back keeps it and gives the focus back to its card; the category
+#      opens, a channel plays; its guide opens on
 #      the programme on air, focused; Back closes the guide, Back the
 #      player, Back the category, Back leads to the sidebar;
 #   3. films: a category, a film's page, its cast, the cast member's page;
@@ -31,12 +33,13 @@ make_streams
 start_peers "$peers" "$artefacts/e2e_remote_peers.log" "$profile/live.ts" "$live_rate" "$profile/film.ts"
 
 log=$artefacts/e2e_remote.log
+streams() { ctl /stream-requests | sed -n 's|.*/\([0-9]*\)\.[a-z0-9]*$|\1|p'; }
 seen_dir=$profile
 . "$(dirname "$0")/screen_waits.sh"
 step=0
-# Only the remote's keys: the arrows, OK and Back.
+# Only the remote's keys: the arrows, OK, Back and Menu.
 remote_key() {
-    case $1 in Up|Down|Left|Right|Return|XF86Back) ;; *) fail "not a remote's key: $1" ;; esac
+    case $1 in Up|Down|Left|Right|Return|XF86Back|Menu) ;; *) fail "not a remote's key: $1" ;; esac
 }
 # press KEY...: keys that move the focus, each waiting for the focus frame to
 # move and settle (press_focus).
@@ -109,6 +112,12 @@ sign_out_tile_focused() { gold_now 820x90+150+165 500; }
 # A film or series section's categories, the favourites folder first in its
 # amber.
 catalogue_categories_shown() { [ "$(colour_in 1100x560+170+140 '#FFBA47')" -ge 4000 ]; }
+# The live section's first category after the favourites folder, focused:
+# the white frame along its top edge.
+first_category_focused() { [ "$(colour_in 150x5+420+129 '#FFFFFF')" -ge 100 ]; }
+# The hide sheet at the window's bottom: its focused cancel button's frame
+# and the category's name, in the focus's gold.
+hide_sheet_shown() { gold_now 640x320+320+400 400; }
 # Down from a category's back chip onto its first row of channels, on the
 # channel rather than its star.
 onto_first_channel() {
@@ -155,9 +164,18 @@ wait_for 20 eval 'grab now; [ "$(vivid_seen now 1100x300+140+110)" -ge 60000 ]' 
     || fail "the live section shows no categories"
 out_of_sidebar || fail "the live card's OK left the focus in the sidebar"
 shot live_categories
-# Right of the favourites folder, the first category: it opens on its back
-# chip.
+# Right of the favourites folder, the first category. Menu there asks
+# whether to hide it; Back answers no and gives the focus back to its card.
 move Right
+wait_for 10 first_category_focused || fail "Right did not reach the first category"
+act Menu
+wait_for 10 hide_sheet_shown || fail "Menu on the category did not show the hide sheet"
+shot hide_sheet
+act XF86Back
+wait_for 10 eval '! hide_sheet_shown && first_category_focused' \
+    || fail "Back did not close the hide sheet with the focus on its category"
+shot hide_sheet_cancelled
+# OK opens the category, on its back chip.
 act Return
 wait_for 20 back_chip_focused || fail "the category did not open on its back chip"
 onto_first_channel
@@ -180,7 +198,12 @@ act XF86Back
 wait_for 10 screen_lit || fail "Back did not return from the guide to the picture"
 act XF86Back
 wait_for 15 screen_dark || fail "Back did not close the player"
-wait_for 10 first_channel_focused || fail "Back from the player did not return to the channel"
+# The grid takes the focus back on the channel the player showed last (the
+# guide moves the picture to the channel whose programme it opened on):
+# channel N (stream 110 + N) stands in row (N - 1) / 2, column (N - 1) % 2.
+last=$(streams | tail -n1)
+wait_for 10 channel_focused $(((last - 111) / 2)) $(((last - 111) % 2)) \
+    || fail "Back from the player did not return to the channel shown last ($last)"
 shot after_player
 act XF86Back
 wait_for 10 eval '! back_chip_focused && out_of_sidebar' || fail "Back did not close the category"

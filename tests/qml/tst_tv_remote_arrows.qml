@@ -294,4 +294,94 @@ TestCase {
             wait(0)
         }
     }
+
+    // The tile or card that holds the focus: "tile_3", "channel5".
+    function holder(w) {
+        for (let i = w.focused(); i; i = i.parent) {
+            if (i.objectName.startsWith("tile_") || /^channel[0-9]+$/.test(i.objectName))
+                return i
+        }
+        return null
+    }
+
+    // Back from the player gives the focus to the channel zapped to last,
+    // scrolled into view (on its play half in a grid): OK there plays it
+    // again. From every place that plays a list of channels: a live
+    // category, the favourites section, the welcome page's favourites row.
+    function test_backFromThePlayerComesBackToTheChannelZappedTo(data) {
+        const favourites = []
+        for (let i = 0; i < 13; ++i)
+            favourites.push(String(1000 + i))
+        TouchViewKit.setLiveFavourites(favourites)
+        TouchViewKit.capturePlayers(false)
+        const places = [
+            { name: "live category", zaps: 8, opened: "1003", start: "tile_3", last: "tile_11",
+              reach: (t) => { openCategory(t); t.walk.press(Qt.Key_Down) } },
+            { name: "favourites section", zaps: 9, opened: "1000", start: "tile_0", last: "tile_9",
+              reach: (t) => {
+                  t.walk.pressUntil(Qt.Key_Down, "sidebarTile4")
+                  t.walk.press(Qt.Key_Return, "OK on the favourites")
+                  if (onSidebarTile(t.walk))
+                      t.walk.press(t.walk.forwards, "into the favourites")
+              } },
+            { name: "welcome row", zaps: 7, opened: "1001", start: "channel1", last: "channel8",
+              reach: (t) => {
+                  tryVerify(() => findChild(t.home, "channel8") !== null)
+                  t.walk.pressUntil(t.walk.forwards, "liveCard")
+                  t.walk.press(Qt.Key_Down, "down to the favourites row")
+                  t.walk.pressUntil(t.walk.forwards, "channel1")
+              } },
+        ]
+        for (const place of places) {
+            PlayerViewKit.clear()
+            const t = open(data, [1280, 720])
+            const w = t.walk
+            place.reach(t)
+            const start = holder(w)
+            verify(start && start.objectName === place.start, place.name + ": the start is " + w.nameOf(w.focused()))
+            if (start.objectName.startsWith("tile_"))
+                compare(w.focused().objectName, "channelPart", place.name + ": the start's play half")
+            keyClick(Qt.Key_Return)
+            tryCompare(t.root.stack, "depth", 2)
+            tryVerify(() => PlayerViewKit.calls().indexOf("open " + place.opened + ".ts") >= 0, 3000,
+                      place.name + ": " + PlayerViewKit.calls().join())
+            // Down zaps to the next channel.
+            const last = String(Number(place.opened) + place.zaps)
+            for (let i = 0; i < place.zaps; ++i)
+                keyClick(Qt.Key_Down)
+            tryVerify(() => PlayerViewKit.calls().indexOf("open " + last + ".ts") >= 0, 3000,
+                      place.name + ": " + PlayerViewKit.calls().join())
+            keyClick(Qt.Key_Back)
+            tryCompare(t.root.stack, "depth", 1, 3000)
+            // The focus comes back once the player has gone, and stays.
+            tryVerify(() => holder(w) && holder(w).objectName === place.last, 3000,
+                      place.name + ": the channel zapped to last, not "
+                      + (holder(w) ? holder(w).objectName + " " : "") + w.nameOf(w.focused()))
+            wait(500)
+            const tile = holder(w)
+            compare(tile ? tile.objectName : w.nameOf(w.focused()), place.last, place.name + ": the focus stays")
+            w.check(place.name + ": back from the player")
+            if (tile.objectName.startsWith("tile_"))
+                compare(w.focused().objectName, "channelPart", place.name + ": the play half")
+            // In view: whole (its size before the focus grows it) inside the
+            // list or grid it scrolls in.
+            let view = tile.parent
+            while (view && view.contentY === undefined)
+                view = view.parent
+            const mid = tile.mapToItem(view, tile.width / 2, tile.height / 2)
+            verify(mid.x - tile.width / 2 >= -1 && mid.x + tile.width / 2 <= view.width + 1
+                   && mid.y - tile.height / 2 >= -1 && mid.y + tile.height / 2 <= view.height + 1,
+                   place.name + ": " + tile.objectName + " centred at " + mid.x + "," + mid.y + " in "
+                   + view.width + "x" + view.height)
+            PlayerViewKit.resetCalls()
+            keyClick(Qt.Key_Return)
+            tryCompare(t.root.stack, "depth", 2)
+            tryVerify(() => PlayerViewKit.calls().indexOf("open " + last + ".ts") >= 0, 3000,
+                      place.name + ": OK plays it again: " + PlayerViewKit.calls().join())
+            keyClick(Qt.Key_Back)
+            tryCompare(t.root.stack, "depth", 1, 3000)
+            t.root.destroy()
+            wait(0)
+        }
+    }
 }

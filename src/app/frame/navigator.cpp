@@ -62,7 +62,12 @@ void RouteResult::finish(const QVariant &value)
     m_done = true;
     m_value = value;
     emit popped(value);
-    deleteLater();
+    // A waiter resumes from the event loop, on a call queued to this
+    // object: deleted first (as any nested loop that runs deletions before
+    // other events does), it would never hear the value, and the screen
+    // that opened the page would never learn how it closed. The deletion
+    // is queued behind that call.
+    QMetaObject::invokeMethod(this, &QObject::deleteLater, Qt::QueuedConnection);
 }
 
 QCoro::Task<QVariant> RouteResult::awaitValue()

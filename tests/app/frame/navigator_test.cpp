@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 TEST(RouteResult, EveryWaiterGetsThePoppedValue)
 {
     auto *result = new RouteResult;
@@ -23,6 +25,34 @@ TEST(RouteResult, EveryWaiterGetsThePoppedValue)
     EXPECT_EQ(test::await(std::move(after)), QVariant(QStringLiteral("choix")));
     EXPECT_EQ(test::await(std::move(again)), QVariant(QStringLiteral("choix")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+// A waiter resumes from the event loop: deletions run first (as QTest's
+// waits and nested loops run them) must not lose its value, which tells the
+// screen that opened the player the channel to give the focus to.
+TEST(RouteResult, AWaiterHearsTheValueWhenDeletionsRunFirst)
+{
+    auto *result = new RouteResult;
+    QPointer<RouteResult> guard(result);
+    std::optional<QVariant> heard;
+    auto waiter = [](RouteResult *r, std::optional<QVariant> *out) -> QCoro::Task<> {
+        *out = co_await r->awaitValue();
+    };
+    QCoro::Task<> waiting = waiter(result, &heard);
+    result->finish(11);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 5 && !heard; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_EQ(*heard, QVariant(11));
+    // And it goes all the same.
+    for (int i = 0; i < 5 && guard; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(guard.isNull());
 }
 

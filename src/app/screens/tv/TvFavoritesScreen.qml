@@ -10,13 +10,39 @@ FocusScope {
 
     readonly property alias screenState: screenState
 
-    TvFavoritesScreenState { id: screenState }
+    TvFavoritesScreenState {
+        id: screenState
+        onFocusChannelRequested: (row) => returnFocus.answer(row)
+    }
     Component.onCompleted: screenState.start()
+
+    // Back from the player: the channel it showed last, once the page is on
+    // top again.
+    ReturnFocus {
+        id: returnFocus
+        place: (row) => root.focusChannel(row)
+    }
+
+    // On the channel's play half, scrolled into view. False while its tile
+    // is not made yet.
+    function focusChannel(row) {
+        if (row < 0 || row >= channelGrid.count)
+            return true
+        channelGrid.currentIndex = row
+        channelGrid.positionViewAtIndex(row, GridView.Contain)
+        channelGrid.forceActiveFocus()
+        const tile = channelGrid.currentItem ? channelGrid.currentItem.children[0] : null
+        if (!tile || !tile.channelPart)
+            return false
+        tile.channelPart.forceActiveFocus()
+        return true
+    }
 
     // The focus that comes into the section from outside it (the sidebar's
     // arrow) lands on the first channel's play half, wherever the arrow's
-    // geometry led: never on a star, where one OK drops a favourite.
-    onActiveFocusChanged: if (activeFocus) Qt.callLater(enterChannels)
+    // geometry led: never on a star, where one OK drops a favourite. The
+    // focus coming back from the player is not such an entry.
+    onActiveFocusChanged: if (activeFocus && !returnFocus.awaiting) Qt.callLater(enterChannels)
     function enterChannels() {
         const focused = root.Window.activeFocusItem
         let inGrid = false
@@ -202,7 +228,10 @@ FocusScope {
                             icon: tile.icon
                             favourite: true
                             autofocus: tile.index === 0
-                            onSelect: screenState.openLive(tile.index)
+                            onSelect: {
+                                returnFocus.expect()
+                                screenState.openLive(tile.index)
+                            }
                             onStar: screenState.toggleLive(tile.index)
                         }
                     }

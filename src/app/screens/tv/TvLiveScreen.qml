@@ -28,7 +28,7 @@ TabBackGuard {
     TvLiveScreenState {
         id: liveState
         onViewChanged: root.showView()
-        onFocusChannelRequested: (row) => Qt.callLater(root.focusChannel, row)
+        onFocusChannelRequested: (row) => returnFocus.answer(row)
         onMessageRequested: (text) => messageBar.replace(text)
     }
 
@@ -49,16 +49,26 @@ TabBackGuard {
         categoryGrid.forceActiveFocus()
     }
 
-    // On the channel's play half, whichever half of it had the focus last.
+    // After the player (the channel it showed last), a move in the
+    // favourites folder or its reload: once the page is on top again.
+    ReturnFocus {
+        id: returnFocus
+        place: (row) => root.focusChannel(row)
+    }
+
+    // On the channel's play half, whichever half of it had the focus last,
+    // scrolled into view. False while its tile is not made yet.
     function focusChannel(row) {
         if (row < 0 || row >= channelGrid.count)
-            return
+            return true
         channelGrid.currentIndex = row
         channelGrid.positionViewAtIndex(row, GridView.Contain)
         channelGrid.forceActiveFocus()
         const tile = channelGrid.currentItem ? channelGrid.currentItem.children[0] : null
-        if (tile && tile.channelPart)
-            tile.channelPart.forceActiveFocus()
+        if (!tile || !tile.channelPart)
+            return false
+        tile.channelPart.forceActiveFocus()
+        return true
     }
 
     function openMenu(row) {

@@ -14,7 +14,37 @@ FocusScope {
     readonly property alias screenState: screenState
     readonly property alias flick: flick
 
-    TvWelcomeContentState { id: screenState }
+    TvWelcomeContentState {
+        id: screenState
+        onFocusChannelRequested: (row) => returnFocus.answer(row)
+    }
+
+    // Back from the player: the favourite channel it showed last, once the
+    // page is on top again.
+    ReturnFocus {
+        id: returnFocus
+        place: (row) => root.focusChannel(row)
+    }
+
+    // The card of that row, scrolled into view and centred in the page as
+    // an arrow's move would. False while the card is not made yet.
+    function focusChannel(row) {
+        const list = channelsRow.list
+        if (row < 0 || row >= list.count)
+            return true
+        list.positionViewAtIndex(row, ListView.Contain)
+        const card = list.itemAtIndex(row)
+        if (!card)
+            return false
+        for (let group = root.parent; group; group = group.parent) {
+            if (typeof group.focusAuCentre === "function") {
+                group.focusAuCentre(card)
+                return true
+            }
+        }
+        card.forceActiveFocus()
+        return true
+    }
     Component.onCompleted: screenState.start()
 
     function openPage(page, model, row) {
@@ -226,6 +256,7 @@ FocusScope {
             }
 
             FavSection {
+                id: channelsRow
                 objectName: "rowChannels"
                 visible: !screenState.loading && screenState.channelCount > 0
                 title: L10n.myFavorites + " • " + L10n.direct

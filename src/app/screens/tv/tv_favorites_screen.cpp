@@ -36,14 +36,30 @@ QCoro::Task<FavoriteRows::Outcome> FavoriteRows::reload(QPointer<QObject> owner,
     co_return owner && generation == rows->generation ? Outcome::Failed : Outcome::Stale;
 }
 
-void openFavoriteChannel(const LiveChannelsModel &model, int row, const QObject *context)
+namespace {
+
+QCoro::Task<> playFavourites(SharedList<LiveChannel> channels, int start, QString title, const LiveChannelsModel *model,
+                             QPointer<QObject> context, std::function<void(int)> closed)
+{
+    QCoro::Task<int> playing = PlayerOpening::openLivePlayer(*channels, start, std::move(title));
+    const int last = co_await std::move(playing);
+    // The model belongs to the context's state: alive while the context is.
+    if (!context || !closed)
+        co_return;
+    closed(last >= 0 && last < channels->size() ? model->rowOf(channels->at(last).streamId) : -1);
+}
+
+} // namespace
+
+void openFavoriteChannel(const LiveChannelsModel &model, int row, QObject *context, std::function<void(int)> closed)
 {
     const SharedList<LiveChannel> &channels = model.channels();
     if (row < 0 || row >= channels->size())
         return;
     const auto streamIdOf = [](const LiveChannel &c) { return c.streamId; };
     const int start = int(indexOrZero(*channels, channels->at(row), streamIdOf));
-    runDetached(PlayerOpening::openLivePlayer(*channels, start, AppLocalizations::of(context)->favoritesFolder()));
+    runDetached(playFavourites(channels, start, AppLocalizations::of(context)->favoritesFolder(), &model,
+                               QPointer<QObject>(context), std::move(closed)));
 }
 
 TvFavoritesScreenState::TvFavoritesScreenState(QObject *parent)
@@ -118,7 +134,7 @@ QCoro::Task<> TvFavoritesScreenState::_loadAll()
 
 void TvFavoritesScreenState::openLive(int row)
 {
-    openFavoriteChannel(m_rows.channels, row, this);
+    openFavoriteChannel(m_rows.channels, row, this, [this](int now) { emit focusChannelRequested(now); });
 }
 
 void TvFavoritesScreenState::toggleLive(int row)

@@ -10,6 +10,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 
+#include <functional>
+
 // The rows of favourite channels, films and series of a TV view, and the
 // load that fills them.
 struct FavoriteRows
@@ -32,8 +34,12 @@ struct FavoriteRows
 
 // Opens the player over the whole application on the channel at `row` of
 // `channels`, with all of them as its list, titled as the favourites folder
-// in the language of `context`. Nothing for a row outside the list.
-void openFavoriteChannel(const LiveChannelsModel &channels, int row, const QObject *context);
+// in the language of `context`. Nothing for a row outside the list. Once the
+// player has gone, `closed` (while `context` lives) hears the row the channel
+// shown last (zapped to, or the one opened) has in `channels` now, -1 when
+// it is no longer there.
+void openFavoriteChannel(const LiveChannelsModel &channels, int row, QObject *context,
+                         std::function<void(int)> closed = {});
 
 // The state of the favourites tab of the TV home: the favourite channels,
 // films and series in the catalogue's order, one section shown at a time.
@@ -82,6 +88,9 @@ signals:
     void sectionChanged();
     void loadingChanged();
     void listsChanged();
+    // After the player closed: the channel at that row takes the focus
+    // (none for -1: the channel played last is no longer a favourite).
+    void focusChannelRequested(int row);
 
 private:
     void setLoading(bool loading);

@@ -320,12 +320,21 @@ void TvLiveScreenState::openChannel(int row)
 QCoro::Task<> TvLiveScreenState::_openChannel(QList<LiveChannel> shown, int row)
 {
     QPointer<TvLiveScreenState> self(this);
+    // The player answers with an index in the list it was given.
+    auto played = std::make_shared<const QList<LiveChannel>>(shown);
     QCoro::Task<int> playing = PlayerOpening::openLivePlayer(std::move(shown), row, categoryName());
-    co_await std::move(playing);
+    const int last = co_await std::move(playing);
     // The player covered the whole home and took the focus: once it is
-    // closed, the tile that was played has the focus again.
+    // closed, the tile of the channel played last (zapped to, or the one
+    // opened) has the focus again, found by its id in the list shown now.
     if (self)
-        emit focusChannelRequested(row);
+        self->focusAfterPlayer(*played, last, row);
+}
+
+void TvLiveScreenState::focusAfterPlayer(const QList<LiveChannel> &played, int last, int opened)
+{
+    const int now = last >= 0 && last < played.size() ? m_channelsModel.rowOf(played.at(last).streamId) : -1;
+    emit focusChannelRequested(now >= 0 ? now : opened);
 }
 
 void TvLiveScreenState::toggleFavorite(int row)

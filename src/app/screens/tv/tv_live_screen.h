@@ -125,6 +125,9 @@ public:
     QCoro::Task<> loadChannels(XtCategory category);
     // Plays the shown channel at `row` until the player closes.
     QCoro::Task<> _openChannel(QList<LiveChannel> shown, int row);
+    // After the player given `played`: the tile of its entry `last` (the
+    // one `opened` when that channel is no longer shown) takes the focus.
+    void focusAfterPlayer(const QList<LiveChannel> &played, int last, int opened);
     QCoro::Task<> _toggleFavorite(LiveChannel channel);
     QCoro::Task<> arrange(LiveChannel channel, int row, std::optional<ActionRangement> action);
     QCoro::Task<> _confirmHideCategory(QString categoryId);

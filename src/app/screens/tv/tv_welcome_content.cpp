@@ -39,5 +39,5 @@ QCoro::Task<> TvWelcomeContentState::_loadRecent()
 
 void TvWelcomeContentState::openLive(int row)
 {
-    openFavoriteChannel(m_rows.channels, row, this);
+    openFavoriteChannel(m_rows.channels, row, this, [this](int now) { emit focusChannelRequested(now); });
 }

@@ -45,6 +45,9 @@ public:
 signals:
     void loadingChanged();
     void listsChanged();
+    // After the player closed: the favourite channel at that row takes the
+    // focus (none for -1: it is no longer a favourite).
+    void focusChannelRequested(int row);
 
 private:
     bool m_started = false;
