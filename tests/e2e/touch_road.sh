@@ -136,6 +136,13 @@ submit_focused() {
     [ "$(convert "$artefacts/e2e_touch_road_now.png" -crop 1204x56+38+538 +repage -colorspace Gray -threshold 60% \
         -format '%[fx:int(mean*w*h+0.5)]' info:)" -ge 2000 ]
 }
+#   the landing page's top: its name, in white, over "IPTV" in orange;
+landing_top_shown() {
+    shot now
+    [ "$(pixels now '#FB711A' 80x24+600+110)" -ge 300 ] \
+        && [ "$(convert "$artefacts/e2e_touch_road_now.png" -crop 170x40+555+70 +repage -colorspace Gray -threshold 60% \
+            -format '%[fx:int(mean*w*h+0.5)]' info:)" -ge 300 ]
+}
 #   the bottom bar's tab N (0 home ... 2 films) chosen: its orange name;
 tab_chosen() { shot now; [ "$(pixels now "$orange" "100x40+$((78 + 256 * $1))+668")" -ge 150 ]; }
 #   the film categories' cards at the places of the first three, as
@@ -296,7 +303,7 @@ wait_for 10 pref_is "hidden_movies_cats_a$account" "['101']" \
 stage "5. a restart: rails, hidden category, favourites page, star"
 stop_program
 start_program ""
-wait_for 20 tab_chosen 0 || fail "the touch home did not open after the restart"
+wait_for 20 landing_top_shown || fail "the landing page did not open after the restart"
 rails_show 28000 || fail "no rails after the restart: $(pixels rails "$tile_colour")"
 # The home's films tab, by its named route.
 stop_program
