@@ -266,7 +266,7 @@ wait_for 10 screen_lit || fail "no episode picture on the screen"
 shot episode_playing
 act XF86Back
 wait_for 15 screen_dark || fail "Back did not close the episode's player"
-wait_for 10 episode_focused || fail "Back from the episode's player did not return to its episode"
+wait_for 10 eval 'episode_focused && second_season_shown' || fail "Back from the episode's player did not return to its episode"
 shot series_page_again
 back_to_sidebar 4
 shot sidebar_after_series
