@@ -84,7 +84,9 @@ scroll_down() {
     xdotool mousemove 4 716
     settles 20 sign_in_at_foot || key_failed "the home page did not scroll to its end"
 }
-sign_in_at_foot() { shot now; [ "$(pixels now "$orange" 1240x50+20+592)" -ge 2000 ]; }
+# (above the bottom bar, or at the window's foot when the landing page
+# stands alone).
+sign_in_at_foot() { shot now; [ "$(pixels now "$orange" 1240x125+20+590)" -ge 2000 ]; }
 # The home page, scrolled to its end and back a little (the rails stand
 # above the rate and share cards), shows at least N pixels of rail tiles;
 # the rails are read again a moment after a change, so a few looks.
