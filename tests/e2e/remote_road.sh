@@ -130,6 +130,25 @@ onto_first_channel() {
 back_to_sidebar() {
     press_to XF86Back "$1" sidebar_on 0 || fail "Back did not lead to the sidebar"
 }
+# The film categories' second card (the first category, which the road
+# opens) framed in white: its top, left and right edges.
+opened_film_category_framed() {
+    local edge
+    grab now
+    for edge in 180x6+415+149 6x150+393+180 6x150+603+180; do
+        [ "$(convert "$seen_dir/now.png" -crop "$edge" +repage -fill black -fuzz 10% +opaque white \
+            -fill white -opaque white -format '%[fx:int(mean*w*h+0.5)]' info:)" -ge 100 ] || return 1
+    done
+}
+# The settings scrolled to their lower tiles, the focus frame along the top
+# of the hidden categories' tile or of the language tile.
+hidden_tile_focused() { gold_now 800x12+160+360 800; }
+language_tile_focused() { gold_now 800x12+160+525 800; }
+# The hidden categories' page on its back chip, the live categories listed
+# with their blue eyes and switches; the languages' page on its back chip,
+# the current language ticked.
+hidden_categories_shown() { page_back_chip_focused && [ "$(colour_seen now 1200x130+60+215 '#3B82F6')" -ge 400 ]; }
+languages_shown() { page_back_chip_focused && [ "$(colour_seen now 40x40+1146+120 '#D4AF37')" -ge 30 ]; }
 
 (cd / && exec "$program") > "$log" 2>&1 &
 pid=$!
@@ -229,16 +248,18 @@ shot film_page
 press Down
 act Return
 wait_for 10 at_least 1 service_calls acteur.php || fail "the cast member's page asked for no titles"
-screen_waits_poll 10 screen_still || true
+wait_for 10 cast_title_focused || fail "the cast member's page did not open on its first title"
 shot actor
 act XF86Back
-wait_for 10 eval '! back_chip_focused' || true
+wait_for 10 cast_entry_focused || fail "Back from the cast member's page did not return to the film's cast"
 shot film_page_again
 act XF86Back
 wait_for 10 poster_focused || fail "Back from the film's page did not return to its poster"
 shot films_category_again
 act XF86Back
-wait_for 10 eval '! poster_focused && ! back_chip_focused' || fail "Back did not close the film category"
+# The categories again, the one that was open framed in white (its card
+# drawn larger than the others, past the focus frame's gold).
+settles 20 opened_film_category_framed || fail "Back did not close the film category onto its card"
 shot films_categories_again
 back_to_sidebar 2
 shot sidebar_after_films
@@ -253,7 +274,7 @@ act Return
 wait_for 20 back_chip_focused || fail "the series category did not open on its back chip"
 press_to Down 3 poster_focused || fail "the series posters did not take the focus"
 act Return
-screen_waits_poll 20 screen_still || true
+wait_for 20 series_page_shown || fail "the series' page did not open on its seasons"
 shot series_page
 # The page opens on its first season: Down onto the second, OK shows its
 # episodes, right onto the first of them, OK plays it.
@@ -268,7 +289,7 @@ wait_for 10 screen_lit || fail "no episode picture on the screen"
 shot episode_playing
 act XF86Back
 wait_for 15 screen_dark || fail "Back did not close the episode's player"
-screen_waits_poll 10 screen_still || true
+wait_for 10 eval 'episode_focused && second_season_shown' || fail "Back from the episode's player did not return to its episode"
 shot series_page_again
 back_to_sidebar 4
 shot sidebar_after_series
@@ -276,6 +297,7 @@ shot sidebar_after_series
 echo "== 5. favourites, settings, sign-out"
 press_to Down 6 sidebar_on 4 || fail "the sidebar's favourites entry did not take the focus"
 act Return
+wait_for 10 favourites_page_shown || fail "OK on the favourites entry did not show the favourites page"
 shot favourites
 press_to Down 2 sidebar_on 5 || fail "the sidebar's settings entry did not take the focus"
 act Return
@@ -283,16 +305,20 @@ act Return
 press_to Right 1 sign_out_tile_focused || fail "the settings' sign-out tile did not take the focus"
 shot settings
 press Down
+hidden_tile_focused || fail "Down did not reach the hidden categories' tile"
 act Return
+wait_for 10 hidden_categories_shown || fail "OK on the hidden categories' tile did not open their page"
 shot hidden_categories
 act XF86Back
-screen_waits_poll 10 screen_still || true
+settles 20 hidden_tile_focused || fail "Back from the hidden categories did not return to their tile"
 shot settings_after_hidden
 press Down Down
+language_tile_focused || fail "Down did not reach the language tile"
 act Return
+wait_for 10 languages_shown || fail "OK on the language tile did not open the languages"
 shot languages
 act XF86Back
-screen_waits_poll 10 screen_still || true
+settles 20 language_tile_focused || fail "Back from the languages did not return to their tile"
 shot settings_after_languages
 codes=$(service_calls generate-code.php)
 # Up from the language tile to the sign-out tile; OK asks, right from
