@@ -9,6 +9,9 @@
 #     star agree), then a click on the dark barrier around the player;
 #   - the guide opened, then the window's close button twice: the first
 #     closes the guide, the second the player, and the program stays;
+#   - "Liste" clicked on the bar, which opens the list panel, then clicked
+#     again at the same place, over the panel: no stream is asked, the
+#     same channel plays on (once, after the rounds);
 #   - a short film played to its end, then Back.
 # Then the window's close button ends the program with exit code 0 within
 # five seconds, and the film's position and the starred channel are stored.
@@ -86,6 +89,12 @@ picture_still() {
     done
     [ "$(compare -metric AE "$profile/still_a.png" "$profile/still_b.png" null: 2>&1)" = 0 ]
 }
+# The list panel along the player's left edge: its header's orange list
+# icon in the player's top left corner.
+list_shown() { [ "$(colour_in 50x50+50+35 '#FF5722')" -ge 30 ]; }
+list_gone() { [ "$(colour_in 50x50+50+35 '#FF5722')" -le 3 ]; }
+# The stream addresses the provider was asked for, one a line.
+streams_asked() { ctl /stream-requests; }
 # Waits for the player to leave the screen.
 await_closed() {
     wait_for 10 player_gone || fail "$1: the player did not close"
@@ -174,6 +183,29 @@ for round in $(seq 1 "$rounds"); do
     await_closed "round $round, close"
     wait_for 10 focus_in 470x100+175+135 || fail "round $round: the first channel did not take the focus back"
 done
+
+echo "== Liste clicked twice at the same place: the list opens, no stream is asked"
+n=$(pictures)
+key Return
+await_player "$n" "list"
+wait_for 10 controls_hidden || fail "list: the controls did not hide"
+asked=$(streams_asked)
+click_control 100 643
+wait_for 10 list_shown || fail "list: the click on Liste did not open the list panel"
+shot list_open
+# Where "Liste" was drawn the panel lies now, below its last row: the
+# click meets the panel, which takes it and plays nothing, and closes
+# after its idle time.
+click 100 643
+wait_for 10 list_gone || fail "list: the list panel did not close"
+shot list_closed
+[ "$(streams_asked)" = "$asked" ] \
+    || fail "list: streams asked after the clicks on Liste: $(diff <(echo "$asked") <(streams_asked) | tr '\n' ' ')"
+[ "$(pictures)" -eq $((n + 1)) ] || fail "list: $(( $(pictures) - n - 1 )) new pictures after the clicks on Liste"
+player_shown || fail "list: the picture did not play on"
+key Escape
+await_closed "list"
+wait_for 10 focus_in 470x100+175+135 || fail "list: the first channel did not take the focus back"
 
 echo "== a film played to its end, then Back"
 # The pointer over the sidebar's films entry takes the focus, OK opens it:

@@ -202,6 +202,32 @@ TestCase {
         compare(ViewLayout.check(view.screen, "touch_series_categories"), [])
     }
 
+    // A focused tile grows and glows inside the grid, at the reading start
+    // (the favourites folder, first focused) and at the row's far end
+    // (reached by the keys): the room between its frame and the grid's
+    // edge beside it is the same at both ends, in either direction.
+    function test_1c_aFocusedTileKeepsItsRoomFromTheEdgeBesideIt() {
+        const view = openScreen(liveScreen)
+        tryVerify(() => view.screen.screenState.searchReady, 10000)
+        tryVerify(() => !isPolishScheduled(view.grid))
+        const rooms = []
+        for (const [name, moves] of [["card___favoris__", 0], ["card_3", 3]]) {
+            for (let i = 0; i < moves; ++i)
+                keyClick(ViewLayout.forwardKey)
+            const card = findNamed(view.grid, name)
+            tryVerify(() => card.activeFocus, 2000, name + " focused")
+            tryCompare(card, "scale", 1.08)
+            waitForRendering(view.screen)
+            compare(ViewLayout.check(view.screen, "touch_live_categories_focused", { glowRoom: 12 }), [], name)
+            const drawn = card.mapToItem(view.grid, 0, 0, card.width, card.height)
+            // The edge beside it: the reading start for the first tile,
+            // the reading end for the last.
+            const atLeft = (name === "card___favoris__") !== ViewLayout.rightToLeft
+            rooms.push(Math.round(atLeft ? drawn.x : view.grid.width - drawn.x - drawn.width))
+        }
+        compare(rooms[0], rooms[1], "the same room at both ends")
+    }
+
     function test_2_aLongPressHidesWithAnUndoThatPutsTheCardBack() {
         const view = openScreen(liveScreen)
         const bar = findNamed(view.screen, "messageBar")

@@ -219,6 +219,39 @@ TestCase {
         tryCompare(TouchViewKit, "opened", data.count + "/0/")
     }
 
+    // Reached by Tab from the field, row after row, a result row grows
+    // and glows inside the page: its frame and
+    // the inner rings of its glow stay clear of the pager's clip and the
+    // window's edges, in either direction, the first row's top included.
+    function test_7_aFocusedResultRowGrowsAndGlowsInsideThePage() {
+        TouchViewKit.seedKind("live", [["1", "News"]],
+                              [[1, "BBC One", "1", ""], [2, "UK| BBC One", "1", ""], [3, "France 24", "1", ""]])
+        tryVerify(() => TouchViewKit.seeded, 10000)
+        const screen = createTemporaryObject(searchScreen, testCase)
+        tryVerify(() => !isPolishScheduled(screen))
+        const field = findNamed(screen, "searchField")
+        mouseClick(field)
+        tryVerify(() => screen.screenState.ready, 10000)
+        mouseClick(field)
+        tryVerify(() => field.activeFocus)
+        TouchViewKit.typeText(field, "bbc")
+        tryCompare(screen.screenState, "query", "bbc")
+        const page = findNamed(screen, "page_0")
+        tryVerify(() => findNamed(page, "result_1") !== null)
+        for (const name of ["result_0", "result_1"]) {
+            const row = findNamed(page, name)
+            // Past the suggestions' chips when they show.
+            for (let presses = 0; presses < 10 && !row.activeFocus; ++presses) {
+                keyClick(Qt.Key_Tab)
+                wait(50)
+            }
+            verify(row.activeFocus, name + " takes the focus from Tab")
+            tryCompare(row, "scale", 1.02)
+            waitForRendering(screen)
+            compare(ViewLayout.check(screen, "touch_search_live_focused", { glowRoom: 12 }), [], name)
+        }
+    }
+
     // The pages lie under their tabs in either direction: a swipe against
     // the reading direction brings the films page, which then fills the
     // pager under the films tab.

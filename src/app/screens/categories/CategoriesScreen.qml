@@ -189,12 +189,14 @@ FocusScope {
                         focus: true
                         keyNavigationEnabled: true
                         model: root.screenState.cards
-                        // Room around the cells for a focused card's growth
-                        // inside the clip.
-                        leftMargin: 8
-                        rightMargin: 8
-                        topMargin: 8
-                        bottomMargin: 8
+                        // Room around the cells, inside the clip, for a focused
+                        // card's growth (8 %) and the inner rings of its glow,
+                        // the same at either side whatever the direction.
+                        readonly property real room: Math.ceil(width / columns * 0.04) + 8
+                        leftMargin: room
+                        rightMargin: room
+                        topMargin: room
+                        bottomMargin: room
                         cellWidth: (width - leftMargin - rightMargin) / columns
                         // Cards 1.05 times as wide as high, 10 px apart.
                         cellHeight: (cellWidth - gap) / 1.05 + gap

@@ -31,13 +31,20 @@ FocusScope {
         model: resultsState.results
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: DesktopScrollBar {}
+        // Room inside the clip for the focused row's growth (2 %) and the
+        // inner rings of its glow, at its sides and at the first row's top.
+        readonly property real room: Math.ceil(width * 0.01) + 14
+        leftMargin: room
+        rightMargin: room
+        topMargin: 14
+        bottomMargin: 14
 
         delegate: ChannelTile {
             required property int index
             required property string name
             required property string icon
             objectName: "result_" + index
-            width: ListView.view.width
+            width: ListView.view.width - 2 * ListView.view.room
             title: name
             logoUrl: icon
             autofocus: index === 0
