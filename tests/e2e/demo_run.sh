@@ -156,7 +156,9 @@ press_seen Down
 xdotool type --delay 60 demo
 screen_waits_poll 10 screen_still || fail "the playlist form did not settle once filled"
 shot touch_form
-press_seen Return Return
+press_seen Return
+# Valider: the touch home comes, whose cards shine and never hold still.
+press_shown Return
 wait_log 30 "CredentialsScreen: aucun utilisateur cloud connecté, sauvegarde en ligne ignorée" \
     || fail "the playlist form was not accepted"
 # The touch home's section cards (their shine never holds still).
