@@ -339,6 +339,13 @@ TestCase {
         const rows = findChild(guide, "guideRows")
         const onAir = rows.itemAt(guide.guideState.currentRow)
         tryVerify(() => { const f = testCase.Window.activeFocusItem; return f && onAir.children.length > 0 })
+        // The row on air is scrolled into view once the rows are laid out:
+        // on a slow machine that scroll is still under way here.
+        const list = findChild(guide, "guideList")
+        tryVerify(() => {
+            const top = onAir.mapToItem(list, 0, 0).y
+            return !ViewTestKit.scrolling(list) && top >= 0 && top + onAir.height <= list.height
+        }, 5000, "the row on air is not scrolled into view")
         waitForRendering(guide)
 
         // The description: the French sentence whole, the full stop after
