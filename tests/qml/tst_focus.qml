@@ -433,18 +433,26 @@ TestCase {
 
     // A stop that comes under a pointer at rest (a grid opening where the
     // pointer was left) leaves the focus where the remote put it; the
-    // pointer moving over it then takes it.
-    function test_aStopComingUnderAStillPointerDoesNotTakeTheFocus() {
+    // pointer moving over it then takes it. The stop may come at once,
+    // in the first frame after the pointer stopped: a fast machine opens a
+    // page within a tenth of a second.
+    function test_aStopComingUnderAStillPointerDoesNotTakeTheFocus_data() {
+        return [{ tag: "a while after the pointer stopped", rest: 300 },
+                { tag: "just after the pointer stopped", rest: 0 }]
+    }
+
+    function test_aStopComingUnderAStillPointerDoesNotTakeTheFocus(data) {
         const view = createTemporaryObject(pressView, testCase)
         // The pointer gives a stop the focus, moves off to an empty place...
         mouseMove(view.withLong, 10, 10)
         tryVerify(() => view.withLong.activeFocus)
         mouseMove(view, 200, 150)
-        wait(300)               // ...and rests there
+        if (data.rest > 0)
+            wait(data.rest)     // ...and rests there
         view.plain.y = 120
         waitForRendering(view)
         waitForRendering(view)
-        verify(view.withLong.activeFocus)
+        verify(view.withLong.activeFocus, "the stop that came under the still pointer took the focus")
         verify(!view.plain.activeFocus)
 
         mouseMove(view, 201, 150)

@@ -5,12 +5,6 @@
 #include <QQmlEngine>
 #include <QWindow>
 
-namespace {
-
-constexpr qint64 kMoveMs = 100;
-
-} // namespace
-
 PointerMotion::PointerMotion()
 {
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -31,14 +25,27 @@ PointerMotion *PointerMotion::create(QQmlEngine *, QJSEngine *)
 
 bool PointerMotion::justMoved() const
 {
-    return m_sinceMove.isValid() && m_sinceMove.elapsed() <= kMoveMs;
+    return m_moving;
 }
 
 bool PointerMotion::eventFilter(QObject *watched, QEvent *event)
 {
     // The scene's own hover after a frame goes straight to the items, not
-    // through the application: what arrives here was sent to a window.
-    if (event->type() == QEvent::MouseMove && watched->isWindowType())
-        m_sinceMove.start();
+    // through the application: what arrives here was sent to a window. The
+    // move ends once its event has been delivered: the call queued here runs
+    // when the event loop turns again, before the timer of the next frame.
+    if (event->type() == QEvent::MouseMove && watched->isWindowType()) {
+        m_moving = true;
+        if (!m_endQueued) {
+            m_endQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_moving = false;
+                    m_endQueued = false;
+                },
+                Qt::QueuedConnection);
+        }
+    }
     return false;
 }

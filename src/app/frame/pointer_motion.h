@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,9 +22,10 @@ public:
     static PointerMotion *instance();
     static PointerMotion *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    // A mouse move reached a window within the last few milliseconds: the
-    // hover that it causes is delivered within the same event, so a short
-    // time covers it on a busy machine too.
+    // A mouse move is being delivered to a window: the hover that it causes
+    // comes within that same event. The hovers Qt sends for items moving
+    // under a still pointer come with a later frame, after the move's event
+    // is over, however soon that frame is drawn.
     Q_INVOKABLE bool justMoved() const;
 
 protected:
@@ -34,5 +34,6 @@ protected:
 private:
     PointerMotion();
 
-    QElapsedTimer m_sinceMove;
+    bool m_moving = false;
+    bool m_endQueued = false;
 };
