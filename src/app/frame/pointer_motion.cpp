@@ -34,18 +34,10 @@ bool PointerMotion::eventFilter(QObject *watched, QEvent *event)
     // through the application: what arrives here was sent to a window. The
     // move ends once its event has been delivered: the call queued here runs
     // when the event loop turns again, before the timer of the next frame.
-    if (event->type() == QEvent::MouseMove && watched->isWindowType()) {
+    // A move while one is under way is the same move: its end is queued.
+    if (event->type() == QEvent::MouseMove && watched->isWindowType() && !m_moving) {
         m_moving = true;
-        if (!m_endQueued) {
-            m_endQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_moving = false;
-                    m_endQueued = false;
-                },
-                Qt::QueuedConnection);
-        }
+        QMetaObject::invokeMethod(this, [this] { m_moving = false; }, Qt::QueuedConnection);
     }
     return false;
 }

@@ -35,5 +35,4 @@ private:
     PointerMotion();
 
     bool m_moving = false;
-    bool m_endQueued = false;
 };
