@@ -78,6 +78,14 @@ stop_started() {
 # profile. It waits with the shell's own read on a fifo nobody writes to,
 # so that it leaves no sleep behind when it is ended itself.
 mkfifo "$profile/watch"
+# A process that has ended but is not yet reaped (a zombie) is not running:
+# kill -0 would still reach it.
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
 (
     set +e
     trap - EXIT
@@ -86,7 +94,7 @@ mkfifo "$profile/watch"
     stop_started
     for _ in $(seq 1 50); do
         alive=0
-        while read -r p; do kill -0 "$p" 2>/dev/null && alive=1; done < "$profile/pids"
+        while read -r p; do running "$p" && alive=1; done < "$profile/pids"
         [ "$alive" = 0 ] && break
         read -r -t 0.1 -u 9 _ || true
     done

@@ -60,7 +60,13 @@ find_window() {
 }
 shot() { grab "$1"; cp "$seen_dir/$1.png" "$artefacts/e2e_demo_run_$1.png"; }
 # Nothing of the run left: its session's processes, its profile.
-run_gone() { [ -z "$(pgrep -s "$sid" || true)" ] && [ -z "$(ls -d "$build_dir"/demo/profile.* 2>/dev/null)" ]; }
+# A process that has ended and waits only to be reaped (a zombie: after a
+# kill -9 its new parent is the machine's init, which reaps when it will)
+# is not left running.
+run_gone() {
+    [ -z "$(ps -o stat= -s "$sid" | grep -v '^Z' || true)" ] \
+        && [ -z "$(ls -d "$build_dir"/demo/profile.* 2>/dev/null)" ]
+}
 # The window closed as the window manager's button does: the script ends
 # with the program, with exit code 0, leaving nothing.
 close_run() {
@@ -133,7 +139,9 @@ wait_log 60 "ecran=TVPairingScreen" || fail "no pairing screen in the run to kil
 [ ! -e "$stale" ] || fail "the profile of a run that is gone was kept"
 kill -9 "$run_pid"
 wait "$run_pid" 2>/dev/null || true
-screen_waits_poll 10 run_gone \
+# The watcher ends what the run started and removes its profile; on a loaded
+# machine their clean ends (the program closes its database) take a while.
+screen_waits_poll 30 run_gone \
     || fail "the demo killed with -9 left processes ($(pgrep -a -s "$sid" | tr '\n' ' ')) or its profile ($(ls -d "$build_dir"/demo/profile.* 2>/dev/null))"
 
 # The touch demo opens on the playlist form and says what to type in it.
