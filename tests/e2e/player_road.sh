@@ -178,6 +178,9 @@ wait_for 10 resume_question_gone || fail "the resume question stayed"
 # screen four seconds in a row.
 settle_us=4000000 settles 30 screen_lit || fail "the resumed film's picture did not stay on the screen"
 key Escape
+# Back on the film's page: a close request while the player is still open
+# would only close the player.
+wait_for 20 play_button_focused || fail "Back did not close the resumed film"
 wait_for 20 at_least $((pushes + 1)) service_calls progress-set.php || fail "no progress push after closing"
 stop_program
 second=$(stored_position movie 111)
