@@ -82,7 +82,7 @@ mkfifo "$profile/watch"
 # kill -0 would still reach it.
 running() {
     local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 1
     stat=${stat##*) }
     [ "${stat%% *}" != Z ]
 }

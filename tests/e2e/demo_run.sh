@@ -140,7 +140,7 @@ wait_log 60 "ecran=TVPairingScreen" || fail "no pairing screen in the run to kil
 kill -9 "$run_pid"
 wait "$run_pid" 2>/dev/null || true
 # The watcher ends what the run started and removes its profile; on a loaded
-# machine their clean ends (the program closes its database) take a while.
+# machine that takes a while.
 screen_waits_poll 30 run_gone \
     || fail "the demo killed with -9 left processes ($(pgrep -a -s "$sid" | tr '\n' ' ')) or its profile ($(ls -d "$build_dir"/demo/profile.* 2>/dev/null))"
 
