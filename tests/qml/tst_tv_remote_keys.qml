@@ -6,9 +6,10 @@ import ZuvexTest
 import "remote"
 
 // The TV home with a remote only, where the keys themselves are the point:
-// the arrows out of the welcome cards and along its rows, a held OK, Back
-// over the dialogs and menus, the search box emptied. Every walk starts from
-// the focus the screen gives itself, in both reading directions.
+// the arrows out of the welcome cards and along its rows, a held OK (also
+// after the player came and went), Back over the dialogs and menus, the
+// search box emptied. Every walk starts from the focus the screen gives
+// itself, in both reading directions.
 TestCase {
     id: testCase
     name: "TvRemoteKeys"
@@ -18,7 +19,8 @@ TestCase {
     height: 720
 
     // The home as the interface root holds it: the window's shortcuts (with
-    // the Back request) around the focus policy around the root navigator.
+    // the Back request) around the focus policy around the root navigator,
+    // which players open on.
     Component {
         id: rootView
         RaccourcisFenetre {
@@ -42,6 +44,7 @@ TestCase {
                         id: stack
                         anchors.fill: parent
                         focus: true
+                        navigator: Startup.navigatorKey
                         initialItem: homePage
                     }
                 }
@@ -78,7 +81,7 @@ TestCase {
     }
 
     function initTestCase() {
-        TouchViewKit.seedKind("live", categories("Bouquet", 1), items("Chaine", 1000, 1, 8))
+        TouchViewKit.seedKind("live", categories("Bouquet", 1), items("Chaine", 1000, 1, 40))
         tryVerify(() => TouchViewKit.seeded, 20000)
         TouchViewKit.seedKind("movie", categories("Genre", 100), items("Film", 50000, 100, 6))
         tryVerify(() => TouchViewKit.seeded, 20000)
@@ -200,9 +203,47 @@ TestCase {
         }
     }
 
-    // Into the live section's favourites folder, on the channel `tile`'s
-    // play half.
-    function openFavouritesFolder(t, tile) {
+    // Into the live section's favourites folder of `count` channels, on the
+    // channel `tile`'s play half; from the sidebar, or from the live
+    // section's category grid.
+    function openFavouritesFolder(t, tile, count) {
+        const w = t.walk
+        if (t.home.screenState.currentTab !== 1) {
+            w.pressUntil(Qt.Key_Down, "sidebarTile1")
+            w.press(Qt.Key_Return)
+            compare(t.home.screenState.currentTab, 1)
+            w.press(w.forwards, "into the live section")
+            w.pressUntil(Qt.Key_Down, "categoryGrid")
+        }
+        const live = sectionPage(t.home, 1)
+        w.pressUntil(w.backwards, "card___favoris__")
+        compare(live.categoryGrid.currentIndex, 0, "the favourites folder comes first")
+        w.press(Qt.Key_Return, "OK on the favourites folder")
+        tryVerify(() => live.screenState.favoritesOpen && live.channelGrid.visible
+                        && live.channelGrid.count === (count || 3))
+        w.pressUntil(Qt.Key_Down, "channelGrid")
+        w.pressUntil(w.forwards, tile)
+        if (w.focused().objectName === "starPart")
+            w.press(w.backwards, "from the star to its channel")
+        compare(w.focused().objectName, "channelPart")
+        return live
+    }
+
+    // The tile that holds the focus ("tile_3"), or the name of the focus.
+    function tileOf(w) {
+        for (let i = w.focused(); i; i = i.parent) {
+            if (i.objectName.startsWith("tile_"))
+                return i.objectName
+        }
+        return w.nameOf(w.focused())
+    }
+
+    // As a new user goes before arranging: stars the first two channels of
+    // the first category, plays the first one, zaps twice backwards (round
+    // to the category's end, so the grid scrolls there), comes back to the
+    // channel zapped to, plays it again, and closes the category; the focus
+    // stays on the category's card.
+    function starPlayAndZap(t) {
         const w = t.walk
         w.pressUntil(Qt.Key_Down, "sidebarTile1")
         w.press(Qt.Key_Return)
@@ -210,15 +251,45 @@ TestCase {
         w.press(w.forwards, "into the live section")
         w.pressUntil(Qt.Key_Down, "categoryGrid")
         const live = sectionPage(t.home, 1)
-        compare(live.categoryGrid.currentIndex, 0, "the favourites folder comes first")
-        w.press(Qt.Key_Return, "OK on the favourites folder")
-        tryVerify(() => live.screenState.favoritesOpen && live.channelGrid.visible && live.channelGrid.count === 3)
+        w.press(w.forwards, "past the favourites folder")
+        w.press(Qt.Key_Return, "OK on the first category")
+        tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 40)
         w.pressUntil(Qt.Key_Down, "channelGrid")
-        w.pressUntil(w.forwards, tile)
+        w.pressUntil(w.backwards, "tile_0")
+        w.pressUntil(w.forwards, "starPart")
+        w.verifyOn("tile_0", "the first channel's star")
+        w.press(Qt.Key_Return, "OK on the first star")
+        w.pressUntil(w.forwards, "tile_1")
+        w.pressUntil(w.forwards, "starPart")
+        w.press(Qt.Key_Return, "OK on the second star")
+        tryCompare(live.channelGrid.itemAtIndex(1).children[0], "favourite", true)
+        compare(ViewTestKit.storedList("fav_live"), ["1000", "1001"])
+        w.pressUntil(w.backwards, "tile_0")
         if (w.focused().objectName === "starPart")
             w.press(w.backwards, "from the star to its channel")
         compare(w.focused().objectName, "channelPart")
-        return live
+
+        w.press(Qt.Key_Return, "OK on the first channel")
+        tryCompare(t.root.stack, "depth", 2)
+        tryVerify(() => PlayerViewKit.calls().indexOf("open 1000.ts") >= 0, 3000, PlayerViewKit.calls().join())
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        tryVerify(() => PlayerViewKit.calls().indexOf("open 1038.ts") >= 0, 3000, PlayerViewKit.calls().join())
+        keyClick(Qt.Key_Back)
+        tryCompare(t.root.stack, "depth", 1, 3000)
+        tryVerify(() => tileOf(w) === "tile_38", 3000, "back on the channel zapped to, not " + tileOf(w))
+        w.check("back from the player")
+        PlayerViewKit.resetCalls()
+        w.press(Qt.Key_Return, "OK on the channel zapped to")
+        tryCompare(t.root.stack, "depth", 2)
+        tryVerify(() => PlayerViewKit.calls().indexOf("open 1038.ts") >= 0, 3000, PlayerViewKit.calls().join())
+        keyClick(Qt.Key_Back)
+        tryCompare(t.root.stack, "depth", 1, 3000)
+        tryVerify(() => tileOf(w) === "tile_38", 3000, "back on the channel played, not " + tileOf(w))
+        w.check("back from the player again")
+        w.press(Qt.Key_Back, "Back closes the category")
+        tryVerify(() => !live.screenState.categoryOpen)
+        w.verifyOn("card_1", "the category's card")
     }
 
     // OK held as X sends it: one press, then release and press pairs of one
@@ -245,28 +316,46 @@ TestCase {
     }
 
     // A held OK on a favourite opens its arrange menu once: the key's
-    // repeats and its release choose nothing there and play nothing.
+    // repeats and its release choose nothing there and play nothing. Also
+    // once the user has starred, played and zapped in a category first:
+    // the grid that showed the category shows the folder.
     function test_aHeldOkOpensTheArrangeMenuOnly_data() {
-        return holdOk_data()
+        const rows = []
+        for (const row of holdOk_data()) {
+            rows.push(Object.assign({ zapFirst: false }, row))
+            rows.push(Object.assign({}, row, { tag: row.tag + ", after a zap", zapFirst: true }))
+        }
+        return rows
     }
 
     function test_aHeldOkOpensTheArrangeMenuOnly(data) {
-        TouchViewKit.setLiveFavourites(["1000", "1001", "1002"])
+        if (data.zapFirst) {
+            TouchViewKit.capturePlayers(false)
+            PlayerViewKit.clear()
+        } else {
+            TouchViewKit.setLiveFavourites(["1000", "1001", "1002"])
+        }
         const t = open(data)
         const w = t.walk
-        const live = openFavouritesFolder(t, "tile_1")
+        if (data.zapFirst)
+            starPlayAndZap(t)
+        const live = openFavouritesFolder(t, "tile_1", data.zapFirst ? 2 : 3)
         const menu = live.menuRangement
+        const stored = ViewTestKit.storedList("fav_live")
         holdOk(t, () => menu.opened, 12, data.marked)
         verify(menu.opened, "the menu stays open")
         w.check("the menu after the held OK")
         w.verifyOn("monter", "the menu's first entry has the focus")
-        compare(ViewTestKit.storedList("fav_live"), ["1000", "1001", "1002"])
+        compare(ViewTestKit.storedList("fav_live"), stored)
         compare(TouchViewKit.opened, "", "nothing plays")
+        compare(t.root.stack.depth, 1, "no player")
         // A fresh OK chooses.
         w.press(Qt.Key_Return, "OK on the menu's first entry")
         tryCompare(menu, "visible", false)
-        tryVerify(() => ViewTestKit.storedList("fav_live").join() === "1001,1000,1002", 3000)
+        const moved = [stored[1], stored[0]].concat(stored.slice(2))
+        tryVerify(() => ViewTestKit.storedList("fav_live").join() === moved.join(), 3000)
         compare(TouchViewKit.opened, "", "moving plays nothing")
+        compare(t.root.stack.depth, 1, "moving plays nothing")
     }
 
     // Back, and Backspace standing for it, closes the arrange menu as Escape
@@ -382,6 +471,6 @@ TestCase {
         verify(tile.objectName === "tile_0" || tile.objectName === "tile_1", w.nameOf(tile))
         w.press(Qt.Key_Return, "OK on the channel")
         tryVerify(() => TouchViewKit.opened !== "")
-        verify(TouchViewKit.opened.startsWith("8/" + tile.objectName.slice(5) + "/"), TouchViewKit.opened)
+        verify(TouchViewKit.opened.startsWith("40/" + tile.objectName.slice(5) + "/"), TouchViewKit.opened)
     }
 }

@@ -52,8 +52,8 @@ TvFocusableState {
         sourceComponent: FocusGlow {
             color: root.gold
             radius: root.borderRadius
-            blur: 18
-            spread: 1
+            blur: AppTheme.focusGlowBlur
+            spread: AppTheme.focusGlowSpread
             strength: 0.55
             hollow: true
         }
@@ -100,12 +100,12 @@ TvFocusableState {
         // Without a long-press action a long hold is still a tap.
         longPressThreshold: root.hasLongPress ? Qt.styleHints.mousePressAndHoldInterval / 1000 : 3600
         onTapped: root.select()
-        onLongPressed: root.longPress()
+        onLongPressed: if (root.hasLongPress) root.longPress()
     }
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: root.longPress()
+        onTapped: if (root.hasLongPress) root.longPress()
     }
 
     HoverHandler {

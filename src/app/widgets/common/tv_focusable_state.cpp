@@ -55,7 +55,18 @@ void TvFocusableState::setAutofocus(bool autofocus)
 bool TvFocusableState::hasLongPress() const
 {
     static const QMetaMethod signal = QMetaMethod::fromSignal(&TvFocusableState::longPress);
-    return isSignalConnected(signal);
+    return m_longPressEnabled && isSignalConnected(signal);
+}
+
+void TvFocusableState::setLongPressEnabled(bool enabled)
+{
+    if (m_longPressEnabled == enabled)
+        return;
+    m_longPressEnabled = enabled;
+    // A key held down when the action goes decides as the element is now.
+    m_keys.focusLost();
+    emit longPressEnabledChanged();
+    emit hasLongPressChanged();
 }
 
 void TvFocusableState::componentComplete()

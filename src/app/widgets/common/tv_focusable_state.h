@@ -13,7 +13,8 @@
 // and `longPress` while it has the focus. Pointer gestures are the view's.
 //
 // The long-press rules apply only when something handles `longPress`
-// (`onLongPress` in QML); without it OK selects on key-down.
+// (`onLongPress` in QML) and `longPressEnabled` is set; without them OK
+// selects on key-down.
 class TvFocusableState : public QQuickItem
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ class TvFocusableState : public QQuickItem
     // An OK key went down here and has not come up yet (long-press mode).
     Q_PROPERTY(bool pressed READ pressed NOTIFY pressedChanged)
     Q_PROPERTY(bool hasLongPress READ hasLongPress NOTIFY hasLongPressChanged)
+    // Off: the long-press action, handled or not, is not offered (a tile
+    // that has one in some lists only).
+    Q_PROPERTY(bool longPressEnabled READ longPressEnabled WRITE setLongPressEnabled NOTIFY longPressEnabledChanged)
 
 public:
     explicit TvFocusableState(QQuickItem *parent = nullptr);
@@ -39,6 +43,8 @@ public:
     bool focused() const { return m_focused; }
     bool pressed() const { return m_keys.pressed(); }
     bool hasLongPress() const;
+    bool longPressEnabled() const { return m_longPressEnabled; }
+    void setLongPressEnabled(bool enabled);
 
     FocusKeyMachine &keys() { return m_keys; }
 
@@ -50,6 +56,7 @@ signals:
     void focusedChanged();
     void pressedChanged();
     void hasLongPressChanged();
+    void longPressEnabledChanged();
 
 protected:
     void componentComplete() override;
@@ -69,4 +76,5 @@ private:
     bool m_autofocus = false;
     bool m_autofocusDone = false;
     bool m_focused = false;
+    bool m_longPressEnabled = true;
 };

@@ -4,7 +4,7 @@ import Zuvex
 // One live channel of the TV grids: the channel part (logo, name, the
 // programme on now) and its favourite star, two focus stops side by side,
 // so Right moves from the channel to its star. The channel part has a
-// long-press action only when `hasLongPress` is set when it is made.
+// long-press action exactly while `hasLongPress` is set.
 // The tile is a focus scope that starts on the channel part, so a grid
 // moving its current tile by the arrows puts the focus on a stop.
 FocusScope {
@@ -22,6 +22,7 @@ FocusScope {
     signal select()
     signal star()
     signal longPress()
+
 
     implicitHeight: 84
 
@@ -48,7 +49,12 @@ FocusScope {
         clipsContent: false
         autofocus: root.autofocus
         onSelect: root.select()
-        Component.onCompleted: if (root.hasLongPress) longPress.connect(root.longPress)
+        onLongPress: root.longPress()
+        // Follows the flag, not the moment the tile was made: a grid that
+        // reuses its tiles hands a tile made for one category on to the
+        // next (an ordinary category's tile to the favourites folder, where
+        // a held OK must arrange and not play).
+        longPressEnabled: root.hasLongPress
         // The star is the next stop toward it, before any other tile.
         Keys.onPressed: (event) => {
             if (event.key === (root.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right)) {
