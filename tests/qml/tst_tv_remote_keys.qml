@@ -432,11 +432,14 @@ TestCase {
         compare(live.screenState.view, "results")
         waitForRendering(live)
         compare(ViewLayout.check(box, "tv_search_box_after_back_" + data.code), [])
-        // Down goes on under the box (its suggestions, then the results), not
-        // to the sort button above it.
+        // Down goes on under the box to the first stop below it in reading
+        // order, its first suggestion, not to the sort button above it nor
+        // to the chip nearest the box's middle.
         const bottom = box.mapToItem(null, 0, box.height).y
         w.press(Qt.Key_Down, "Down from the box")
         verify(w.focused().mapToItem(null, 0, 0).y >= bottom, "Down from the box went up, to " + w.nameOf(w.focused()))
+        verify(findChild(live, "chip2") !== null, "a row of suggestions")
+        w.verifyOn("chip0", "Down from the box")
         w.pressUntil(Qt.Key_Down, "channelGrid")
         // Back to the box and out of the typing; a second Back is the
         // section's own: it leaves for the sidebar.

@@ -164,16 +164,27 @@ void scrollTo(QQuickItem *flickable, const char *property, qreal target, int dur
     animation->start();
 }
 
-// A row of cards (a horizontal list) entered from above or below starts at
-// the first of the cards on that line in front of the stop left, in reading
-// order, rather than at the one nearest that stop's middle.
+// A row that scrolls sideways: a horizontal list, or an area that only
+// flicks sideways (a search box's suggestion chips).
+bool isSidewaysRow(const QQuickItem *item)
+{
+    if (item->inherits("QQuickListView"))
+        return item->property("orientation").toInt() == Qt::Horizontal;
+    // Flickable.HorizontalFlick
+    return isFlickable(item) && item->property("flickableDirection").toInt() == 1;
+}
+
+// A row of cards (a horizontal list, a row of chips) entered from above or
+// below starts at the first of the cards on that line in front of the stop
+// left, in reading order, rather than at the one nearest that stop's middle
+// (or, under a stop as wide as the row, the widest).
 QQuickItem *rowEntry(QQuickItem *from, const QRectF &origin, const QList<QQuickItem *> &pool, const QList<QRectF> &rects,
                      qsizetype found, FocusDirection direction, Qt::LayoutDirection layout)
 {
     if (horizontal(direction))
         return pool[found];
     QQuickItem *row = pool[found]->parentItem();
-    while (row && !(row->inherits("QQuickListView") && row->property("orientation").toInt() == Qt::Horizontal))
+    while (row && !isSidewaysRow(row))
         row = row->parentItem();
     if (!row || row->isAncestorOf(from))
         return pool[found];
