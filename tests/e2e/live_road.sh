@@ -176,9 +176,9 @@ wait_for 15 card_gone || fail "the hidden card is still shown"
 echo "third card brightness $before, then $(third_card hidden)"
 
 stage "5. a channel played, zapped, closed: the focus is back on it"
-# The favourites folder's card has the focus again: Right to the first
-# category, opened; channel 3, on the second row.
-press_shown Right
+# The card that took the hidden one's place has the focus: Left to the
+# first category, opened; channel 3, on the second row.
+press_shown Left
 press_shown Return
 screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
 onto_first_channel

@@ -158,8 +158,9 @@ TestCase {
         tryCompare(testCase, "focusedObjectNameNow", "hideButton", 2000)
         keyClick(Qt.Key_Return)
         tryCompare(live.categoryGrid, "count", 3)
-        // The focus does not go with the card: the favourites folder has it.
-        tryVerify(() => live.categoryGrid.currentIndex === 0 && live.categoryGrid.currentItem.activeFocus)
+        // The focus does not go with the card: the card before it has it,
+        // the hidden one being the last.
+        tryVerify(() => live.categoryGrid.currentIndex === 2 && live.categoryGrid.currentItem.activeFocus)
         // The favourites folder has no menu.
         live.categoryGrid.currentIndex = 0
         keyClick(Qt.Key_Menu)

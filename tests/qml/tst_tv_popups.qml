@@ -61,16 +61,18 @@ TestCase {
         RemoteWalk {}
     }
 
+    // Twelve categories: with the favourites folder, three rows of cards,
+    // more than a section shows at once.
     function categories(prefix, first) {
         const list = []
-        for (let i = 0; i < 4; ++i)
+        for (let i = 0; i < 12; ++i)
             list.push([String(first + i), prefix + " " + (i + 1)])
         return list
     }
 
     function items(prefix, firstId, firstCategory, perCategory) {
         const list = []
-        for (let c = 0; c < 4; ++c) {
+        for (let c = 0; c < 12; ++c) {
             for (let i = 0; i < perCategory; ++i)
                 list.push([firstId + c * 100 + i, prefix + " " + (c + 1) + "." + (i + 1), String(firstCategory + c), ""])
         }
@@ -177,13 +179,24 @@ TestCase {
         w.pressUntil(w.forwards, "liveCard")
     }
 
-    // A category card of the section's grid, by its category id.
+    // A category card of the section's grid, by its category id: along
+    // each row of the grid from the top one, the way a remote goes.
     function toCard(t, tab, id) {
         const w = t.walk
         enterSection(t, tab)
         w.pressUntil(Qt.Key_Down, "categoryGrid")
-        w.toEdge(w.backwards, 6)
-        w.pressUntil(w.forwards, "card_" + id, 6)
+        w.toEdge(Qt.Key_Up, 6)
+        w.pressUntil(Qt.Key_Down, "categoryGrid")
+        for (let row = 0; row < 6; ++row) {
+            w.toEdge(w.backwards, 6)
+            for (let i = 0; i < 6 && w.nameOf(w.focused()) !== "card_" + id; ++i)
+                w.press(w.forwards)
+            if (w.nameOf(w.focused()) === "card_" + id)
+                return w.focused()
+            w.toEdge(w.backwards, 6)
+            w.press(Qt.Key_Down)
+        }
+        w.verifyOn("card_" + id, "along the grid's rows")
         return w.focused()
     }
 
@@ -338,6 +351,61 @@ TestCase {
                 wait(50)
                 w.press(entry.arrow, what + ", then an arrow")
                 verify(w.focused() !== back, what + ": the arrow moves the focus from " + w.nameOf(back))
+            }
+        }
+    }
+
+    function test_hidingACategoryFocusesTheCardInItsPlace_data() {
+        return [{ tag: "ltr", direction: Qt.LeftToRight, code: "fr" },
+                { tag: "rtl", direction: Qt.RightToLeft, code: "ar" }]
+    }
+
+    // Confirming the hide sheet: the card that took the hidden one's place
+    // has the focus (the one before it when the hidden card was the last),
+    // its row whole in view; in each section's grid, on its second row and
+    // at its end.
+    function test_hidingACategoryFocusesTheCardInItsPlace(data) {
+        const t = open(data)
+        const w = t.walk
+        const sections = [{ tab: 1, first: 1 }, { tab: 2, first: 100 }, { tab: 3, first: 200 }]
+        for (const section of sections) {
+            // The seventh category (second row), then the last one.
+            const steps = [
+                { hide: section.first + 6, then: section.first + 7 },
+                { hide: section.first + 11, then: section.first + 10 },
+            ]
+            for (const step of steps) {
+                const what = "section " + section.tab + ", hiding " + step.hide
+                toCard(t, section.tab, step.hide)
+                const grid = w.focused().parent
+                keyClick(Qt.Key_Menu)
+                tryVerify(() => popupWithFocus() !== null, 3000, what + ": the sheet opens")
+                waitForRendering(popupWithFocus().contentItem)
+                tryVerify(() => w.nameOf(w.focused()) === "cancelButton", 2000, what)
+                w.press(Qt.application.layoutDirection === Qt.RightToLeft ? Qt.Key_Left : Qt.Key_Right,
+                        "to the hide button")
+                w.verifyOn("hideButton")
+                keyClick(Qt.Key_Return)
+                tryVerify(() => !popupWithFocus(), 3000, what + ": the sheet closes")
+                tryVerify(() => findChild(t.home, "card_" + step.hide) === null, 3000, what + ": the card leaves")
+                tryVerify(() => w.focused() && w.nameOf(w.focused()) === "card_" + step.then, 3000,
+                          what + ": the focus is on " + w.nameOf(w.focused()) + ", not on card_" + step.then)
+                // Scrolling and growing done, the focused card's row is whole
+                // inside the grid.
+                const card = w.check(what)
+                let view = card.parent
+                while (view && view.contentY === undefined)
+                    view = view.parent
+                tryVerify(() => !view.moving && !ViewTestKit.scrolling(view), 2000)
+                wait(200)
+                const cell = card.parent
+                const top = cell.mapToItem(view, 0, 0).y
+                const bottom = cell.mapToItem(view, 0, cell.height).y
+                verify(top >= -0.5 && bottom <= view.height + 0.5,
+                       what + ": the focused row stands at " + top.toFixed(1) + " to " + bottom.toFixed(1)
+                       + " in a grid " + view.height.toFixed(1) + " high")
+                w.press(Qt.Key_Up, what + ", then an arrow")
+                verify(w.focused() !== card, what + ": the arrow moves the focus")
             }
         }
     }

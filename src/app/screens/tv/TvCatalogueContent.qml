@@ -38,6 +38,27 @@ FocusScope {
         hideSheet.open()
     }
 
+    // The row of the card just hidden, until the grid has let it go.
+    property int refocusRow: -1
+
+    // The card at `row` takes the focus in place of a hidden one, centred
+    // as an arrow's move centres it (which ends a scroll still under way
+    // towards a card that held the focus between the two).
+    function focusCard(row) {
+        if (root.screenState.view !== "categories")
+            return
+        categoryGrid.currentIndex = row
+        categoryGrid.positionViewAtIndex(row, GridView.Contain)
+        categoryGrid.forceActiveFocus()
+        const cell = categoryGrid.itemAtIndex(row)
+        for (let group = root.parent; cell && group; group = group.parent) {
+            if (typeof group.focusAuCentre === "function") {
+                group.focusAuCentre(cell)
+                return
+            }
+        }
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 32
@@ -159,6 +180,15 @@ FocusScope {
                 // builds no footer declared in a file whose components are bound.
                 bottomMargin: 160
                 model: root.screenState.cards
+                // The hidden card had the focus: the card that takes its
+                // place has it now, or the one before it when it was the last.
+                onCountChanged: {
+                    if (root.refocusRow >= 0) {
+                        const row = Math.min(root.refocusRow, count - 1)
+                        root.refocusRow = -1
+                        Qt.callLater(root.focusCard, row)
+                    }
+                }
                 delegate: TvGridCell {
                     id: cell
                     required property string categoryId
@@ -279,6 +309,11 @@ FocusScope {
         id: hideSheet
         objectName: "hideSheet"
         property int row: -1
-        onAnswered: (hide) => { if (hide) root.screenState.hideCategory(row) }
+        onAnswered: (hide) => {
+            if (hide) {
+                root.refocusRow = row
+                root.screenState.hideCategory(row)
+            }
+        }
     }
 }

@@ -19,7 +19,8 @@ TabBackGuard {
     readonly property string gridKey: liveState.gridKey
     onGridKeyChanged: channelGrid.positionViewAtBeginning()
 
-    property bool refocusAfterHide: false
+    // The row of the card just hidden, until the grid has let it go.
+    property int refocusRow: -1
 
     section: liveState
     categoryOpen: liveState.categoryOpen
@@ -47,6 +48,24 @@ TabBackGuard {
         categoryGrid.currentIndex = liveState.focusCategoryRow
         categoryGrid.positionViewAtIndex(categoryGrid.currentIndex, GridView.Contain)
         categoryGrid.forceActiveFocus()
+    }
+
+    // The card at `row` takes the focus in place of a hidden one, centred
+    // as an arrow's move centres it (which ends a scroll still under way
+    // towards a card that held the focus between the two).
+    function focusCard(row) {
+        if (liveState.view !== "categories")
+            return
+        categoryGrid.currentIndex = row
+        categoryGrid.positionViewAtIndex(row, GridView.Contain)
+        categoryGrid.forceActiveFocus()
+        const cell = categoryGrid.itemAtIndex(row)
+        for (let group = root.parent; cell && group; group = group.parent) {
+            if (typeof group.focusAuCentre === "function") {
+                group.focusAuCentre(cell)
+                return
+            }
+        }
     }
 
     // After the player (the channel it showed last), a move in the
@@ -201,10 +220,13 @@ TabBackGuard {
                     cellHeight: (cellWidth - 16) / 1.05 + 16
                     model: liveState.categories
                     currentIndex: liveState.focusCategoryRow
+                    // The hidden card had the focus: the card that takes its
+                    // place has it now, or the one before it when it was the last.
                     onCountChanged: {
-                        if (root.refocusAfterHide) {
-                            root.refocusAfterHide = false
-                            Qt.callLater(root.focusCategory)
+                        if (root.refocusRow >= 0) {
+                            const row = Math.min(root.refocusRow, count - 1)
+                            root.refocusRow = -1
+                            Qt.callLater(root.focusCard, row)
                         }
                     }
                     footer: Item { height: 160; width: 1 }
@@ -345,11 +367,9 @@ TabBackGuard {
         id: hideSheet
         objectName: "hideSheet"
         property int row: -1
-        // The hidden card had the focus: once it leaves the grid, the card
-        // of the last opened category (or the favourites folder) takes it.
         onAnswered: (hide) => {
             if (hide) {
-                root.refocusAfterHide = true
+                root.refocusRow = row
                 liveState.hideCategory(row)
             }
         }
