@@ -368,6 +368,28 @@ TestCase {
         tryCompare(column, "contentY", 0, 2000)
     }
 
+    // A centring under way ends when the focus leaves the stop it centres:
+    // a view that moves the focus on by itself and places itself (a grid's
+    // own arrows) is not carried back towards the stop left.
+    function test_aCentringEndsWhenTheFocusMovesOn() {
+        const view = createTemporaryObject(railsView, testCase)
+        const column = view.column
+        column.itemAtIndex(0).itemAtIndex(0).forceActiveFocus()
+        for (let r = 1; r <= 4; ++r) {
+            tryVerify(() => column.itemAtIndex(r) !== null && column.itemAtIndex(r).itemAtIndex(0) !== null)
+            // Row r - 1, which has the focus, settled in the middle.
+            tryCompare(column, "contentY", Math.max(0, 110 * (r - 1) + 50 - 200), 2000)
+            keyClick(Qt.Key_Down)
+        }
+        // Row 4's centring (to 290) has begun; the view puts the focus back
+        // on the first row and scrolls there itself.
+        verify(testCase.Window.activeFocusItem.objectName === "r4c0")
+        column.itemAtIndex(0).itemAtIndex(0).forceActiveFocus()
+        column.contentY = 0
+        wait(300)
+        compare(column.contentY, 0)
+    }
+
     function test_shortOkSelectsOnKeyUpLongOkLongPressesOnce() {
         const view = createTemporaryObject(pressView, testCase)
         view.withLong.forceActiveFocus()

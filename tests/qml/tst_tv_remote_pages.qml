@@ -302,6 +302,97 @@ TestCase {
         compare(ViewLayout.check(sheet, "tv_series_glows_" + data.code), [])
     }
 
+    // The home from its first focus, into section `tab` by its sidebar entry.
+    function openSection(data, tab) {
+        const t = open(data)
+        const home = t.stack.currentItem
+        tryVerify(() => home.screenState.sectionsReady)
+        const w = t.walk
+        w.start("the home's first focus")
+        w.pressUntil(Qt.Key_Down, "sidebarTile" + tab)
+        w.press(Qt.Key_Return, "OK on section " + tab)
+        compare(home.screenState.currentTab, tab)
+        t.home = home
+        return t
+    }
+
+    // The favourites section's first row: each half of each channel, glow
+    // whole, inside the grid and the page.
+    function test_favouritesFirstRowGlowsWhole(data) {
+        seedCatalogue(4)
+        TouchViewKit.setLiveFavourites(["1000", "1001", "1002", "1003"])
+        const t = openSection(data, 4)
+        const w = t.walk
+        w.pressUntil(w.forwards, "tile_0")
+        for (const stop of [["tile_0", "channelPart"], ["tile_0", "starPart"], ["tile_1", "channelPart"],
+                            ["tile_1", "starPart"]]) {
+            w.pressUntil(w.forwards, stop[0])
+            w.pressUntil(w.forwards, stop[1], 3)
+            w.verifyOn(stop[0])
+            tryVerify(() => glowCut(w, w.focused()) === "", 1000, glowCut(w, w.focused()))
+        }
+        for (let i = 0; i < 3; ++i)
+            w.press(w.backwards)
+        w.verifyOn("tile_0")
+        compare(w.focused().objectName, "channelPart")
+        tryVerify(() => glowCut(w, w.focused()) === "", 1000, glowCut(w, w.focused()))
+        waitForRendering(t.home)
+        compare(ViewLayout.check(t.home, "tv_favourites_first_row_" + data.code), [])
+        TouchViewKit.setLiveFavourites([])
+    }
+
+    // The category grids of the live and films sections: the favourites
+    // folder's card, first in the grid, and the first row's last card glow
+    // whole, the grid at rest.
+    function test_categoryCardsGlowWhole(data) {
+        seedCatalogue(6)
+        for (const tab of [1, 2]) {
+            const t = openSection(data, tab)
+            const w = t.walk
+            w.pressUntil(Qt.Key_Down, "categoryGrid")
+            w.toEdge(Qt.Key_Up, 4)
+            w.pressUntil(Qt.Key_Down, "categoryGrid")
+            w.toEdge(w.backwards, 6)
+            w.verifyOn("card___favoris__")
+            let grid = w.focused()
+            while (grid.objectName !== "categoryGrid")
+                grid = grid.parent
+            tryVerify(() => !ViewTestKit.scrolling(grid) && !grid.moving, 2000)
+            tryVerify(() => glowCut(w, w.focused()) === "", 1000, "section " + tab + ": " + glowCut(w, w.focused()))
+            waitForRendering(t.home)
+            compare(ViewLayout.check(t.home, "tv_categories_favourites_" + tab + "_" + data.code), [])
+            w.toEdge(w.forwards, 6)
+            tryVerify(() => glowCut(w, w.focused()) === "", 1000, "section " + tab + ": " + glowCut(w, w.focused()))
+            t.root.destroy()
+            wait(0)
+        }
+    }
+
+    // A series' cast row: each member's glow whole.
+    function test_seriesCastGlowsWhole(data) {
+        FakeService.use()
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        FakeService.route("/player_api.php", FakeService.fixture("series_two_seasons.json"))
+        FakeService.route("/api/distribution.php", '{"ok":1,"acteurs":[{"nom":"Louis Hofmann"},{"nom":"Lisa Vicari"}]}')
+        const t = open(data, playerStandIn)
+        const w = t.walk
+        const series = ViewTestKit.posterList([{ id: 7, name: "Dark", image: "qrc:/Zuvex/assets/icon/icon.png" }], true)
+        t.stack.navigator.pushSlide("qrc:/Zuvex/screens/tv/TvSeriesDetailScreen.qml", { source: series, row: 0 })
+        tryVerify(() => t.stack.depth === 2 && !t.stack.busy, 10000)
+        const sheet = t.stack.currentItem
+        tryCompare(sheet.screenState, "seasonsState", "ready", 10000)
+        tryVerify(() => findChild(sheet, "avatars") !== null && findChild(sheet, "avatars").count === 2, 10000)
+        w.start("the series' page")
+        w.pressUntil(Qt.Key_Up, "avatars")
+        tryVerify(() => glowCut(w, w.focused()) === "", 1000, glowCut(w, w.focused()))
+        const first = w.focused()
+        w.press(w.forwards)
+        verify(w.focused() !== first, "along the cast row")
+        tryVerify(() => glowCut(w, w.focused()) === "", 1000, glowCut(w, w.focused()))
+        waitForRendering(sheet)
+        compare(ViewLayout.check(sheet, "tv_series_cast_" + data.code), [])
+    }
+
     // Programmes from `midnight` on, half an hour each: titles in the
     // interface's script or not, descriptions that start with an Arabic
     // title before a French sentence.

@@ -67,6 +67,10 @@ class AppTheme : public QObject
     Q_PROPERTY(int scrollBarRadius READ scrollBarRadius CONSTANT)
     // A theme change animates over this time.
     Q_PROPERTY(int themeChangeDuration READ themeChangeDuration CONSTANT)
+    // The gold glow around a focused remote-control stop: its blur and its
+    // spread past the frame.
+    Q_PROPERTY(int focusGlowBlur READ focusGlowBlur CONSTANT)
+    Q_PROPERTY(int focusGlowSpread READ focusGlowSpread CONSTANT)
     // Colours the views share beyond the roles above: the focus frame and
     // favourites' gold, the grey of hints and of what is off, the dark fills
     // of dialogs and chips, a faint outline, the player's black and the
@@ -198,6 +202,8 @@ public:
     // Vertical scrollbars; horizontal lists show none.
     static int scrollBarThickness() { return 8; }
     static int scrollBarRadius() { return 4; }
+    static int focusGlowBlur() { return 18; }
+    static int focusGlowSpread() { return 1; }
     // A theme change animates over this time.
     static int themeChangeDuration() { return 200; }
     // Colours the views share beyond the roles above.

@@ -143,24 +143,35 @@ void collectStops(QQuickItem *item, QList<QQuickItem *> &out)
     }
 }
 
-void scrollTo(QQuickItem *flickable, const char *property, qreal target, int durationMs, const QEasingCurve &curve)
+// Scrolls `flickable` so that `node` stands centred. The scroll in flight
+// ends as soon as `node` loses the focus: a view that moves the focus on by
+// itself (a grid's own arrows) scrolls to the next stop at once, and a
+// centring still under way would otherwise carry the view on to the stop
+// left, away from the one focused.
+void scrollTo(QQuickItem *flickable, QQuickItem *node, const char *property, qreal target, int durationMs,
+              const QEasingCurve &curve)
 {
     const QString name = QStringLiteral("focusAuCentre_") + QLatin1String(property);
-    auto *animation = flickable->findChild<QPropertyAnimation *>(name, Qt::FindDirectChildrenOnly);
-    if (animation)
-        animation->stop();
+    if (auto *previous = flickable->findChild<QPropertyAnimation *>(name, Qt::FindDirectChildrenOnly)) {
+        previous->stop();
+        // Unnamed at once: the next look-up finds the new one.
+        previous->setObjectName(QString());
+        previous->deleteLater();
+    }
     if (durationMs <= 0) {
         flickable->setProperty(property, target);
         return;
     }
-    if (!animation) {
-        animation = new QPropertyAnimation(flickable, property, flickable);
-        animation->setObjectName(name);
-    }
+    auto *animation = new QPropertyAnimation(flickable, property, flickable);
+    animation->setObjectName(name);
     animation->setDuration(durationMs);
     animation->setEasingCurve(curve);
     animation->setStartValue(flickable->property(property));
     animation->setEndValue(target);
+    QObject::connect(node, &QQuickItem::activeFocusChanged, animation, [animation](bool focused) {
+        if (!focused)
+            animation->stop();
+    });
     animation->start();
 }
 
@@ -439,7 +450,7 @@ void FocusPolicy::focusAuCentre(QQuickItem *node, int durationMs, std::optional<
             const qreal now = area->property("contentX").toReal();
             const qreal target = centredOffset(r.x(), r.width(), area->width(), min, max);
             if (!qFuzzyCompare(target + 1, now + 1)) {
-                scrollTo(area, "contentX", target, durationMs, easing);
+                scrollTo(area, node, "contentX", target, durationMs, easing);
                 shift.rx() += target - now;
             }
         }
@@ -450,7 +461,7 @@ void FocusPolicy::focusAuCentre(QQuickItem *node, int durationMs, std::optional<
             const qreal now = area->property("contentY").toReal();
             const qreal target = centredOffset(r.y(), r.height(), area->height(), min, max);
             if (!qFuzzyCompare(target + 1, now + 1)) {
-                scrollTo(area, "contentY", target, durationMs, easing);
+                scrollTo(area, node, "contentY", target, durationMs, easing);
                 shift.ry() += target - now;
             }
         }

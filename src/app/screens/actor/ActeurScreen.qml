@@ -133,6 +133,9 @@ FocusScope {
                 Layout.leftMargin: root.tv ? 48 : 16
                 Layout.rightMargin: root.tv ? 48 : 16
                 Layout.bottomMargin: 12
+                // Clear of the header by the works grid's room: the focused
+                // poster's glow on the first row shows whole.
+                Layout.topMargin: root.tv ? Math.max(0, worksRoom.room - parent.spacing) : 0
 
                 Column {
                     objectName: "waiting"

@@ -141,6 +141,11 @@ FocusScope {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // Clear of the search box above and the hint below by the grids'
+            // room: the focused card's glow on the first row shows whole, and
+            // rows scrolled out stop short of them.
+            Layout.topMargin: Math.max(categoryRoom.room, posterRoom.room) - parent.spacing
+            Layout.bottomMargin: Layout.topMargin
 
             LoadingIndicator {
                 anchors.centerIn: parent
@@ -163,54 +168,61 @@ FocusScope {
                     : (!root.screenState.itemsLoading && (root.screenState.itemsError !== "" || root.screenState.posters.count === 0))
             }
 
-            GridView {
-                id: categoryGrid
-                objectName: "categoryGrid"
-                anchors.fill: parent
-                visible: root.screenState.view === "categories" && root.screenState.categoriesError === ""
-                clip: true
-                // The grid moves the focus between its cells itself (and
-                // scrolls only as far as needed); an arrow past its edge
-                // goes on to the focus kit.
-                keyNavigationEnabled: true
-                cacheBuffer: 1200
-                cellWidth: DetailParts.gridCellWidth(width, 5)
-                cellHeight: cellWidth / 1.05
-                // The empty space below the last row is a margin, not a footer: Qt 6.4
-                // builds no footer declared in a file whose components are bound.
-                bottomMargin: 160
-                model: root.screenState.cards
-                // The hidden card had the focus: the card that takes its
-                // place has it now, or the one before it when it was the last.
-                onCountChanged: {
-                    if (root.refocusRow >= 0) {
-                        const row = Math.min(root.refocusRow, count - 1)
-                        root.refocusRow = -1
-                        Qt.callLater(root.focusCard, row)
+            // The focused card lifts to 1.08 past the grid's edges.
+            FocusRoom {
+                id: categoryRoom
+                stopSize: DetailParts.gridCellWidth(parent.width, 5) - 16
+                focusScale: 1.08
+
+                GridView {
+                    id: categoryGrid
+                    objectName: "categoryGrid"
+                    anchors.fill: parent
+                    anchors.margins: parent.room
+                    visible: root.screenState.view === "categories" && root.screenState.categoriesError === ""
+                    // The grid moves the focus between its cells itself (and
+                    // scrolls only as far as needed); an arrow past its edge
+                    // goes on to the focus kit.
+                    keyNavigationEnabled: true
+                    cacheBuffer: 1200
+                    cellWidth: DetailParts.gridCellWidth(width, 5)
+                    cellHeight: cellWidth / 1.05
+                    // The empty space below the last row is a margin, not a footer: Qt 6.4
+                    // builds no footer declared in a file whose components are bound.
+                    bottomMargin: 160
+                    model: root.screenState.cards
+                    // The hidden card had the focus: the card that takes its
+                    // place has it now, or the one before it when it was the last.
+                    onCountChanged: {
+                        if (root.refocusRow >= 0) {
+                            const row = Math.min(root.refocusRow, count - 1)
+                            root.refocusRow = -1
+                            Qt.callLater(root.focusCard, row)
+                        }
                     }
-                }
-                delegate: TvGridCell {
-                    id: cell
-                    required property string categoryId
-                    required property string name
-                    required property bool isFavorites
-                    required property var previews
-                    width: categoryGrid.cellWidth
-                    height: categoryGrid.cellHeight
-                    CategoryGridCard {
-                        objectName: "card_" + cell.categoryId
-                        anchors.fill: parent
-                        anchors.margins: 8
-                        focus: true
-                        name: cell.name
-                        icon: root.cardIcon
-                        isFavorites: cell.isFavorites
-                        menuEnabled: !cell.isFavorites
-                        previews: cell.previews
-                        logos: false
-                        autofocus: cell.categoryId === root.screenState.focusTarget
-                        onSelect: root.screenState.selectCategory(cell.index)
-                        onMenu: root.askHide(cell.index, cell.name)
+                    delegate: TvGridCell {
+                        id: cell
+                        required property string categoryId
+                        required property string name
+                        required property bool isFavorites
+                        required property var previews
+                        width: categoryGrid.cellWidth
+                        height: categoryGrid.cellHeight
+                        CategoryGridCard {
+                            objectName: "card_" + cell.categoryId
+                            anchors.fill: parent
+                            anchors.margins: 8
+                            focus: true
+                            name: cell.name
+                            icon: root.cardIcon
+                            isFavorites: cell.isFavorites
+                            menuEnabled: !cell.isFavorites
+                            previews: cell.previews
+                            logos: false
+                            autofocus: cell.categoryId === root.screenState.focusTarget
+                            onSelect: root.screenState.selectCategory(cell.index)
+                            onMenu: root.askHide(cell.index, cell.name)
+                        }
                     }
                 }
             }

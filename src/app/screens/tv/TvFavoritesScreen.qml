@@ -177,6 +177,10 @@ FocusScope {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // Clear of the tabs above by the grids' room: the focused tile's
+            // glow on the first row shows whole, and rows scrolled out stop
+            // short of the tabs.
+            Layout.topMargin: Math.max(channelRoom.room, filmGrid.room, seriesGrid.room) - parent.spacing
 
             LoadingIndicator {
                 objectName: "spinner"
@@ -193,6 +197,7 @@ FocusScope {
 
             // The focused channel part grows to 1.03 past the grid's edges.
             FocusRoom {
+                id: channelRoom
                 visible: !screenState.loading && screenState.section === 0 && !screenState.sectionEmpty
                 stopSize: (parent.width - 16) / 2 - 64
                 focusScale: 1.03
@@ -239,6 +244,7 @@ FocusScope {
             }
 
             PosterGrid {
+                id: filmGrid
                 objectName: "filmGrid"
                 visible: !screenState.loading && screenState.section === 1 && !screenState.sectionEmpty
                 model: screenState.films
@@ -247,6 +253,7 @@ FocusScope {
             }
 
             PosterGrid {
+                id: seriesGrid
                 objectName: "seriesGrid"
                 visible: !screenState.loading && screenState.section === 2 && !screenState.sectionEmpty
                 model: screenState.seriesList

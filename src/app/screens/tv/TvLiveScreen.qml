@@ -198,9 +198,15 @@ TabBackGuard {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // Clear of the search box above and the hint below by the grids'
+            // room: the focused card's glow on the first row shows whole, and
+            // rows scrolled out stop short of them.
+            Layout.topMargin: Math.max(categoryRoom.room, channelRoom.room) - parent.spacing
+            Layout.bottomMargin: Layout.topMargin
 
             // The focused card lifts to 1.08 past the grid's edges.
             FocusRoom {
+                id: categoryRoom
                 stopSize: parent.width / 5 - 16
                 focusScale: 1.08
 
@@ -262,6 +268,7 @@ TabBackGuard {
 
             // The focused channel part grows to 1.03 past the grid's edges.
             FocusRoom {
+                id: channelRoom
                 stopSize: parent.width / 2 - 16 - 64
                 focusScale: 1.03
 

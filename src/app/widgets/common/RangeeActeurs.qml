@@ -38,20 +38,33 @@ Column {
         second: AppTheme.sheetCastBarSecond
     }
 
-    // The focused entry grows to 1.05 past the row's edges.
+    // The focused entry grows to 1.05 past the row's edges; its glow has
+    // room of the row's own around the entries, so that it shows whole
+    // without reaching the title above or what stands beside the row.
     Item {
+        id: rowBox
+        readonly property real entryHeight: (root.tv ? 78 : 68) + 44
+        readonly property real glowRoom: Math.ceil((AppTheme.focusGlowBlur + AppTheme.focusGlowSpread) * 1.05)
         width: root.width
-        height: (root.tv ? 78 : 68) + 44
+        height: entryHeight + 2 * glowRoom
 
         FocusRoom {
-            stopSize: parent.height
+            stopSize: rowBox.entryHeight
             focusScale: 1.05
+            glow: 0
 
             ListView {
                 objectName: "avatars"
                 anchors.fill: parent
                 anchors.margins: parent.room
+                anchors.topMargin: parent.room + rowBox.glowRoom
+                anchors.bottomMargin: parent.room + rowBox.glowRoom
+                leftMargin: rowBox.glowRoom
+                rightMargin: rowBox.glowRoom
                 orientation: ListView.Horizontal
+                // The focus kit moves between the entries: the list's own
+                // arrows would move its current entry and not the focus.
+                keyNavigationEnabled: false
                 spacing: 14
                 model: castModel
                 delegate: TvFocusable {
