@@ -200,7 +200,7 @@ TestCase {
         w.pressUntil(Qt.Key_Down, "sidebarTile3")
         w.press(Qt.Key_Return)
         w.press(w.forwards)
-        w.pressUntil(Qt.Key_Up, "searchField")
+        w.pressUntil(Qt.Key_Down, "searchField")
         w.press(Qt.Key_Return)
         tryVerify(() => w.isTextField(w.focused()))
         w.press(Qt.Key_A)
@@ -243,10 +243,11 @@ TestCase {
     // The live section has taken `text` (the box reports it a moment after
     // the last letter) into its `property` and laid its channels out again:
     // a focus that the typing moved would have moved by then.
-    // Into the favourites section from its sidebar entry, by OK (which
-    // hands the focus to the section's first stop the first time) and by
-    // the arrow from the entry (every time after): the first channel's play
-    // half takes the focus, never its star (one OK there drops a favourite).
+    // Into the favourites section from its sidebar entry: OK shows it and
+    // leaves the focus on the entry, the arrow from the entry enters it on
+    // its first stop (the live tab, which OK only selects again), and Down
+    // from there lands on the first channel's play half, never its star
+    // (one OK there drops a favourite).
     function test_favouritesStartOnTheFirstChannel(data) {
         TouchViewKit.setLiveFavourites(["1000", "1001", "1002", "1003", "1004"])
         const t = open(data)
@@ -255,9 +256,11 @@ TestCase {
             w.pressUntil(Qt.Key_Down, "sidebarTile4")
             w.press(Qt.Key_Return, "OK on the favourites")
             compare(t.home.screenState.currentTab, 4)
-            if (onSidebar(w))
-                w.press(w.forwards, "into the favourites")
-            w.verifyOn("tile_0", "visit " + visit + " enters the favourites")
+            w.verifyOn("sidebarTile4", "visit " + visit + ": OK keeps the focus on the entry")
+            w.press(w.forwards, "into the favourites")
+            w.verifyOn("tab0", "visit " + visit + " enters the favourites")
+            w.press(Qt.Key_Down, "down to the channels")
+            w.verifyOn("tile_0", "visit " + visit + ": the first channel")
             compare(w.focused().objectName, "channelPart", "visit " + visit + ": the play half, not the star")
             w.press(Qt.Key_Back, "Back to the sidebar")
             verify(onSidebar(w), "Back leaves the favourites for the sidebar")

@@ -166,6 +166,7 @@ TestCase {
         w.pressUntil(Qt.Key_Down, "categoryGrid")
         const live = sectionPage(t.home, 1)
         // Past the favourites folder.
+        w.pressUntil(w.backwards, "card___favoris__")
         w.press(w.forwards)
         w.press(Qt.Key_Return, "OK on the first category")
         tryVerify(() => live.channelGrid.visible && live.channelGrid.count === 13)
@@ -270,25 +271,40 @@ TestCase {
         }
     }
 
-    // OK on the sidebar's settings entry puts the focus on the settings'
-    // first stop, in French and in Arabic, each time, also in a home built
-    // again for a language just chosen.
-    function test_theSettingsEntryGivesTheSameFocusInEveryLanguage(data) {
+    // OK on every sidebar entry shows its section and leaves the focus on
+    // the entry, whatever the section asks for once shown or loaded; Right
+    // (Left in Arabic) then enters the section at its first stop in reading
+    // order. Twice round, in a fresh home and in one built again for a
+    // language just chosen on the settings.
+    function test_sidebarEntriesKeepTheFocusAndLeadToTheFirstStop(data) {
+        TouchViewKit.setLiveFavourites(["1000", "1001"])
+        // The first stop in reading order of each section's page.
+        const firsts = ["liveCard", "sortButton", "sortButton", "sortButton", "tab0", "disconnectTile"]
         for (const first of [null, homeAfterLanguage]) {
             const t = open(data, [1280, 720], first)
             const w = t.walk
             const how = first ? "after a language change: " : "fresh home: "
             for (let round = 0; round < 2; ++round) {
-                if (!onSidebarTile(w))
-                    w.toEdge(w.backwards, 6)
-                verify(onSidebarTile(w) !== "", how + "on the sidebar, not " + w.nameOf(w.focused()))
-                w.pressUntil(Qt.Key_Up, "sidebarTile0", 12)
-                w.press(Qt.Key_Return, how + "OK on Accueil")
-                compare(t.home.screenState.currentTab, 0)
-                w.pressUntil(Qt.Key_Down, "sidebarTile5")
-                w.press(Qt.Key_Return, how + "OK on the settings, round " + round)
-                compare(t.home.screenState.currentTab, 5)
-                w.verifyOn("disconnectTile", how + "round " + round)
+                for (let tab = 0; tab < 6; ++tab) {
+                    const at = how + "round " + round + ", section " + tab + ": "
+                    if (!onSidebarTile(w)) {
+                        if (t.home.screenState.currentTab === 0)
+                            w.toEdge(w.backwards, 6)
+                        else
+                            w.press(Qt.Key_Back, at + "Back to the sidebar")
+                    }
+                    verify(onSidebarTile(w) !== "", at + "on the sidebar, not " + w.nameOf(w.focused()))
+                    w.toEdge(Qt.Key_Up, 8)
+                    w.pressUntil(Qt.Key_Down, "sidebarTile" + tab)
+                    w.press(Qt.Key_Return, at + "OK on the entry")
+                    compare(t.home.screenState.currentTab, tab, at)
+                    // Whatever the section does once shown (its loads, its
+                    // first stop's request) has been done.
+                    wait(300)
+                    w.verifyOn("sidebarTile" + tab, at + "OK keeps the focus on the entry")
+                    w.press(w.forwards, at + "into the section")
+                    w.verifyOn(firsts[tab], at + "the section's first stop")
+                }
             }
             t.root.destroy()
             wait(0)
@@ -321,8 +337,8 @@ TestCase {
               reach: (t) => {
                   t.walk.pressUntil(Qt.Key_Down, "sidebarTile4")
                   t.walk.press(Qt.Key_Return, "OK on the favourites")
-                  if (onSidebarTile(t.walk))
-                      t.walk.press(t.walk.forwards, "into the favourites")
+                  t.walk.press(t.walk.forwards, "into the favourites")
+                  t.walk.press(Qt.Key_Down, "down to the channels")
               } },
             { name: "welcome row", zaps: 7, opened: "1001", start: "channel1", last: "channel8",
               reach: (t) => {

@@ -124,7 +124,9 @@ TestCase {
         TouchViewKit.serveProgrammes(data.code === "ar" ? "نشرة الأخبار" : "Le Journal de 20 h")
         const t = open(data)
         openSection(t, 1)
-        t.walk.verifyOn("categoryGrid")
+        t.walk.pressUntil(Qt.Key_Down, "categoryGrid")
+        t.walk.toEdge(t.walk.backwards, 6)
+        t.walk.verifyOn("card___favoris__")
         const live = liveScreen(t)
         tryVerify(() => findChild(live, "card_1") && findChild(live, "card_1").mosaic, 5000, "the logos' mosaic")
         compare(ViewLayout.check(live, "tv_look_live_categories_" + data.code), [])
@@ -150,6 +152,8 @@ TestCase {
     function test_hideSheetButtons(data) {
         const t = open(data)
         openSection(t, 1)
+        t.walk.pressUntil(Qt.Key_Down, "categoryGrid")
+        t.walk.toEdge(t.walk.backwards, 6)
         t.walk.pressUntil(t.walk.forwards, "card_1")
         t.walk.press(Qt.Key_Menu, "Menu on a category")
         const sheet = liveScreen(t).hideSheet

@@ -323,7 +323,8 @@ TestCase {
         TouchViewKit.setLiveFavourites(["1000", "1001", "1002", "1003"])
         const t = openSection(data, 4)
         const w = t.walk
-        w.pressUntil(w.forwards, "tile_0")
+        w.press(w.forwards, "into the favourites")
+        w.pressUntil(Qt.Key_Down, "tile_0")
         for (const stop of [["tile_0", "channelPart"], ["tile_0", "starPart"], ["tile_1", "channelPart"],
                             ["tile_1", "starPart"]]) {
             w.pressUntil(w.forwards, stop[0])

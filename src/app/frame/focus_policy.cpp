@@ -425,6 +425,18 @@ bool FocusPolicy::next(QQuickItem *scope, QQuickItem *current, bool forward) con
     return true;
 }
 
+bool FocusPolicy::first(QQuickItem *scope) const
+{
+    const QList<QQuickItem *> all = stops(scope);
+    if (all.isEmpty())
+        return false;
+    QList<QRectF> rects;
+    for (QQuickItem *item : all)
+        rects.append(rectIn(item, scope));
+    focusAuCentre(all[readingOrder(rects, layoutOf(scope)).first()]);
+    return true;
+}
+
 void FocusPolicy::focusAuCentre(QQuickItem *node, int durationMs, std::optional<QEasingCurve> curve) const
 {
     if (!node)

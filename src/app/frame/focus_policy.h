@@ -54,6 +54,9 @@ public:
     bool inDirection(QQuickItem *scope, QQuickItem *current, FocusDirection direction) const;
     // Next (or previous) stop in reading order, wrapping around.
     bool next(QQuickItem *scope, QQuickItem *current, bool forward) const;
+    // Moves the focus to the first stop of `scope` in reading order (read
+    // in the direction `scope` is laid out in); false when it has none.
+    bool first(QQuickItem *scope) const;
 
     // Gives `node` the active focus, then scrolls every scrolling area that
     // holds it so that it stands in the middle of the visible part,

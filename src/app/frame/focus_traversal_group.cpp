@@ -56,6 +56,11 @@ void FocusTraversalGroup::focusAuCentre(QQuickItem *node)
     kPolitiqueFocus.focusAuCentre(node);
 }
 
+bool FocusTraversalGroup::focusFirst(QQuickItem *scope)
+{
+    return kPolitiqueFocus.first(scope);
+}
+
 void FocusTraversalGroup::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);

@@ -29,6 +29,9 @@ public:
 
     // For views that move the focus themselves.
     Q_INVOKABLE void focusAuCentre(QQuickItem *node);
+    // Focuses the first stop of `scope` in reading order; false when it
+    // has none.
+    Q_INVOKABLE bool focusFirst(QQuickItem *scope);
     // For views that keep an arrow from a control of their own that would
     // misuse it: moves the focus as that arrow reaching this group does.
     // True when the group used it (moved, or stops at its edges).

@@ -43,17 +43,17 @@ FocusScope {
         }
     }
 
-    // OK on a sidebar entry shows its section; a section whose page names
-    // a first stop (`initialStop`: the settings' sign-out tile) takes the
-    // focus there every time, whatever the language and whatever that page
-    // showed before, rather than once per home.
-    function showFromSidebar(tab) {
-        screenState._switchTo(tab)
-        const host = sectionHosts.itemAt(tab)
-        const page = host && host.item ? host.item.item : null
-        const stop = page ? page.initialStop : null
-        if (stop && stop.visible)
-            stop.forceActiveFocus(Qt.OtherFocusReason)
+    // OK on a sidebar entry shows its section and leaves the focus on the
+    // entry; the arrow towards the section enters it at its first stop in
+    // reading order, whatever that section showed before and whatever the
+    // stop nearest the entry.
+    function enterSection() {
+        const host = sectionHosts.itemAt(screenState.currentTab)
+        for (let group = root.parent; host && group; group = group.parent) {
+            if (typeof group.focusFirst === "function")
+                return group.focusFirst(host)
+        }
+        return false
     }
 
     Component.onCompleted: {
@@ -87,6 +87,10 @@ FocusScope {
         objectName: "sidebarTile" + index
         focusScale: 1.05
         borderRadius: 10
+        Keys.onPressed: (event) => {
+            if (event.key === (tile.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right) && root.enterSection())
+                event.accepted = true
+        }
 
         Rectangle {
             implicitWidth: 126
@@ -140,6 +144,10 @@ FocusScope {
 
             Rectangle {
                 objectName: "sidebar"
+                // An entry chosen keeps the focus: the section shown beside
+                // it asks for the focus when it shows or loads, and has it
+                // only once the user moves into it.
+                readonly property bool holdsFocus: true
                 Layout.preferredWidth: 150
                 Layout.fillHeight: true
                 color: AppTheme.withOpacity(AppTheme.shade, 0.45)
@@ -202,9 +210,11 @@ FocusScope {
 
                         SidebarTile {
                             homeState: screenState
-                            autofocus: index === 0
+                            // A home built again for a language just chosen
+                            // starts on the settings' language tile instead.
+                            autofocus: index === 0 && !root.startOnLanguage
                             focusNode: index === 0 ? menuNode : null
-                            onSelect: root.showFromSidebar(index)
+                            onSelect: screenState._switchTo(index)
                         }
                     }
 

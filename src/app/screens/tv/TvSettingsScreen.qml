@@ -13,8 +13,6 @@ FocusScope {
     // Built again for a language just chosen: the focus starts on the
     // language tile, where the user was, rather than on the sign-out tile.
     property bool startOnLanguage: false
-    // Where the focus goes when the settings are chosen in the sidebar.
-    readonly property Item initialStop: disconnectTile
 
     TvSettingsScreenState {
         id: screenState

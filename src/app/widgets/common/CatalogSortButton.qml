@@ -12,6 +12,7 @@ TvFocusable {
     readonly property string label: CatalogSortService.modeName === "az" ? L10n.sortAz
         : CatalogSortService.modeName === "za" ? L10n.sortZa : L10n.sortDefault
 
+    objectName: "sortButton"
     focusScale: 1.05
     borderRadius: 40
     onSelect: CatalogSortService.suivant()

@@ -139,6 +139,17 @@ bool onTopPages(const QQuickItem *item)
     return true;
 }
 
+// `item` lies in an area that keeps the focus from the stops that ask for
+// it (its `holdsFocus` is set: the TV home's sidebar).
+bool inFocusHolder(const QQuickItem *item)
+{
+    for (const QQuickItem *p = item; p; p = p->parentItem()) {
+        if (p->property("holdsFocus").toBool())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TvFocusableState::applyAutofocus()
@@ -152,9 +163,12 @@ void TvFocusableState::applyAutofocus()
         scope = scope->parentItem();
     const QQuickItem *current = window()->activeFocusItem();
     // A text field the user types in keeps the focus wherever it is: lists
-    // its text rebuilds would otherwise take it between two letters.
+    // its text rebuilds would otherwise take it between two letters. So
+    // does the TV home's sidebar: a section asks for the focus when it is
+    // first shown or loaded, not to pull the user out of the sidebar.
     const bool otherStopHasIt = current && current != this && current->activeFocusOnTab() && current->isVisible() &&
-                                (!scope || scope->isAncestorOf(current) || FocusPolicy::isTextField(current));
+                                (!scope || scope->isAncestorOf(current) || FocusPolicy::isTextField(current) ||
+                                 (inFocusHolder(current) && !inFocusHolder(this)));
     if (!otherStopHasIt)
         forceActiveFocus(Qt::OtherFocusReason);
 }

@@ -22,7 +22,8 @@ class TvFocusableState : public QQuickItem
     // The node to use; null means the element's own (reading gives the one in use).
     Q_PROPERTY(FocusNode *focusNode READ focusNode WRITE setFocusNode NOTIFY focusNodeChanged)
     // Take the focus when first shown, unless another stop of the same
-    // focus scope has it.
+    // focus scope, a text field or a stop of an area that holds the focus
+    // (`holdsFocus`) has it.
     Q_PROPERTY(bool autofocus READ autofocus WRITE setAutofocus NOTIFY autofocusChanged)
     Q_PROPERTY(bool focused READ focused NOTIFY focusedChanged)
     // An OK key went down here and has not come up yet (long-press mode).
