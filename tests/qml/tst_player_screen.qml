@@ -344,6 +344,35 @@ TestCase {
         verify(PlayerViewKit.calls().indexOf("seek 120") >= 0)
     }
 
+    // In Arabic the question reads from the right: its title, its line and
+    // its answers keep the dialog's margin on both sides.
+    function test_resume_question_keeps_its_margins_in_arabic() {
+        LocaleProvider.choose("ar")
+        tryCompare(L10n, "localeName", "ar")
+        PlayerViewKit.setStored(120, 600)
+        const player = openPlayer(PlayerViewKit.movieQueue(1), 0)
+        const dialog = findChild(player, "resumeDialog")
+        tryVerify(() => dialog.opened)
+        waitForRendering(dialog.contentItem)
+        const box = dialog.background
+        const left = box.mapToItem(null, 0, 0).x
+        const right = box.mapToItem(null, box.width, 0).x
+        for (const text of [dialog.header, dialog.contentItem]) {
+            // Where the letters are drawn, whatever the alignment.
+            const drawnLeft = text.mapToItem(null, text.leftPadding + (text.width - text.leftPadding - text.rightPadding
+                                                                        - text.contentWidth)
+                                                  * (text.effectiveHorizontalAlignment === Text.AlignRight ? 1
+                                                     : text.effectiveHorizontalAlignment === Text.AlignHCenter ? 0.5 : 0), 0).x
+            const drawnRight = drawnLeft + text.contentWidth
+            verify(drawnLeft - left >= 12 && right - drawnRight >= 12,
+                   "\"" + text.text + "\" drawn from " + (drawnLeft - left).toFixed(1) + " to "
+                   + (right - drawnRight).toFixed(1) + " px of the dialog's sides")
+        }
+        compare(ViewLayout.check(dialog.contentItem.parent, "player_resume_question_ar"), [])
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !dialog.visible)
+    }
+
     // The line under a channel's name joins the live badge, the programme
     // and the position in the list: each part keeps its own direction
     // whatever the others', the position reads "6 / 34" in every language.

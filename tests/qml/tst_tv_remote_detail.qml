@@ -105,6 +105,17 @@ TestCase {
         tryCompare(actor.screenState, "phase", "works", 10000)
         w.check("the cast member's page")
         w.verifyOn("work0", "the cast member's page starts on the first work")
+        // The name stands beside the portrait, on the reading side, whatever
+        // the script of the name.
+        const portrait = findChild(actor, "portrait")
+        const name = findChild(actor, "name")
+        const mirrored = data.direction === Qt.RightToLeft
+        const drawnStart = name.effectiveHorizontalAlignment === Text.AlignRight ? name.width - name.contentWidth : 0
+        const nameLeft = name.mapToItem(null, drawnStart, 0).x
+        const nameRight = nameLeft + name.contentWidth
+        const gap = mirrored ? portrait.mapToItem(null, 0, 0).x - nameRight
+                             : nameLeft - portrait.mapToItem(null, portrait.width, 0).x
+        verify(gap >= 0 && gap <= 24, "the name stands " + gap.toFixed(1) + " px from the portrait")
 
         // The works grid: its first row to the end, then all four edges; OK
         // on the second work opens it.

@@ -202,6 +202,30 @@ TestCase {
         compare(findChild(welcome, "welcomeTitle").text, L10n.tvHomeWelcome)
         verify(findChild(welcome, "welcomeTitle").text !== "")
 
+        // Each card's chevron points along the reading order: its tip, on
+        // the middle line, stands left of its arms.
+        const image = grabImage(view)
+        const brightestX = (icon, fraction) => {
+            const y = Math.round(icon.mapToItem(null, 0, icon.height * fraction).y)
+            let best = -1
+            let bestX = 0
+            for (let x = 0; x < icon.width; ++x) {
+                const c = image.pixel(Math.round(icon.mapToItem(null, x, 0).x), y)
+                const light = c.r + c.g + c.b
+                if (light > best) {
+                    best = light
+                    bestX = icon.mapToItem(null, x, 0).x
+                }
+            }
+            return bestX
+        }
+        for (const card of ["liveCard", "moviesCard", "seriesCard"]) {
+            const chevron = findChild(findChild(welcome, card), "chevron")
+            const tip = brightestX(chevron, 0.5)
+            const arm = brightestX(chevron, 0.3)
+            verify(tip < arm, card + ": the chevron points right (tip at " + tip + ", arm at " + arm + ")")
+        }
+
         compare(ViewLayout.check(view, "tv_home_ar"), [])
         choose(before)
     }

@@ -105,9 +105,12 @@ FocusScope {
                     Column {
                         Layout.fillWidth: true
                         spacing: 4
+                        // Set, so that they mirror with the layout whatever
+                        // the script of the name: beside the portrait.
                         Text {
                             objectName: "name"
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: root.nom
                             textFormat: Text.PlainText
                             color: AppTheme.bodyText
@@ -117,6 +120,7 @@ FocusScope {
                         }
                         Text {
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: root.series ? L10n.series : L10n.movies
                             textFormat: Text.PlainText
                             color: AppTheme.sheetGreyText

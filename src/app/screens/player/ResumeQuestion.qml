@@ -30,6 +30,10 @@ Dialog {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
+    // The line keeps the title's margin on both sides, whichever side it
+    // reads from.
+    leftPadding: 16
+    rightPadding: 16
     title: L10n.resumeTitle
     background: Rectangle { color: AppTheme.dialogBackground; radius: 12 }
     header: Text {

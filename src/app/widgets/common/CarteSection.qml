@@ -220,6 +220,7 @@ FocusScope {
                     }
                     TvIcon {
                         id: chevron
+                        objectName: "chevron"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 16
                         height: 16
