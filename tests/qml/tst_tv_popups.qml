@@ -18,32 +18,54 @@ TestCase {
     height: 720
 
     // The home as the interface root holds it: the window's shortcuts (with
-    // the Back request) around the focus policy around the root navigator.
+    // the Back request) around the focus policy around the root navigator,
+    // which players open on, and the update offer over them all.
     Component {
         id: rootView
-        RaccourcisFenetre {
+        Item {
             width: 1280
             height: 720
-            focus: true
-            navigator: stack.navigator
-            desktopWindow: QtObject {
-                function basculerPleinEcran() {}
-                function quitterPleinEcran() {}
-            }
             property bool mirrored: false
             LayoutMirroring.enabled: mirrored
             LayoutMirroring.childrenInherit: true
             property alias stack: stack
+            property alias updateDialog: updateDialog
 
-            FocusScope {
-                FocusTraversalGroup {
+            RaccourcisFenetre {
+                anchors.fill: parent
+                focus: true
+                navigator: stack.navigator
+                desktopWindow: QtObject {
+                    function basculerPleinEcran() {}
+                    function quitterPleinEcran() {}
+                }
+
+                FocusScope {
                     anchors.fill: parent
-                    NavigatorStack {
-                        id: stack
+                    FocusTraversalGroup {
                         anchors.fill: parent
-                        focus: true
-                        initialItem: homePage
+                        NavigatorStack {
+                            id: stack
+                            anchors.fill: parent
+                            focus: true
+                            navigator: Startup.navigatorKey
+                            initialItem: homePage
+                        }
                     }
+                }
+            }
+
+            UpdateDialog {
+                id: updateDialog
+                objectName: "updateDialog"
+                // Download opens nothing here.
+                openLink: link => {}
+            }
+
+            Connections {
+                target: WindowsUpdateService
+                function onUpdateOffered(version, link) {
+                    updateDialog.offer(version, link)
                 }
             }
         }
@@ -105,9 +127,14 @@ TestCase {
             LocaleProvider.choose("fr")
         TouchViewKit.setLiveFavourites([])
         TouchViewKit.showAllCategories()
+        TouchViewKit.capturePlayers(true)
+        PlayerViewKit.setStored(-1, 0)
+        FakeService.restore()
     }
 
     function open(data) {
+        // The categories the last test hid are back.
+        tryVerify(() => TouchViewKit.seeded, 10000)
         if (LocaleProvider.code !== data.code)
             LocaleProvider.choose(data.code)
         const root = createTemporaryObject(rootView, testCase, { mirrored: data.direction === Qt.RightToLeft })
@@ -309,14 +336,24 @@ TestCase {
 
     function test_everyPopupGivesTheFocusBack(data) {
         const t = open(data)
+        walkRoads(t, popups())
+    }
+
+    // Opens each entry's popup by each of its roads, closes it that way,
+    // and checks the focus after: on a stop the user sees (the one that
+    // opened it, when a stop did and is still there), which the next arrow
+    // moves.
+    function walkRoads(t, entries) {
         const w = t.walk
-        for (const entry of popups()) {
+        for (const entry of entries) {
             for (const road of entry.roads) {
                 const what = entry.name + ", closed by " + road
                 entry.open(t, road)
-                const opener = openerOf(w)
+                const opener = entry.openedBy === "itself" ? null : openerOf(w)
                 tryVerify(() => popupWithFocus() !== null, 3000, what + ": opens and takes the focus")
                 const popup = popupWithFocus()
+                if (entry.opened)
+                    entry.opened(t, popup)
                 // Laid out before the first key, in the reading direction.
                 waitForRendering(popup.contentItem)
                 const first = typeof entry.firstFocus === "function" ? entry.firstFocus(road) : entry.firstFocus
@@ -343,16 +380,144 @@ TestCase {
                 // The exit question goes away once it has answered.
                 tryVerify(() => !popupWithFocus() && (!popup || popup.visible !== true), 3000, what + ": closes")
                 const back = w.check(what)
-                if (road !== "hide" && road !== "remove" && road !== "move")
+                if (opener && road !== "hide" && road !== "remove" && road !== "move")
                     verify(back === opener, what + ": the focus is back on " + w.nameOf(opener)
                            + ", not on " + w.nameOf(back))
                 // A user's next key comes after what the page defers to
                 // its next turn (the arrange menu's own refocus).
                 wait(50)
-                w.press(entry.arrow, what + ", then an arrow")
+                w.press(typeof entry.arrow === "function" ? entry.arrow(w) : entry.arrow, what + ", then an arrow")
                 verify(w.focused() !== back, what + ": the arrow moves the focus from " + w.nameOf(back))
+                if (entry.after)
+                    entry.after(t, road)
             }
         }
+    }
+
+    // The films section's first film's page, on its Play button.
+    function toFilmPage(t) {
+        const w = t.walk
+        const films = findChild(t.home, "section2").item.stack
+        if (films.depth === 2 && t.root.stack.depth === 1) {
+            w.pressUntil(Qt.Key_Up, "playButton")
+            return
+        }
+        toCard(t, 2, 100)
+        keyClick(Qt.Key_Return)
+        const grid = () => findChild(findChild(t.home, "section2"), "posterGrid")
+        tryVerify(() => grid() && grid().visible && grid().count > 0 && !isPolishScheduled(grid()), 5000)
+        w.check("the film category")
+        w.pressUntil(Qt.Key_Down, "posterGrid")
+        w.toEdge(w.backwards, 6)
+        w.verifyOn("poster0")
+        w.press(Qt.Key_Return, "OK on the first film")
+        tryVerify(() => films.depth === 2 && !films.busy, 5000)
+        w.check("the film's page")
+        w.verifyOn("playButton", "the film's page starts on Play")
+    }
+
+    // The film playing, its controls shown, the resume question answered.
+    function toFilmPlayer(t) {
+        const w = t.walk
+        if (t.root.stack.depth === 2 && !popupWithFocus())
+            return
+        toFilmPage(t)
+        w.press(Qt.Key_Return, "OK on Play")
+        tryCompare(t.root.stack, "depth", 2)
+        tryVerify(() => w.nameOf(w.focused()) === "resumeButton", 3000, "the resume question")
+        w.press(Qt.Key_Return, "OK on resume")
+        tryVerify(() => !popupWithFocus())
+    }
+
+    function closePlayer(t) {
+        keyClick(Qt.Key_Back)
+        tryCompare(t.root.stack, "depth", 1, 3000)
+        t.walk.check("back from the player")
+    }
+
+    // The popups over the player (its resume question and its tracks
+    // dialog) and over the whole interface (the update offer).
+    function playerPopups() {
+        const audio = [{ id: "1", language: "fre" }, { id: "2", language: "eng" }]
+        const subtitles = [{ id: "3", language: "fre" }]
+        return [
+            {
+                name: "resume question",
+                openedBy: "itself",
+                open: (t) => {
+                    toFilmPage(t)
+                    t.walk.press(Qt.Key_Return, "OK on Play")
+                    tryCompare(t.root.stack, "depth", 2)
+                },
+                arrow: (w) => w.backwards,
+                roads: ["back", "escape", "cancel", "restart"],
+                firstFocus: "resumeButton",
+                confirm: (t, w) => {
+                    // The question lays out as the window does.
+                    w.press(ViewLayout.backwardKey, "to restart")
+                    w.verifyOn("restartButton")
+                    keyClick(Qt.Key_Return)
+                },
+                after: (t) => closePlayer(t)
+            },
+            {
+                name: "tracks dialog",
+                open: (t) => {
+                    toFilmPlayer(t)
+                    const player = t.root.stack.currentItem
+                    const button = findChild(player, "tracksButton")
+                    ViewTestKit.setTracks(button.parent.choices, audio, subtitles, "1", "no")
+                    let screen = button
+                    while (screen && screen.playerState === undefined)
+                        screen = screen.parent
+                    // The stream offers a choice: the button shows, and the
+                    // arrows along the bar reach it.
+                    tryVerify(() => button.visible && screen.playerState.tracksShown)
+                    waitForRendering(button)
+                    t.walk.pressUntil(t.walk.forwards, "tracksButton", 8)
+                    keyClick(Qt.Key_Return)
+                },
+                opened: (t, popup) => ViewTestKit.setTracks(popup.choices, audio, subtitles, "1", "no"),
+                arrow: (w) => w.backwards,
+                roads: ["back", "escape", "outside"],
+                firstFocus: "audio0",
+                after: (t, road) => { if (road === "outside") closePlayer(t) }
+            },
+            {
+                name: "update offer",
+                open: (t) => {
+                    toLiveCard(t)
+                    ViewTestKit.checkForUpdate(t.root.stack.navigator)
+                },
+                arrow: Qt.Key_Down,
+                roads: ["back", "escape", "later", "outside", "download"],
+                firstFocus: "updateDownload",
+                confirm: (t, w, road) => {
+                    if (road === "later") {
+                        w.press(Qt.application.layoutDirection === Qt.RightToLeft ? Qt.Key_Right : Qt.Key_Left,
+                                "to Later")
+                        w.verifyOn("updateLater")
+                    }
+                    keyClick(Qt.Key_Return)
+                }
+            }
+        ]
+    }
+
+    function test_playerAndUpdatePopupsGiveTheFocusBack_data() {
+        return [{ tag: "ltr", direction: Qt.LeftToRight, code: "fr" },
+                { tag: "rtl", direction: Qt.RightToLeft, code: "ar" }]
+    }
+
+    function test_playerAndUpdatePopupsGiveTheFocusBack(data) {
+        TouchViewKit.capturePlayers(false)
+        PlayerViewKit.clear()
+        PlayerViewKit.setStored(120, 3600)
+        FakeService.route("/api/windows-version.php",
+                          JSON.stringify({ version: "99.0.0", url: "https://zuvex.example/setup.exe" }))
+        FakeService.use()
+        const t = open(data)
+        walkRoads(t, playerPopups())
     }
 
     function test_hidingACategoryFocusesTheCardInItsPlace_data() {

@@ -15,6 +15,7 @@
 #include "services/favorites_service.h"
 #include "services/playback_progress_service.h"
 #include "services/subscription_service.h"
+#include "services/windows_update_service.h"
 #include "utils/device_type.h"
 #include "utils/run_detached.h"
 
@@ -353,4 +354,10 @@ QCoro::Task<> ViewTestKit::seedMovies(QList<XtCategory> categories, QList<Movie>
     }
     ContentProvider::instance()->setActiveAccount(1);
     m_seeded = true;
+}
+
+void ViewTestKit::checkForUpdate(QObject *navigator)
+{
+    WindowsUpdateService::resetForTests();
+    runDetached(WindowsUpdateService::verifier(navigator));
 }

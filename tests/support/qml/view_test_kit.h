@@ -111,6 +111,10 @@ public:
     Q_INVOKABLE bool scrolling(QObject *flickable) const;
     // The dialog, sheet or menu that `item` lies in, or null.
     Q_INVOKABLE QObject *popupOf(QQuickItem *item) const;
+    // Runs the update check as the start-up does, for the interface root's
+    // `navigator`, once more in this process; its answer comes from the
+    // maker's service in use (a FakeService's routes).
+    Q_INVOKABLE void checkForUpdate(QObject *navigator);
 
     // A poster list of films (or series) made of {id, name, image}, for
     // the views that open from one; it lives as long as the kit.
