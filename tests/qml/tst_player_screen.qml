@@ -454,6 +454,71 @@ TestCase {
         verify(beneath.visible)
     }
 
+    // The player on a page of its own navigator, as the program opens it,
+    // with a walker in the run's direction from the player's first focus.
+    function openRoute(queue) {
+        const stack = createTemporaryObject(stackComponent, testCase)
+        stack.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml", { file: queue, startIndex: 0 })
+        const route = stack.currentItem
+        tryCompare(route, "shown", 1)
+        const player = findChild(route, "playerBox").children[0]
+        tryVerify(() => PlayerViewKit.calls().length > 0)
+        const w = createTemporaryObject(walkerComponent, testCase, {
+            testCase: testCase, layoutDirection: ViewLayout.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight })
+        w.start("the player's first focus")
+        return { stack: stack, route: route, player: player, state: player.playerState, walk: w }
+    }
+
+    // Back, or Escape, on the list panel closes it; the focus is then on a
+    // stop the user sees, the bar showing it, and the next arrow moves it.
+    function test_the_focus_shows_after_the_list_panel_data() {
+        return [{ tag: "escape", key: Qt.Key_Escape }, { tag: "remote back", key: Qt.Key_Back }]
+    }
+    function test_the_focus_shows_after_the_list_panel(data) {
+        const p = openRoute(PlayerViewKit.movieQueue(3))
+        const w = p.walk
+        w.verifyOn("playButton", "the player starts on play")
+        w.press(w.backwards, "to the list button")
+        w.verifyOn("listButton")
+        w.press(Qt.Key_Return, "OK on the list button")
+        tryVerify(() => p.state.listOpen)
+        const list = findChild(p.player, "entries")
+        tryVerify(() => list.currentItem && list.currentItem.activeFocus)
+        w.check("the list panel")
+        keyClick(data.key)
+        tryVerify(() => !p.state.listOpen)
+        compare(p.stack.depth, 2, "the player stays")
+        const back = w.check("after the list panel")
+        verify(p.state.controlsVisible, "the bar shows the focus")
+        w.press(w.forwards, "an arrow after the list panel")
+        verify(w.focused() !== back, "the arrow moves the focus from " + w.nameOf(back))
+        keyClick(Qt.Key_Escape)
+        tryCompare(p.stack, "depth", 1)
+    }
+
+    // A channel's guide with no programme frames its back arrow: the remote
+    // sees where it stands, and OK there closes the guide.
+    function test_an_empty_guide_frames_its_back_arrow() {
+        const tvBefore = DeviceType.isTv
+        ViewTestKit.setTvDevice(true)
+        const p = openRoute(PlayerViewKit.liveQueue(1))
+        const w = p.walk
+        w.pressUntil(w.forwards, "guideButton", 8)
+        keyClick(Qt.Key_Return)
+        tryCompare(p.stack, "depth", 3)
+        tryCompare(p.stack, "busy", false)
+        const guide = p.stack.currentItem
+        tryVerify(() => guide.guideState.empty)
+        w.check("the empty guide")
+        w.verifyOn("guideBack", "the empty guide")
+        w.press(Qt.Key_Return, "OK on the back arrow")
+        tryCompare(p.stack, "depth", 2)
+        w.check("back from the guide")
+        keyClick(Qt.Key_Escape)
+        tryCompare(p.stack, "depth", 1)
+        ViewTestKit.setTvDevice(tvBefore)
+    }
+
     // The guide covers the player as a page of the same navigator; Back
     // (Escape or the remote's key) closes it as its back button does, and
     // only it: the player stays, shows its controls and takes the keys back.

@@ -63,6 +63,9 @@ AppBackgroundScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "arrow_back"
                     size: 44
+                    // With no programme there is no row to focus: the back
+                    // arrow shows the remote where it stands.
+                    autofocus: root.tv && guide.empty
                     onPressed: guide.close(root)
                 }
                 Rectangle {

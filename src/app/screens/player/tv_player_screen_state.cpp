@@ -590,8 +590,12 @@ void TvPlayerScreenState::_fermerListe()
         return;
     m_listOpen = false;
     emit controlsChanged();
-    if (!m_overlayAbove && !m_guideOpen)
-        requestFocus(PlayerFocusNodes::screen);
+    if (m_overlayAbove || m_guideOpen)
+        return;
+    requestFocus(PlayerFocusNodes::screen);
+    // The bars the panel hid come back with the focus on their play
+    // button: the view itself shows the remote no stop.
+    _showAndKeep();
 }
 
 // Buttons
