@@ -4,6 +4,7 @@
 #include "core/log_format.h"
 #include "core/method_channel.h"
 #include "core/ui_stall_watch.h"
+#include "frame/process_end.h"
 #include "frame/startup.h"
 #include "player/mpv_library.h"
 #include "services/app_database.h"
@@ -15,6 +16,7 @@
 extern "C" Q_DECL_EXPORT int zuvex_module_main(zuvex::ModuleHost *host, const QStringList &arguments)
 {
     Q_UNUSED(arguments);
+    ProcessEnd::install();
     installLogFormat();
     UiStallWatch::startIfRequested();
     keepFreedMemoryForLargeLists();

@@ -7,6 +7,8 @@
 // listening. Control paths: /pair (the phone pairs the code with alpha),
 // /switch (the account moves to beta), /mode?m=normal|down|slow|html,
 // /favorites?account=N (the items stored), /seed-favorite?account=N&id=X,
+// /live-channels?n=N (every playlist lists N live channels from then on),
+// /logo-host?host=H (the channels' logos on hosts under H from then on),
 // /provider-requests?user=U (list requests made), /service-requests (paths,
 // one a line), /stream-requests (stream paths asked, one a line), /quit.
 #include "fake_maker_service.h"
@@ -77,6 +79,14 @@ int main(int argc, char **argv)
                                                     {"stream_id", param(r, "id").toLongLong()},
                                                     {"name", "Favori"},
                                                     {"icon", ""}}});
+        return ok();
+    });
+    control.route(QStringLiteral("/live-channels"), [&](const test::HttpRequest &r) {
+        provider.setLiveChannels(param(r, "n").toInt());
+        return ok();
+    });
+    control.route(QStringLiteral("/logo-host"), [&](const test::HttpRequest &r) {
+        provider.setLogoHost(param(r, "host"));
         return ok();
     });
     control.route(QStringLiteral("/provider-requests"), [&](const test::HttpRequest &r) {

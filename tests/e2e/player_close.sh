@@ -10,8 +10,9 @@
 #   - the guide opened, then the window's close button twice: the first
 #     closes the guide, the second the player, and the program stays;
 #   - "Liste" clicked on the bar, which opens the list panel, then clicked
-#     again at the same place, over the panel: no stream is asked, the
-#     same channel plays on (once, after the rounds);
+#     again at the same place, over the panel, in a category of 34 channels
+#     whose rows fill the panel: the click closes the panel at once, no
+#     stream is asked, the same channel plays on (once, after the rounds);
 #   - a short film played to its end, then Back.
 # Then the window's close button ends the program with exit code 0 within
 # five seconds, and the film's position and the starred channel are stored.
@@ -93,6 +94,11 @@ picture_still() {
 # icon in the player's top left corner.
 list_shown() { [ "$(colour_in 50x50+50+35 '#FF5722')" -ge 30 ]; }
 list_gone() { [ "$(colour_in 50x50+50+35 '#FF5722')" -le 3 ]; }
+# list_gone, with the moment the look began in `looked` (microseconds).
+list_gone_at_look() {
+    looked=${EPOCHREALTIME/./}
+    list_gone
+}
 # The stream addresses the provider was asked for, one a line.
 streams_asked() { ctl /stream-requests; }
 # Waits for the player to leave the screen.
@@ -108,6 +114,8 @@ await_window || fail "window not visible"
 xdotool mousemove 4 716
 
 echo "== pairing"
+# Categories long enough to fill the player's list panel with rows.
+ctl "/live-channels?n=34" > /dev/null
 ctl /pair > /dev/null
 wait_for 20 at_least 1 service_calls favorites-set.php || fail "the TV home did not synchronise"
 
@@ -184,7 +192,7 @@ for round in $(seq 1 "$rounds"); do
     wait_for 10 focus_in 470x100+175+135 || fail "round $round: the first channel did not take the focus back"
 done
 
-echo "== Liste clicked twice at the same place: the list opens, no stream is asked"
+stage "Liste clicked twice at the same place: the list opens, then closes, no stream is asked"
 n=$(pictures)
 key Return
 await_player "$n" "list"
@@ -193,11 +201,15 @@ asked=$(streams_asked)
 click_control 100 643
 wait_for 10 list_shown || fail "list: the click on Liste did not open the list panel"
 shot list_open
-# Where "Liste" was drawn the panel lies now, below its last row: the
-# click meets the panel, which takes it and plays nothing, and closes
-# after its idle time.
+# Where "Liste" was drawn the panel lies now, its rows above it: the click
+# closes the panel, well before the 5 s without activity that close it by
+# themselves: a look that began within 4 s of the click found it gone.
+clicked=${EPOCHREALTIME/./}
 click 100 643
-wait_for 10 list_gone || fail "list: the list panel did not close"
+until list_gone_at_look; do
+    [ $((looked - clicked)) -lt 4000000 ] || fail "list: the second click on Liste did not close the list panel"
+    sleep 0.1
+done
 shot list_closed
 [ "$(streams_asked)" = "$asked" ] \
     || fail "list: streams asked after the clicks on Liste: $(diff <(echo "$asked") <(streams_asked) | tr '\n' ' ')"
@@ -207,7 +219,7 @@ key Escape
 await_closed "list"
 wait_for 10 focus_in 470x100+175+135 || fail "list: the first channel did not take the focus back"
 
-echo "== a film played to its end, then Back"
+stage "a film played to its end, then Back"
 # The pointer over the sidebar's films entry takes the focus, OK opens it:
 # the categories, the favourites folder (amber) first.
 xdotool mousemove --window "$window" 67 207
@@ -244,7 +256,7 @@ position=$(stored_position movie 111)
 echo "film stored at $position s"
 [ "$position" -ge 15 ] || fail "film stored at $position s"
 
-echo "== the window's close button"
+stage "the window's close button"
 started=$(date +%s%N)
 close_program "$closer" "$window" "$pid"
 took=$(( ($(date +%s%N) - started) / 1000000 ))

@@ -19,6 +19,9 @@
 #   6. the same stored files on the TV interface: the favourites tab, the
 #      films section without the hidden category, the watched bar on the
 #      favourite film's poster.
+#   7. a live category opened while its channels' logos are still looked
+#      up (their hosts' names take a minute to resolve): the window's close
+#      ends the program at once.
 # Resume positions belong to a server account, which only a cloud sign-in
 # (absent from this build) chooses: the profile starts with one active.
 # Screenshots and logs are kept in ARTEFACT_DIR.
@@ -40,6 +43,9 @@ rate=$(( $(stat -c %s "$profile/film.ts") / 120 ))
 
 start_peers "$peers" "$artefacts/e2e_touch_road_peers.log" "$profile/film.ts" "$rate" "$profile/film.ts"
 provider=$(sed -n 's/^provider=//p' "$profile/peers")
+# Every channel's logo on a host under "slow.invalid": a program started
+# with slow_host_lookup preloaded (step 7) waits a minute for each name.
+ctl "/logo-host?host=slow.invalid" > /dev/null
 log=$artefacts/e2e_touch_road.log
 : > "$log"
 export ZUVEX_TEST_TOUCH=1
@@ -179,7 +185,7 @@ favourites_page_with_film() {
 start_program() {
     local starts
     starts=$(log_count 'ZUVEX_DEBUG: source=desktop isTv=false')
-    (cd / && ZUVEX_TEST_ROUTE=$1 exec "$program") >> "$log" 2>&1 &
+    (cd / && ZUVEX_TEST_ROUTE=$1 LD_PRELOAD=${program_preload:-} exec "$program") >> "$log" 2>&1 &
     pid=$!
     wait_for 30 at_least $((starts + 1)) log_count 'ZUVEX_DEBUG: source=desktop isTv=false' \
         || fail "no touch interface"
@@ -349,4 +355,32 @@ wait_for 20 eval 'shot tv_favourite_films; [ "$(pixels tv_favourite_films "#FF57
     || key_failed "no watched bar on the TV favourite film: $(pixels tv_favourite_films '#FF5722' 200x12+182+434) accent pixels"
 echo "TV: watched bar $(pixels tv_favourite_films '#FF5722' 200x12+182+434) accent pixels"
 stop_program
+
+stage "7. a window close while a live category's logos are looked up"
+export ZUVEX_TEST_TOUCH=1
+program_preload=$(dirname "$closer")/libslow_host_lookup.so
+[ -f "$program_preload" ] || fail "no $program_preload"
+start_program /live
+program_preload=""
+# The live tab's cards: the favourites folder, "Chaînes Alpha 1" and 2;
+# the first category's channels, whose logos are asked for at once (the
+# cards' previews may have asked already).
+settles 30 eval 'shot live_cards; [ "$(cards_shown live_cards 170 69 317 565)" = 111 ]' \
+    || fail "live category cards: $(cards_shown live_cards 170 69 317 565)"
+tap 388 240
+wait_for 20 at_least 1 log_count 'slow_host_lookup: logo-' || key_failed "no channel logo asked for"
+shot live_logos_pending
+started=$(date +%s%N)
+"$closer" "$window"
+until ! kill -0 "$pid" 2>/dev/null; do
+    took=$(( ($(date +%s%N) - started) / 1000000 ))
+    [ "$took" -le 5000 ] || fail "the close waited $took ms on the logos' host names"
+    sleep 0.05
+done
+exit_code=0
+wait "$pid" || exit_code=$?
+echo "closed in $(( ($(date +%s%N) - started) / 1000000 )) ms with the logos' hosts unresolved"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+pid=""
+[ -z "$(own_warnings "$log")" ] || fail "warnings of our own: $(own_warnings "$log")"
 echo "touch road passed"

@@ -143,4 +143,69 @@ TestCase {
         tryCompare(TouchViewKit, "opened", "2/1/Infos")
         TouchViewKit.setLiveFavourites([])
     }
+
+    // The page under the whole interface's navigator, where the player
+    // opens over it.
+    Component {
+        id: stackOverPage
+        NavigatorStack {
+            width: 1000
+            height: 700
+            focus: true
+            navigator: Startup.navigatorKey
+        }
+    }
+
+    // Back from the player leaves the focus on the channel shown last,
+    // scrolled into view, as on the TV: the channel played (clicked, not
+    // the first of the grid), or the one zapped to.
+    function test_5_backFromThePlayerFocusesTheChannelShownLast_data() {
+        return [{ tag: "played", opened: 3, zaps: 0 }, { tag: "zapped to", opened: 3, zaps: 20 }]
+    }
+
+    function test_5_backFromThePlayerFocusesTheChannelShownLast(data) {
+        TouchViewKit.capturePlayers(false)
+        ViewTestKit.setTouchDevice()
+        tryCompare(DeviceType, "isTv", false)
+        PlayerViewKit.clear()
+        seed(40)
+        const stack = createTemporaryObject(stackOverPage, testCase)
+        stack.navigator.pushSlide("qrc:/Zuvex/screens/live/LiveChannelsScreen.qml",
+                                  { categoryId: "1", categoryName: "Infos" })
+        tryVerify(() => stack.currentItem !== null && !stack.busy, 10000)
+        const page = stack.currentItem
+        tryVerify(() => !page.screenState.loading, 20000)
+        const grid = findNamed(page, "channelGrid")
+        tryVerify(() => findNamed(grid, "card_" + data.opened) !== null && !isPolishScheduled(grid))
+        waitForRendering(page)
+        tryVerify(() => findNamed(grid, "card_0").activeFocus, 5000, "the first card holds the focus")
+
+        mouseClick(findNamed(grid, "card_" + data.opened))
+        tryCompare(stack, "depth", 2, 5000)
+        tryCompare(stack, "busy", false)
+        const player = findChild(stack.currentItem, "playerBox").children[0]
+        tryCompare(player.playerState, "index", data.opened)
+        for (let i = 0; i < data.zaps; ++i)
+            player.playerState._decaler(1)
+        const last = data.opened + data.zaps
+        tryCompare(player.playerState, "index", last)
+        player.playerState._showAndKeep()
+        const back = findChild(player, "backButton")
+        tryVerify(() => back.visible && findChild(player, "controls").opacity === 1)
+        waitForRendering(stack)
+        mouseClick(back)
+        tryCompare(stack, "depth", 1, 5000)
+        tryCompare(stack, "busy", false)
+
+        const card = () => findNamed(grid, "card_" + last)
+        tryVerify(() => card() !== null && card().activeFocus, 5000,
+                  "the focus on card " + last + ", not " + testCase.Window.activeFocusItem)
+        wait(300)
+        verify(card().activeFocus, "the focus stays")
+        // In view: whole inside the grid.
+        const mid = card().mapToItem(grid, card().width / 2, card().height / 2)
+        verify(mid.y - card().height / 2 >= -1 && mid.y + card().height / 2 <= grid.height + 1,
+               "card " + last + " centred at " + mid.y + " in a grid " + grid.height + " high")
+        TouchViewKit.capturePlayers(true)
+    }
 }

@@ -52,7 +52,7 @@ TestCase {
     }
 
     // The route of a live queue on the navigator, shown, with its controls.
-    function openRoute(tv, count) {
+    function openRoute(tv, count, film) {
         if (tv)
             ViewTestKit.setTvDevice(true)
         else
@@ -60,7 +60,8 @@ TestCase {
         tryVerify(() => DeviceType.isTv === tv)
         const stack = createTemporaryObject(stackComponent, testCase)
         stack.navigator.pushOverlay("qrc:/Zuvex/screens/player/PlayerRoute.qml",
-                                    { file: PlayerViewKit.liveQueue(count), startIndex: 0 })
+                                    { file: film ? PlayerViewKit.movieQueue(count) : PlayerViewKit.liveQueue(count),
+                                      startIndex: 0 })
         const route = stack.currentItem
         tryCompare(route, "shown", 1)
         const player = findChild(route, "playerBox").children[0]
@@ -220,8 +221,7 @@ TestCase {
     }
 
     // The open list panel covers the bars' start edge: the bars stay hidden
-    // while it is open, whatever the pointer does over it or beside it, so
-    // a click where "Liste" was drawn meets the row that is drawn there.
+    // while it is open, whatever the pointer does over it or beside it.
     // Closed, the pointer brings them back and "Liste" opens the list again
     // without asking for a stream.
     function test_the_bars_stay_hidden_under_the_open_list_data() {
@@ -258,12 +258,6 @@ TestCase {
         verify(!opened.state.controlsVisible, "the bars stay hidden while the list is open")
         compare(controls.opacity, 0, "nothing of the bars is drawn under the panel")
 
-        // A click where "Liste" was drawn plays the row drawn there and
-        // keeps the list: the bars beneath take nothing.
-        mouseClick(testCase, listAt.x, listAt.y)
-        verify(opened.state.listOpen, "the click went to the panel's row")
-        compare(controls.opacity, 0)
-
         // Closed by a tap on the picture, the bars come back with the
         // pointer; "Liste" opens the list again, and no stream is asked.
         mouseClick(testCase, beside.x, beside.y)
@@ -275,6 +269,52 @@ TestCase {
         clickOn(listButton)
         verify(opened.state.listOpen)
         compare(opens(), [], "opening the list again asks for no stream")
+    }
+
+    // "Liste" clicked again closes the list: where it was drawn, on its
+    // circle or on its caption, no row ever lies while the panel is open,
+    // however long the list and wherever it stands scrolled. The click
+    // plays nothing, and the entry that played plays on.
+    function test_liste_clicked_again_closes_the_list_and_plays_nothing_data() {
+        const out = []
+        for (const tv of [true, false])
+            for (const kind of ["live", "film"])
+                for (const [count, playing] of [[4, 0], [34, 0], [34, 17], [34, 33]])
+                    out.push({ tag: (tv ? "tv" : "touch") + " " + kind + " " + count + " from " + playing,
+                               tv: tv, film: kind === "film", count: count, playing: playing })
+        return out
+    }
+
+    function test_liste_clicked_again_closes_the_list_and_plays_nothing(data) {
+        const opened = openRoute(data.tv, data.count, data.film)
+        if (data.playing > 0) {
+            opened.state._ouvrir(data.playing)
+            tryCompare(opened.state, "index", data.playing)
+        }
+        if (data.film)
+            PlayerViewKit.report(63, 5400)
+        const listButton = findChild(opened.player, "listButton")
+        const circle = findChild(listButton, "roundButton")
+        const caption = findChild(listButton, "caption")
+        // Opened by a click on the circle, then a click where the circle or
+        // its caption was drawn.
+        for (const part of [circle, caption]) {
+            opened.state._showAndKeep()
+            tryVerify(() => listButton.visible && opened.state.controlsVisible
+                      && findChild(opened.player, "controls").opacity === 1)
+            waitForRendering(opened.route)
+            clickOn(circle)
+            verify(opened.state.listOpen, "the list opened")
+            const at = centre(part)
+            const list = findChild(opened.player, "entries")
+            tryVerify(() => list && list.currentItem && list.currentItem.activeFocus)
+            waitForRendering(opened.route)
+            PlayerViewKit.resetCalls()
+            mouseClick(testCase, at.x, at.y)
+            compare(opens(), [], "the click on " + part.objectName + " plays nothing")
+            compare(opened.state.index, data.playing)
+            verify(!opened.state.listOpen, "the click on " + part.objectName + " closed the list")
+        }
     }
 
     // A player that closes while its guide is above it (its stream failed,
@@ -339,7 +379,7 @@ TestCase {
     // A tooltip belongs to the pointer: after its delay it shows over the
     // button the pointer rests on, and never over the button that holds
     // the focus while the pointer is elsewhere, nor for a button the
-    // pointer rests on that has no text (the guide, the mute button).
+    // pointer rests on that has a caption of its own (the guide's "EPG").
     function test_a_tooltip_shows_for_the_button_under_the_pointer_data() {
         return [{ tag: "tv", tv: true }, { tag: "touch", tv: false }]
     }
@@ -360,7 +400,6 @@ TestCase {
         }
         rest(picture, "the pointer on the picture, the focused button says nothing")
         rest(centre(findChild(findChild(opened.player, "guideButton"), "roundButton")), "the pointer on the guide")
-        rest(centre(findChild(opened.player, "muteButton")), "the pointer on the mute button")
 
         const row = findChild(opened.player, "playButton").parent.children
         let reload = null
@@ -382,8 +421,49 @@ TestCase {
         tryVerify(() => shownToolTips(opened.player).length === 0, 2000, "gone with the pointer")
     }
 
+    // The mute button and the touch layout's back arrow say what a click on
+    // them does, as every other round button of the player: the mute
+    // button's text follows the sound, cut or not.
+    function test_mute_and_back_say_what_they_do_data() {
+        return [{ tag: "tv mute", tv: true, button: "muteButton" },
+                { tag: "touch mute", tv: false, button: "muteButton" },
+                { tag: "touch back", tv: false, button: "backButton" }]
+    }
+
+    function test_mute_and_back_say_what_they_do(data) {
+        const opened = openRoute(data.tv, 2)
+        const controls = findChild(opened.player, "controls")
+        const button = findChild(opened.player, data.button)
+        const restWithTip = (text, what) => {
+            opened.state._showAndKeep()
+            tryVerify(() => controls.opacity === 1)
+            waitForRendering(opened.route)
+            const at = centre(button)
+            mouseMove(testCase, at.x - 3, at.y)
+            mouseMove(testCase, at.x, at.y)
+            tryVerify(() => shownToolTips(opened.player).length === 1, 3000, what + " shows a tooltip")
+            compare(shownToolTips(opened.player)[0].text, text, what)
+        }
+        if (data.button === "backButton") {
+            restWithTip(L10n.back, "the back arrow")
+            return
+        }
+        verify(L10n.ctlMute.length > 0 && L10n.ctlUnmute.length > 0 && L10n.ctlMute !== L10n.ctlUnmute)
+        const volumeBefore = PlayerPrefsService.volume
+        for (let click = 0; click < 3; ++click) {
+            const muted = PlayerPrefsService.volume === 0
+            restWithTip(muted ? L10n.ctlUnmute : L10n.ctlMute, "the mute button, click " + click)
+            const at = centre(button)
+            mouseClick(testCase, at.x, at.y)
+            tryVerify(() => (PlayerPrefsService.volume === 0) !== muted, 2000, "click " + click + " mutes or unmutes")
+        }
+        PlayerPrefsService.setVolume(volumeBefore)
+    }
+
     // The star, its message and the stored favourites agree after every
-    // click: each click toggles once.
+    // click: each click toggles once. The pointer rests on the star, whose
+    // tooltip says what the next click does: the message and the tooltip
+    // both show, neither over the other, and neither over the bar.
     function test_the_stars_clicks_and_message_agree_data() {
         return [{ tag: "tv", tv: true }, { tag: "touch", tv: false }]
     }
@@ -392,14 +472,25 @@ TestCase {
         const opened = openRoute(data.tv, 2)
         opened.state._showAndKeep()
         const favorite = findChild(opened.player, "favoriteButton").parent
-        const snackText = findChild(findChild(favorite, "favoriteSnack").contentItem, "snackText")
+        const star = findChild(favorite, "favoriteButton")
+        const snack = findChild(favorite, "favoriteSnack")
+        const snackText = findChild(snack.contentItem, "snackText")
+        const tip = findChild(star, "toolTip")
         tryVerify(() => favorite.visible && opened.state.controlsVisible)
         waitForRendering(opened.route)
+        const inWindow = (popup) => popup.background.mapToItem(testCase, 0, 0, popup.background.width,
+                                                               popup.background.height)
+        const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x
+                                || a.y + a.height <= b.y || b.y + b.height <= a.y
         for (let click = 0; click < 4; ++click) {
             const before = favorite.isFavorite
             const revision = FavoritesService.revision
             opened.state._showAndKeep()
-            clickOn(findChild(favorite, "favoriteButton"))
+            const at = centre(findChild(star, "roundButton"))
+            mouseMove(testCase, at.x - 2, at.y)
+            mouseMove(testCase, at.x, at.y)
+            tryVerify(() => tip.visible && tip.opacity === 1, 3000, "click " + click + ": the star's tooltip")
+            mouseClick(testCase, at.x, at.y)
             tryVerify(() => FavoritesService.revision > revision && favorite.isFavorite !== before,
                       2000, "click " + click + " turns the star")
             compare(FavoritesService.revision, revision + 1, "one toggle per click")
@@ -407,14 +498,19 @@ TestCase {
             tryCompare(snackText, "text", before ? L10n.removedFromFavorites : L10n.addedToFavorites)
             // The message stands clear of the bar: the star and the
             // captions beside it stay in view and within reach.
-            const snack = findChild(favorite, "favoriteSnack")
             tryVerify(() => snack.opened)
-            const shown = snack.parent.mapToItem(testCase, snack.x, snack.y, snack.width, snack.height)
+            tryVerify(() => tip.visible && tip.opacity === 1 && tip.text === star.tooltip, 3000,
+                      "click " + click + ": the tooltip, under the resting pointer, says what the next click does")
+            waitForRendering(opened.route)
+            const shown = inWindow(snack)
             const bar = findChild(opened.player, "bottomBar")
             const barRect = bar.mapToItem(testCase, 0, 0, bar.width, bar.height)
             verify(shown.y + shown.height <= barRect.y || shown.y >= barRect.y + barRect.height,
                    "click " + click + ": the message " + JSON.stringify(shown) + " over the bar "
                    + JSON.stringify(barRect))
+            const tipRect = inWindow(tip)
+            verify(apart(shown, tipRect), "click " + click + ": the message " + JSON.stringify(shown)
+                   + " over the star's tooltip " + JSON.stringify(tipRect))
         }
     }
 }

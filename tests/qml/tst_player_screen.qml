@@ -183,6 +183,52 @@ TestCase {
         verify(icon.visible)
     }
 
+    // Each name of the list panel stands beside its thumbnail, on the
+    // reading side, whatever its script: a Latin name in an Arabic
+    // interface as an Arabic one in a French interface, each drawn in its
+    // own direction.
+    function test_list_rows_name_beside_their_thumbnails_data() {
+        return [{ tag: "french", code: "fr" }, { tag: "arabic", code: "ar" }]
+    }
+
+    function test_list_rows_name_beside_their_thumbnails(data) {
+        if (LocaleProvider.code !== data.code || L10n.localeName !== data.code)
+            LocaleProvider.choose(data.code)
+        tryCompare(L10n, "localeName", data.code)
+        const names = ["FR - TF1 [Backup]", "Rai 1", "الجزيرة", "MBC 1 مصر", "قناة 24 News"]
+        const player = openPlayer(PlayerViewKit.liveQueueNamed(names), 0)
+        player.playerState._ouvrirListe()
+        const list = findChild(player, "entries")
+        tryVerify(() => list && list.count === names.length && list.currentItem && list.currentItem.activeFocus)
+        waitForRendering(player)
+        const textOf = (item, wanted) => {
+            if (item.text === wanted && item.contentWidth !== undefined)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = textOf(item.children[i], wanted)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        for (let row = 0; row < names.length; ++row) {
+            const line = list.itemAtIndex(row)
+            const thumbnail = findChild(line, "kindIcon").parent
+            const shown = PlayerControls.nomChaine(names[row])
+            const name = textOf(line, shown)
+            verify(name, "row " + row + " names " + shown)
+            const offset = name.effectiveHorizontalAlignment === Text.AlignRight ? name.width - name.contentWidth
+                         : name.effectiveHorizontalAlignment === Text.AlignHCenter ? (name.width - name.contentWidth) / 2 : 0
+            const letters = name.mapToItem(testCase, offset, 0, name.contentWidth, name.height)
+            const thumb = thumbnail.mapToItem(testCase, 0, 0, thumbnail.width, thumbnail.height)
+            const gap = ViewLayout.rightToLeft ? thumb.x - (letters.x + letters.width) : letters.x - (thumb.x + thumb.width)
+            verify(gap >= 0 && gap <= 16, shown + ": " + gap + " px from its thumbnail")
+            if (!/[\u0600-\u06ff]/.test(shown))
+                compare(ViewLayout.drawnText(name), shown, "drawn in its own direction")
+        }
+        compare(ViewLayout.check(list, "player-list-names-" + data.code), [])
+    }
+
     // The touch layout seeks with a slider; the TV layout shows a bar. The
     // slider follows playback, seeks where it is let go, and never takes
     // the focus.

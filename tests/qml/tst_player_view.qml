@@ -66,8 +66,8 @@ TestCase {
     function cleanup() {
         ViewTestKit.forgetCatalogue()
         FakeService.restore()
-        if (!tvBefore && DeviceType.isTv)
-            ViewTestKit.setTvDevice(false)
+        if (DeviceType.isTv !== tvBefore)
+            ViewTestKit.setTvDevice(tvBefore)
     }
 
     function test_guide_without_client_shows_the_empty_state() {
@@ -195,6 +195,53 @@ TestCase {
         compare(stack.currentItem, guide)
         compare(focusedRow(rows), onAir)
         compare(list.contentY, top)
+    }
+
+    // Opened on the programme on air, the guide shows the day's label whole
+    // or not at all: never cut by the top of the list, where the header
+    // stands. The programme on air shows whole, near the top.
+    function test_the_guide_opens_with_no_day_label_cut_data() {
+        const out = []
+        for (const tv of [false, true])
+            for (let onAir = 0; onAir < 5; ++onAir)
+                out.push({ tag: (tv ? "tv" : "touch") + " on air " + onAir, tv: tv, onAir: onAir })
+        return out
+    }
+
+    function test_the_guide_opens_with_no_day_label_cut(data) {
+        tvBefore = DeviceType.isTv
+        if (data.tv)
+            ViewTestKit.setTvDevice(true)
+        else
+            ViewTestKit.setTouchDevice()
+        tryVerify(() => DeviceType.isTv === data.tv)
+        const midnight = new Date()
+        midnight.setHours(0, 0, 0, 0)
+        FakeService.route("/player_api.php", dayOfProgrammes(midnight, 20))
+        ViewTestKit.useProvider(FakeService.baseUrl)
+        const stack = createTemporaryObject(stackComponent, testCase).stack
+        stack.navigator.pushSlide("qrc:/Zuvex/screens/player/ChannelGuideScreen.qml",
+                                  { streamId: 7, name: "Arte", icon: "" })
+        const guide = stack.currentItem
+        ViewTestKit.stopGuideClock(guide.guideState, new Date(midnight.getTime() + (data.onAir * 30 + 10) * 60000))
+        tryCompare(guide.guideState, "loading", false)
+        tryCompare(stack, "busy", false)
+        const list = findChild(guide, "guideList")
+        const rows = findChild(guide, "guideRows")
+        const current = rows.itemAt(data.onAir + 1)
+        // Placed after the frames that lay the rows out (a still page draws
+        // no more frames: each wait ends at its limit then).
+        waitForRendering(guide, 500)
+        waitForRendering(guide, 500)
+        tryVerify(() => !ViewTestKit.scrolling(list), 5000)
+        const label = rows.itemAt(0)
+        compare(textsIn(label), [L10n.epgToday])
+        const top = label.y - list.contentY
+        verify(top >= 0 || top + label.height <= 0,
+               "the day's label stands " + top + " px from the list's top, " + label.height + " px high")
+        const currentTop = current.y - list.contentY
+        verify(currentTop >= 0 && currentTop + current.height <= list.height,
+               "the programme on air at " + currentTop + " of " + list.height)
     }
 
     // As on the real program: the guide's answer comes after the page has

@@ -75,8 +75,9 @@ TestCase {
         const play = findChild(sheet, "playButton")
         tryVerify(() => play.focused, 10000)
         // Focused, the full-width Play button grows and glows within the
-        // page, clear of its edges.
-        compare(ViewLayout.check(sheet, "touch-film-sheet", { glowRoom: 8 }), [])
+        // page, clear of its edges: its glow reaches 22 px around it, grown
+        // with it to 1.04.
+        compare(ViewLayout.check(sheet, "touch-film-sheet", { glowRoom: 23 }), [])
         keyClick(Qt.Key_Return)
         tryCompare(ViewTestKit.played(), "count", 1)
         compare(ViewTestKit.played().size, 2)

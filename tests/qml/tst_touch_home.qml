@@ -29,6 +29,8 @@ TestCase {
     }
 
     function cleanup() {
+        if (LocaleProvider.code !== "fr")
+            LocaleProvider.choose("fr")
         ViewTestKit.releasePlayer()
         ViewTestKit.forgetCatalogue()
         ViewTestKit.useMemorySecretStore(false)
@@ -157,6 +159,59 @@ TestCase {
                "under the title: " + ltr + " left to right, " + rtl + " right to left")
     }
 
+    // The side of the rectangle x, y, w, h of `image` where the pixels of
+    // `colour` lie along its middle row: the tip of a chevron.
+    function tipSide(image, x, y, w, h, colour) {
+        let sum = 0, n = 0
+        const row = Math.round(y + h / 2)
+        for (let i = Math.floor(x); i < x + w; ++i) {
+            const c = image.pixel(i, row)
+            if (Math.abs(c.r - colour.r) + Math.abs(c.g - colour.g) + Math.abs(c.b - colour.b) < 0.3) {
+                sum += i
+                ++n
+            }
+        }
+        verify(n > 0, "a chevron drawn across " + x + "," + y + " " + w + "x" + h)
+        return sum / n > x + w / 2 ? "right" : "left"
+    }
+
+    // The pill of each section card ends in a chevron that points the way
+    // the page reads: to the right in French, to the left in Arabic, as the
+    // rate and share cards' do.
+    function test_theSectionCardsChevronsPointTheReadingWay() {
+        // In the language of the reading side: Arabic labels beside the
+        // chevrons from the right.
+        LocaleProvider.choose(ViewLayout.rightToLeft ? "ar" : "fr")
+        tryCompare(L10n, "localeName", ViewLayout.rightToLeft ? "ar" : "fr")
+        const stack = openStack("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
+        const landing = stack.currentItem
+        settled(landing)
+        const chevronIn = (item) => {
+            if (item.name === "chevron" || item.name === "chevron_right")
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = chevronIn(item.children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+        const want = ViewLayout.rightToLeft ? "left" : "right"
+        for (const name of ["liveCard", "moviesCard", "seriesCard", "rateCard"]) {
+            const card = findChild(landing, name)
+            if (card.clock)
+                card.clock.stop()
+            const chevron = chevronIn(card)
+            verify(chevron, name + "'s chevron")
+            const flick = landing.flick
+            flick.contentY = Math.max(0, Math.min(card.mapToItem(flick.contentItem, 0, 0).y - 20,
+                                                  flick.contentHeight - flick.height))
+            settled(landing)
+            const box = chevron.mapToItem(landing, 0, 0, chevron.width, chevron.height)
+            compare(tipSide(grabImage(landing), box.x, box.y, box.width, box.height, chevron.color), want, name)
+        }
+    }
+
     function test_landingCardsOnTouch() {
         const stack = openStack("qrc:/Zuvex/screens/landing/LandingScreen.qml", { localeProvider: LocaleProvider })
         const landing = stack.currentItem
@@ -186,7 +241,9 @@ TestCase {
         settled(login)
         const button = findChild(login, "signInButton")
         tryVerify(() => button.focused, 10000, "the sign-in button takes the focus")
-        compare(ViewLayout.check(stack, "touch_login"), [])
+        // Focused, it grows to 1.04 and glows 22 px around it, whole within
+        // the window.
+        compare(ViewLayout.check(stack, "touch_login", { glowRoom: 23 }), [])
         let shown = []
         login.screenState.errorToShow.connect((text) => shown.push(text))
         keyClick(Qt.Key_Return)

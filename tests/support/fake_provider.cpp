@@ -24,15 +24,20 @@ QJsonArray categories(const FakeProvider::Playlist &p, const QString &kind)
     return out;
 }
 
-QJsonArray streams(const FakeProvider::Playlist &p, const QString &action)
+// `liveChannels` channels with their logos under `logoHost` (none when
+// empty), or six films or series.
+QJsonArray streams(const FakeProvider::Playlist &p, const QString &action, int liveChannels, const QString &logoHost)
 {
     QJsonArray out;
-    for (int i = 1; i <= 6; ++i) {
+    const int count = action == QLatin1String("get_live_streams") ? liveChannels : 6;
+    for (int i = 1; i <= count; ++i) {
         const QString category = QString::number(p.firstId + 1 + i % 2);
         const int id = p.firstId + 10 + i;
         if (action == QLatin1String("get_live_streams"))
             out.append(QJsonObject{{"num", i}, {"name", QStringLiteral("FR| %1 %2").arg(p.label).arg(i)},
-                                   {"stream_type", "live"}, {"stream_id", id}, {"stream_icon", ""},
+                                   {"stream_type", "live"}, {"stream_id", id},
+                                   {"stream_icon", logoHost.isEmpty() ? QString()
+                                                       : QStringLiteral("http://logo-%1.%2/logo.png").arg(id).arg(logoHost)},
                                    {"epg_channel_id", ""}, {"category_id", category}, {"tv_archive", 0}});
         else if (action == QLatin1String("get_vod_streams"))
             out.append(QJsonObject{{"num", i}, {"name", QStringLiteral("Film %1 %2").arg(p.label).arg(i)},
@@ -139,7 +144,7 @@ HttpResponse FakeProvider::answer(const HttpRequest &request)
         return HttpResponse::json(json(categories(*it, QStringLiteral("Séries"))));
     if (action == QLatin1String("get_live_streams") || action == QLatin1String("get_vod_streams") ||
         action == QLatin1String("get_series"))
-        return HttpResponse::json(json(streams(*it, action)));
+        return HttpResponse::json(json(streams(*it, action, m_liveChannels, m_logoHost)));
     if (action == QLatin1String("get_vod_info"))
         return HttpResponse::json(json(QJsonObject{
             {"info", QJsonObject{{"plot", "Un film de test."}, {"genre", "Test"}, {"duration_secs", 120}}},

@@ -34,6 +34,12 @@ public:
 
     QString baseUrl() const { return m_server.baseUrl(); }
     void addPlaylist(const QString &user, const Playlist &playlist) { m_playlists.insert(user, playlist); }
+    // Every playlist lists `count` live channels (6 unless set) from the
+    // next answer on: more fill a list panel longer than the screen.
+    void setLiveChannels(int count) { m_liveChannels = count; }
+    // Every channel's logo is at "http://logo-<id>.<host>/logo.png" from the
+    // next answer on (none unless set).
+    void setLogoHost(const QString &host) { m_logoHost = host; }
     // (action, user name) of every request, in order; the action is empty
     // for the account information.
     const QList<QPair<QString, QString>> &requests() const { return m_requests; }
@@ -51,6 +57,8 @@ private:
 
     HttpTestServer m_server;
     QHash<QString, Playlist> m_playlists;
+    int m_liveChannels = 6;
+    QString m_logoHost;
     QList<QPair<QString, QString>> m_requests;
     QStringList m_streamRequests;
 };

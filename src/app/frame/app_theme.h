@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <cmath>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -49,6 +50,8 @@ class AppTheme : public QObject
     Q_PROPERTY(int buttonPaddingH READ buttonPaddingH CONSTANT)
     Q_PROPERTY(int buttonPaddingV READ buttonPaddingV CONSTANT)
     Q_PROPERTY(int buttonRadius READ buttonRadius CONSTANT)
+    // The focus glow of a button (TvButton): how far past its edge it reaches.
+    Q_PROPERTY(int buttonGlowReach READ buttonGlowReach CONSTANT)
     // Bottom tab bar: fixed, flat.
     Q_PROPERTY(QColor tabBarBackground READ tabBarBackground CONSTANT)
     Q_PROPERTY(QColor tabSelected READ tabSelected CONSTANT)
@@ -186,6 +189,7 @@ public:
     static int buttonPaddingH() { return 24; }
     static int buttonPaddingV() { return 14; }
     static int buttonRadius() { return 12; }
+    static int buttonGlowReach() { return 22; }
     // Bottom tab bar: fixed, flat.
     static QColor tabBarBackground() { return QColor(0x15, 0x22, 0x38); }
     static QColor tabSelected() { return QColor(0xFF, 0x57, 0x22); }
@@ -271,6 +275,12 @@ public:
         QColor result = colour;
         result.setAlphaF(float(opacity));
         return result;
+    }
+    // The room on each side of a page `pageWidth` wide that a button as wide
+    // as the rest of it needs to grow to `focusScale` with its glow whole.
+    Q_INVOKABLE static qreal buttonSideRoom(qreal pageWidth, qreal focusScale)
+    {
+        return std::ceil(pageWidth * (focusScale - 1) / (2 * focusScale) + buttonGlowReach());
     }
     static AppTheme *instance();
     static AppTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);

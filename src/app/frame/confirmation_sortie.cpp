@@ -1,6 +1,7 @@
 #include "frame/confirmation_sortie.h"
 
 #include "frame/log_categories.h"
+#include "frame/process_end.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -115,7 +116,7 @@ void ConfirmationSortie::quitter()
         return;
     }
     // The event loop ends with code 0 and the host shuts the program down.
-    QCoreApplication::exit(0);
+    ProcessEnd::quit(0);
 }
 
 void ConfirmationSortie::setQuitForTests(std::function<void()> quitter)

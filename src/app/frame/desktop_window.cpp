@@ -4,6 +4,7 @@
 #include "core/method_channel.h"
 #include "frame/lecteurs_ouverts.h"
 #include "frame/log_categories.h"
+#include "frame/process_end.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -207,7 +208,7 @@ void DesktopWindow::_quitter()
     // Leaves the event loop with code 0: the host then shuts the engine down
     // and the program ends with that code. No window close is attempted, so
     // the close interception cannot hold the exit back.
-    QCoreApplication::exit(0);
+    ProcessEnd::quit(0);
 }
 
 QCoro::Task<bool> DesktopWindow::_appliquer(bool value)

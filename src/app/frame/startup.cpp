@@ -8,6 +8,7 @@
 #include "frame/desktop_window.h"
 #include "frame/locale_provider.h"
 #include "frame/log_categories.h"
+#include "frame/process_end.h"
 #include "frame/navigator.h"
 #include "frame/pointer_motion.h"
 #include "player/mpv_library.h"
@@ -165,7 +166,7 @@ QCoro::Task<> Startup::_mount(zuvex::ModuleHost *host)
     QCoro::Task<QQuickItem *> mounting = appRoot.monter();
     QQuickItem *root = co_await std::move(mounting);
     if (!root) {
-        QCoreApplication::exit(1);
+        ProcessEnd::quit(1);
         co_return;
     }
     // Once the root is drawn, the media engine's library loads in the

@@ -40,7 +40,7 @@ const QString kUnsupportedPrefix = QStringLiteral("AppLocalizations.delegate fai
 TEST(AppLocalizationsCatalogue, EveryKeyAnswersInEveryLanguageWithTheFrenchPlaceholders)
 {
     const QStringList keys = AppLocalizations::keys();
-    ASSERT_EQ(keys.size(), 187);
+    ASSERT_EQ(keys.size(), 189);
     EXPECT_EQ(AppLocalizations::supportedLanguages(),
               QStringList({u"ar"_qs, u"de"_qs, u"en"_qs, u"es"_qs, u"fr"_qs, u"it"_qs}));
 

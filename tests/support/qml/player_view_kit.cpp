@@ -16,11 +16,19 @@ PlayerViewKit::PlayerViewKit()
 
 QObject *PlayerViewKit::liveQueue(int count)
 {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("|FR| Chaine <b>%1</b>").arg(i);
+    return liveQueueNamed(names);
+}
+
+QObject *PlayerViewKit::liveQueueNamed(const QStringList &names)
+{
     QList<LiveChannel> channels;
-    for (int i = 0; i < count; ++i) {
+    for (const QString &name : names) {
         LiveChannel channel;
-        channel.streamId = 100 + i;
-        channel.name = QStringLiteral("|FR| Chaine <b>%1</b>").arg(i);
+        channel.streamId = 100 + channels.size();
+        channel.name = name;
         channels << channel;
     }
     return new PlayerQueueHolder(PlayerQueue::live(api(), channels));

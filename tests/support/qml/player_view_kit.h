@@ -55,6 +55,8 @@ public:
     ~PlayerViewKit() override { TvPlayerScreenState::setStandInForTests({}); }
 
     Q_INVOKABLE QObject *liveQueue(int count);
+    // Channels of these names, ids from 100.
+    Q_INVOKABLE QObject *liveQueueNamed(const QStringList &names);
     Q_INVOKABLE QObject *movieQueue(int count);
     // The engine's calls since the last reset; stream addresses shortened
     // to their last path part ("open 101.ts").

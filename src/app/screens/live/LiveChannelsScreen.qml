@@ -20,8 +20,43 @@ FocusScope {
         categoryId: root.categoryId
         categoryName: root.categoryName
         onMessageRequested: (text) => messageBar.replace(text)
+        onFocusChannelRequested: (row) => returnFocus.answer(row)
     }
     Component.onCompleted: channelsState.start()
+
+    // After the player: the card of the channel it showed last, once this
+    // page is on top again.
+    ReturnFocus {
+        id: returnFocus
+        place: (row) => root.focusChannel(row)
+    }
+
+    // The card of that row, scrolled into view. False while it is not made
+    // yet.
+    function focusChannel(row) {
+        if (row < 0 || row >= grid.count)
+            return true
+        grid.currentIndex = row
+        grid.positionViewAtIndex(row, GridView.Contain)
+        const card = cardIn(grid.currentItem, "card_" + row)
+        if (!card)
+            return false
+        card.forceActiveFocus()
+        return true
+    }
+
+    function cardIn(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = cardIn(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -209,7 +209,18 @@ void LiveChannelsScreenState::open(int row)
     const SharedList<LiveChannel> shown = m_model.channels();
     if (row < 0 || row >= shown->size())
         return;
-    runDetached(PlayerOpening::openLivePlayer(*shown, row, m_category.categoryName));
+    runDetached(_openChannel(shown, row));
+}
+
+QCoro::Task<> LiveChannelsScreenState::_openChannel(SharedList<LiveChannel> shown, int row)
+{
+    QPointer<LiveChannelsScreenState> self(this);
+    QCoro::Task<int> playing = PlayerOpening::openLivePlayer(*shown, row, m_category.categoryName);
+    const int last = co_await std::move(playing);
+    if (!self)
+        co_return;
+    const int now = self->m_model.rowAfterPlayer(*shown, last);
+    emit self->focusChannelRequested(now >= 0 ? now : row);
 }
 
 void LiveChannelsScreenState::toggleFavorite(int row)

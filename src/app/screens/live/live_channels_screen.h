@@ -81,6 +81,9 @@ public:
     QCoro::Task<> _surFavoris();
     QCoro::Task<> _toggleFav(LiveChannel channel);
     QCoro::Task<> _deposer(QList<LiveChannel> shown, qint64 draggedId, qint64 targetId);
+    // Plays the shown list from `row`; once the player has gone, asks the
+    // focus for the channel it showed last.
+    QCoro::Task<> _openChannel(SharedList<LiveChannel> shown, int row);
 
 
 signals:
@@ -90,6 +93,9 @@ signals:
     void stateChanged();
     // A transient message for the screen's message bar.
     void messageRequested(const QString &text);
+    // Back from the player: the card of this row takes the focus, as on the
+    // TV, the channel shown last (zapped to, or the one opened).
+    void focusChannelRequested(int row);
 
 private:
     SharedList<LiveChannel> baseList() const;

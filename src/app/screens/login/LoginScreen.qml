@@ -74,10 +74,14 @@ FocusScope {
 
         Item { Layout.fillHeight: true }
 
+        // As wide as the page, but for the room it needs to grow and glow
+        // whole when focused.
         TvButton {
             id: signIn
             objectName: "signInButton"
             Layout.fillWidth: true
+            Layout.leftMargin: Math.max(0, AppTheme.buttonSideRoom(root.width, focusScale) - 24)
+            Layout.rightMargin: Layout.leftMargin
             Layout.preferredHeight: 54
             borderRadius: 12
             focusScale: 1.04

@@ -150,7 +150,17 @@ AppBackgroundScaffold {
                 const target = row.y - height * 0.18
                 // The column's own height: the content height follows it by a
                 // binding that may not have run yet.
-                contentY = Math.max(0, Math.min(target, column.height + 24 - height))
+                let top = Math.max(0, Math.min(target, column.height + 24 - height))
+                // A day's label that the top edge would cut shows whole: the
+                // row on air comes down by less than the label's height.
+                for (let i = guide.currentRow - 1; i >= 0; --i) {
+                    const line = rows.itemAt(i)
+                    if (line && line.separator && line.y < top && top < line.y + line.height) {
+                        top = line.y
+                        break
+                    }
+                }
+                contentY = top
             }
 
             Column {

@@ -16,7 +16,8 @@ FocusScope {
     property FocusNode focusNode: null
     property real size: 40
     // The bar the button sits in: the message stands above it, never over
-    // its buttons.
+    // its buttons, nor over the star's tooltip, which the pointer that
+    // clicked the star shows.
     property Item messageAbove: null
 
     readonly property bool isFavorite: favorite.isFavorite
@@ -52,8 +53,8 @@ FocusScope {
             snackText.text = message
             if (parent) {
                 const bar = root.messageAbove
-                bottomLimit = bar ? Math.min(parent.height - 24, bar.mapToItem(parent, 0, 0).y - 12)
-                                  : parent.height - 24
+                const belowBar = bar ? bar.mapToItem(parent, 0, 0).y - 12 : parent.height - 24
+                bottomLimit = Math.min(parent.height - 24, belowBar, button.toolTipTopIn(parent) - 8)
             }
             open()
             snackTimer.restart()

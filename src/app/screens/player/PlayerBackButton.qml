@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Zuvex
 
 // The touch layout's round back button: white arrow at rest, gold arrow and
-// rim under the pointer. Not a remote-control stop.
+// rim under the pointer, which a tooltip tells what a click does. Not a
+// remote-control stop.
 Rectangle {
     id: root
 
@@ -35,6 +37,13 @@ Rectangle {
     HoverHandler {
         id: hoverHandler
         cursorShape: Qt.PointingHandCursor
+    }
+
+    ToolTip {
+        objectName: "toolTip"
+        text: L10n.back
+        visible: root.hover
+        delay: 600
     }
 
     TapHandler {

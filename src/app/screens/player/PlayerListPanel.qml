@@ -5,7 +5,9 @@ import Zuvex
 // The side panel of the player's queue: the entries of the group that plays,
 // opened centred on the playing one with the focus on it. Choosing a row
 // plays it and keeps the panel open; 5 s without keys, presses, drags or the
-// wheel over it close it.
+// wheel over it close it. Its foot, over the player's control bar, holds no
+// row: "Liste" stands there as on the bar, and a click in it closes the
+// panel, so that clicking "Liste" again never plays an entry.
 FocusScope {
     id: root
 
@@ -13,6 +15,12 @@ FocusScope {
     property string title
     // The player's corner radius, when the panel lies along its edge.
     property real cornerRadius: 0
+    // The player's control bar, which the foot covers: its height from the
+    // panel's bottom, and where its "Liste" stands, from the start edge and
+    // from the bar's top.
+    property real footHeight: 0
+    property real footButtonStart: 0
+    property real footButtonTop: 0
 
     signal selected(int queueIndex)
     signal closeRequested()
@@ -117,7 +125,7 @@ FocusScope {
     ListView {
         id: list
         objectName: "entries"
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; topMargin: 8 }
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: foot.top; topMargin: 8 }
         leftMargin: 8
         rightMargin: 8
         clip: true
@@ -176,9 +184,12 @@ FocusScope {
                             size: 22
                         }
                     }
+                    // Beside the thumbnail on the reading side, whatever the
+                    // name's script; the name reads in its own direction.
                     Text {
                         width: parent.width - (row.live ? 64 : 40) - 12 - (row.current ? 36 : 0)
                         anchors.verticalCenter: parent.verticalCenter
+                        horizontalAlignment: Text.AlignLeft
                         text: row.title
                         textFormat: Text.PlainText
                         color: AppTheme.bodyText
@@ -203,6 +214,34 @@ FocusScope {
             if (row >= 0)
                 currentIndex = row
             contentY = panelState._controleur(count, row, height) - topMargin
+        }
+    }
+
+    Item {
+        id: foot
+        objectName: "listFoot"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: root.footHeight
+
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 12; rightMargin: 12 }
+            height: 1
+            color: AppTheme.withOpacity(AppTheme.bodyText, 0.08)
+        }
+        // The bar's "Liste", drawn where the bar has it; the pointer alone
+        // reaches it, through the foot's area.
+        PlayerRoundButton {
+            objectName: "footListButton"
+            anchors { left: parent.left; top: parent.top; leftMargin: root.footButtonStart; topMargin: root.footButtonTop }
+            enabled: false
+            size: 40
+            icon: "menu"
+            label: L10n.playerList
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.closeRequested()
         }
     }
 

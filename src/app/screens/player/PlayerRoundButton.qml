@@ -23,6 +23,11 @@ FocusScope {
 
     signal pressed()
 
+    // The top of its tooltip, in `item`'s coordinates, shown or not.
+    function toolTipTopIn(item) {
+        return stop.mapToItem(item, 0, tip.y).y
+    }
+
     implicitWidth: Math.max(size, caption.visible ? caption.implicitWidth : 0)
     implicitHeight: size + (caption.visible ? 3 + caption.implicitHeight : 0)
 
@@ -81,6 +86,7 @@ FocusScope {
     // was given when asked to show, and a click that changes the button
     // (pause to play) during its delay would leave the old one.
     ToolTip {
+        id: tip
         objectName: "toolTip"
         parent: stop
         text: root.tooltip

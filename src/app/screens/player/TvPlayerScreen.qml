@@ -420,6 +420,9 @@ FocusScope {
         sourceComponent: PlayerListPanel {
             objectName: "listPanel"
             cornerRadius: root.cornerRadius
+            footHeight: bottomBar.height + bottomBar.anchors.bottomMargin
+            footButtonStart: bottomBar.anchors.leftMargin + bottomBar.leftPadding
+            footButtonTop: bottomBar.topPadding
             model: screenState.listModel
             title: screenState.titreListe
             onSelected: (queueIndex) => screenState._ouvrir(queueIndex)

@@ -43,6 +43,16 @@ Item {
                 color: AppTheme.bodyText
                 opacity: mute.hovered ? 0.12 : 0
             }
+
+            HoverHandler { id: pointerOver }
+            // Under the resting pointer, what a click does now, as the bar's
+            // round buttons say it.
+            ToolTip {
+                objectName: "toolTip"
+                text: PlayerPrefsService.volume > 0 ? L10n.ctlMute : L10n.ctlUnmute
+                visible: pointerOver.hovered
+                delay: 600
+            }
         }
 
         PlayerSlider {

@@ -22,10 +22,9 @@ FocusScope {
 
     readonly property real expandedHeight: 280
     readonly property real barHeight: 56
-    // The column's sides: room for a full-width control focused at 1.04
-    // (the film's Play button) to grow and glow inside the page, 8 px of
-    // glow left on each side; never less than 16 px.
-    readonly property real sidePadding: Math.max(16, Math.ceil((page.width * 0.02 + 8) / 1.04))
+    // The column's sides: room for a full-width button focused at 1.04 (the
+    // film's Play button) to grow and glow whole inside the page.
+    readonly property real sidePadding: AppTheme.buttonSideRoom(page.width, 1.04)
 
     Rectangle {
         anchors.fill: parent

@@ -196,3 +196,8 @@ int LiveChannelsModel::rowOf(qint64 streamId) const
             return int(i);
     return -1;
 }
+
+int LiveChannelsModel::rowAfterPlayer(const QList<LiveChannel> &played, int last) const
+{
+    return last >= 0 && last < played.size() ? rowOf(played.at(last).streamId) : -1;
+}

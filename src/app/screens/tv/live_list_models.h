@@ -72,6 +72,9 @@ public:
 
     const SharedList<LiveChannel> &channels() const { return m_channels; }
     int rowOf(qint64 streamId) const;
+    // The row shown now of the channel a player showed last, `last` in the
+    // list it was given; -1 when that channel is not shown any more.
+    int rowAfterPlayer(const QList<LiveChannel> &played, int last) const;
 
 private:
     SharedList<LiveChannel> m_channels = std::make_shared<const QList<LiveChannel>>();

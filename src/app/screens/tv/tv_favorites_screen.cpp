@@ -46,7 +46,7 @@ QCoro::Task<> playFavourites(SharedList<LiveChannel> channels, int start, QStrin
     // The model belongs to the context's state: alive while the context is.
     if (!context || !closed)
         co_return;
-    closed(last >= 0 && last < channels->size() ? model->rowOf(channels->at(last).streamId) : -1);
+    closed(model->rowAfterPlayer(*channels, last));
 }
 
 } // namespace

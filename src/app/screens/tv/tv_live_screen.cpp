@@ -333,7 +333,7 @@ QCoro::Task<> TvLiveScreenState::_openChannel(QList<LiveChannel> shown, int row)
 
 void TvLiveScreenState::focusAfterPlayer(const QList<LiveChannel> &played, int last, int opened)
 {
-    const int now = last >= 0 && last < played.size() ? m_channelsModel.rowOf(played.at(last).streamId) : -1;
+    const int now = m_channelsModel.rowAfterPlayer(played, last);
     emit focusChannelRequested(now >= 0 ? now : opened);
 }
 

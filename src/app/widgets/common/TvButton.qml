@@ -43,7 +43,7 @@ FocusScope {
         z: -1
         color: root.glowColor
         radius: root.borderRadius
-        blur: 20
+        blur: AppTheme.buttonGlowReach - spread
         spread: 2
         strength: 0.65
         opacity: root.focused ? 1 : 0
