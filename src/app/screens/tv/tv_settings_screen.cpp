@@ -161,6 +161,9 @@ QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState>
         preferences.remove(QStringLiteral("m3u_creds"));
         preferences.remove(QStringLiteral("login_mode"));
         co_await TvDeviceService::oublierCompte();
+        // Gone from the disk too before the user's data goes: a sign-out
+        // that the disk refused leaves the user signed in, and says so.
+        co_await preferences.flush();
     } catch (const std::exception &e) {
         qCWarning(lcTv).noquote() << QStringLiteral("TvSettingsScreen: déconnexion interrompue (") + errorText(e)
                                          + QLatin1Char(')');

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -46,6 +48,34 @@ QByteArray syncAnswer(qint64 account, const QString &uid, const std::optional<Xt
                                   {QStringLiteral("password"), login->password}});
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
+
+// The folder that holds the preference file. Taken away (a file stands in
+// its place), every write of the preferences to disk fails until it is
+// given back, as on a disk that refuses writes.
+class PreferenceFolder
+{
+public:
+    explicit PreferenceFolder(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    QString file() const { return m_path + QStringLiteral("/preferences.json"); }
+    void takeAway() const
+    {
+        test::await(Preferences::instance().flush());
+        ASSERT_TRUE(QDir().rename(m_path, m_path + QStringLiteral("-away")));
+        QFile blocker(m_path);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    void giveBack() const
+    {
+        ASSERT_TRUE(QFile::remove(m_path));
+        ASSERT_TRUE(QDir().rename(m_path + QStringLiteral("-away"), m_path));
+    }
+
+private:
+    QString m_path;
+};
 
 class TvHomeScreenTest : public ::testing::Test
 {
@@ -339,6 +369,10 @@ TEST_F(TvHomeScreenTest, SwitchingTabsAndTheBackPolicyWithoutSections)
 // what the phone changes afterwards still reaches this computer.
 TEST_F(TvHomeScreenTest, ASignOutThatStopsPartWayLeavesTheHomeSynchronising)
 {
+    const PreferenceFolder folder(m_dir.filePath(QStringLiteral("store")));
+    test::resetServices(folder.file());
+    ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
+    CredentialsStore::setStorage(m_store);
     paired(7, kLoginA);
     answer(syncAnswer(43, "u2", kLoginB));
     test::LogCapture log;
@@ -346,9 +380,10 @@ TEST_F(TvHomeScreenTest, ASignOutThatStopsPartWayLeavesTheHomeSynchronising)
     TvSettingsScreenState settings;
     QSignalSpy signedOut(&settings, &TvSettingsScreenState::signedOut);
 
-    Preferences::setUnwritableKeyForTests(QStringLiteral("login_mode"));
+    // The login's keys cannot leave the disk.
+    folder.takeAway();
     EXPECT_FALSE(test::await(TvSettingsScreenState::signOut(&settings)));
-    Preferences::setUnwritableKeyForTests(QString());
+    folder.giveBack();
     EXPECT_TRUE(signedOut.isEmpty());
     EXPECT_EQ(log.linesStartingWith(QStringLiteral("TvSettingsScreen: déconnexion interrompue")).size(), 1);
 
