@@ -14,6 +14,7 @@
 #include "utils/run_detached.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <array>
 #include <utility>
@@ -149,12 +150,24 @@ void TvSettingsScreenState::answerConfirmation(bool confirmed)
 
 QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState> self)
 {
+    // Confirmed again while a run still clears: that run decides alone.
+    if (!SyncIdentity::beginSignOut()) {
+        qCInfo(lcTv).noquote() << QStringLiteral("TvSettingsScreen: déconnexion déjà en cours");
+        co_return false;
+    }
+    // From here on, synchronisations still waiting on the service belong to
+    // the user leaving and store nothing. A run that ends without going
+    // through, however it ends, leaves the user signed in.
+    bool through = false;
+    const auto end = qScopeGuard([&through] {
+        if (through)
+            SyncIdentity::finishSignOut();
+        else
+            SyncIdentity::abandonSignOut();
+    });
     // Each step is awaited before the next; a failing step (other than the
     // purge and the identity, which absorb their own errors) ends the run
     // there, leaving the screen as it is.
-    // Before anything is cleared: synchronisations still waiting on the
-    // service belong to the user leaving and must not store them again.
-    const quint64 epochBefore = SyncIdentity::beginSignOut();
     try {
         Preferences &preferences = Preferences::instance();
         co_await CredentialsStore::oublierXtream();
@@ -167,9 +180,6 @@ QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState>
     } catch (const std::exception &e) {
         qCWarning(lcTv).noquote() << QStringLiteral("TvSettingsScreen: déconnexion interrompue (") + errorText(e)
                                          + QLatin1Char(')');
-        // The user is still signed in, on the same home: its synchronisation
-        // must go on storing what it brings.
-        SyncIdentity::abandonSignOut(epochBefore);
         co_return false;
     }
     // Before the identity: the purge reads the TV account whose catalogue
@@ -179,6 +189,7 @@ QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState>
         co_await SyncIdentity::oublierTv();
     } catch (...) {
     }
+    through = true;
     if (!self)
         co_return true;
     ContentProvider::instance()->clear();

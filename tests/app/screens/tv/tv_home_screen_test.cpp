@@ -394,3 +394,37 @@ TEST_F(TvHomeScreenTest, ASignOutThatStopsPartWayLeavesTheHomeSynchronising)
     EXPECT_EQ(SyncIdentity::tvAccountId(), 43);
     EXPECT_EQ(test::await(CredentialsStore::lireXtream()), kLoginB);
 }
+
+// The sign-out confirmed twice in a row: the second does not run beside
+// the first. When the first stops part way, the user is still signed in and
+// the home goes on storing what the phone changes.
+TEST_F(TvHomeScreenTest, ASecondSignOutWhileOneRunsLeavesNoTrace)
+{
+    const PreferenceFolder folder(m_dir.filePath(QStringLiteral("store")));
+    test::resetServices(folder.file());
+    ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
+    CredentialsStore::setStorage(m_store);
+    paired(7, kLoginA);
+    answer(syncAnswer(43, "u2", kLoginB));
+    test::LogCapture log;
+    TvHomeScreenState home;
+    TvSettingsScreenState settings;
+    QSignalSpy signedOut(&settings, &TvSettingsScreenState::signedOut);
+
+    // The keyring answers later: the first run waits on it when the second
+    // one is asked for.
+    m_store->deferred = true;
+    folder.takeAway();
+    QCoro::Task<bool> first = TvSettingsScreenState::signOut(&settings);
+    QCoro::Task<bool> second = TvSettingsScreenState::signOut(&settings);
+    EXPECT_FALSE(test::await(std::move(first)));
+    EXPECT_FALSE(test::await(std::move(second)));
+    folder.giveBack();
+    EXPECT_TRUE(signedOut.isEmpty());
+    EXPECT_EQ(log.linesStartingWith(QStringLiteral("TvSettingsScreen: déconnexion interrompue")).size(), 1);
+
+    runPass(home);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("tv-sync: compte 43 appliqué, listes rechargées")));
+    EXPECT_EQ(Preferences::instance().getInt(QStringLiteral("tv_account_id")), 43);
+    EXPECT_EQ(SyncIdentity::tvAccountId(), 43);
+}
