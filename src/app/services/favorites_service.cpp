@@ -7,6 +7,7 @@
 #include "services/accounts_service.h"
 #include "services/favorites_merge.h"
 #include "services/log_categories.h"
+#include "services/sync_identity.h"
 #include "services/user_data_records.h"
 #include "utils/run_detached.h"
 
@@ -71,7 +72,7 @@ void FavoritesService::resetForTests()
 void FavoritesService::startSync()
 {
     // Its result only matters to ranger, which awaits the synchronisation itself.
-    runDetached(synchroniser());
+    runDetached(synchroniser(SyncIdentity::signOutEpoch()));
 }
 
 QCoro::Task<QList<qint64>> FavoritesService::ids(int genre)
@@ -162,6 +163,7 @@ QCoro::Task<bool> FavoritesService::ranger(QList<qint64> order)
 
 QCoro::Task<bool> FavoritesService::ranger(QStringList order)
 {
+    const quint64 epoch = SyncIdentity::signOutEpoch();
     FavoritesService *self = instance();
     const QString key = AccountsService::cle(kGenres[0].listPrefKey);
     QStringList before;
@@ -176,7 +178,7 @@ QCoro::Task<bool> FavoritesService::ranger(QStringList order)
     }
     self->bump();
 
-    if (co_await synchroniser())
+    if (co_await synchroniser(epoch))
         co_return true;
 
     {

@@ -72,8 +72,10 @@ struct FavoritesService::Loop
     bool result = false;
 };
 
-QCoro::Task<bool> FavoritesService::synchroniser()
+QCoro::Task<bool> FavoritesService::synchroniser(quint64 startedAtEpoch)
 {
+    if (!SyncIdentity::epochHolds(startedAtEpoch))
+        co_return false;
     FavoritesService *self = instance();
     if (std::shared_ptr<Loop> loop = self->m_loop) {
         self->m_rerun = true;
@@ -88,7 +90,7 @@ QCoro::Task<bool> FavoritesService::synchroniser()
     bool result = false;
     do {
         self->m_rerun = false;
-        result = co_await _synchroniserUneFois();
+        result = co_await _synchroniserUneFois(startedAtEpoch);
     } while (self->m_rerun && self->m_loop == loop);
     loop->result = result;
     loop->done = true;
@@ -98,12 +100,17 @@ QCoro::Task<bool> FavoritesService::synchroniser()
     co_return result;
 }
 
-QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
+QCoro::Task<bool> FavoritesService::_synchroniserUneFois(quint64 startedAtEpoch)
 {
     FavoritesService *self = instance();
     // After a wait, a pass whose data changed hands (sign-out, another user)
     // stops: what it holds would land in the next owner's lists.
-    const quint64 generation = SyncIdentity::generation();
+    const quint64 identity = SyncIdentity::generation();
+    const auto changedHands = [identity, startedAtEpoch] {
+        return identity != SyncIdentity::generation() || !SyncIdentity::epochHolds(startedAtEpoch);
+    };
+    if (changedHands())
+        co_return false;
     try {
         const std::optional<QString> uid = SyncIdentity::firebaseUid();
         if (!uid || uid->isEmpty())
@@ -115,7 +122,7 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
         if (accountId)
             request.add(u"account_id", *accountId);
         const std::optional<QJsonObject> answer = co_await SyncApi::poster(QStringLiteral("favorites-get.php"), request);
-        if (!answer || generation != SyncIdentity::generation())
+        if (!answer || changedHands())
             co_return false;
         const QJsonValue favorites = answer->value(QStringLiteral("favorites"));
         if (!favorites.isObject())
@@ -138,7 +145,7 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
             std::array<AsyncMutex::Guard, 3> guards;
             for (size_t g = 0; g < kGenres.size(); ++g)
                 guards[g] = co_await self->m_locks[g].lock();
-            if (generation != SyncIdentity::generation())
+            if (changedHands())
                 co_return false;
 
             Preferences &prefs = Preferences::instance();
@@ -200,7 +207,7 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
         // The references describe what the service holds for this owner
         // only: written for another, they would turn its favourites into
         // removals at its first synchronisation.
-        if (!accepted || generation != SyncIdentity::generation())
+        if (!accepted || changedHands())
             co_return false;
 
         Preferences &prefs = Preferences::instance();

@@ -134,7 +134,7 @@ void HiddenCategoriesService::resetForTests()
 
 void HiddenCategoriesService::startSync()
 {
-    runDetached(synchroniser());
+    runDetached(synchroniser(SyncIdentity::signOutEpoch()));
 }
 
 QCoro::Task<QSet<QString>> HiddenCategoriesService::getLiveHidden()
@@ -268,23 +268,26 @@ QCoro::Task<> HiddenCategoriesService::remapperDepuisCatalogue(QString kind, Cat
     }
 }
 
-QCoro::Task<> HiddenCategoriesService::synchroniser()
+QCoro::Task<> HiddenCategoriesService::synchroniser(quint64 startedAtEpoch)
 {
     HiddenCategoriesService *self = instance();
     const std::optional<QString> uid = SyncIdentity::firebaseUid();
-    if (!uid || uid->isEmpty() || self->m_loading)
+    if (!uid || uid->isEmpty() || self->m_loading || !SyncIdentity::epochHolds(startedAtEpoch))
         co_return;
     self->m_loading = true;
     const auto fin = qScopeGuard([self] { self->m_loading = false; });
-    co_await _synchroniser();
+    co_await _synchroniser(startedAtEpoch);
 }
 
-QCoro::Task<> HiddenCategoriesService::_synchroniser()
+QCoro::Task<> HiddenCategoriesService::_synchroniser(quint64 startedAtEpoch)
 {
     HiddenCategoriesService *self = instance();
     // After a wait, a pass whose data changed hands (sign-out, another user)
     // stops: what it holds would land in the next owner's lists.
-    const quint64 generation = SyncIdentity::generation();
+    const quint64 identity = SyncIdentity::generation();
+    const auto changedHands = [identity, startedAtEpoch] {
+        return identity != SyncIdentity::generation() || !SyncIdentity::epochHolds(startedAtEpoch);
+    };
     try {
         const QString uid = SyncIdentity::firebaseUid().value_or(QString());
         const std::optional<qint64> accountId = SyncIdentity::accountId();
@@ -293,7 +296,7 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         if (accountId)
             request.add(u"account_id", *accountId);
         const std::optional<QJsonObject> answer = co_await SyncApi::poster(QStringLiteral("hidden-get.php"), request);
-        if (!answer || generation != SyncIdentity::generation())
+        if (!answer || changedHands())
             co_return;
         const QJsonValue hidden = answer->value(QStringLiteral("hidden"));
         if (!hidden.isObject())
@@ -350,7 +353,7 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         // The references describe what the service holds for this owner
         // only: written for another, they would turn its hidden categories
         // into removals at its first synchronisation.
-        if (accepted && generation == SyncIdentity::generation()) {
+        if (accepted && !changedHands()) {
             Preferences &store = Preferences::instance();
             for (size_t g = 0; g < kGenres.size(); ++g)
                 store.setStringList(referenceKey(g), mergedLists[g]);

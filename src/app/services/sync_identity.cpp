@@ -74,7 +74,7 @@ QCoro::Task<> SyncIdentity::chargerCache()
     }
 }
 
-QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid, std::optional<quint64> startedAtEpoch)
+QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid, quint64 startedAtEpoch)
 {
     if (!DeviceType::isTv() || uid.isEmpty() || accountId <= 0 || !epochHolds(startedAtEpoch))
         co_return;
@@ -142,9 +142,9 @@ void SyncIdentity::abandonSignOut()
     g_signingOut = false;
 }
 
-bool SyncIdentity::epochHolds(std::optional<quint64> epoch)
+bool SyncIdentity::epochHolds(quint64 epoch)
 {
-    return !epoch || (!g_signingOut && *epoch == g_signOutEpoch);
+    return !g_signingOut && epoch == g_signOutEpoch;
 }
 
 void SyncIdentity::resetForTests()

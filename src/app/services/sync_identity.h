@@ -24,10 +24,10 @@ public:
     // Loads the stored identity (TV flag only). Never fails.
     static QCoro::Task<> chargerCache();
     // Keeps a new identity; ignored without the TV flag, with an empty user
-    // id or an account id below 1, and when the identity comes from work
-    // that noted the sign-out epoch `startedAtEpoch` and a sign-out began
-    // since (see signOutEpoch()).
-    static QCoro::Task<> poserTv(qint64 accountId, QString uid, std::optional<quint64> startedAtEpoch = std::nullopt);
+    // id or an account id below 1, and unless the sign-out epoch
+    // `startedAtEpoch` that the work bringing it noted when it started
+    // still holds (see signOutEpoch()).
+    static QCoro::Task<> poserTv(qint64 accountId, QString uid, quint64 startedAtEpoch);
     // Forgets the identity (sign-out).
     static QCoro::Task<> oublierTv();
 
@@ -39,10 +39,11 @@ public:
     static void advanceGeneration();
 
     // Counts the sign-outs that went through. Work started for the
-    // signed-in user that waits on something (the TV home's device
-    // synchronisation) notes it when it starts and stores what it brings
-    // only while it holds (epochHolds): otherwise an answer arriving late
-    // would store the old account again.
+    // signed-in user that waits on something (the device synchronisation,
+    // the user data's) notes it when it starts, and every call that stores
+    // what it brings takes it: the store is made only while it holds
+    // (epochHolds). Otherwise an answer arriving late would store the old
+    // account again.
     static quint64 signOutEpoch();
     // A sign-out begins, before anything is cleared: nothing noted before
     // stores while it runs, and the generation moves on. False, and nothing
@@ -55,7 +56,7 @@ public:
     static void abandonSignOut();
     // Work that noted `epoch` when it started may still store what it
     // brings: no sign-out runs, and none went through since.
-    static bool epochHolds(std::optional<quint64> epoch);
+    static bool epochHolds(quint64 epoch);
 
     static void resetForTests();
 };

@@ -36,7 +36,7 @@ TEST_F(SyncIdentityTest, IdentityThatCannotBeWrittenIsLoggedAndUsedForTheRun)
     Preferences::reloadForTests(test::unwritablePath(QStringLiteral("preferences.json")));
     test::LogCapture log;
 
-    test::await(SyncIdentity::poserTv(12, "uid-1"));
+    test::await(SyncIdentity::poserTv(12, "uid-1", SyncIdentity::signOutEpoch()));
 
     const QStringList lines = log.linesStartingWith("SyncIdentity:");
     ASSERT_EQ(lines.size(), 1);
@@ -52,7 +52,7 @@ TEST_F(SyncIdentityTest, TvIdentityComesFromTheDeviceSyncAndIsKept)
     EXPECT_EQ(SyncIdentity::firebaseUid(), std::nullopt);
     EXPECT_EQ(SyncIdentity::accountId(), std::nullopt);
 
-    test::await(SyncIdentity::poserTv(12, "uid-1"));
+    test::await(SyncIdentity::poserTv(12, "uid-1", SyncIdentity::signOutEpoch()));
     EXPECT_EQ(SyncIdentity::firebaseUid(), "uid-1");
     EXPECT_EQ(SyncIdentity::accountId(), 12);
     EXPECT_EQ(Preferences::instance().getString("sync_tv_uid"), "uid-1");
@@ -60,9 +60,9 @@ TEST_F(SyncIdentityTest, TvIdentityComesFromTheDeviceSyncAndIsKept)
 
     // Ignored: no user id, no account, or the same identity again.
     QSignalSpy writes(&Preferences::instance(), &Preferences::changed);
-    test::await(SyncIdentity::poserTv(13, ""));
-    test::await(SyncIdentity::poserTv(0, "uid-2"));
-    test::await(SyncIdentity::poserTv(12, "uid-1"));
+    test::await(SyncIdentity::poserTv(13, "", SyncIdentity::signOutEpoch()));
+    test::await(SyncIdentity::poserTv(0, "uid-2", SyncIdentity::signOutEpoch()));
+    test::await(SyncIdentity::poserTv(12, "uid-1", SyncIdentity::signOutEpoch()));
     EXPECT_EQ(writes.count(), 0);
     EXPECT_EQ(SyncIdentity::firebaseUid(), "uid-1");
 
@@ -98,7 +98,7 @@ TEST_F(SyncIdentityTest, WithoutTheTvFlagTheServerAccountAndCloudSignInAnswer)
     Preferences::instance().setString("sync_tv_uid", "u");
     Preferences::instance().setInt("sync_tv_account_id", 12);
     test::await(SyncIdentity::chargerCache());
-    test::await(SyncIdentity::poserTv(3, "x"));
+    test::await(SyncIdentity::poserTv(3, "x", SyncIdentity::signOutEpoch()));
     EXPECT_EQ(SyncIdentity::tvUid(), std::nullopt);
     EXPECT_EQ(Preferences::instance().getString("sync_tv_uid"), "u");
 

@@ -142,17 +142,18 @@ QCoro::Task<> HomeShellState::_synchroniserDonnees()
 {
     emit synchronisationStarted();
     // The pass belongs to the identity it starts with (see the TV home's).
+    const quint64 epoch = SyncIdentity::signOutEpoch();
     const quint64 generation = SyncIdentity::generation();
     const auto forgotten = [generation] { return generation != SyncIdentity::generation(); };
     const std::optional<QString> uid = SyncIdentity::firebaseUid();
     if (!uid || uid->isEmpty())
         co_return;
     QPointer<HomeShellState> self(this);
-    QCoro::Task<bool> favourites = FavoritesService::synchroniser();
+    QCoro::Task<bool> favourites = FavoritesService::synchroniser(epoch);
     co_await std::move(favourites);
     if (forgotten())
         co_return;
-    QCoro::Task<> hidden = HiddenCategoriesService::synchroniser();
+    QCoro::Task<> hidden = HiddenCategoriesService::synchroniser(epoch);
     co_await std::move(hidden);
     if (!self || forgotten())
         co_return;
@@ -161,7 +162,7 @@ QCoro::Task<> HomeShellState::_synchroniserDonnees()
     if (forgotten())
         co_return;
     if (const std::optional<qint64> accountId = SyncIdentity::accountId()) {
-        QCoro::Task<> progress = PlaybackProgressService::synchroniser(*accountId, *uid);
+        QCoro::Task<> progress = PlaybackProgressService::synchroniser(*accountId, *uid, epoch);
         co_await std::move(progress);
     }
     if (!self)

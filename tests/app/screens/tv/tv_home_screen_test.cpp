@@ -101,7 +101,7 @@ protected:
         Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
         test::await(PlaylistIdentity::reconcilier(login));
         if (account) {
-            test::await(TvDeviceService::memoriserCompte(*account));
+            test::await(TvDeviceService::memoriserCompte(*account, SyncIdentity::signOutEpoch()));
             test::await(CatalogCache::ecrire(*account, CatalogKind::liveCategories, kCategories, QString()));
             ContentProvider::instance()->setActiveAccount(*account);
         }
@@ -327,6 +327,58 @@ TEST_F(TvHomeScreenTest, APassWaitingDuringASignOutBringsNothingOfTheOldAccountB
         EXPECT_TRUE(test::await(PlaybackProgressService::reprises(42)).isEmpty());
         EXPECT_FALSE(test::await(PlaybackProgressService::lire(42, 8, QStringLiteral("movie"))).has_value());
     }
+}
+
+// Whoever asks the device synchronisation, not only the home: an answer
+// that lands after the user signed out stores nothing of the account left,
+// neither its identity nor its account id, and no user data of it is asked
+// for or kept.
+TEST_F(TvHomeScreenTest, AnAnswerLandingAfterASignOutStoresNothingWhoeverAsked)
+{
+    paired(42, kLoginA);
+    test::await(SyncIdentity::poserTv(42, QStringLiteral("u1"), SyncIdentity::signOutEpoch()));
+    m_service.route(QStringLiteral("/api/favorites-get.php"),
+                    test::HttpResponse::json(R"({"success":true,"favorites":{"live":["6"]}})"));
+    m_service.route(QStringLiteral("/api/hidden-get.php"),
+                    test::HttpResponse::json(R"({"success":true,"hidden":{"movie":["12"]},"names":{}})"));
+    m_service.route(QStringLiteral("/api/progress-get.php"),
+                    test::HttpResponse::json(R"({"success":true,"progress":[{"type":"movie","stream_id":8,)"
+                                             R"("position_sec":600,"duration_sec":5400,)"
+                                             R"("updated_at":"2024-05-01T10:00:00Z"}]})"));
+    // The user signs out while the request waits on the service, which
+    // answers once the sign-out has ended.
+    TvSettingsScreenState settings;
+    std::optional<bool> signedOut;
+    m_service.route(QStringLiteral("/api/tv-sync.php"), [&](const test::HttpRequest &) {
+        if (!signedOut)
+            signedOut = test::await(TvSettingsScreenState::signOut(&settings));
+        return test::HttpResponse::json(syncAnswer(42, QStringLiteral("u1"), kLoginA));
+    });
+
+    // A caller of its own: the device synchronisation, what it brings
+    // stored, then the user data synchronised, each with the sign-out epoch
+    // that the answer carries.
+    const auto secondCaller = []() -> QCoro::Task<> {
+        const std::optional<TvSyncResult> answer = co_await TvDeviceService::synchroniser();
+        if (!answer)
+            co_return;
+        const quint64 epoch = answer->signOutEpoch;
+        co_await SyncIdentity::poserTv(answer->accountId, answer->firebaseUid, epoch);
+        co_await TvDeviceService::memoriserCompte(answer->accountId, epoch);
+        co_await FavoritesService::synchroniser(epoch);
+        co_await HiddenCategoriesService::synchroniser(epoch);
+        co_await PlaybackProgressService::synchroniser(answer->accountId, answer->firebaseUid, epoch);
+    };
+    test::await(secondCaller());
+
+    ASSERT_EQ(signedOut, true);
+    EXPECT_EQ(SyncIdentity::tvUid(), std::nullopt);
+    EXPECT_EQ(SyncIdentity::tvAccountId(), std::nullopt);
+    EXPECT_EQ(dataRequests().join(u',').toStdString(), "");
+    test::await(Preferences::instance().flush());
+    EXPECT_EQ(Preferences::instance().keys().join(u',').toStdString(), "tv_device_id");
+    EXPECT_TRUE(test::await(PlaybackProgressService::reprises(42)).isEmpty());
+    EXPECT_FALSE(test::await(PlaybackProgressService::lire(42, 8, QStringLiteral("movie"))).has_value());
 }
 
 TEST_F(TvHomeScreenTest, PassesRunAtOnceAndOnEveryTickUntilTheHomeGoes)

@@ -132,8 +132,8 @@ protected:
         p.setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
         p.setString(QStringLiteral("m3u_creds"), QStringLiteral("{}"));
         m_deviceId = test::await(TvDeviceService::deviceId());
-        test::await(TvDeviceService::memoriserCompte(7));
-        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid")));
+        test::await(TvDeviceService::memoriserCompte(7, SyncIdentity::signOutEpoch()));
+        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid"), SyncIdentity::signOutEpoch()));
         test::await(PlaylistIdentity::reconcilier(kLogin));
         test::await(CatalogCache::ecrire(7, CatalogKind::liveCategories, kCategories, QString()));
         test::await(FavoritesService::toggleLive(5, QStringLiteral("TF1")));

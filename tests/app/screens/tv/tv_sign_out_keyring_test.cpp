@@ -72,8 +72,8 @@ protected:
         ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kOldLogin)));
         ASSERT_EQ(keyring(), QString::fromUtf8(kOldLogin.toJson()));
         Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
-        test::await(TvDeviceService::memoriserCompte(kOldAccount.id));
-        test::await(SyncIdentity::poserTv(kOldAccount.id, kOldAccount.uid));
+        test::await(TvDeviceService::memoriserCompte(kOldAccount.id, SyncIdentity::signOutEpoch()));
+        test::await(SyncIdentity::poserTv(kOldAccount.id, kOldAccount.uid, SyncIdentity::signOutEpoch()));
         test::await(PlaylistIdentity::reconcilier(kOldLogin));
         test::await(CatalogCache::ecrire(kOldAccount.id, CatalogKind::liveCategories, kCategories, QString()));
         test::await(FavoritesService::toggleLive(5, QStringLiteral("TF1")));
