@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "frame/locale_provider.h"
+#include "l10n/app_localizations.h"
 #include "platform/version_info.h"
 #include "providers/content_provider.h"
 #include "screens/log_categories.h"
@@ -11,6 +12,7 @@
 #include "services/playlist_identity.h"
 #include "services/sync_identity.h"
 #include "services/tv_device_service.h"
+#include "utils/message_erreur.h"
 #include "utils/run_detached.h"
 
 #include <QDebug>
@@ -180,6 +182,8 @@ QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState>
     } catch (const std::exception &e) {
         qCWarning(lcTv).noquote() << QStringLiteral("TvSettingsScreen: déconnexion interrompue (") + errorText(e)
                                          + QLatin1Char(')');
+        if (self)
+            emit self->signOutFailed(messageErreur(e, *AppLocalizations::of(self)));
         co_return false;
     }
     // Before the identity: the purge reads the TV account whose catalogue
