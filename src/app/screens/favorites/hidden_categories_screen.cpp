@@ -1,7 +1,7 @@
 #include "screens/favorites/hidden_categories_screen.h"
 
 #include "core/errors.h"
-#include "screens/log_categories.h"
+#include "frame/log_categories.h"
 #include "services/hidden_categories_service.h"
 #include "services/sync_identity.h"
 #include "utils/message_erreur.h"

@@ -2,11 +2,11 @@
 
 #include "core/bounded_wait.h"
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "frame/notification_router.h"
 #include "frame/tv_router_state.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "services/accounts_service.h"
 #include "services/credentials_store.h"
 #include "services/favorites_service.h"
