@@ -15,7 +15,7 @@
 #include <QHash>
 #include <QQmlEngine>
 
-using favoris::kGenres;
+using favorites::kKinds;
 
 namespace {
 
@@ -23,7 +23,7 @@ const QString kMeta = QStringLiteral("fav_meta");
 
 QString membre(int genre, const QString &id)
 {
-    return QString(kGenres[size_t(genre)].nom) + u':' + id;
+    return QString(kKinds[size_t(genre)].name) + u':' + id;
 }
 
 QStringList readHiddenList(const QString &key)
@@ -77,7 +77,7 @@ void FavoritesService::startSync()
 
 QCoro::Task<QList<qint64>> FavoritesService::ids(int genre)
 {
-    const QStringList list = readHiddenList(AccountsService::cle(kGenres[size_t(genre)].listPrefKey));
+    const QStringList list = readHiddenList(AccountsService::cle(kKinds[size_t(genre)].listPrefKey));
     QList<qint64> ids;
     ids.reserve(list.size());
     for (const QString &text : list) {
@@ -127,7 +127,7 @@ QCoro::Task<> FavoritesService::_basculer(int genre, qint64 id, QString name, QS
     // kind waits here instead of writing back a list that lacks this change.
     AsyncMutex::Guard guard = co_await self->m_locks[size_t(genre)].lock();
 
-    const QString key = AccountsService::cle(kGenres[size_t(genre)].listPrefKey);
+    const QString key = AccountsService::cle(kKinds[size_t(genre)].listPrefKey);
     QStringList list = readHiddenList(key);
     const QString idText = QString::number(id);
     if (const qsizetype at = list.indexOf(idText); at >= 0) {
@@ -165,13 +165,13 @@ QCoro::Task<bool> FavoritesService::ranger(QStringList order)
 {
     const quint64 epoch = SyncIdentity::signOutEpoch();
     FavoritesService *self = instance();
-    const QString key = AccountsService::cle(kGenres[0].listPrefKey);
+    const QString key = AccountsService::cle(kKinds[0].listPrefKey);
     QStringList before;
     QStringList reordered;
     {
         AsyncMutex::Guard guard = co_await self->m_locks[0].lock();
         before = readHiddenList(key);
-        reordered = favoris::reorder(before, order);
+        reordered = favorites::reorder(before, order);
         if (reordered == before)
             co_return true;
         Preferences::instance().setStringList(key, reordered);
@@ -225,13 +225,13 @@ QCoro::Task<> FavoritesService::memoriserDepuisCatalogue(QList<LiveChannel> chan
 
 QCoro::Task<> FavoritesService::remapperDepuisCatalogue(QString kind, CatalogueNames catalogue)
 {
-    const int genre = favoris::kindIndex(kind);
+    const int genre = favorites::kindIndex(kind);
     if (genre < 0 || catalogue.isEmpty())
         co_return;
     FavoritesService *self = instance();
     try {
         AsyncMutex::Guard guard = co_await self->m_locks[size_t(genre)].lock();
-        const QString key = AccountsService::cle(kGenres[size_t(genre)].listPrefKey);
+        const QString key = AccountsService::cle(kKinds[size_t(genre)].listPrefKey);
         const QStringList list = readHiddenList(key);
         if (list.isEmpty())
             co_return;

@@ -97,7 +97,7 @@ private:
     void bump();
 
     int m_revision = 0;
-    std::array<AsyncMutex, 3> m_locks; // one per kind, in the order of favoris::kGenres
+    std::array<AsyncMutex, 3> m_locks; // one per kind, in the order of favorites::kKinds
     std::shared_ptr<Loop> m_loop;      // the running loop of passes, absent when idle
     bool m_rerun = false;             // a call came in during the current pass
 };

@@ -22,7 +22,7 @@
 #include <QJsonObject>
 #include <QSet>
 
-using favoris::kGenres;
+using favorites::kKinds;
 
 namespace {
 
@@ -60,7 +60,7 @@ ServerList readServerList(const QJsonValue &value)
 
 QString referenceKey(size_t genre)
 {
-    return AccountsService::cle(QString(kGenres[genre].listPrefKey) + QStringLiteral("_ref"));
+    return AccountsService::cle(QString(kKinds[genre].listPrefKey) + QStringLiteral("_ref"));
 }
 
 } // namespace
@@ -133,8 +133,8 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois(quint64 startedAtEpoch)
         // that list is what the service gets back. Only an empty array means
         // that everything of the kind was removed elsewhere.
         std::array<ServerList, 3> serveur;
-        for (size_t g = 0; g < kGenres.size(); ++g)
-            serveur[g] = readServerList(favorites.toObject().value(kGenres[g].nom));
+        for (size_t g = 0; g < kKinds.size(); ++g)
+            serveur[g] = readServerList(favorites.toObject().value(kKinds[g].name));
 
         std::array<QStringList, 3> finales;
         bool listChanged = false;
@@ -143,21 +143,21 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois(quint64 startedAtEpoch)
             // No toggle may sit between reading and writing a list while the
             // lists are merged, or it would write back a list without the merge.
             std::array<AsyncMutex::Guard, 3> guards;
-            for (size_t g = 0; g < kGenres.size(); ++g)
+            for (size_t g = 0; g < kKinds.size(); ++g)
                 guards[g] = co_await self->m_locks[g].lock();
             if (changedHands())
                 co_return false;
 
             Preferences &prefs = Preferences::instance();
-            for (size_t g = 0; g < kGenres.size(); ++g) {
-                const QString key = AccountsService::cle(kGenres[g].listPrefKey);
+            for (size_t g = 0; g < kKinds.size(); ++g) {
+                const QString key = AccountsService::cle(kKinds[g].listPrefKey);
                 const QStringList local = prefs.getStringList(key).value_or(QStringList());
                 if (!serveur[g].connue) {
                     finales[g] = local;
                     continue;
                 }
                 const QStringList reference = prefs.getStringList(referenceKey(g)).value_or(QStringList());
-                const QStringList finale = favoris::merge(local, reference, serveur[g].ids);
+                const QStringList finale = favorites::merge(local, reference, serveur[g].ids);
                 if (finale != local) {
                     prefs.setStringList(key, finale);
                     listChanged = true;
@@ -168,8 +168,8 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois(quint64 startedAtEpoch)
             const QString metaKey = AccountsService::cle(QStringLiteral("fav_meta"));
             record = FavoritesRecord::fromText(prefs.getString(metaKey));
             QSet<QString> kept;
-            for (size_t g = 0; g < kGenres.size(); ++g) {
-                const QString prefix = QString(kGenres[g].nom) + u':';
+            for (size_t g = 0; g < kKinds.size(); ++g) {
+                const QString prefix = QString(kKinds[g].name) + u':';
                 for (const QString &id : std::as_const(serveur[g].ids)) {
                     const FavoriteDisplay display = serveur[g].affichage.value(id);
                     record.fill(prefix + id, display.name, display.icon);
@@ -182,14 +182,14 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois(quint64 startedAtEpoch)
         }
 
         QList<JsonObjectWriter> items;
-        for (size_t g = 0; g < kGenres.size(); ++g) {
+        for (size_t g = 0; g < kKinds.size(); ++g) {
             for (const QString &id : std::as_const(finales[g])) {
                 const std::optional<qint64> number = jsonvalue::parseInteger(QStringView(id));
                 if (!number || *number < 1)
                     continue;
-                const FavoriteDisplay display = record.value(QString(kGenres[g].nom) + u':' + id);
+                const FavoriteDisplay display = record.value(QString(kKinds[g].name) + u':' + id);
                 items.append(JsonObjectWriter()
-                                 .add(u"type", kGenres[g].nom)
+                                 .add(u"type", kKinds[g].name)
                                  .add(u"stream_id", *number)
                                  .add(u"name", display.name)
                                  .add(u"icon", display.icon));
@@ -211,7 +211,7 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois(quint64 startedAtEpoch)
             co_return false;
 
         Preferences &prefs = Preferences::instance();
-        for (size_t g = 0; g < kGenres.size(); ++g)
+        for (size_t g = 0; g < kKinds.size(); ++g)
             prefs.setStringList(referenceKey(g), finales[g]);
         co_return true;
     } catch (const std::exception &e) {

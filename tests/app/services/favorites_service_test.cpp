@@ -101,7 +101,7 @@ TEST(FavoritesSyncMerge, WorkedCases)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(favoris::merge(c.local, c.reference, c.server), c.expected);
+        EXPECT_EQ(favorites::merge(c.local, c.reference, c.server), c.expected);
     }
 }
 
@@ -117,7 +117,7 @@ TEST(FavoritesSyncMerge, ReorderRule)
         {ids({5, 3}), {}, ids({5, 3})},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(favoris::reorder(c.list, c.order), c.expected) << c.order.join(',').toStdString();
+        EXPECT_EQ(favorites::reorder(c.list, c.order), c.expected) << c.order.join(',').toStdString();
 }
 
 TEST_F(FavoritesServiceTest, FirstSynchronisationMergesSendsEverythingAndConfirms)
