@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -418,65 +420,44 @@ TEST_F(TvHomeScreenTest, SwitchingTabsAndTheBackPolicyWithoutSections)
 }
 
 // A sign-out that cannot finish leaves the user signed in on the same home:
-// what the phone changes afterwards still reaches this computer.
+// what the phone changes afterwards still reaches this computer. So does a
+// sign-out confirmed twice in a row, whose second run does not go beside
+// the first.
 TEST_F(TvHomeScreenTest, ASignOutThatStopsPartWayLeavesTheHomeSynchronising)
 {
-    const PreferenceFolder folder(m_dir.filePath(QStringLiteral("store")));
-    test::resetServices(folder.file());
-    ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-    CredentialsStore::setStorage(m_store);
-    paired(7, kLoginA);
-    answer(syncAnswer(43, "u2", kLoginB));
-    test::LogCapture log;
-    TvHomeScreenState home;
-    TvSettingsScreenState settings;
-    QSignalSpy signedOut(&settings, &TvSettingsScreenState::signedOut);
+    int run = 0;
+    for (const int confirmations : {1, 2}) {
+        SCOPED_TRACE(confirmations);
+        const PreferenceFolder folder(m_dir.filePath(QStringLiteral("store-%1").arg(++run)));
+        test::resetServices(folder.file());
+        ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
+        CredentialsStore::setStorage(m_store);
+        paired(7, kLoginA);
+        answer(syncAnswer(43, "u2", kLoginB));
+        test::LogCapture log;
+        TvHomeScreenState home;
+        TvSettingsScreenState settings;
+        QSignalSpy signedOut(&settings, &TvSettingsScreenState::signedOut);
 
-    // The login's keys cannot leave the disk.
-    folder.takeAway();
-    EXPECT_FALSE(test::await(TvSettingsScreenState::signOut(&settings)));
-    folder.giveBack();
-    EXPECT_TRUE(signedOut.isEmpty());
-    EXPECT_EQ(log.linesStartingWith(QStringLiteral("TvSettingsScreen: déconnexion interrompue")).size(), 1);
+        // The login's keys cannot leave the disk. The keyring answers later:
+        // the first run waits on it when the second one is asked for.
+        folder.takeAway();
+        m_store->deferred = true;
+        std::vector<QCoro::Task<bool>> runs;
+        for (int i = 0; i < confirmations; ++i)
+            runs.push_back(TvSettingsScreenState::signOut(&settings));
+        for (QCoro::Task<bool> &signOut : runs)
+            EXPECT_FALSE(test::await(std::move(signOut)));
+        m_store->deferred = false;
+        folder.giveBack();
+        EXPECT_TRUE(signedOut.isEmpty());
+        EXPECT_EQ(log.linesStartingWith(QStringLiteral("TvSettingsScreen: déconnexion interrompue")).size(), 1);
 
-    // The phone attached another playlist meanwhile: the next pass applies it.
-    runPass(home);
-    EXPECT_TRUE(log.anyContains(QStringLiteral("tv-sync: compte 43 appliqué, listes rechargées")));
-    EXPECT_EQ(Preferences::instance().getInt(QStringLiteral("tv_account_id")), 43);
-    EXPECT_EQ(SyncIdentity::tvAccountId(), 43);
-    EXPECT_EQ(test::await(CredentialsStore::lireXtream()), kLoginB);
-}
-
-// The sign-out confirmed twice in a row: the second does not run beside
-// the first. When the first stops part way, the user is still signed in and
-// the home goes on storing what the phone changes.
-TEST_F(TvHomeScreenTest, ASecondSignOutWhileOneRunsLeavesNoTrace)
-{
-    const PreferenceFolder folder(m_dir.filePath(QStringLiteral("store")));
-    test::resetServices(folder.file());
-    ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-    CredentialsStore::setStorage(m_store);
-    paired(7, kLoginA);
-    answer(syncAnswer(43, "u2", kLoginB));
-    test::LogCapture log;
-    TvHomeScreenState home;
-    TvSettingsScreenState settings;
-    QSignalSpy signedOut(&settings, &TvSettingsScreenState::signedOut);
-
-    // The keyring answers later: the first run waits on it when the second
-    // one is asked for.
-    m_store->deferred = true;
-    folder.takeAway();
-    QCoro::Task<bool> first = TvSettingsScreenState::signOut(&settings);
-    QCoro::Task<bool> second = TvSettingsScreenState::signOut(&settings);
-    EXPECT_FALSE(test::await(std::move(first)));
-    EXPECT_FALSE(test::await(std::move(second)));
-    folder.giveBack();
-    EXPECT_TRUE(signedOut.isEmpty());
-    EXPECT_EQ(log.linesStartingWith(QStringLiteral("TvSettingsScreen: déconnexion interrompue")).size(), 1);
-
-    runPass(home);
-    EXPECT_TRUE(log.anyContains(QStringLiteral("tv-sync: compte 43 appliqué, listes rechargées")));
-    EXPECT_EQ(Preferences::instance().getInt(QStringLiteral("tv_account_id")), 43);
-    EXPECT_EQ(SyncIdentity::tvAccountId(), 43);
+        // The phone attached another playlist meanwhile: the next pass applies it.
+        runPass(home);
+        EXPECT_TRUE(log.anyContains(QStringLiteral("tv-sync: compte 43 appliqué, listes rechargées")));
+        EXPECT_EQ(Preferences::instance().getInt(QStringLiteral("tv_account_id")), 43);
+        EXPECT_EQ(SyncIdentity::tvAccountId(), 43);
+        EXPECT_EQ(test::await(CredentialsStore::lireXtream()), kLoginB);
+    }
 }
