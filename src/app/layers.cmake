@@ -24,10 +24,12 @@ set(ZUVEX_LAYERS base data shell)
 # Within a layer, folders that lie below another of the same layer, as
 # "lower:upper": a file of the lower folder includes nothing of the upper one.
 # The services serve the catalogue holder, never the other way; the media
-# engine runs without the application frame.
+# engine runs without the application frame; the frame hosts the screens and
+# knows none of them.
 set(ZUVEX_FOLDERS_BELOW
   services:providers
-  player:frame)
+  player:frame
+  frame:screens)
 
 # The layer of a path relative to src/app (or to tests/app, whose folders
 # mirror it), from its first folder; empty when no layer owns that folder.

@@ -57,10 +57,21 @@ public:
     void remove(const std::string &key) override
     {
         GError *error = nullptr;
-        // FALSE without an error only means there was nothing to remove.
+        // Removes the unlocked items only: FALSE without an error means that
+        // no unlocked item matched, not that nothing is stored.
         secret_password_clear_sync(schema(), nullptr, &error, "key", key.c_str(), static_cast<const char *>(nullptr));
         if (error)
             fail(error, "secret service removal failed");
+        // An item still found, without unlocking anything, lies in a locked
+        // collection: it stays, and the caller must hear it.
+        GList *left = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error, "key", key.c_str(),
+                                                  static_cast<const char *>(nullptr));
+        if (error)
+            fail(error, "secret service search failed");
+        const bool stays = left != nullptr;
+        g_list_free_full(left, g_object_unref);
+        if (stays)
+            throw SecureStorageError("the secret service's collection is locked: the item was not removed");
     }
 };
 

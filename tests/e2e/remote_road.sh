@@ -157,16 +157,17 @@ await_window || fail "window not visible"
 # The pointer out of the way: hovering takes the focus.
 xdotool mousemove 4 716
 
-echo "== 1. pairing"
+stage "1. pairing"
 wait_for 20 pairing_qr_shown || fail "the pairing screen did not show its code"
 shot pairing
 ctl /pair > /dev/null
 wait_for 20 at_least 1 service_calls tv-sync.php || fail "the TV home did not open"
 wait_for 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
-screen_waits_poll 10 screen_still || true
+# The welcome's cards shine without end: the focus, not the screen, holds.
+settles 10 sidebar_on 0 || fail "the focus did not hold on the sidebar's Home entry"
 shot welcome
 
-echo "== 2. live from the welcome's card"
+stage "2. live from the welcome's card"
 # Right of the sidebar's Home entry the welcome's cards, the live card
 # first; Left from it comes back to the sidebar; OK on the live card opens
 # the live section with the focus in its categories.
@@ -204,13 +205,11 @@ act Return
 wait_for 20 at_least 1 pictures || fail "no channel picture"
 wait_for 10 screen_lit || fail "no channel picture on the screen"
 shot channel_playing
-# The guide: OK shows the controls on the play button, the guide button is
-# the one before the last of the row (the keys are paced, not waited for:
-# the controls' buttons draw their focus in the picture's light). Its day
-# comes after the page.
-wait_for 10 controls_hidden || fail "the controls did not hide"
-for k in Return Right Right Right Right Right Right Right Left Return; do remote_key "$k"; done
-key Return Right Right Right Right Right Right Right Left Return
+# The guide: once the controls are hidden, OK shows them on the play
+# button; Right along the bar, each key once the program logged the focus
+# moved (the buttons draw their focus in the picture's light), to the guide
+# button; OK opens it (open_guide). Its day comes after the page.
+open_guide
 wait_for 15 on_air_focused || fail "the guide did not open on the programme on air, focused"
 shot guide
 act XF86Back
@@ -225,12 +224,13 @@ wait_for 10 channel_focused $(((last - 111) / 2)) $(((last - 111) % 2)) \
     || fail "Back from the player did not return to the channel shown last ($last)"
 shot after_player
 act XF86Back
-wait_for 10 eval '! back_chip_focused && out_of_sidebar' || fail "Back did not close the category"
+# The categories again, the one that was open focused (its white frame).
+settles 20 first_category_focused || fail "Back did not close the category onto its card"
 shot live_categories_again
 back_to_sidebar 2
 shot sidebar_after_live
 
-echo "== 3. films, a film, its cast, the cast member"
+stage "3. films, a film, its cast, the cast member"
 press_to Down 4 sidebar_on 2 || fail "the sidebar's films entry did not take the focus"
 act Return
 wait_for 20 catalogue_categories_shown || fail "no film categories"
@@ -264,7 +264,7 @@ shot films_categories_again
 back_to_sidebar 2
 shot sidebar_after_films
 
-echo "== 4. series, an episode"
+stage "4. series, an episode"
 press_to Down 5 sidebar_on 3 || fail "the sidebar's series entry did not take the focus"
 act Return
 wait_for 20 catalogue_categories_shown || fail "no series categories"
@@ -294,7 +294,7 @@ shot series_page_again
 back_to_sidebar 4
 shot sidebar_after_series
 
-echo "== 5. favourites, settings, sign-out"
+stage "5. favourites, settings, sign-out"
 press_to Down 6 sidebar_on 4 || fail "the sidebar's favourites entry did not take the focus"
 act Return
 wait_for 10 favourites_page_shown || fail "OK on the favourites entry did not show the favourites page"

@@ -91,7 +91,7 @@ TestCase {
         // The third favourite channel plays the whole list from there.
         const channels = findChild(landing, "rail1")
         mouseClick(findChild(channels, "tile2"))
-        tryCompare(ViewTestKit.played(), "count", 1)
+        tryVerify(() => ViewTestKit.played().count === 1)
         compare(ViewTestKit.played().size, 3)
         compare(ViewTestKit.played().start, 2)
         compare(ViewTestKit.played().title, L10n.favoritesFolder)

@@ -31,6 +31,8 @@ TestCase {
                 anchors.fill: parent
                 focus: true
             }
+            // As in the TV home: a dialog gives the focus back when it closes.
+            FocusKeeper {}
         }
     }
 
@@ -81,6 +83,7 @@ TestCase {
     }
 
     function init() {
+        ViewTestKit.useMemorySecretStore(true)
         FakeService.use()
         FakeService.route("/api/generate-code.php", '{"code":"ab12cd","expires_at":"2999-01-01T00:00:00Z"}')
         FakeService.route("/api/check-pairing.php", '{"status":"pending"}')
@@ -91,6 +94,7 @@ TestCase {
         chooseLanguage("fr")
         PlayerPrefsService.setHardwareDecoding(true)
         FakeService.restore()
+        ViewTestKit.useMemorySecretStore(false)
     }
 
     // Done once the language's texts and Qt's locale are in place, which
@@ -177,6 +181,33 @@ TestCase {
         tryCompare(view.stack, "busy", false)
         compare(view.stack.depth, 1)
         verify(!ContentProvider.hasCredentials)
+    }
+
+    // A login that the protected store refuses to erase (a keyring locked
+    // at that moment) is no sign-out: the settings stay, the focus back on
+    // their tile, and the user reads why.
+    function test_aLoginThatCannotBeErasedKeepsTheSettingsAndSaysSo() {
+        ViewTestKit.setSecretStoreFailing(true)
+        const view = open()
+        tryVerify(() => focusedName() === "disconnectTile")
+        keyClick(Qt.Key_Return)
+        const dialog = findChild(view.settings, "disconnectDialog")
+        tryCompare(dialog, "opened", true)
+        tryVerify(() => focusedName() === "disconnectCancel")
+        keyClick(ViewLayout.forwardKey)
+        tryVerify(() => focusedName() === "disconnectConfirm")
+        keyClick(Qt.Key_Return)
+        tryCompare(dialog, "visible", false)
+
+        const bar = findChild(view.settings, "signOutMessage")
+        verify(bar, "the settings have a message bar")
+        tryVerify(() => bar.shownText !== "", 5000)
+        verify(bar.shownText.startsWith(L10n.errorLabel + " : "), bar.shownText)
+        verify(findChild(bar, "messageStrip").isError)
+        compare(view.stack.depth, 1)
+        compare(view.stack.currentItem, view.settings)
+        tryVerify(() => focusedName() === "disconnectTile", 3000, "the focus back on the sign-out tile")
+        compare(ViewLayout.check(view.settings, "tv_settings_sign_out_refused"), [])
     }
 
     function test_languagePageMarksTheCurrentOneAndAChoiceCloses() {

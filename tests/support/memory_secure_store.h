@@ -36,6 +36,10 @@ public:
     }
     QCoro::Task<> effacer() override
     {
+        if (deferred)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        if (failing)
+            throw StorageException(QStringLiteral("trousseau verrouillé"));
         text.reset();
         co_return;
     }

@@ -109,27 +109,6 @@ Preferences &Preferences::instance()
     return *g_instance;
 }
 
-namespace {
-
-QString &unwritableKey()
-{
-    static QString key;
-    return key;
-}
-
-void throwIfUnwritable(const QString &key)
-{
-    if (!unwritableKey().isEmpty() && key == unwritableKey())
-        throw StorageException(QStringLiteral("preference \"%1\" cannot be written").arg(key));
-}
-
-} // namespace
-
-void Preferences::setUnwritableKeyForTests(const QString &key)
-{
-    unwritableKey() = key;
-}
-
 void Preferences::reloadForTests(const QString &path)
 {
     if (g_instance)
@@ -245,7 +224,6 @@ std::optional<Preferences::Type> Preferences::typeOf(const QString &key) const
 
 void Preferences::store(const QString &key, Type type, QVariant value)
 {
-    throwIfUnwritable(key);
     m_values.insert(key, {type, std::move(value)});
     ++m_generation;
     scheduleWrite();
@@ -260,7 +238,6 @@ void Preferences::setStringList(const QString &key, const QStringList &value) { 
 
 void Preferences::remove(const QString &key)
 {
-    throwIfUnwritable(key);
     if (m_values.remove(key) == 0)
         return;
     ++m_generation;

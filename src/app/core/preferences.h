@@ -28,9 +28,6 @@ public:
     // Starts over from the file at `path` (default location when empty);
     // pending writes of the previous instance are finished first.
     static void reloadForTests(const QString &path = {});
-    // Test only: every change or removal of `key` throws StorageException, as
-    // a store that cannot be written would; an empty key ends it.
-    static void setUnwritableKeyForTests(const QString &key);
     static QString defaultPath();
 
     QString filePath() const { return m_path; }

@@ -2,7 +2,6 @@
 
 #include "frame/log_categories.h"
 #include "frame/startup.h"
-#include "screens/log_categories.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -240,6 +240,9 @@ QCoro::Task<> CredentialsStore::oublierXtream()
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << QStringLiteral("CredentialsStore: effacement chiffré impossible (")
                                            + errorText(e) + QLatin1Char(')');
+        // A record that could not be deleted is still there: the caller (the
+        // sign-out) must not go on as if it were gone.
+        throw;
     }
 }
 

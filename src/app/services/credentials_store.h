@@ -47,6 +47,8 @@ public:
     // True when the record is stored and read back unchanged. On false no
     // clear copy is left in the preferences.
     static QCoro::Task<bool> ecrireXtream(XtreamCredentials credentials);
+    // A record that the protected store cannot delete (a keyring locked at
+    // that moment) stays: the failure is logged and reaches the caller.
     static QCoro::Task<> oublierXtream();
     // An M3U login is present, or an Xtream record (decoded or not).
     static QCoro::Task<bool> aUnePlaylist();

@@ -2,20 +2,20 @@
 
 #include <QSet>
 
-namespace favoris {
+namespace favorites {
 
-int kindIndex(QLatin1String nom)
+int kindIndex(QLatin1String name)
 {
-    for (size_t i = 0; i < kGenres.size(); ++i)
-        if (kGenres[i].nom == nom)
+    for (size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i].name == name)
             return int(i);
     return -1;
 }
 
-int kindIndex(const QString &nom)
+int kindIndex(const QString &name)
 {
-    for (size_t i = 0; i < kGenres.size(); ++i)
-        if (kGenres[i].nom == nom)
+    for (size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i].name == name)
             return int(i);
     return -1;
 }
@@ -99,4 +99,4 @@ QStringList reorder(const QStringList &list, const QStringList &order)
     return result;
 }
 
-} // namespace favoris
+} // namespace favorites

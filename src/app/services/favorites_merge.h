@@ -7,24 +7,24 @@
 // The rules of the favourites' lists: the three kinds, the three-way merge
 // with the maker's service and the user's reordering. Pure functions; ids
 // are decimal texts.
-namespace favoris {
+namespace favorites {
 
-struct Genre
+struct Kind
 {
-    QLatin1String nom;      // "live": the wire kind and the display record's prefix
+    QLatin1String name;        // "live": the wire kind and the display record's prefix
     QLatin1String listPrefKey; // "fav_live": the list's preference key (before cle())
 };
 
 // Every walk over the kinds goes in this order.
-inline constexpr std::array<Genre, 3> kGenres{{
+inline constexpr std::array<Kind, 3> kKinds{{
     {QLatin1String("live"), QLatin1String("fav_live")},
     {QLatin1String("movie"), QLatin1String("fav_movies")},
     {QLatin1String("series"), QLatin1String("fav_series")},
 }};
 
-// The index of a kind in kGenres, or -1.
-int kindIndex(QLatin1String nom);
-int kindIndex(const QString &nom);
+// The index of a kind in kKinds, or -1.
+int kindIndex(QLatin1String name);
+int kindIndex(const QString &name);
 
 // One kind's merge of the local list L, the reference list R (as last
 // confirmed by the service) and the service's list S: S in its order, then
@@ -42,4 +42,4 @@ QStringList ordreFusionne(const QStringList &merged, const QStringList &local, c
 // of the list's ids twice leaves the list unchanged.
 QStringList reorder(const QStringList &list, const QStringList &order);
 
-} // namespace favoris
+} // namespace favorites

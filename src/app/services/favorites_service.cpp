@@ -7,6 +7,7 @@
 #include "services/accounts_service.h"
 #include "services/favorites_merge.h"
 #include "services/log_categories.h"
+#include "services/sync_identity.h"
 #include "services/user_data_records.h"
 #include "utils/run_detached.h"
 
@@ -14,7 +15,7 @@
 #include <QHash>
 #include <QQmlEngine>
 
-using favoris::kGenres;
+using favorites::kKinds;
 
 namespace {
 
@@ -22,7 +23,7 @@ const QString kMeta = QStringLiteral("fav_meta");
 
 QString membre(int genre, const QString &id)
 {
-    return QString(kGenres[size_t(genre)].nom) + u':' + id;
+    return QString(kKinds[size_t(genre)].name) + u':' + id;
 }
 
 QStringList readHiddenList(const QString &key)
@@ -71,12 +72,12 @@ void FavoritesService::resetForTests()
 void FavoritesService::startSync()
 {
     // Its result only matters to ranger, which awaits the synchronisation itself.
-    runDetached(synchroniser());
+    runDetached(synchroniser(SyncIdentity::signOutEpoch()));
 }
 
 QCoro::Task<QList<qint64>> FavoritesService::ids(int genre)
 {
-    const QStringList list = readHiddenList(AccountsService::cle(kGenres[size_t(genre)].listPrefKey));
+    const QStringList list = readHiddenList(AccountsService::cle(kKinds[size_t(genre)].listPrefKey));
     QList<qint64> ids;
     ids.reserve(list.size());
     for (const QString &text : list) {
@@ -126,7 +127,7 @@ QCoro::Task<> FavoritesService::_basculer(int genre, qint64 id, QString name, QS
     // kind waits here instead of writing back a list that lacks this change.
     AsyncMutex::Guard guard = co_await self->m_locks[size_t(genre)].lock();
 
-    const QString key = AccountsService::cle(kGenres[size_t(genre)].listPrefKey);
+    const QString key = AccountsService::cle(kKinds[size_t(genre)].listPrefKey);
     QStringList list = readHiddenList(key);
     const QString idText = QString::number(id);
     if (const qsizetype at = list.indexOf(idText); at >= 0) {
@@ -162,21 +163,22 @@ QCoro::Task<bool> FavoritesService::ranger(QList<qint64> order)
 
 QCoro::Task<bool> FavoritesService::ranger(QStringList order)
 {
+    const quint64 epoch = SyncIdentity::signOutEpoch();
     FavoritesService *self = instance();
-    const QString key = AccountsService::cle(kGenres[0].listPrefKey);
+    const QString key = AccountsService::cle(kKinds[0].listPrefKey);
     QStringList before;
     QStringList reordered;
     {
         AsyncMutex::Guard guard = co_await self->m_locks[0].lock();
         before = readHiddenList(key);
-        reordered = favoris::reorder(before, order);
+        reordered = favorites::reorder(before, order);
         if (reordered == before)
             co_return true;
         Preferences::instance().setStringList(key, reordered);
     }
     self->bump();
 
-    if (co_await synchroniser())
+    if (co_await synchroniser(epoch))
         co_return true;
 
     {
@@ -223,13 +225,13 @@ QCoro::Task<> FavoritesService::memoriserDepuisCatalogue(QList<LiveChannel> chan
 
 QCoro::Task<> FavoritesService::remapperDepuisCatalogue(QString kind, CatalogueNames catalogue)
 {
-    const int genre = favoris::kindIndex(kind);
+    const int genre = favorites::kindIndex(kind);
     if (genre < 0 || catalogue.isEmpty())
         co_return;
     FavoritesService *self = instance();
     try {
         AsyncMutex::Guard guard = co_await self->m_locks[size_t(genre)].lock();
-        const QString key = AccountsService::cle(kGenres[size_t(genre)].listPrefKey);
+        const QString key = AccountsService::cle(kKinds[size_t(genre)].listPrefKey);
         const QStringList list = readHiddenList(key);
         if (list.isEmpty())
             co_return;

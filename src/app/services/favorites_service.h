@@ -70,8 +70,11 @@ public:
     // The three-way synchronisation with the maker's service. One pass at a
     // time: calls made during a pass ask for exactly one more pass and all
     // get its result. True when done or without a cloud identity; false on
-    // failure (logged, never thrown).
-    static QCoro::Task<bool> synchroniser();
+    // failure (logged, never thrown), and at once unless the sign-out epoch
+    // that the caller's work noted when it started still holds
+    // (SyncIdentity::epochHolds); a pass stores nothing once it no longer
+    // does.
+    static QCoro::Task<bool> synchroniser(quint64 startedAtEpoch);
 
     // For the sign-out purge, which removes the keys itself.
     static void bumpRevision();
@@ -88,13 +91,13 @@ private:
 
     static QCoro::Task<QList<qint64>> ids(int genre);
     static QCoro::Task<> _basculer(int genre, qint64 id, QString name, QString icon);
-    static QCoro::Task<bool> _synchroniserUneFois();
+    static QCoro::Task<bool> _synchroniserUneFois(quint64 startedAtEpoch);
     // Starts a synchronisation without waiting for it.
     static void startSync();
     void bump();
 
     int m_revision = 0;
-    std::array<AsyncMutex, 3> m_locks; // one per kind, in the order of favoris::kGenres
+    std::array<AsyncMutex, 3> m_locks; // one per kind, in the order of favorites::kKinds
     std::shared_ptr<Loop> m_loop;      // the running loop of passes, absent when idle
     bool m_rerun = false;             // a call came in during the current pass
 };

@@ -22,7 +22,7 @@
 #include <QJsonObject>
 #include <QSet>
 
-using favoris::kGenres;
+using favorites::kKinds;
 
 namespace {
 
@@ -60,7 +60,7 @@ ServerList readServerList(const QJsonValue &value)
 
 QString referenceKey(size_t genre)
 {
-    return AccountsService::cle(QString(kGenres[genre].listPrefKey) + QStringLiteral("_ref"));
+    return AccountsService::cle(QString(kKinds[genre].listPrefKey) + QStringLiteral("_ref"));
 }
 
 } // namespace
@@ -72,8 +72,10 @@ struct FavoritesService::Loop
     bool result = false;
 };
 
-QCoro::Task<bool> FavoritesService::synchroniser()
+QCoro::Task<bool> FavoritesService::synchroniser(quint64 startedAtEpoch)
 {
+    if (!SyncIdentity::epochHolds(startedAtEpoch))
+        co_return false;
     FavoritesService *self = instance();
     if (std::shared_ptr<Loop> loop = self->m_loop) {
         self->m_rerun = true;
@@ -88,7 +90,7 @@ QCoro::Task<bool> FavoritesService::synchroniser()
     bool result = false;
     do {
         self->m_rerun = false;
-        result = co_await _synchroniserUneFois();
+        result = co_await _synchroniserUneFois(startedAtEpoch);
     } while (self->m_rerun && self->m_loop == loop);
     loop->result = result;
     loop->done = true;
@@ -98,12 +100,17 @@ QCoro::Task<bool> FavoritesService::synchroniser()
     co_return result;
 }
 
-QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
+QCoro::Task<bool> FavoritesService::_synchroniserUneFois(quint64 startedAtEpoch)
 {
     FavoritesService *self = instance();
     // After a wait, a pass whose data changed hands (sign-out, another user)
     // stops: what it holds would land in the next owner's lists.
-    const quint64 generation = SyncIdentity::generation();
+    const quint64 identity = SyncIdentity::generation();
+    const auto changedHands = [identity, startedAtEpoch] {
+        return identity != SyncIdentity::generation() || !SyncIdentity::epochHolds(startedAtEpoch);
+    };
+    if (changedHands())
+        co_return false;
     try {
         const std::optional<QString> uid = SyncIdentity::firebaseUid();
         if (!uid || uid->isEmpty())
@@ -115,7 +122,7 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
         if (accountId)
             request.add(u"account_id", *accountId);
         const std::optional<QJsonObject> answer = co_await SyncApi::poster(QStringLiteral("favorites-get.php"), request);
-        if (!answer || generation != SyncIdentity::generation())
+        if (!answer || changedHands())
             co_return false;
         const QJsonValue favorites = answer->value(QStringLiteral("favorites"));
         if (!favorites.isObject())
@@ -126,8 +133,8 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
         // that list is what the service gets back. Only an empty array means
         // that everything of the kind was removed elsewhere.
         std::array<ServerList, 3> serveur;
-        for (size_t g = 0; g < kGenres.size(); ++g)
-            serveur[g] = readServerList(favorites.toObject().value(kGenres[g].nom));
+        for (size_t g = 0; g < kKinds.size(); ++g)
+            serveur[g] = readServerList(favorites.toObject().value(kKinds[g].name));
 
         std::array<QStringList, 3> finales;
         bool listChanged = false;
@@ -136,21 +143,21 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
             // No toggle may sit between reading and writing a list while the
             // lists are merged, or it would write back a list without the merge.
             std::array<AsyncMutex::Guard, 3> guards;
-            for (size_t g = 0; g < kGenres.size(); ++g)
+            for (size_t g = 0; g < kKinds.size(); ++g)
                 guards[g] = co_await self->m_locks[g].lock();
-            if (generation != SyncIdentity::generation())
+            if (changedHands())
                 co_return false;
 
             Preferences &prefs = Preferences::instance();
-            for (size_t g = 0; g < kGenres.size(); ++g) {
-                const QString key = AccountsService::cle(kGenres[g].listPrefKey);
+            for (size_t g = 0; g < kKinds.size(); ++g) {
+                const QString key = AccountsService::cle(kKinds[g].listPrefKey);
                 const QStringList local = prefs.getStringList(key).value_or(QStringList());
                 if (!serveur[g].connue) {
                     finales[g] = local;
                     continue;
                 }
                 const QStringList reference = prefs.getStringList(referenceKey(g)).value_or(QStringList());
-                const QStringList finale = favoris::merge(local, reference, serveur[g].ids);
+                const QStringList finale = favorites::merge(local, reference, serveur[g].ids);
                 if (finale != local) {
                     prefs.setStringList(key, finale);
                     listChanged = true;
@@ -161,8 +168,8 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
             const QString metaKey = AccountsService::cle(QStringLiteral("fav_meta"));
             record = FavoritesRecord::fromText(prefs.getString(metaKey));
             QSet<QString> kept;
-            for (size_t g = 0; g < kGenres.size(); ++g) {
-                const QString prefix = QString(kGenres[g].nom) + u':';
+            for (size_t g = 0; g < kKinds.size(); ++g) {
+                const QString prefix = QString(kKinds[g].name) + u':';
                 for (const QString &id : std::as_const(serveur[g].ids)) {
                     const FavoriteDisplay display = serveur[g].affichage.value(id);
                     record.fill(prefix + id, display.name, display.icon);
@@ -175,14 +182,14 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
         }
 
         QList<JsonObjectWriter> items;
-        for (size_t g = 0; g < kGenres.size(); ++g) {
+        for (size_t g = 0; g < kKinds.size(); ++g) {
             for (const QString &id : std::as_const(finales[g])) {
                 const std::optional<qint64> number = jsonvalue::parseInteger(QStringView(id));
                 if (!number || *number < 1)
                     continue;
-                const FavoriteDisplay display = record.value(QString(kGenres[g].nom) + u':' + id);
+                const FavoriteDisplay display = record.value(QString(kKinds[g].name) + u':' + id);
                 items.append(JsonObjectWriter()
-                                 .add(u"type", kGenres[g].nom)
+                                 .add(u"type", kKinds[g].name)
                                  .add(u"stream_id", *number)
                                  .add(u"name", display.name)
                                  .add(u"icon", display.icon));
@@ -200,11 +207,11 @@ QCoro::Task<bool> FavoritesService::_synchroniserUneFois()
         // The references describe what the service holds for this owner
         // only: written for another, they would turn its favourites into
         // removals at its first synchronisation.
-        if (!accepted || generation != SyncIdentity::generation())
+        if (!accepted || changedHands())
             co_return false;
 
         Preferences &prefs = Preferences::instance();
-        for (size_t g = 0; g < kGenres.size(); ++g)
+        for (size_t g = 0; g < kKinds.size(); ++g)
             prefs.setStringList(referenceKey(g), finales[g]);
         co_return true;
     } catch (const std::exception &e) {

@@ -21,14 +21,14 @@
 
 namespace {
 
-struct Genre
+struct Kind
 {
-    QLatin1String nom;
+    QLatin1String name;
     QLatin1String listPrefKey;
 };
 
 // Every walk over the kinds goes in this order.
-constexpr std::array<Genre, 3> kGenres{{
+constexpr std::array<Kind, 3> kKinds{{
     {QLatin1String("live"), QLatin1String("hidden_live_cats")},
     {QLatin1String("movie"), QLatin1String("hidden_movies_cats")},
     {QLatin1String("series"), QLatin1String("hidden_series_cats")},
@@ -36,27 +36,27 @@ constexpr std::array<Genre, 3> kGenres{{
 
 const QString kMeta = QStringLiteral("hidden_meta");
 
-int kindIndex(const QString &nom)
+int kindIndex(const QString &name)
 {
-    for (size_t i = 0; i < kGenres.size(); ++i)
-        if (kGenres[i].nom == nom)
+    for (size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i].name == name)
             return int(i);
     return -1;
 }
 
 QString listPrefKey(size_t genre)
 {
-    return AccountsService::cle(kGenres[genre].listPrefKey);
+    return AccountsService::cle(kKinds[genre].listPrefKey);
 }
 
 QString referenceKey(size_t genre)
 {
-    return AccountsService::cle(QString(kGenres[genre].listPrefKey) + QStringLiteral("_ref"));
+    return AccountsService::cle(QString(kKinds[genre].listPrefKey) + QStringLiteral("_ref"));
 }
 
 QString membre(size_t genre, const QString &id)
 {
-    return QString(kGenres[genre].nom) + u':' + id;
+    return QString(kKinds[genre].name) + u':' + id;
 }
 
 QStringList readHiddenList(const QString &key)
@@ -134,7 +134,7 @@ void HiddenCategoriesService::resetForTests()
 
 void HiddenCategoriesService::startSync()
 {
-    runDetached(synchroniser());
+    runDetached(synchroniser(SyncIdentity::signOutEpoch()));
 }
 
 QCoro::Task<QSet<QString>> HiddenCategoriesService::getLiveHidden()
@@ -154,17 +154,17 @@ QCoro::Task<QSet<QString>> HiddenCategoriesService::getSeriesHidden()
 
 QCoro::Task<> HiddenCategoriesService::toggleLive(QString categoryId)
 {
-    return _basculer(kGenres[0].listPrefKey, std::move(categoryId));
+    return _basculer(kKinds[0].listPrefKey, std::move(categoryId));
 }
 
 QCoro::Task<> HiddenCategoriesService::toggleMovies(QString categoryId)
 {
-    return _basculer(kGenres[1].listPrefKey, std::move(categoryId));
+    return _basculer(kKinds[1].listPrefKey, std::move(categoryId));
 }
 
 QCoro::Task<> HiddenCategoriesService::toggleSeries(QString categoryId)
 {
-    return _basculer(kGenres[2].listPrefKey, std::move(categoryId));
+    return _basculer(kKinds[2].listPrefKey, std::move(categoryId));
 }
 
 QCoro::Task<> HiddenCategoriesService::_basculer(QString listKey, QString categoryId)
@@ -268,23 +268,26 @@ QCoro::Task<> HiddenCategoriesService::remapperDepuisCatalogue(QString kind, Cat
     }
 }
 
-QCoro::Task<> HiddenCategoriesService::synchroniser()
+QCoro::Task<> HiddenCategoriesService::synchroniser(quint64 startedAtEpoch)
 {
     HiddenCategoriesService *self = instance();
     const std::optional<QString> uid = SyncIdentity::firebaseUid();
-    if (!uid || uid->isEmpty() || self->m_loading)
+    if (!uid || uid->isEmpty() || self->m_loading || !SyncIdentity::epochHolds(startedAtEpoch))
         co_return;
     self->m_loading = true;
     const auto fin = qScopeGuard([self] { self->m_loading = false; });
-    co_await _synchroniser();
+    co_await _synchroniser(startedAtEpoch);
 }
 
-QCoro::Task<> HiddenCategoriesService::_synchroniser()
+QCoro::Task<> HiddenCategoriesService::_synchroniser(quint64 startedAtEpoch)
 {
     HiddenCategoriesService *self = instance();
     // After a wait, a pass whose data changed hands (sign-out, another user)
     // stops: what it holds would land in the next owner's lists.
-    const quint64 generation = SyncIdentity::generation();
+    const quint64 identity = SyncIdentity::generation();
+    const auto changedHands = [identity, startedAtEpoch] {
+        return identity != SyncIdentity::generation() || !SyncIdentity::epochHolds(startedAtEpoch);
+    };
     try {
         const QString uid = SyncIdentity::firebaseUid().value_or(QString());
         const std::optional<qint64> accountId = SyncIdentity::accountId();
@@ -293,7 +296,7 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         if (accountId)
             request.add(u"account_id", *accountId);
         const std::optional<QJsonObject> answer = co_await SyncApi::poster(QStringLiteral("hidden-get.php"), request);
-        if (!answer || generation != SyncIdentity::generation())
+        if (!answer || changedHands())
             co_return;
         const QJsonValue hidden = answer->value(QStringLiteral("hidden"));
         if (!hidden.isObject())
@@ -302,11 +305,11 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         Preferences &prefs = Preferences::instance();
         NamesRecord names = _lireNoms(prefs);
         const QJsonObject serverNames = answer->value(QStringLiteral("names")).toObject();
-        for (const Genre &genre : kGenres) {
-            const QJsonObject ofKind = serverNames.value(genre.nom).toObject();
+        for (const Kind &kind : kKinds) {
+            const QJsonObject ofKind = serverNames.value(kind.name).toObject();
             for (auto it = ofKind.constBegin(); it != ofKind.constEnd(); ++it) {
                 const QString name = ServiceAnswer::text(it.value());
-                const QString key = QString(genre.nom) + u':' + it.key();
+                const QString key = QString(kind.name) + u':' + it.key();
                 if (!name.isEmpty() && names.value(key).isEmpty())
                     names.set(key, name);
             }
@@ -315,9 +318,9 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         QList<JsonObjectWriter> items;
         std::array<QStringList, 3> mergedLists;
         bool listChanged = false;
-        for (size_t g = 0; g < kGenres.size(); ++g) {
+        for (size_t g = 0; g < kKinds.size(); ++g) {
             const QStringList local = readHiddenList(listPrefKey(g));
-            const QJsonValue ofKind = hidden.toObject().value(kGenres[g].nom);
+            const QJsonValue ofKind = hidden.toObject().value(kKinds[g].name);
             // A kind the answer leaves out (or gives as something else than
             // an array) says nothing about that kind: the local list stays and
             // is what the service gets back. Only an empty array means that
@@ -333,7 +336,7 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
             }
             for (const QString &id : std::as_const(merged)) {
                 items.append(JsonObjectWriter()
-                                 .add(u"type", kGenres[g].nom)
+                                 .add(u"type", kKinds[g].name)
                                  .add(u"category_id", id)
                                  .add(u"name", names.value(membre(g, id))));
             }
@@ -350,9 +353,9 @@ QCoro::Task<> HiddenCategoriesService::_synchroniser()
         // The references describe what the service holds for this owner
         // only: written for another, they would turn its hidden categories
         // into removals at its first synchronisation.
-        if (accepted && generation == SyncIdentity::generation()) {
+        if (accepted && !changedHands()) {
             Preferences &store = Preferences::instance();
-            for (size_t g = 0; g < kGenres.size(); ++g)
+            for (size_t g = 0; g < kKinds.size(); ++g)
                 store.setStringList(referenceKey(g), mergedLists[g]);
         }
         if (listChanged)

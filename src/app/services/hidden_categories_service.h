@@ -50,9 +50,12 @@ public:
     static QCoro::Task<> remapperDepuisCatalogue(QString kind, CatalogueNames catalogue);
 
     // The three-way synchronisation with the maker's service. Nothing
-    // without a cloud identity; a call made while one runs is dropped.
-    // Failures are logged, never thrown.
-    static QCoro::Task<> synchroniser();
+    // without a cloud identity, nor unless the sign-out epoch that the
+    // caller's work noted when it started still holds
+    // (SyncIdentity::epochHolds); a run stores nothing once it no longer
+    // does. A call made while one runs is dropped. Failures are logged,
+    // never thrown.
+    static QCoro::Task<> synchroniser(quint64 startedAtEpoch);
 
     // For the sign-out purge, which removes the keys itself.
     static void bumpRevision();
@@ -71,7 +74,7 @@ signals:
 
 private:
     HiddenCategoriesService() = default;
-    static QCoro::Task<> _synchroniser();
+    static QCoro::Task<> _synchroniser(quint64 startedAtEpoch);
     static void startSync();
     void bump();
 

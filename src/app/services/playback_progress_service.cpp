@@ -339,14 +339,14 @@ QCoro::Task<> PlaybackProgressService::toutOublier()
     }
 }
 
-QCoro::Task<> PlaybackProgressService::synchroniser(qint64 accountId, QString uid)
+QCoro::Task<> PlaybackProgressService::synchroniser(qint64 accountId, QString uid, quint64 startedAtEpoch)
 {
     Etat &e = etat();
-    if (e.enCours)
+    if (e.enCours || !SyncIdentity::epochHolds(startedAtEpoch))
         co_return;
     e.enCours = true;
     const auto fin = qScopeGuard([] { etat().enCours = false; });
-    co_await _synchroniser(accountId, std::move(uid));
+    co_await _synchroniser(accountId, std::move(uid), startedAtEpoch);
 }
 
 QCoro::Task<> PlaybackProgressService::synchroniserMaintenant()
@@ -354,7 +354,7 @@ QCoro::Task<> PlaybackProgressService::synchroniserMaintenant()
     const std::optional<QString> uid = SyncIdentity::firebaseUid();
     const std::optional<qint64> accountId = SyncIdentity::accountId();
     if (uid && !uid->isEmpty() && accountId)
-        co_await synchroniser(*accountId, *uid);
+        co_await synchroniser(*accountId, *uid, SyncIdentity::signOutEpoch());
 }
 
 std::optional<JsonObjectWriter> PlaybackProgressService::versServeur(const ProgressRow &row)
@@ -430,14 +430,15 @@ std::optional<QDateTime> PlaybackProgressService::_readDate(const QString &text)
     return utc.toLocalTime();
 }
 
-QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString uid)
+QCoro::Task<> PlaybackProgressService::_synchroniser(qint64 accountId, QString uid, quint64 startedAtEpoch)
 {
     // Forgotten when the positions are purged, and when the identity the
     // pass sends for signs out or changes.
     const quint64 generation = etat().generation;
     const quint64 identity = SyncIdentity::generation();
-    auto forget = [generation, identity] {
-        return generation != etat().generation || identity != SyncIdentity::generation();
+    auto forget = [generation, identity, startedAtEpoch] {
+        return generation != etat().generation || identity != SyncIdentity::generation()
+            || !SyncIdentity::epochHolds(startedAtEpoch);
     };
     const std::optional<DatabaseHandle> opened = co_await _ouvrir();
     if (!opened || forget())

@@ -73,8 +73,10 @@ public:
     static QCoro::Task<> toutOublier();
 
     // One push-then-pull run. A call made while a run is active returns at
-    // once.
-    static QCoro::Task<> synchroniser(qint64 accountId, QString uid);
+    // once, and so does one unless the sign-out epoch that the caller's
+    // work noted when it started still holds (SyncIdentity::epochHolds); a
+    // run stores nothing once it no longer does.
+    static QCoro::Task<> synchroniser(qint64 accountId, QString uid, quint64 startedAtEpoch);
     // synchroniser() with the current sync identity, when there is one.
     static QCoro::Task<> synchroniserMaintenant();
 
@@ -86,7 +88,7 @@ public:
     // The database, opened on first use; nothing when it cannot be opened
     // (then never again in this process).
     static QCoro::Task<std::optional<DatabaseHandle>> _ouvrir();
-    static QCoro::Task<> _synchroniser(qint64 accountId, QString uid);
+    static QCoro::Task<> _synchroniser(qint64 accountId, QString uid, quint64 startedAtEpoch);
     static QCoro::Task<> _marquerEnvoyees(DatabaseHandle db, qint64 accountId, QList<ProgressRow> rows);
     // "updated_at" of the service: an ISO 8601 date-time; local time without
     // a zone. Nothing when it cannot be read.

@@ -21,10 +21,10 @@ struct State
 };
 
 // These never go back, not even for tests: a pass of an earlier test that
-// is still waiting must see a change too. The one exception is a sign-out
-// that stopped part way, which gives its epoch back (abandonSignOut).
+// is still waiting must see a change too.
 quint64 g_generation = 0;
 quint64 g_signOutEpoch = 0;
+bool g_signingOut = false;
 
 State &state()
 {
@@ -74,7 +74,7 @@ QCoro::Task<> SyncIdentity::chargerCache()
     }
 }
 
-QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid, std::optional<quint64> startedAtEpoch)
+QCoro::Task<> SyncIdentity::poserTv(qint64 accountId, QString uid, quint64 startedAtEpoch)
 {
     if (!DeviceType::isTv() || uid.isEmpty() || accountId <= 0 || !epochHolds(startedAtEpoch))
         co_return;
@@ -122,22 +122,29 @@ quint64 SyncIdentity::signOutEpoch()
     return g_signOutEpoch;
 }
 
-quint64 SyncIdentity::beginSignOut()
+bool SyncIdentity::beginSignOut()
 {
-    const quint64 before = g_signOutEpoch++;
+    if (g_signingOut)
+        return false;
+    g_signingOut = true;
     advanceGeneration();
-    return before;
+    return true;
 }
 
-void SyncIdentity::abandonSignOut(quint64 before)
+void SyncIdentity::finishSignOut()
 {
-    if (g_signOutEpoch == before + 1)
-        g_signOutEpoch = before;
+    ++g_signOutEpoch;
+    g_signingOut = false;
 }
 
-bool SyncIdentity::epochHolds(std::optional<quint64> epoch)
+void SyncIdentity::abandonSignOut()
 {
-    return !epoch || *epoch == g_signOutEpoch;
+    g_signingOut = false;
+}
+
+bool SyncIdentity::epochHolds(quint64 epoch)
+{
+    return !g_signingOut && epoch == g_signOutEpoch;
 }
 
 void SyncIdentity::resetForTests()

@@ -24,10 +24,10 @@ public:
     // Loads the stored identity (TV flag only). Never fails.
     static QCoro::Task<> chargerCache();
     // Keeps a new identity; ignored without the TV flag, with an empty user
-    // id or an account id below 1, and when the identity comes from work
-    // that noted the sign-out epoch `startedAtEpoch` and a sign-out began
-    // since (see signOutEpoch()).
-    static QCoro::Task<> poserTv(qint64 accountId, QString uid, std::optional<quint64> startedAtEpoch = std::nullopt);
+    // id or an account id below 1, and unless the sign-out epoch
+    // `startedAtEpoch` that the work bringing it noted when it started
+    // still holds (see signOutEpoch()).
+    static QCoro::Task<> poserTv(qint64 accountId, QString uid, quint64 startedAtEpoch);
     // Forgets the identity (sign-out).
     static QCoro::Task<> oublierTv();
 
@@ -38,21 +38,25 @@ public:
     static quint64 generation();
     static void advanceGeneration();
 
-    // Moves on once when the user begins to sign out, before anything is
-    // cleared. Work started for the signed-in user that waits on something
-    // (the TV home's device synchronisation) notes it when it starts and
-    // writes nothing once it moved, whether or not its screen still shows:
-    // otherwise an answer arriving late would store the old account again.
+    // Counts the sign-outs that went through. Work started for the
+    // signed-in user that waits on something (the device synchronisation,
+    // the user data's) notes it when it starts, and every call that stores
+    // what it brings takes it: the store is made only while it holds
+    // (epochHolds). Otherwise an answer arriving late would store the old
+    // account again.
     static quint64 signOutEpoch();
-    // Moves the sign-out epoch and the generation on; returns the epoch
-    // before, for abandonSignOut().
-    static quint64 beginSignOut();
-    // A sign-out that stopped part way leaves the user signed in and their
-    // home on screen, so work started for them may store again: puts the
-    // epoch back to `before`, unless another sign-out began since.
-    static void abandonSignOut(quint64 before);
-    // Work that noted `epoch` when it started may still store what it brings.
-    static bool epochHolds(std::optional<quint64> epoch);
+    // A sign-out begins, before anything is cleared: nothing noted before
+    // stores while it runs, and the generation moves on. False, and nothing
+    // done, while another one runs: the second is refused.
+    static bool beginSignOut();
+    // The sign-out went through: work noted before it never stores again.
+    static void finishSignOut();
+    // It stopped part way: the user is still signed in, their home on
+    // screen, so work started for them may store again.
+    static void abandonSignOut();
+    // Work that noted `epoch` when it started may still store what it
+    // brings: no sign-out runs, and none went through since.
+    static bool epochHolds(quint64 epoch);
 
     static void resetForTests();
 };

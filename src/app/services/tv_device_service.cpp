@@ -97,6 +97,9 @@ QCoro::Task<QString> TvDeviceService::_versionApp()
 
 QCoro::Task<std::optional<TvSyncResult>> TvDeviceService::synchroniser()
 {
+    // Before the first wait: a sign-out while the request is out ends what
+    // its answer may store.
+    const quint64 epoch = SyncIdentity::signOutEpoch();
     QString failure;
     try {
         const QString id = co_await deviceId();
@@ -121,7 +124,7 @@ QCoro::Task<std::optional<TvSyncResult>> TvDeviceService::synchroniser()
             co_return std::nullopt;
         const QString uid = ServiceAnswer::text(answer.value(QStringLiteral("firebase_uid")));
         if (ServiceAnswer::text(answer.value(QStringLiteral("status"))) == QLatin1String("m3u_unsupported"))
-            co_return TvSyncResult{accountId, uid, std::nullopt, true};
+            co_return TvSyncResult{accountId, uid, std::nullopt, true, epoch};
 
         const QJsonValue credentials = answer.value(QStringLiteral("credentials"));
         if (!credentials.isObject())
@@ -132,7 +135,7 @@ QCoro::Task<std::optional<TvSyncResult>> TvDeviceService::synchroniser()
                                                  ServiceAnswer::text(c.value(QStringLiteral("username"))),
                                                  ServiceAnswer::text(c.value(QStringLiteral("serverUrl"))),
                                                  ServiceAnswer::text(c.value(QStringLiteral("password")))},
-                               false};
+                               false, epoch};
     } catch (const AppException &e) {
         failure = e.typeName();
     } catch (...) {
@@ -142,7 +145,7 @@ QCoro::Task<std::optional<TvSyncResult>> TvDeviceService::synchroniser()
     co_return std::nullopt;
 }
 
-QCoro::Task<> TvDeviceService::memoriserCompte(qint64 accountId, std::optional<quint64> startedAtEpoch)
+QCoro::Task<> TvDeviceService::memoriserCompte(qint64 accountId, quint64 startedAtEpoch)
 {
     if (!SyncIdentity::epochHolds(startedAtEpoch))
         co_return;

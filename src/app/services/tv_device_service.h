@@ -15,6 +15,9 @@ struct TvSyncResult
     // The account's playlist is a static M3U list, which this program cannot
     // use; credentials are then absent.
     bool m3uUnsupported = false;
+    // The sign-out epoch when the request left (SyncIdentity::signOutEpoch):
+    // what the answer brings is stored only while it holds.
+    quint64 signOutEpoch = 0;
 
     bool operator==(const TvSyncResult &) const = default;
 };
@@ -31,10 +34,10 @@ public:
     static QCoro::Task<QString> deviceId();
     // Asks tv-sync.php; nothing on any failure. Never throws.
     static QCoro::Task<std::optional<TvSyncResult>> synchroniser();
-    // Stores the paired account id; nothing when it comes from work that
-    // noted the sign-out epoch `startedAtEpoch` and a sign-out began since,
-    // so that a late answer cannot store a signed-out account again.
-    static QCoro::Task<> memoriserCompte(qint64 accountId, std::optional<quint64> startedAtEpoch = std::nullopt);
+    // Stores the paired account id, unless the sign-out epoch
+    // `startedAtEpoch` that the work bringing it noted when it started no
+    // longer holds: a late answer cannot store a signed-out account again.
+    static QCoro::Task<> memoriserCompte(qint64 accountId, quint64 startedAtEpoch);
     static QCoro::Task<std::optional<qint64>> compteLocal();
     static QCoro::Task<> oublierCompte();
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -244,6 +245,61 @@ QString decodeGuideField(QStringView field)
     return text;
 }
 
+namespace {
+
+// The direction controls that open an embedding or an override (closed by
+// PDF) or an isolate (closed by PDI).
+bool opensEmbedding(char16_t c)
+{
+    return c == 0x202A || c == 0x202B || c == 0x202D || c == 0x202E; // LRE RLE LRO RLO
+}
+
+bool opensIsolate(char16_t c)
+{
+    return c >= 0x2066 && c <= 0x2068; // LRI RLI FSI
+}
+
+constexpr char16_t kPopFormatting = 0x202C; // PDF
+constexpr char16_t kPopIsolate = 0x2069;    // PDI
+
+// `part` with its direction controls paired as the bidirectional algorithm
+// pairs them: a PDI closes the innermost open isolate (and the embeddings
+// opened inside it), a PDF the innermost embedding unless an isolate was
+// opened after it. A closer with nothing to close is dropped; what is still
+// open at the end is closed there.
+QString balanceDirectionControls(QStringView part)
+{
+    QString out;
+    out.reserve(part.size() + 4);
+    std::vector<char16_t> open;
+    const auto closer = [](char16_t opener) { return opensIsolate(opener) ? kPopIsolate : kPopFormatting; };
+    for (const QChar ch : part) {
+        const char16_t c = ch.unicode();
+        if (opensEmbedding(c) || opensIsolate(c)) {
+            open.push_back(c);
+        } else if (c == kPopIsolate) {
+            const auto isolate = std::find_if(open.rbegin(), open.rend(), opensIsolate);
+            if (isolate == open.rend())
+                continue;
+            while (!opensIsolate(open.back())) {
+                out += QChar(kPopFormatting);
+                open.pop_back();
+            }
+            open.pop_back();
+        } else if (c == kPopFormatting) {
+            if (open.empty() || !opensEmbedding(open.back()))
+                continue;
+            open.pop_back();
+        }
+        out += ch;
+    }
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        out += QChar(closer(*it));
+    return out;
+}
+
+} // namespace
+
 QString guideTextForReading(const QString &text, bool rightToLeft)
 {
     bool leftToRightSeen = false;
@@ -276,9 +332,10 @@ QString guideTextForReading(const QString &text, bool rightToLeft)
     qsizetype from = 0;
     for (QRegularExpressionMatchIterator it = separator.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        out += firstStrong + text.mid(from, m.capturedStart() - from) + popIsolate + m.captured();
+        out += firstStrong + balanceDirectionControls(QStringView(text).sliced(from, m.capturedStart() - from))
+            + popIsolate + m.captured();
         from = m.capturedEnd();
     }
-    out += firstStrong + text.mid(from) + popIsolate;
+    out += firstStrong + balanceDirectionControls(QStringView(text).sliced(from)) + popIsolate;
     return out;
 }

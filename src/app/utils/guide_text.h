@@ -31,5 +31,8 @@ QStringList decodeGuideAnswer(const QStringList &fields);
 // of its parts (split at a dash, a bar or a dot between spaces) isolated in
 // its own, so that a part's punctuation stays with it:
 // "نشرة الأخبار — programme n°309." in a French line reads with the Arabic
-// title first and the full stop after "309".
+// title first and the full stop after "309". Direction controls that the
+// provider's text carries are paired within their part first (an isolate
+// or embedding left open is closed at the part's end, a stray closer
+// dropped), so that each part's isolate ends where the part does.
 QString guideTextForReading(const QString &text, bool rightToLeft);

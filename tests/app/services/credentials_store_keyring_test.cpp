@@ -3,6 +3,7 @@
 // in process by the test host.
 #include "core/errors.h"
 #include "core/preferences.h"
+#include "keyring_lock.h"
 #include "log_capture.h"
 #include "plugin_test_host.h"
 #include "secure_storage.h"
@@ -59,8 +60,12 @@ protected:
         Preferences::reloadForTests(m_prefs.filePath(QStringLiteral("preferences.json")));
         CredentialsStore::resetForTests();
         m_host.registerPlugin("secure_storage", &zuvexRegisterSecureStorage);
-        // Cases may share one process, and so one keyring.
-        test::await(CredentialsStore::oublierXtream());
+        // Cases may share one process, and so one keyring. The case without
+        // a secret service has none to clear.
+        try {
+            test::await(CredentialsStore::oublierXtream());
+        } catch (const StorageException &) {
+        }
     }
     void TearDown() override { CredentialsStore::resetForTests(); }
 
@@ -289,7 +294,8 @@ TEST_F(CredentialsStoreKeyring, WithoutASecretServiceNothingIsStoredInClear)
     EXPECT_EQ(prefs().getString(kStoreKey), legacy);
     prefs().remove(kStoreKey);
     EXPECT_EQ(readStored(), std::nullopt);
-    test::await(CredentialsStore::oublierXtream());
+    // Nothing could be deleted either, which the caller hears.
+    EXPECT_THROW(test::await(CredentialsStore::oublierXtream()), StorageException);
 
     const QStringList lines = log.linesStartingWith(QStringLiteral("CredentialsStore:"));
     ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
@@ -345,6 +351,23 @@ TEST(SecureStoragePlugin, AnswersEachMethodOrAClearError)
         EXPECT_FALSE(r.ok) << c.method;
         EXPECT_EQ(r.error.code, QString::fromLatin1(c.code)) << c.method;
     }
+}
+
+// A record in a collection locked at the moment of the delete stays where it
+// is: the delete fails, rather than passing for "nothing to remove".
+TEST_F(CredentialsStoreKeyring, ADeleteFromALockedCollectionFails)
+{
+    const XtreamCredentials login = credentialsWith(QStringLiteral("pw-locked"));
+    ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(login)));
+    ASSERT_TRUE(test::lockKeyring());
+    EXPECT_THROW(test::await(CredentialsStore::stockage().effacer()), StorageException);
+
+    ASSERT_TRUE(test::unlockKeyring());
+    EXPECT_EQ(keyringText(), QString::fromUtf8(login.toJson()));
+    // Unlocked, the same delete removes it; with nothing left, it succeeds.
+    test::await(CredentialsStore::stockage().effacer());
+    EXPECT_EQ(keyringText(), std::nullopt);
+    test::await(CredentialsStore::stockage().effacer());
 }
 
 TEST(CredentialsApi, SaveCredentialsFailsAtOnce)

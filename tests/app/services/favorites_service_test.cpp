@@ -70,7 +70,7 @@ protected:
     void pair()
     {
         ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1")));
+        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1"), SyncIdentity::signOutEpoch()));
     }
 
     QJsonObject lastSetBody() const
@@ -101,7 +101,7 @@ TEST(FavoritesSyncMerge, WorkedCases)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(favoris::merge(c.local, c.reference, c.server), c.expected);
+        EXPECT_EQ(favorites::merge(c.local, c.reference, c.server), c.expected);
     }
 }
 
@@ -117,7 +117,7 @@ TEST(FavoritesSyncMerge, ReorderRule)
         {ids({5, 3}), {}, ids({5, 3})},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(favoris::reorder(c.list, c.order), c.expected) << c.order.join(',').toStdString();
+        EXPECT_EQ(favorites::reorder(c.list, c.order), c.expected) << c.order.join(',').toStdString();
 }
 
 TEST_F(FavoritesServiceTest, FirstSynchronisationMergesSendsEverythingAndConfirms)
@@ -135,7 +135,7 @@ TEST_F(FavoritesServiceTest, FirstSynchronisationMergesSendsEverythingAndConfirm
                        R"("movie":[{"stream_id":10,"name":"Dix","icon":"t.png"}],"series":[]})")));
     m_server.route("/api/favorites-set.php", test::HttpResponse::json(kSetOk));
 
-    EXPECT_TRUE(test::await(FavoritesService::synchroniser()));
+    EXPECT_TRUE(test::await(FavoritesService::synchroniser(SyncIdentity::signOutEpoch())));
 
     EXPECT_EQ(storedList("fav_live"), ids({6, 7, 5}));
     EXPECT_EQ(storedList("fav_live_ref"), ids({6, 7, 5}));
@@ -204,7 +204,9 @@ TEST_F(FavoritesServiceTest, PassWaitingDuringASignOutWritesNothingBack)
              co_await SyncIdentity::oublierTv();
          }},
         {"another user during the get", "/api/favorites-get.php",
-         []() -> QCoro::Task<> { co_await SyncIdentity::poserTv(8, QStringLiteral("uid-2")); }},
+         []() -> QCoro::Task<> {
+             co_await SyncIdentity::poserTv(8, QStringLiteral("uid-2"), SyncIdentity::signOutEpoch());
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,7 +220,7 @@ TEST_F(FavoritesServiceTest, PassWaitingDuringASignOutWritesNothingBack)
         m_server.route("/api/favorites-set.php", duringGet ? test::HttpResponse::json(kSetOk) : slow);
         m_server.clearRequests();
 
-        QCoro::Task<bool> pass = FavoritesService::synchroniser();
+        QCoro::Task<bool> pass = FavoritesService::synchroniser(SyncIdentity::signOutEpoch());
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount(c.waitingOn) == 1; }));
         test::await(c.change());
         // What the signed-out user leaves behind: nothing, or the lists as they were.
@@ -239,7 +241,7 @@ TEST_F(FavoritesServiceTest, PassWaitingDuringASignOutWritesNothingBack)
 
 TEST_F(FavoritesServiceTest, WithoutIdentityNothingIsSent)
 {
-    EXPECT_TRUE(test::await(FavoritesService::synchroniser()));
+    EXPECT_TRUE(test::await(FavoritesService::synchroniser(SyncIdentity::signOutEpoch())));
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
 
@@ -267,7 +269,7 @@ TEST_F(FavoritesServiceTest, KindMissingFromTheAnswerIsKeptAndSentBack)
         m_server.route("/api/favorites-get.php", test::HttpResponse::json(answer(c.favorites)));
         m_server.route("/api/favorites-set.php", test::HttpResponse::json(kSetOk));
 
-        EXPECT_TRUE(test::await(FavoritesService::synchroniser()));
+        EXPECT_TRUE(test::await(FavoritesService::synchroniser(SyncIdentity::signOutEpoch())));
 
         EXPECT_EQ(storedList("fav_series"), c.expectedSeries);
         EXPECT_EQ(storedList("fav_series_ref"), c.expectedSeries);
@@ -287,7 +289,7 @@ TEST_F(FavoritesServiceTest, RefusedReplaceKeepsMergedListAndOldReference)
     m_server.route("/api/favorites-get.php", test::HttpResponse::json(answer(R"({"live":[{"stream_id":1},{"stream_id":3}]})")));
     m_server.route("/api/favorites-set.php", test::HttpResponse::json(kSetOk, 500));
 
-    EXPECT_FALSE(test::await(FavoritesService::synchroniser()));
+    EXPECT_FALSE(test::await(FavoritesService::synchroniser(SyncIdentity::signOutEpoch())));
 
     EXPECT_EQ(storedList("fav_live"), ids({1, 3}));
     EXPECT_EQ(storedList("fav_live_ref"), ids({1, 2, 3}));
@@ -300,7 +302,7 @@ TEST_F(FavoritesServiceTest, AnswerWithoutFavoritesObjectWritesNothing)
     Preferences::instance().setStringList("fav_live", ids({1}));
     m_server.route("/api/favorites-get.php", test::HttpResponse::json(R"({"success":true,"favorites":[]})"));
 
-    EXPECT_FALSE(test::await(FavoritesService::synchroniser()));
+    EXPECT_FALSE(test::await(FavoritesService::synchroniser(SyncIdentity::signOutEpoch())));
 
     EXPECT_EQ(m_server.requestCount("/api/favorites-set.php"), 0);
     EXPECT_FALSE(Preferences::instance().containsKey("fav_meta"));
@@ -318,9 +320,9 @@ TEST_F(FavoritesServiceTest, CallsDuringAPassGiveExactlyOneMorePass)
     });
     m_server.route("/api/favorites-set.php", test::HttpResponse::json(kSetOk));
 
-    QCoro::Task<bool> first = FavoritesService::synchroniser();
-    QCoro::Task<bool> second = FavoritesService::synchroniser();
-    QCoro::Task<bool> third = FavoritesService::synchroniser();
+    QCoro::Task<bool> first = FavoritesService::synchroniser(SyncIdentity::signOutEpoch());
+    QCoro::Task<bool> second = FavoritesService::synchroniser(SyncIdentity::signOutEpoch());
+    QCoro::Task<bool> third = FavoritesService::synchroniser(SyncIdentity::signOutEpoch());
 
     EXPECT_FALSE(test::await(std::move(first)));
     EXPECT_FALSE(test::await(std::move(second)));
@@ -329,7 +331,7 @@ TEST_F(FavoritesServiceTest, CallsDuringAPassGiveExactlyOneMorePass)
     EXPECT_EQ(m_server.requestCount("/api/favorites-set.php"), 1);
 
     // Idle again: the next call runs one pass of its own.
-    EXPECT_FALSE(test::await(FavoritesService::synchroniser()));
+    EXPECT_FALSE(test::await(FavoritesService::synchroniser(SyncIdentity::signOutEpoch())));
     EXPECT_EQ(gets, 3);
 }
 

@@ -54,7 +54,7 @@ protected:
     void pair()
     {
         ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1")));
+        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1"), SyncIdentity::signOutEpoch()));
     }
 
     QJsonArray sentItems() const
@@ -105,7 +105,7 @@ TEST_F(HiddenCategoriesServiceTest, FirstSynchronisationMergesAndSendsEveryKind)
                    test::HttpResponse::json(answer(R"({"live":[" B ",null,"",42,"B"],"series":[]})",
                                                    R"({"live":{"B":"Bee","42":7},"series":{"S1":"Theirs"}})")));
 
-    test::await(HiddenCategoriesService::synchroniser());
+    test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
 
     EXPECT_EQ(storedList("hidden_live_cats"), (QStringList{"B", "42", "A"}));
     EXPECT_EQ(storedList("hidden_live_cats_ref"), (QStringList{"B", "42", "A"}));
@@ -151,7 +151,9 @@ TEST_F(HiddenCategoriesServiceTest, RunWaitingDuringASignOutWritesNothingBack)
              co_await SyncIdentity::oublierTv();
          }},
         {"another user during the get", true,
-         []() -> QCoro::Task<> { co_await SyncIdentity::poserTv(8, QStringLiteral("uid-2")); }},
+         []() -> QCoro::Task<> {
+             co_await SyncIdentity::poserTv(8, QStringLiteral("uid-2"), SyncIdentity::signOutEpoch());
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +167,7 @@ TEST_F(HiddenCategoriesServiceTest, RunWaitingDuringASignOutWritesNothingBack)
         m_server.clearRequests();
         const char *waitingOn = c.duringGet ? "/api/hidden-get.php" : "/api/hidden-set.php";
 
-        QCoro::Task<> run = HiddenCategoriesService::synchroniser();
+        QCoro::Task<> run = HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch());
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount(waitingOn) == 1; }));
         test::await(c.change());
         const QStringList liveAfterChange = storedList("hidden_live_cats");
@@ -204,7 +206,7 @@ TEST_F(HiddenCategoriesServiceTest, KindMissingFromTheAnswerIsKeptAndSentBack)
         Preferences::instance().setStringList("hidden_live_cats_ref", {"A"});
         m_server.route("/api/hidden-get.php", test::HttpResponse::json(answer(c.hidden)));
 
-        test::await(HiddenCategoriesService::synchroniser());
+        test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
 
         EXPECT_EQ(storedList("hidden_live_cats"), c.expectedLive);
         EXPECT_EQ(storedList("hidden_live_cats_ref"), c.expectedLive);
@@ -222,7 +224,7 @@ TEST_F(HiddenCategoriesServiceTest, SameSetInAnotherOrderKeepsTheLocalOrder)
     Preferences::instance().setStringList("hidden_movies_cats_ref", {"A", "B"});
     m_server.route("/api/hidden-get.php", test::HttpResponse::json(answer(R"({"movie":["B","A"]})")));
 
-    test::await(HiddenCategoriesService::synchroniser());
+    test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
 
     EXPECT_EQ(storedList("hidden_movies_cats"), (QStringList{"A", "B"}));
     EXPECT_EQ(storedList("hidden_movies_cats_ref"), (QStringList{"B", "A"}));
@@ -236,7 +238,7 @@ TEST_F(HiddenCategoriesServiceTest, RefusedReplaceLeavesTheReference)
     m_server.route("/api/hidden-get.php", test::HttpResponse::json(answer(R"({"live":["B"]})")));
     m_server.route("/api/hidden-set.php", test::HttpResponse::json(R"({"success":false})"));
 
-    test::await(HiddenCategoriesService::synchroniser());
+    test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
 
     EXPECT_EQ(storedList("hidden_live_cats"), (QStringList{"B", "A"}));
     EXPECT_FALSE(Preferences::instance().containsKey("hidden_live_cats_ref"));
@@ -250,7 +252,7 @@ TEST_F(HiddenCategoriesServiceTest, FailedOrMalformedAnswerWritesNothing)
     for (const test::HttpResponse &response :
          {test::HttpResponse::json("{}", 500), test::HttpResponse::json(R"({"success":true,"hidden":["A"]})")}) {
         m_server.route("/api/hidden-get.php", response);
-        test::await(HiddenCategoriesService::synchroniser());
+        test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
     }
     EXPECT_EQ(m_server.requestCount("/api/hidden-set.php"), 0);
     EXPECT_FALSE(Preferences::instance().containsKey("hidden_meta"));
@@ -261,8 +263,8 @@ TEST_F(HiddenCategoriesServiceTest, CallDuringARunIsDropped)
     pair();
     m_server.route("/api/hidden-get.php", test::HttpResponse::json(answer("{}")));
 
-    QCoro::Task<> first = HiddenCategoriesService::synchroniser();
-    QCoro::Task<> second = HiddenCategoriesService::synchroniser();
+    QCoro::Task<> first = HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch());
+    QCoro::Task<> second = HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch());
     EXPECT_TRUE(second.isReady());
     test::await(std::move(second));
     test::await(std::move(first));
@@ -272,7 +274,7 @@ TEST_F(HiddenCategoriesServiceTest, CallDuringARunIsDropped)
 
 TEST_F(HiddenCategoriesServiceTest, WithoutIdentityNothingIsSent)
 {
-    test::await(HiddenCategoriesService::synchroniser());
+    test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
 

@@ -173,7 +173,7 @@ TEST_F(PlaybackProgressServiceTest, ResumeListAndWatchedFractions)
 TEST_F(PlaybackProgressServiceTest, PushMarksRowsSentOnlyForStatus200Or400)
 {
     ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1")));
+    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1"), SyncIdentity::signOutEpoch()));
     const struct
     {
         int status;
@@ -246,7 +246,7 @@ TEST_F(PlaybackProgressServiceTest, PushAnsweredByAnythingButTheServiceStaysUnse
         test::await(PlaybackProgressService::enregistrer(3, "movie", 1, 0, 60, 100, "", ""));
         test::LogCapture log;
 
-        test::await(PlaybackProgressService::synchroniser(3, "uid"));
+        test::await(PlaybackProgressService::synchroniser(3, "uid", SyncIdentity::signOutEpoch()));
 
         EXPECT_EQ(log.linesStartingWith("Progression:"),
                   QStringList{"Progression: synchronisation ignorée (" + c.error + ")"});
@@ -255,7 +255,7 @@ TEST_F(PlaybackProgressServiceTest, PushAnsweredByAnythingButTheServiceStaysUnse
     }
     // The service's own answer marks them.
     m_server.route("/api/progress-set.php", test::HttpResponse::json(R"({"success":true})"));
-    test::await(PlaybackProgressService::synchroniser(3, "uid"));
+    test::await(PlaybackProgressService::synchroniser(3, "uid", SyncIdentity::signOutEpoch()));
     EXPECT_TRUE(row(3, "movie", 1)->envoye);
 }
 
@@ -269,7 +269,7 @@ TEST_F(PlaybackProgressServiceTest, PullArrivingAfterEverythingIsForgottenWrites
     slow.delayMs = 400;
     m_server.route("/api/progress-get.php", slow);
 
-    QCoro::Task<> run = PlaybackProgressService::synchroniser(4, "uid");
+    QCoro::Task<> run = PlaybackProgressService::synchroniser(4, "uid", SyncIdentity::signOutEpoch());
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount("/api/progress-get.php") == 1; }));
     test::await(PlaybackProgressService::toutOublier());
     test::await(std::move(run));
@@ -282,7 +282,7 @@ TEST_F(PlaybackProgressServiceTest, RowsTheServiceCannotTakeAreMarkedWithoutAReq
 {
     test::await(PlaybackProgressService::enregistrer(3, "live", 9, 0, 60, 0, "Live", ""));
 
-    test::await(PlaybackProgressService::synchroniser(3, "uid"));
+    test::await(PlaybackProgressService::synchroniser(3, "uid", SyncIdentity::signOutEpoch()));
 
     EXPECT_EQ(m_server.requestCount("/api/progress-set.php"), 0);
     EXPECT_TRUE(row(3, "live", 9)->envoye);
@@ -297,7 +297,7 @@ TEST_F(PlaybackProgressServiceTest, PushThatCannotConnectEndsTheRunWithoutPull)
     test::await(PlaybackProgressService::enregistrer(3, "movie", 1, 0, 60, 100, "", ""));
     test::LogCapture log;
 
-    test::await(PlaybackProgressService::synchroniser(3, "uid"));
+    test::await(PlaybackProgressService::synchroniser(3, "uid", SyncIdentity::signOutEpoch()));
 
     EXPECT_EQ(log.linesStartingWith("Progression:"),
               QStringList{"Progression: synchronisation ignorée (NetworkException)"});
@@ -344,7 +344,7 @@ TEST_F(PlaybackProgressServiceTest, PullWritesNewerPositionsOfTheService)
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         QSignalSpy heard(PlaybackProgressNotifier::instance(), &PlaybackProgressNotifier::changed);
 
-        test::await(PlaybackProgressService::synchroniser(4, "uid"));
+        test::await(PlaybackProgressService::synchroniser(4, "uid", SyncIdentity::signOutEpoch()));
         // The views re-read their bars only when a position was written.
         EXPECT_EQ(heard.count(), c.overwritten ? 1 : 0);
 
@@ -406,7 +406,7 @@ TEST_F(PlaybackProgressServiceTest, SaveDuringAPushStaysUnsent)
     m_server.route("/api/progress-set.php", slow);
     test::await(PlaybackProgressService::enregistrer(3, "movie", 1, 0, 60, 100, "", ""));
 
-    QCoro::Task<> run = PlaybackProgressService::synchroniser(3, "uid");
+    QCoro::Task<> run = PlaybackProgressService::synchroniser(3, "uid", SyncIdentity::signOutEpoch());
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount("/api/progress-set.php") == 1; }));
     test::await(PlaybackProgressService::enregistrer(3, "movie", 1, 0, 75, 100, "", ""));
     test::await(std::move(run));
@@ -422,7 +422,7 @@ TEST_F(PlaybackProgressServiceTest, SaveDuringAPushStaysUnsent)
 TEST_F(PlaybackProgressServiceTest, SaveStartedBeforeASynchronisationIsPushedByIt)
 {
     ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1")));
+    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1"), SyncIdentity::signOutEpoch()));
     for (qint64 position : {120, 130}) {
         // The first round opens the database, the second finds it open.
         QCoro::Task<> save = PlaybackProgressService::enregistrer(7, "movie", 5, 0, position, 1000, "Film", "");
@@ -439,8 +439,8 @@ TEST_F(PlaybackProgressServiceTest, CallDuringARunIsDropped)
 {
     test::await(PlaybackProgressService::enregistrer(3, "movie", 1, 0, 60, 100, "", ""));
 
-    QCoro::Task<> first = PlaybackProgressService::synchroniser(3, "uid");
-    QCoro::Task<> second = PlaybackProgressService::synchroniser(3, "uid");
+    QCoro::Task<> first = PlaybackProgressService::synchroniser(3, "uid", SyncIdentity::signOutEpoch());
+    QCoro::Task<> second = PlaybackProgressService::synchroniser(3, "uid", SyncIdentity::signOutEpoch());
     EXPECT_TRUE(second.isReady());
     test::await(std::move(first));
 
@@ -458,7 +458,7 @@ TEST_F(PlaybackProgressServiceTest, UnavailableDatabaseIsTriedOnce)
     test::await(PlaybackProgressService::enregistrer(1, "movie", 1, 0, 60, 100, "", ""));
     EXPECT_FALSE(test::await(PlaybackProgressService::lire(1, 1, "movie")).has_value());
     EXPECT_TRUE(test::await(PlaybackProgressService::fractionsSeries(1)).isEmpty());
-    test::await(PlaybackProgressService::synchroniser(1, "uid"));
+    test::await(PlaybackProgressService::synchroniser(1, "uid", SyncIdentity::signOutEpoch()));
 
     EXPECT_EQ(log.linesStartingWith("Progression:"),
               QStringList{"Progression: base indisponible (SQLite engine not available)"});

@@ -51,7 +51,7 @@ protected:
     void fillStores()
     {
         ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid")));
+        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid"), SyncIdentity::signOutEpoch()));
         AccountsService::setActiveAccountIdForTests(3);
         for (qint64 account : {3, 7, 9})
             test::await(CatalogCache::ecrire(account, CatalogKind::liveCategories, kCategories, QString()));
@@ -135,7 +135,7 @@ TEST_F(PlaylistIdentityTest, PurgeSetHoldsEachKnownAccountOnce)
 {
     EXPECT_TRUE(PlaylistIdentity::_accountsToPurge().isEmpty());
     ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid")));
+    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid"), SyncIdentity::signOutEpoch()));
     EXPECT_EQ(PlaylistIdentity::_accountsToPurge(), QList<qint64>{7});
     AccountsService::setActiveAccountIdForTests(7);
     EXPECT_EQ(PlaylistIdentity::_accountsToPurge(), QList<qint64>{7});

@@ -7,6 +7,7 @@
 #include "services/cinema_service.h"
 #include "services/playback_progress_service.h"
 #include "services/sync_api.h"
+#include "services/sync_identity.h"
 #include "services/tv_device_service.h"
 #include "services/windows_update_service.h"
 #include "services/xtream_api.h"
@@ -111,7 +112,7 @@ TEST_F(RequestTimeoutsTest, EachRequestHasItsOwnTimeOut)
     for (const char *file : {"favorites-get.php", "favorites-set.php", "hidden-get.php", "hidden-set.php"})
         send(SyncApi::poster(QString::fromLatin1(file), {}));
     send(PlaybackProgressService::enregistrer(3, QStringLiteral("movie"), 10, 0, 60, 1000, QStringLiteral("T"), {}));
-    send(PlaybackProgressService::synchroniser(3, QStringLiteral("uid")));
+    send(PlaybackProgressService::synchroniser(3, QStringLiteral("uid"), SyncIdentity::signOutEpoch()));
     send(AccountsApi::_post({}));
     send(WindowsUpdateService::verifier({}));
     send(CinemaService::distribution(QStringLiteral("Brad Pitt"), false, QStringLiteral("Fight Club"), std::nullopt));

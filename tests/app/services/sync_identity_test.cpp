@@ -36,7 +36,7 @@ TEST_F(SyncIdentityTest, IdentityThatCannotBeWrittenIsLoggedAndUsedForTheRun)
     Preferences::reloadForTests(test::unwritablePath(QStringLiteral("preferences.json")));
     test::LogCapture log;
 
-    test::await(SyncIdentity::poserTv(12, "uid-1"));
+    test::await(SyncIdentity::poserTv(12, "uid-1", SyncIdentity::signOutEpoch()));
 
     const QStringList lines = log.linesStartingWith("SyncIdentity:");
     ASSERT_EQ(lines.size(), 1);
@@ -52,7 +52,7 @@ TEST_F(SyncIdentityTest, TvIdentityComesFromTheDeviceSyncAndIsKept)
     EXPECT_EQ(SyncIdentity::firebaseUid(), std::nullopt);
     EXPECT_EQ(SyncIdentity::accountId(), std::nullopt);
 
-    test::await(SyncIdentity::poserTv(12, "uid-1"));
+    test::await(SyncIdentity::poserTv(12, "uid-1", SyncIdentity::signOutEpoch()));
     EXPECT_EQ(SyncIdentity::firebaseUid(), "uid-1");
     EXPECT_EQ(SyncIdentity::accountId(), 12);
     EXPECT_EQ(Preferences::instance().getString("sync_tv_uid"), "uid-1");
@@ -60,9 +60,9 @@ TEST_F(SyncIdentityTest, TvIdentityComesFromTheDeviceSyncAndIsKept)
 
     // Ignored: no user id, no account, or the same identity again.
     QSignalSpy writes(&Preferences::instance(), &Preferences::changed);
-    test::await(SyncIdentity::poserTv(13, ""));
-    test::await(SyncIdentity::poserTv(0, "uid-2"));
-    test::await(SyncIdentity::poserTv(12, "uid-1"));
+    test::await(SyncIdentity::poserTv(13, "", SyncIdentity::signOutEpoch()));
+    test::await(SyncIdentity::poserTv(0, "uid-2", SyncIdentity::signOutEpoch()));
+    test::await(SyncIdentity::poserTv(12, "uid-1", SyncIdentity::signOutEpoch()));
     EXPECT_EQ(writes.count(), 0);
     EXPECT_EQ(SyncIdentity::firebaseUid(), "uid-1");
 
@@ -98,7 +98,7 @@ TEST_F(SyncIdentityTest, WithoutTheTvFlagTheServerAccountAndCloudSignInAnswer)
     Preferences::instance().setString("sync_tv_uid", "u");
     Preferences::instance().setInt("sync_tv_account_id", 12);
     test::await(SyncIdentity::chargerCache());
-    test::await(SyncIdentity::poserTv(3, "x"));
+    test::await(SyncIdentity::poserTv(3, "x", SyncIdentity::signOutEpoch()));
     EXPECT_EQ(SyncIdentity::tvUid(), std::nullopt);
     EXPECT_EQ(Preferences::instance().getString("sync_tv_uid"), "u");
 
@@ -112,14 +112,15 @@ TEST_F(SyncIdentityTest, WithoutTheTvFlagTheServerAccountAndCloudSignInAnswer)
 }
 
 // What the device synchronisation brings is stored only while no sign-out
-// began since the work that brought it started, whoever calls; a sign-out
-// that stopped part way gives the epoch back.
+// runs, nor went through, since the work that brought it started, whoever
+// calls; a sign-out that stopped part way leaves the user signed in.
 TEST_F(SyncIdentityTest, AnAnswerNotedBeforeASignOutStoresNoAccount)
 {
     becomeTv();
     const quint64 noted = SyncIdentity::signOutEpoch();
-    const quint64 before = SyncIdentity::beginSignOut();
-    EXPECT_EQ(before, noted);
+    ASSERT_TRUE(SyncIdentity::beginSignOut());
+    // A second one is refused while the first runs.
+    EXPECT_FALSE(SyncIdentity::beginSignOut());
 
     test::await(SyncIdentity::poserTv(12, "uid-1", noted));
     test::await(TvDeviceService::memoriserCompte(12, noted));
@@ -127,17 +128,17 @@ TEST_F(SyncIdentityTest, AnAnswerNotedBeforeASignOutStoresNoAccount)
     EXPECT_EQ(Preferences::instance().keys(), QStringList());
 
     // The sign-out stopped part way: the user is still signed in.
-    SyncIdentity::abandonSignOut(before);
+    SyncIdentity::abandonSignOut();
     test::await(SyncIdentity::poserTv(12, "uid-1", noted));
     test::await(TvDeviceService::memoriserCompte(12, noted));
     EXPECT_EQ(SyncIdentity::tvAccountId(), 12);
     EXPECT_EQ(Preferences::instance().getInt("tv_account_id"), 12);
 
-    // A later sign-out that completes is not undone by an earlier one's
-    // abandon.
-    const quint64 first = SyncIdentity::beginSignOut();
-    SyncIdentity::beginSignOut();
-    SyncIdentity::abandonSignOut(first);
+    // One that goes through ends what was noted before it and while it ran.
+    ASSERT_TRUE(SyncIdentity::beginSignOut());
+    const quint64 during = SyncIdentity::signOutEpoch();
+    SyncIdentity::finishSignOut();
     EXPECT_FALSE(SyncIdentity::epochHolds(noted));
-    EXPECT_FALSE(SyncIdentity::epochHolds(first));
+    EXPECT_FALSE(SyncIdentity::epochHolds(during));
+    EXPECT_TRUE(SyncIdentity::epochHolds(SyncIdentity::signOutEpoch()));
 }

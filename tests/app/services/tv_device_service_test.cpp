@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "platform/version_info.h"
+#include "services/sync_identity.h"
 
 #include "http_test_server.h"
 #include "log_capture.h"
@@ -51,7 +52,7 @@ TEST_F(TvDeviceServiceTest, DeviceIdIsMadeOnceAndKeptForTheInstallation)
     EXPECT_EQ(log.lines(), QStringList{QString::fromUtf8("TvDeviceService: identifiant TV créé")});
 
     // Later runs and the disconnect keep it.
-    test::await(TvDeviceService::memoriserCompte(12));
+    test::await(TvDeviceService::memoriserCompte(12, SyncIdentity::signOutEpoch()));
     test::await(TvDeviceService::oublierCompte());
     restart();
     EXPECT_EQ(test::await(TvDeviceService::deviceId()), id);
@@ -83,7 +84,7 @@ TEST_F(TvDeviceServiceTest, DeviceIdThatDoesNotReachTheDiskIsNotKept)
 TEST_F(TvDeviceServiceTest, PairedAccountIsRememberedUntilForgotten)
 {
     EXPECT_EQ(test::await(TvDeviceService::compteLocal()), std::nullopt);
-    test::await(TvDeviceService::memoriserCompte(42));
+    test::await(TvDeviceService::memoriserCompte(42, SyncIdentity::signOutEpoch()));
     restart();
     EXPECT_EQ(test::await(TvDeviceService::compteLocal()), 42);
     test::await(TvDeviceService::oublierCompte());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 QString base64(const QByteArray &bytes)
@@ -117,4 +119,50 @@ TEST(GuideText, AMixedTextReadsInTheInterfacesDirectionPartByPart)
     };
     for (const auto &c : cases)
         EXPECT_EQ(guideTextForReading(c.text, c.rightToLeft), c.shown) << c.text.toStdString();
+}
+
+// Provider text may carry direction controls of its own. In a mixed text
+// they are balanced within their part before it is isolated: an isolate or
+// embedding the text leaves open is closed at the part's end, a closer
+// with nothing to close is dropped, so the part's own isolate ends where
+// it should and the next part reads in the interface's direction.
+// The text with its direction controls named, for a readable failure.
+std::string withControlsNamed(const QString &text)
+{
+    static const std::map<char16_t, const char *> names{
+        {0x200E, "<LRM>"}, {0x200F, "<RLM>"}, {0x202A, "<LRE>"}, {0x202B, "<RLE>"}, {0x202C, "<PDF>"},
+        {0x202D, "<LRO>"}, {0x202E, "<RLO>"}, {0x2066, "<LRI>"}, {0x2067, "<RLI>"}, {0x2068, "<FSI>"},
+        {0x2069, "<PDI>"}};
+    QString out;
+    for (const QChar c : text) {
+        const auto name = names.find(c.unicode());
+        out += name == names.end() ? QString(c) : QString::fromLatin1(name->second);
+    }
+    return out.toStdString();
+}
+
+TEST(GuideText, DirectionControlsOfTheProviderStayInsideTheirPart)
+{
+    const QString lrm(QChar(0x200E)), fsi(QChar(0x2068)), pdi(QChar(0x2069)), rli(QChar(0x2067)),
+        lri(QChar(0x2066)), rle(QChar(0x202B)), pdf(QChar(0x202C));
+    const QString arabic = QStringLiteral("نشرة الأخبار");
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"an isolate left open", arabic + " — " + rli + "programme",
+         lrm + fsi + arabic + pdi + " — " + fsi + rli + "programme" + pdi + pdi},
+        {"a closer with nothing to close", "Météo" + pdi + " | " + arabic + pdf,
+         lrm + fsi + "Météo" + pdi + " | " + fsi + arabic + pdi},
+        {"an embedding left open, then a stray isolate closer", rle + "BBC " + pdi + arabic,
+         lrm + fsi + rle + "BBC " + arabic + pdf + pdi},
+        {"an isolate opened in one part and closed in the next", "Météo " + lri + "x - " + arabic + pdi,
+         lrm + fsi + "Météo " + lri + "x" + pdi + pdi + " - " + fsi + arabic + pdi},
+        {"balanced controls stay as they are", "Météo " + lri + "x" + pdi + " " + rle + arabic + pdf,
+         lrm + fsi + "Météo " + lri + "x" + pdi + " " + rle + arabic + pdf + pdi},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(withControlsNamed(guideTextForReading(c.text, false)), withControlsNamed(c.shown)) << c.name;
 }

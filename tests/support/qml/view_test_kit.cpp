@@ -156,7 +156,14 @@ QString ViewTestKit::artefactFile(const QString &name) const
 
 void ViewTestKit::useMemorySecretStore(bool memory)
 {
-    CredentialsStore::setStorage(memory ? std::make_shared<test::MemorySecureStore>() : nullptr);
+    m_secretStore = memory ? std::make_shared<test::MemorySecureStore>() : nullptr;
+    CredentialsStore::setStorage(m_secretStore);
+}
+
+void ViewTestKit::setSecretStoreFailing(bool failing)
+{
+    if (m_secretStore)
+        m_secretStore->failing = failing;
 }
 
 void ViewTestKit::setTvDevice(bool tv)

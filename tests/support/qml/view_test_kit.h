@@ -12,6 +12,10 @@
 
 #include <memory>
 
+namespace test {
+class MemorySecureStore;
+}
+
 // Stands in for the media engine where a view needs tracks: records the
 // selections it is asked for.
 class FakeTrackPlayer : public TrackSwitcher
@@ -75,6 +79,9 @@ public:
     // A protected store in memory in place of the platform's (true), or the
     // platform's again (false), for views that store a login.
     Q_INVOKABLE void useMemorySecretStore(bool memory);
+    // The store in memory fails every call (true), as a locked keyring does,
+    // or answers again (false).
+    Q_INVOKABLE void setSecretStoreFailing(bool failing);
     // The device counts as a TV (true) or as this machine says (false);
     // `DeviceType.isTv` tells when the answer is in.
     Q_INVOKABLE void setTvDevice(bool tv);
@@ -130,6 +137,7 @@ private:
     QCoro::Task<> seedMovies(QList<XtCategory> categories, QList<Movie> movies);
 
     FakeTrackPlayer m_player;
+    std::shared_ptr<test::MemorySecureStore> m_secretStore;
     bool m_seeded = false;
     bool m_resumeSeeded = false;
     std::unique_ptr<test::PlayerCapture> m_played;

@@ -1,12 +1,12 @@
 #include "screens/categories/categories_screen.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "frame/navigator.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "screens/tv/catalogue_lists.h"
 #include "services/catalog_sort.h"
 #include "services/hidden_categories_service.h"

@@ -2,10 +2,10 @@
 
 #include "core/errors.h"
 #include "core/preferences.h"
+#include "frame/log_categories.h"
 #include "frame/route_table.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "services/accounts_service.h"
 #include "services/auth_service.h"
 #include "services/credentials_store.h"

@@ -3,6 +3,7 @@
 #include "frame/navigator.h"
 #include "screens/search/search_results_state.h"
 #include "services/favorites_service.h"
+#include "services/sync_identity.h"
 #include "utils/run_detached.h"
 
 #include <QPointer>
@@ -29,7 +30,7 @@ void FavoritesScreenState::start()
     runDetached(_loadAll());
     connect(FavoritesService::instance(), &FavoritesService::revisionChanged, this,
             [this] { runDetached(_recharger()); });
-    runDetached(FavoritesService::synchroniser());
+    runDetached(FavoritesService::synchroniser(SyncIdentity::signOutEpoch()));
 }
 
 QCoro::Task<> FavoritesScreenState::_loadAll(bool silencieux)

@@ -1,8 +1,9 @@
 #include "screens/favorites/hidden_categories_screen.h"
 
 #include "core/errors.h"
-#include "screens/log_categories.h"
+#include "frame/log_categories.h"
 #include "services/hidden_categories_service.h"
+#include "services/sync_identity.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
 
@@ -29,7 +30,7 @@ void HiddenCategoriesScreenState::start()
     if (m_started)
         return;
     m_started = true;
-    runDetached(HiddenCategoriesService::synchroniser());
+    runDetached(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
 }
 
 bool HiddenCategoriesScreenState::keyOnTabs(int key, bool mirrored)

@@ -2,11 +2,11 @@
 
 #include "core/bounded_wait.h"
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "frame/notification_router.h"
 #include "frame/tv_router_state.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "services/accounts_service.h"
 #include "services/credentials_store.h"
 #include "services/favorites_service.h"
@@ -142,17 +142,18 @@ QCoro::Task<> HomeShellState::_synchroniserDonnees()
 {
     emit synchronisationStarted();
     // The pass belongs to the identity it starts with (see the TV home's).
+    const quint64 epoch = SyncIdentity::signOutEpoch();
     const quint64 generation = SyncIdentity::generation();
     const auto forgotten = [generation] { return generation != SyncIdentity::generation(); };
     const std::optional<QString> uid = SyncIdentity::firebaseUid();
     if (!uid || uid->isEmpty())
         co_return;
     QPointer<HomeShellState> self(this);
-    QCoro::Task<bool> favourites = FavoritesService::synchroniser();
+    QCoro::Task<bool> favourites = FavoritesService::synchroniser(epoch);
     co_await std::move(favourites);
     if (forgotten())
         co_return;
-    QCoro::Task<> hidden = HiddenCategoriesService::synchroniser();
+    QCoro::Task<> hidden = HiddenCategoriesService::synchroniser(epoch);
     co_await std::move(hidden);
     if (!self || forgotten())
         co_return;
@@ -161,7 +162,7 @@ QCoro::Task<> HomeShellState::_synchroniserDonnees()
     if (forgotten())
         co_return;
     if (const std::optional<qint64> accountId = SyncIdentity::accountId()) {
-        QCoro::Task<> progress = PlaybackProgressService::synchroniser(*accountId, *uid);
+        QCoro::Task<> progress = PlaybackProgressService::synchroniser(*accountId, *uid, epoch);
         co_await std::move(progress);
     }
     if (!self)

@@ -1,9 +1,9 @@
 #include "screens/live/live_channels_screen.h"
 
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "screens/player/player_opening.h"
 #include "services/catalog_sort.h"
 #include "services/favorites_service.h"

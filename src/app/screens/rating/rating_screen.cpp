@@ -1,9 +1,9 @@
 #include "screens/rating/rating_screen.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "models/store_links.h"
-#include "screens/log_categories.h"
 #include "utils/run_detached.h"
 #include "widgets/touch/share_sheet.h"
 

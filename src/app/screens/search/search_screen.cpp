@@ -1,8 +1,8 @@
 #include "screens/search/search_screen.h"
 
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "utils/run_detached.h"
 #include "utils/search_utils.h"
 

@@ -20,6 +20,7 @@ FocusScope {
         onConfirmingChanged: if (confirming) dialog.open()
         onSignedOut: root.Navigator.navigator.replaceAll("qrc:/Zuvex/frame/TVRouter.qml",
                                                                {localeProvider: root.localeProvider})
+        onSignOutFailed: (message) => signOutMessage.replace(message, {tone: "error"})
     }
 
     Component.onCompleted: screenState.start()
@@ -259,6 +260,15 @@ FocusScope {
                 value: screenState.versionText
             }
         }
+    }
+
+    // Why a sign-out stopped part way. Laid over the whole section: only its
+    // strip at the bottom takes input.
+    MessageBar {
+        id: signOutMessage
+        objectName: "signOutMessage"
+        anchors.fill: parent
+        compact: true
     }
 
     Popup {

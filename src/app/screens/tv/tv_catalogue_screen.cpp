@@ -1,6 +1,6 @@
 #include "screens/tv/tv_catalogue_screen.h"
 
-#include "screens/log_categories.h"
+#include "frame/log_categories.h"
 #include "widgets/common/catalog_search_field_state.h"
 
 #include "core/errors.h"

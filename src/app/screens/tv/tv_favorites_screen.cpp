@@ -1,8 +1,8 @@
 #include "screens/tv/tv_favorites_screen.h"
 
 #include "core/errors.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
-#include "screens/log_categories.h"
 #include "screens/player/player_opening.h"
 #include "services/favorites_service.h"
 #include "utils/run_detached.h"

@@ -2,8 +2,8 @@
 
 #include "core/errors.h"
 #include "frame/app_theme.h"
+#include "frame/log_categories.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "services/hidden_categories_service.h"
 #include "utils/run_detached.h"
 

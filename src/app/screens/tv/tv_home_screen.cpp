@@ -3,9 +3,9 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "frame/app_theme.h"
+#include "frame/log_categories.h"
 #include "frame/navigator.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "services/credentials_store.h"
 #include "services/favorites_service.h"
 #include "services/hidden_categories_service.h"
@@ -271,7 +271,7 @@ QCoro::Task<> TvHomeScreenState::passBody(PassGuard guard)
     }
 
     if (stored == answer->accountId && !playlistChanged) {
-        QCoro::Task<> data = _synchroniserDonnees();
+        QCoro::Task<> data = _synchroniserDonnees(guard.signOutEpoch);
         co_await std::move(data);
         co_return;
     }
@@ -324,7 +324,7 @@ QCoro::Task<> TvHomeScreenState::apply(PassGuard guard, qint64 accountId, Xtream
     qCInfo(lcTv).noquote() << QStringLiteral("tv-sync: compte ") + QString::number(accountId)
                                   + QStringLiteral(" appliqué, listes rechargées");
 
-    QCoro::Task<> data = _synchroniserDonnees();
+    QCoro::Task<> data = _synchroniserDonnees(guard.signOutEpoch);
     co_await std::move(data);
 }
 
@@ -341,7 +341,7 @@ void TvHomeScreenState::_nouvellesCles()
         m_tabKeys[size_t(tab)] = QStringLiteral("onglet-") + QString::number(nextKeySerial());
 }
 
-QCoro::Task<> TvHomeScreenState::_synchroniserDonnees()
+QCoro::Task<> TvHomeScreenState::_synchroniserDonnees(quint64 startedAtEpoch)
 {
     // The pass belongs to the identity it starts with: once the user signs
     // out or another account takes the screen, no later step may run for
@@ -352,14 +352,14 @@ QCoro::Task<> TvHomeScreenState::_synchroniserDonnees()
     const std::optional<qint64> account = SyncIdentity::accountId();
     if (!uid || uid->isEmpty() || !account)
         co_return;
-    QCoro::Task<bool> favourites = FavoritesService::synchroniser();
+    QCoro::Task<bool> favourites = FavoritesService::synchroniser(startedAtEpoch);
     co_await std::move(favourites);
     if (forgotten())
         co_return;
-    QCoro::Task<> hidden = HiddenCategoriesService::synchroniser();
+    QCoro::Task<> hidden = HiddenCategoriesService::synchroniser(startedAtEpoch);
     co_await std::move(hidden);
     if (forgotten())
         co_return;
-    QCoro::Task<> progress = PlaybackProgressService::synchroniser(*account, *uid);
+    QCoro::Task<> progress = PlaybackProgressService::synchroniser(*account, *uid, startedAtEpoch);
     co_await std::move(progress);
 }

@@ -84,8 +84,9 @@ public:
     // One synchronisation pass.
     QCoro::Task<> _synchroniser();
     // Favourites, hidden categories and resume positions, in that order,
-    // when a cloud user and an account are known.
-    static QCoro::Task<> _synchroniserDonnees();
+    // when a cloud user and an account are known, for work that noted the
+    // sign-out epoch `startedAtEpoch` when it started.
+    static QCoro::Task<> _synchroniserDonnees(quint64 startedAtEpoch);
 
     static void setSyncIntervalForTests(std::chrono::milliseconds interval);
 
@@ -98,8 +99,8 @@ signals:
     void exitRequested();
 
 private:
-    // Whether a pass may go on to its next step: the home still lives and
-    // nobody began to sign out since it was made.
+    // Whether a pass may go on to its next step: the home still lives, no
+    // sign-out runs and none went through since it was made.
     struct PassGuard
     {
         QPointer<TvHomeScreenState> home;
@@ -118,7 +119,8 @@ private:
     bool m_sectionsReady = false;
     bool m_started = false;
     // The sign-out epoch when this home was made: it serves the user who was
-    // signed in then, and none of its passes writes after a sign-out began.
+    // signed in then, and none of its passes stores while a sign-out runs
+    // or once one went through.
     const quint64 m_signOutEpoch;
     QTimer m_syncTimer;
     std::array<QPointer<QObject>, kTabCount> m_sectionItems;

@@ -1,10 +1,10 @@
 #include "screens/tv/tv_live_screen.h"
 
 #include "core/nom_chaine.h"
+#include "frame/log_categories.h"
 #include "l10n/app_localizations.h"
 #include "providers/categories_with_favorites.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "screens/player/player_opening.h"
 #include "screens/tv/catalogue_lists.h"
 #include "services/catalog_sort.h"

@@ -9,6 +9,7 @@
 #include "services/credentials_store.h"
 #include "services/pairing_protocol.h"
 #include "services/playlist_identity.h"
+#include "services/sync_identity.h"
 #include "services/tv_device_service.h"
 #include "utils/message_erreur.h"
 #include "utils/run_detached.h"
@@ -154,6 +155,9 @@ QCoro::Task<> TVPairingScreenState::checkPairing(QPointer<TVPairingScreenState> 
     if (self->m_done || self->m_code.isEmpty())
         co_return;
     const QString code = self->m_code;
+    // What the answer brings is stored only while no sign-out runs or went
+    // through since the check started.
+    const quint64 epoch = SyncIdentity::signOutEpoch();
 
     HttpResponse response;
     bool failed = false;
@@ -201,7 +205,7 @@ QCoro::Task<> TVPairingScreenState::checkPairing(QPointer<TVPairingScreenState> 
     std::exception_ptr error;
     try {
         if (const std::optional<qint64> account = PairingProtocol::accountId(*reply)) {
-            QCoro::Task<> remember = TvDeviceService::memoriserCompte(*account);
+            QCoro::Task<> remember = TvDeviceService::memoriserCompte(*account, epoch);
             co_await std::move(remember);
         }
         if (!self)

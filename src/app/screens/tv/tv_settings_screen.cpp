@@ -3,17 +3,20 @@
 #include "core/errors.h"
 #include "core/preferences.h"
 #include "frame/locale_provider.h"
+#include "frame/log_categories.h"
+#include "l10n/app_localizations.h"
 #include "platform/version_info.h"
 #include "providers/content_provider.h"
-#include "screens/log_categories.h"
 #include "services/credentials_store.h"
 #include "services/player_prefs_service.h"
 #include "services/playlist_identity.h"
 #include "services/sync_identity.h"
 #include "services/tv_device_service.h"
+#include "utils/message_erreur.h"
 #include "utils/run_detached.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <array>
 #include <utility>
@@ -149,24 +152,38 @@ void TvSettingsScreenState::answerConfirmation(bool confirmed)
 
 QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState> self)
 {
+    // Confirmed again while a run still clears: that run decides alone.
+    if (!SyncIdentity::beginSignOut()) {
+        qCInfo(lcTv).noquote() << QStringLiteral("TvSettingsScreen: déconnexion déjà en cours");
+        co_return false;
+    }
+    // From here on, synchronisations still waiting on the service belong to
+    // the user leaving and store nothing. A run that ends without going
+    // through, however it ends, leaves the user signed in.
+    bool through = false;
+    const auto end = qScopeGuard([&through] {
+        if (through)
+            SyncIdentity::finishSignOut();
+        else
+            SyncIdentity::abandonSignOut();
+    });
     // Each step is awaited before the next; a failing step (other than the
     // purge and the identity, which absorb their own errors) ends the run
     // there, leaving the screen as it is.
-    // Before anything is cleared: synchronisations still waiting on the
-    // service belong to the user leaving and must not store them again.
-    const quint64 epochBefore = SyncIdentity::beginSignOut();
     try {
         Preferences &preferences = Preferences::instance();
         co_await CredentialsStore::oublierXtream();
         preferences.remove(QStringLiteral("m3u_creds"));
         preferences.remove(QStringLiteral("login_mode"));
         co_await TvDeviceService::oublierCompte();
+        // Gone from the disk too before the user's data goes: a sign-out
+        // that the disk refused leaves the user signed in, and says so.
+        co_await preferences.flush();
     } catch (const std::exception &e) {
         qCWarning(lcTv).noquote() << QStringLiteral("TvSettingsScreen: déconnexion interrompue (") + errorText(e)
                                          + QLatin1Char(')');
-        // The user is still signed in, on the same home: its synchronisation
-        // must go on storing what it brings.
-        SyncIdentity::abandonSignOut(epochBefore);
+        if (self)
+            emit self->signOutFailed(messageErreur(e, *AppLocalizations::of(self)));
         co_return false;
     }
     // Before the identity: the purge reads the TV account whose catalogue
@@ -176,6 +193,7 @@ QCoro::Task<bool> TvSettingsScreenState::signOut(QPointer<TvSettingsScreenState>
         co_await SyncIdentity::oublierTv();
     } catch (...) {
     }
+    through = true;
     if (!self)
         co_return true;
     ContentProvider::instance()->clear();

@@ -12,7 +12,9 @@
 // switch and the application's version. The sign-out asks first; once
 // confirmed it forgets the user's login and data, step by step, and, when
 // the screen is still shown, empties the catalogue holder and asks the view
-// to put the pairing screen in place of every page.
+// to put the pairing screen in place of every page. A sign-out that cannot
+// forget the login (a keyring that refuses, a disk that refuses) stops
+// there: the user stays signed in and the view tells why.
 class TvSettingsScreenState : public QObject
 {
     Q_OBJECT
@@ -62,7 +64,9 @@ public:
     // The stored part of the sign-out (steps up to forgetting the sync
     // identity), then, when `self` still lives, the catalogue holder is
     // emptied and `signedOut` tells the view to show the pairing screen.
-    // True when the stored part ran to its end.
+    // True when the stored part ran to its end; on a failure `self`, when
+    // it lives, gets `signOutFailed`. False at once, with nothing done,
+    // while another sign-out runs.
     static QCoro::Task<bool> signOut(QPointer<TvSettingsScreenState> self);
 
 signals:
@@ -73,6 +77,8 @@ signals:
     void languageChanged();
     void confirmingChanged();
     void signedOut();
+    // The user's message for a sign-out that stopped part way.
+    void signOutFailed(const QString &message);
 
 private:
     QPointer<QObject> m_localeProvider;

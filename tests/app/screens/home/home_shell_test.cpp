@@ -70,7 +70,7 @@ TEST_F(HomeShellTest, WithoutACloudUserNoRunSendsAnything)
     // A device identity from an earlier pairing does not count on the touch
     // interface: the cloud user there is the signed-in one, never present.
     device(true);
-    test::await(SyncIdentity::poserTv(42, QStringLiteral("u1")));
+    test::await(SyncIdentity::poserTv(42, QStringLiteral("u1"), SyncIdentity::signOutEpoch()));
     device(false);
     // The subscription check would go to the provider, not to the service.
     test::HttpTestServer provider;
@@ -98,7 +98,7 @@ TEST_F(HomeShellTest, WithACloudUserARunSynchronisesTheUserData)
     // The contrast to the test above: the same run with a cloud user talks
     // to the maker's service.
     device(true);
-    test::await(SyncIdentity::poserTv(42, QStringLiteral("u1")));
+    test::await(SyncIdentity::poserTv(42, QStringLiteral("u1"), SyncIdentity::signOutEpoch()));
     HomeShellState state;
     test::await(state._synchroniserDonnees());
     EXPECT_FALSE(m_service.requests().isEmpty());
@@ -112,7 +112,7 @@ TEST_F(HomeShellTest, ARunWaitingDuringASignOutBringsNothingOfTheOldAccountBack)
     for (const char *waiting : {"/api/favorites-get.php", "/api/hidden-get.php", "/api/progress-get.php"}) {
         SCOPED_TRACE(waiting);
         device(true);
-        test::await(SyncIdentity::poserTv(42, QStringLiteral("u1")));
+        test::await(SyncIdentity::poserTv(42, QStringLiteral("u1"), SyncIdentity::signOutEpoch()));
         for (const char *path : {"/api/favorites-get.php", "/api/hidden-get.php", "/api/progress-get.php"}) {
             test::HttpResponse response = QByteArray(path) == "/api/progress-get.php"
                 ? test::HttpResponse::json(R"({"success":true,"progress":[{"type":"movie","stream_id":8,)"

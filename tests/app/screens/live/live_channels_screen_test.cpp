@@ -226,7 +226,7 @@ TEST_F(LiveChannelsScreenTest, AnArrangeThatCannotBeSavedFlipsBackAndSaysSo)
 {
     seed(abcd());
     ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1")));
+    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1"), SyncIdentity::signOutEpoch()));
     m_service.route("/api/favorites-get.php", test::HttpResponse::json("{}", 500));
     m_service.route("/api/favorites-set.php", test::HttpResponse::json("{}", 500));
     favourites({"1", "2", "3", "4"});

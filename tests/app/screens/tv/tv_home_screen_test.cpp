@@ -14,11 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -47,6 +51,34 @@ QByteArray syncAnswer(qint64 account, const QString &uid, const std::optional<Xt
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
+// The folder that holds the preference file. Taken away (a file stands in
+// its place), every write of the preferences to disk fails until it is
+// given back, as on a disk that refuses writes.
+class PreferenceFolder
+{
+public:
+    explicit PreferenceFolder(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    QString file() const { return m_path + QStringLiteral("/preferences.json"); }
+    void takeAway() const
+    {
+        test::await(Preferences::instance().flush());
+        ASSERT_TRUE(QDir().rename(m_path, m_path + QStringLiteral("-away")));
+        QFile blocker(m_path);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    void giveBack() const
+    {
+        ASSERT_TRUE(QFile::remove(m_path));
+        ASSERT_TRUE(QDir().rename(m_path + QStringLiteral("-away"), m_path));
+    }
+
+private:
+    QString m_path;
+};
+
 class TvHomeScreenTest : public ::testing::Test
 {
 protected:
@@ -71,7 +103,7 @@ protected:
         Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
         test::await(PlaylistIdentity::reconcilier(login));
         if (account) {
-            test::await(TvDeviceService::memoriserCompte(*account));
+            test::await(TvDeviceService::memoriserCompte(*account, SyncIdentity::signOutEpoch()));
             test::await(CatalogCache::ecrire(*account, CatalogKind::liveCategories, kCategories, QString()));
             ContentProvider::instance()->setActiveAccount(*account);
         }
@@ -299,6 +331,58 @@ TEST_F(TvHomeScreenTest, APassWaitingDuringASignOutBringsNothingOfTheOldAccountB
     }
 }
 
+// Whoever asks the device synchronisation, not only the home: an answer
+// that lands after the user signed out stores nothing of the account left,
+// neither its identity nor its account id, and no user data of it is asked
+// for or kept.
+TEST_F(TvHomeScreenTest, AnAnswerLandingAfterASignOutStoresNothingWhoeverAsked)
+{
+    paired(42, kLoginA);
+    test::await(SyncIdentity::poserTv(42, QStringLiteral("u1"), SyncIdentity::signOutEpoch()));
+    m_service.route(QStringLiteral("/api/favorites-get.php"),
+                    test::HttpResponse::json(R"({"success":true,"favorites":{"live":["6"]}})"));
+    m_service.route(QStringLiteral("/api/hidden-get.php"),
+                    test::HttpResponse::json(R"({"success":true,"hidden":{"movie":["12"]},"names":{}})"));
+    m_service.route(QStringLiteral("/api/progress-get.php"),
+                    test::HttpResponse::json(R"({"success":true,"progress":[{"type":"movie","stream_id":8,)"
+                                             R"("position_sec":600,"duration_sec":5400,)"
+                                             R"("updated_at":"2024-05-01T10:00:00Z"}]})"));
+    // The user signs out while the request waits on the service, which
+    // answers once the sign-out has ended.
+    TvSettingsScreenState settings;
+    std::optional<bool> signedOut;
+    m_service.route(QStringLiteral("/api/tv-sync.php"), [&](const test::HttpRequest &) {
+        if (!signedOut)
+            signedOut = test::await(TvSettingsScreenState::signOut(&settings));
+        return test::HttpResponse::json(syncAnswer(42, QStringLiteral("u1"), kLoginA));
+    });
+
+    // A caller of its own: the device synchronisation, what it brings
+    // stored, then the user data synchronised, each with the sign-out epoch
+    // that the answer carries.
+    const auto secondCaller = []() -> QCoro::Task<> {
+        const std::optional<TvSyncResult> answer = co_await TvDeviceService::synchroniser();
+        if (!answer)
+            co_return;
+        const quint64 epoch = answer->signOutEpoch;
+        co_await SyncIdentity::poserTv(answer->accountId, answer->firebaseUid, epoch);
+        co_await TvDeviceService::memoriserCompte(answer->accountId, epoch);
+        co_await FavoritesService::synchroniser(epoch);
+        co_await HiddenCategoriesService::synchroniser(epoch);
+        co_await PlaybackProgressService::synchroniser(answer->accountId, answer->firebaseUid, epoch);
+    };
+    test::await(secondCaller());
+
+    ASSERT_EQ(signedOut, true);
+    EXPECT_EQ(SyncIdentity::tvUid(), std::nullopt);
+    EXPECT_EQ(SyncIdentity::tvAccountId(), std::nullopt);
+    EXPECT_EQ(dataRequests().join(u',').toStdString(), "");
+    test::await(Preferences::instance().flush());
+    EXPECT_EQ(Preferences::instance().keys().join(u',').toStdString(), "tv_device_id");
+    EXPECT_TRUE(test::await(PlaybackProgressService::reprises(42)).isEmpty());
+    EXPECT_FALSE(test::await(PlaybackProgressService::lire(42, 8, QStringLiteral("movie"))).has_value());
+}
+
 TEST_F(TvHomeScreenTest, PassesRunAtOnceAndOnEveryTickUntilTheHomeGoes)
 {
     TvHomeScreenState::setSyncIntervalForTests(100ms);
@@ -336,26 +420,44 @@ TEST_F(TvHomeScreenTest, SwitchingTabsAndTheBackPolicyWithoutSections)
 }
 
 // A sign-out that cannot finish leaves the user signed in on the same home:
-// what the phone changes afterwards still reaches this computer.
+// what the phone changes afterwards still reaches this computer. So does a
+// sign-out confirmed twice in a row, whose second run does not go beside
+// the first.
 TEST_F(TvHomeScreenTest, ASignOutThatStopsPartWayLeavesTheHomeSynchronising)
 {
-    paired(7, kLoginA);
-    answer(syncAnswer(43, "u2", kLoginB));
-    test::LogCapture log;
-    TvHomeScreenState home;
-    TvSettingsScreenState settings;
-    QSignalSpy signedOut(&settings, &TvSettingsScreenState::signedOut);
+    int run = 0;
+    for (const int confirmations : {1, 2}) {
+        SCOPED_TRACE(confirmations);
+        const PreferenceFolder folder(m_dir.filePath(QStringLiteral("store-%1").arg(++run)));
+        test::resetServices(folder.file());
+        ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
+        CredentialsStore::setStorage(m_store);
+        paired(7, kLoginA);
+        answer(syncAnswer(43, "u2", kLoginB));
+        test::LogCapture log;
+        TvHomeScreenState home;
+        TvSettingsScreenState settings;
+        QSignalSpy signedOut(&settings, &TvSettingsScreenState::signedOut);
 
-    Preferences::setUnwritableKeyForTests(QStringLiteral("login_mode"));
-    EXPECT_FALSE(test::await(TvSettingsScreenState::signOut(&settings)));
-    Preferences::setUnwritableKeyForTests(QString());
-    EXPECT_TRUE(signedOut.isEmpty());
-    EXPECT_EQ(log.linesStartingWith(QStringLiteral("TvSettingsScreen: déconnexion interrompue")).size(), 1);
+        // The login's keys cannot leave the disk. The keyring answers later:
+        // the first run waits on it when the second one is asked for.
+        folder.takeAway();
+        m_store->deferred = true;
+        std::vector<QCoro::Task<bool>> runs;
+        for (int i = 0; i < confirmations; ++i)
+            runs.push_back(TvSettingsScreenState::signOut(&settings));
+        for (QCoro::Task<bool> &signOut : runs)
+            EXPECT_FALSE(test::await(std::move(signOut)));
+        m_store->deferred = false;
+        folder.giveBack();
+        EXPECT_TRUE(signedOut.isEmpty());
+        EXPECT_EQ(log.linesStartingWith(QStringLiteral("TvSettingsScreen: déconnexion interrompue")).size(), 1);
 
-    // The phone attached another playlist meanwhile: the next pass applies it.
-    runPass(home);
-    EXPECT_TRUE(log.anyContains(QStringLiteral("tv-sync: compte 43 appliqué, listes rechargées")));
-    EXPECT_EQ(Preferences::instance().getInt(QStringLiteral("tv_account_id")), 43);
-    EXPECT_EQ(SyncIdentity::tvAccountId(), 43);
-    EXPECT_EQ(test::await(CredentialsStore::lireXtream()), kLoginB);
+        // The phone attached another playlist meanwhile: the next pass applies it.
+        runPass(home);
+        EXPECT_TRUE(log.anyContains(QStringLiteral("tv-sync: compte 43 appliqué, listes rechargées")));
+        EXPECT_EQ(Preferences::instance().getInt(QStringLiteral("tv_account_id")), 43);
+        EXPECT_EQ(SyncIdentity::tvAccountId(), 43);
+        EXPECT_EQ(test::await(CredentialsStore::lireXtream()), kLoginB);
+    }
 }

@@ -237,7 +237,7 @@ TEST_F(TvLiveScreenTest, AnArrangeThatCannotBeSavedFlipsBackAndSaysSo)
 {
     seedSmall();
     ASSERT_TRUE(test::await(DeviceType::ensureInitialized()));
-    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1")));
+    test::await(SyncIdentity::poserTv(7, QStringLiteral("uid-1"), SyncIdentity::signOutEpoch()));
     m_service.route("/api/favorites-get.php", test::HttpResponse::json("{}", 500));
     m_service.route("/api/favorites-set.php", test::HttpResponse::json("{}", 500));
     Preferences::instance().setStringList("fav_live", {"21", "11"});

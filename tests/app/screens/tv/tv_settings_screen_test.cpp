@@ -2,6 +2,8 @@
 
 #include "core/errors.h"
 #include "frame/locale_provider.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "platform/version_info.h"
 #include "player/player_factory.h"
 #include "services/player_prefs_service.h"
@@ -132,8 +134,8 @@ protected:
         p.setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
         p.setString(QStringLiteral("m3u_creds"), QStringLiteral("{}"));
         m_deviceId = test::await(TvDeviceService::deviceId());
-        test::await(TvDeviceService::memoriserCompte(7));
-        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid")));
+        test::await(TvDeviceService::memoriserCompte(7, SyncIdentity::signOutEpoch()));
+        test::await(SyncIdentity::poserTv(7, QStringLiteral("uid"), SyncIdentity::signOutEpoch()));
         test::await(PlaylistIdentity::reconcilier(kLogin));
         test::await(CatalogCache::ecrire(7, CatalogKind::liveCategories, kCategories, QString()));
         test::await(FavoritesService::toggleLive(5, QStringLiteral("TF1")));
@@ -299,19 +301,34 @@ TEST_F(TvSettingsScreenTest, SignOutLeavesOnlyTheDeviceAndTheSettings)
     EXPECT_GT(FavoritesService::revision(), favourites);
 }
 
-TEST_F(TvSettingsScreenTest, FailingSecretDeletionIsLoggedAndTheSequenceGoesOn)
+// A protected record that cannot be deleted (a keyring locked at that
+// moment) is no sign-out: the login stays stored, the user stays signed in
+// and reads why, and the log says it.
+TEST_F(TvSettingsScreenTest, ALoginThatCannotBeErasedStopsTheSignOut)
 {
     pairedWithData();
     m_store->failing = true;
     TvSettingsScreenState state;
     QSignalSpy out(&state, &TvSettingsScreenState::signedOut);
+    QSignalSpy failed(&state, &TvSettingsScreenState::signOutFailed);
     test::LogCapture log;
 
-    EXPECT_TRUE(test::await(TvSettingsScreenState::signOut(&state)));
-    EXPECT_EQ(out.size(), 1);
+    EXPECT_FALSE(test::await(TvSettingsScreenState::signOut(&state)));
+    EXPECT_TRUE(out.isEmpty());
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.first().at(0).toString(),
+              L10n::instance()->catalogue()->errorLabel() + QStringLiteral(" : trousseau verrouillé"));
     EXPECT_EQ(log.linesStartingWith("CredentialsStore:"),
               QStringList{QStringLiteral("CredentialsStore: effacement chiffré impossible (trousseau verrouillé)")});
-    EXPECT_FALSE(Preferences::instance().containsKey(QStringLiteral("login_mode")));
+    EXPECT_EQ(log.linesStartingWith("TvSettingsScreen:"),
+              QStringList{QStringLiteral("TvSettingsScreen: déconnexion interrompue (trousseau verrouillé)")});
+    EXPECT_TRUE(m_store->text.has_value());
+    Preferences &p = Preferences::instance();
+    EXPECT_EQ(p.getString(QStringLiteral("login_mode")), QStringLiteral("xtream"));
+    EXPECT_EQ(p.getInt(QStringLiteral("tv_account_id")), 7);
+    EXPECT_TRUE(p.containsKey(QStringLiteral("playlist_signature")));
+    EXPECT_EQ(SyncIdentity::tvAccountId(), 7);
+    EXPECT_TRUE(ContentProvider::instance()->hasCredentials());
 }
 
 TEST_F(TvSettingsScreenTest, ScreenGoneMidwayClearsStoresButNotTheHolder)

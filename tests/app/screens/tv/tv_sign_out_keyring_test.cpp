@@ -9,6 +9,7 @@
 
 #include "fake_maker_service.h"
 #include "fresh_services.h"
+#include "keyring_lock.h"
 #include "log_capture.h"
 #include "plugin_test_host.h"
 #include "secure_storage.h"
@@ -72,8 +73,8 @@ protected:
         ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kOldLogin)));
         ASSERT_EQ(keyring(), QString::fromUtf8(kOldLogin.toJson()));
         Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
-        test::await(TvDeviceService::memoriserCompte(kOldAccount.id));
-        test::await(SyncIdentity::poserTv(kOldAccount.id, kOldAccount.uid));
+        test::await(TvDeviceService::memoriserCompte(kOldAccount.id, SyncIdentity::signOutEpoch()));
+        test::await(SyncIdentity::poserTv(kOldAccount.id, kOldAccount.uid, SyncIdentity::signOutEpoch()));
         test::await(PlaylistIdentity::reconcilier(kOldLogin));
         test::await(CatalogCache::ecrire(kOldAccount.id, CatalogKind::liveCategories, kCategories, QString()));
         test::await(FavoritesService::toggleLive(5, QStringLiteral("TF1")));
@@ -166,4 +167,29 @@ TEST_F(TvSignOutKeyring, ASynchronisationAnsweringAroundTheSignOutBringsNothingB
         ASSERT_TRUE(test::waitUntil([&] { return router.stage() != TVRouterState::Stage::Loading; }, 20000));
         EXPECT_EQ(router.screenName(), QStringLiteral("TVPairingScreen"));
     }
+}
+
+// A keyring whose collection is locked at the moment of the sign-out cannot
+// erase the login: that is a failed sign-out, not a finished one. The user
+// stays signed in on the settings, and the log says why.
+TEST_F(TvSignOutKeyring, ALockedKeyringFailsTheSignOut)
+{
+    signedInToTheOldAccount(1);
+    ASSERT_TRUE(test::lockKeyring());
+    TvSettingsScreenState settings;
+    QSignalSpy signedOut(&settings, &TvSettingsScreenState::signedOut);
+    test::LogCapture log;
+
+    EXPECT_FALSE(test::await(TvSettingsScreenState::signOut(&settings)));
+
+    EXPECT_TRUE(signedOut.isEmpty());
+    const QStringList lines = log.linesStartingWith(QStringLiteral("CredentialsStore: effacement chiffré impossible ("));
+    ASSERT_EQ(lines.size(), 1) << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("locked"))) << lines.first().toStdString();
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("login_mode")), QStringLiteral("xtream"));
+    EXPECT_EQ(Preferences::instance().getInt(QStringLiteral("tv_account_id")), kOldAccount.id);
+    EXPECT_EQ(SyncIdentity::tvAccountId(), kOldAccount.id);
+    EXPECT_TRUE(ContentProvider::instance()->hasCredentials());
+    ASSERT_TRUE(test::unlockKeyring());
+    EXPECT_EQ(keyring(), QString::fromUtf8(kOldLogin.toJson()));
 }
