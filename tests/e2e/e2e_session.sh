@@ -26,6 +26,7 @@ e2e_session() {
     export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
     unset QT_QPA_PLATFORM QT_QUICK_BACKEND
     echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    screen_serve
 }
 
 e2e_cleanup() {
@@ -100,12 +101,12 @@ key() {
 # playing over the pages).
 screen_lit() { ! screen_dark; }
 screen_dark() {
-    local dark status=0
-    dark=$(e2e_screen grab root "$profile/now.pnm" , mean-below "$profile/now.pnm" centre:40 0.15) || status=$?
+    local status=0
+    screen_ask grab root "$profile/now.pnm" , mean-below "$profile/now.pnm" centre:40 0.15 || status=$?
     # A mean too near the limit to tell without ImageMagick's own sums.
-    [ "$status" -ne 3 ] || dark=$(convert "$profile/now.pnm" -gravity center -crop 40%x40%+0+0 -colorspace Gray \
-        -format '%[fx:mean<0.15]' info:)
-    [ "$dark" = 1 ]
+    [ "$status" -ne 3 ] || screen_said=$(convert "$profile/now.pnm" -gravity center -crop 40%x40%+0+0 \
+        -colorspace Gray -format '%[fx:mean<0.15]' info:)
+    [ "$screen_said" = 1 ]
 }
 # What the screen shows, for waits on what the user sees. Each takes a
 # screenshot; a region is WIDTHxHEIGHT+X+Y of a 1280x720 screen.

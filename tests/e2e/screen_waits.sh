@@ -4,14 +4,54 @@
 # window $grab_window when the script sets it (a region is then in the
 # window's own coordinates).
 
-# e2e_screen COMMAND...: takes and measures the screenshots, a few
-# milliseconds a look; built beside the window closer ($closer, a path) that
-# every script is given. Its answers are those of the ImageMagick commands
-# named in it (e2e_screen_check.sh shows them equal); commands apart by ","
-# run in one process.
-e2e_screen() { "${closer%/*}/e2e_screen" "$@"; }
+# e2e_screen COMMAND...: takes and measures the screenshots, built beside
+# the window closer ($closer, a path) that every script is given. Its
+# answers are those of the ImageMagick commands named in it
+# (e2e_screen_check.sh shows them equal); commands apart by "," run at once.
+e2e_screen() {
+    local status=0
+    screen_ask "$@" || status=$?
+    [ -z "$screen_said" ] || printf '%s\n' "$screen_said"
+    return "$status"
+}
+# screen_ask COMMAND...: the same, its answer in screen_said rather than
+# printed, without a subshell. Once screen_serve has started the server
+# (e2e_screen serve), a look costs no process: the server keeps its
+# connection to the display and its memory from one look to the next, and
+# answers the subshells too, each answer named by its question.
+screen_ask() {
+    if [ -n "${screen_requests:-}" ] && kill -0 "$screen_server" 2> /dev/null; then
+        local id=$BASHPID.$EPOCHREALTIME line IFS=$'\t'
+        printf '%s\n' "$id	$*" >&"$screen_requests"
+        while IFS= read -r -t 60 line <&"$screen_answers"; do
+            # (an answer to a look cut short before it came)
+            [ "${line%% *}" = "$id" ] || continue
+            line=${line#* }
+            screen_said=${line#* }
+            screen_said=${screen_said//$'\037'/$'\n'}
+            screen_said=${screen_said%$'\n'}
+            return "${line%% *}"
+        done
+        echo "e2e_screen: the server did not answer; each look starts e2e_screen from now on" >&2
+        kill "$screen_server" 2> /dev/null
+        screen_requests=""
+    fi
+    screen_said=$("${closer%/*}/e2e_screen" "$@")
+}
+# screen_serve: starts the server, from the script's own shell once its
+# display is there, its two FIFOs in $seen_dir; it ends with the script.
+screen_serve() {
+    [ -z "${screen_requests:-}" ] && [ "$BASHPID" = "$$" ] && [ -n "${DISPLAY:-}" ] || return 0
+    mkfifo "$seen_dir/screen_requests" "$seen_dir/screen_answers" || return 0
+    exec {screen_requests}<>"$seen_dir/screen_requests" {screen_answers}<>"$seen_dir/screen_answers"
+    "${closer%/*}/e2e_screen" serve "$seen_dir/screen_requests" "$seen_dir/screen_answers" "$$" &
+    screen_server=$!
+}
 # grab NAME: the screen into $seen_dir/NAME.pnm.
-grab() { e2e_screen grab "${grab_window:-root}" "$seen_dir/$1.pnm"; }
+grab() {
+    screen_serve
+    screen_ask grab "${grab_window:-root}" "$seen_dir/$1.pnm"
+}
 # keep NAME FILE: the screenshot NAME as the PNG file FILE, for people.
 keep() { convert "$seen_dir/$1.pnm" "$2"; }
 # colour_seen NAME REGION COLOUR [FUZZ]: pixels of COLOUR (within FUZZ %, 8
@@ -25,20 +65,23 @@ vivid_seen() { e2e_screen count "$seen_dir/$1.pnm" "$2" vivid 25; }
 # screenshot NAME: the ground of channel logos, of a picture's bands.
 black_seen() { e2e_screen count "$seen_dir/$1.pnm" "$2" dark 97; }
 # grab_then NAME COMMAND ARGS...: grab NAME, then the e2e_screen COMMAND
-# on it (its file the first argument) in the same process.
+# on it (its file the first argument), the answer in screen_said.
 grab_then() {
     local file=$seen_dir/$1.pnm command=$2
     shift 2
-    e2e_screen grab "${grab_window:-root}" "$file" , "$command" "$file" "$@"
+    screen_serve
+    screen_ask grab "${grab_window:-root}" "$file" , "$command" "$file" "$@"
 }
 # gold_now REGION: a focus frame (the theme's gold) drawn in the REGION now.
 gold_now() {
-    [ "$(grab_then now count "$1" colour '#D4AF37' 8)" -gt "${2:-200}" ]
+    grab_then now count "$1" colour '#D4AF37' 8
+    [ "$screen_said" -gt "${2:-200}" ]
 }
 # vivid_now REGION MINIMUM: at least MINIMUM pixels of strong colour in the
 # REGION now.
 vivid_now() {
-    [ "$(grab_then now count "$1" vivid 25)" -ge "$2" ]
+    grab_then now count "$1" vivid 25
+    [ "$screen_said" -ge "$2" ]
 }
 # pixels_changed A B: how many pixels differ (beyond a little noise) between
 # the screenshots A and B.
@@ -47,7 +90,8 @@ pixels_changed() { e2e_screen changed "$seen_dir/$1.pnm" "$seen_dir/$2.pnm" 6; }
 # few hundred pixels (a page that opens, a picture that starts): a text
 # cursor blinking is less.
 screen_moved_from() {
-    [ "$(grab_then now changed "$seen_dir/$1.pnm" 6)" -gt 300 ]
+    grab_then now changed "$seen_dir/$1.pnm" 6
+    [ "$screen_said" -gt 300 ]
 }
 # The screen holds still: two screenshots in a row, still_gap seconds apart,
 # alike but for a blinking cursor. Animations (a focus frame gliding, a page
@@ -56,21 +100,24 @@ still_gap=0.3
 screen_still() {
     grab still_a
     sleep "$still_gap"
-    [ "$(grab_then still_b changed "$seen_dir/still_a.pnm" 6)" -le 300 ]
+    grab_then still_b changed "$seen_dir/still_a.pnm" 6
+    [ "$screen_said" -le 300 ]
 }
 # grab_focus NAME: the screenshot NAME and its focus frames alone (the
 # theme's gold), as NAME_focus: what a key that moves the focus changes,
 # whatever else moves on the screen (the welcome cards' shine never stops).
 grab_focus() { grab_then "$1" mask "$seen_dir/$1_focus.pnm" colour '#D4AF37' 4; }
 focus_moved_from() {
-    [ "$(grab_then now mask "$seen_dir/now_focus.pnm" colour '#D4AF37' 4 \
-        , changed "$seen_dir/$1_focus.pnm" "$seen_dir/now_focus.pnm" 6)" -gt 100 ]
+    grab_then now mask "$seen_dir/now_focus.pnm" colour '#D4AF37' 4 \
+        , changed "$seen_dir/$1_focus.pnm" "$seen_dir/now_focus.pnm" 6
+    [ "$screen_said" -gt 100 ]
 }
 focus_still() {
     grab_focus still_a
     sleep "$still_gap"
-    [ "$(grab_then still_b mask "$seen_dir/still_b_focus.pnm" colour '#D4AF37' 4 \
-        , changed "$seen_dir/still_a_focus.pnm" "$seen_dir/still_b_focus.pnm" 6)" -le 100 ]
+    grab_then still_b mask "$seen_dir/still_b_focus.pnm" colour '#D4AF37' 4 \
+        , changed "$seen_dir/still_a_focus.pnm" "$seen_dir/still_b_focus.pnm" 6
+    [ "$screen_said" -le 100 ]
 }
 # stage NAME: the road's step from here on, printed and named in the failure
 # of any wait or key after it.
@@ -221,10 +268,14 @@ page_back_chip_right_focused() { gold_now 300x80+960+5 500; }
 # bright_now REGION MINIMUM: at least MINIMUM bright pixels (texts) in the
 # REGION now.
 bright_now() {
-    [ "$(grab_then now count "$1" bright 60)" -ge "$2" ]
+    grab_then now count "$1" bright 60
+    [ "$screen_said" -ge "$2" ]
 }
 # The favourites page, its title's amber star.
-favourites_page_shown() { [ "$(grab_then now count 40x40+190+28 colour '#F59E0B' 8)" -ge 60 ]; }
+favourites_page_shown() {
+    grab_then now count 40x40+190+28 colour '#F59E0B' 8
+    [ "$screen_said" -ge 60 ]
+}
 # The live section's categories: the tops of their vivid cards, under the
 # search field, where the welcome section's cards have not begun and an
 # open category's tiles are dark.
@@ -241,4 +292,7 @@ into_live_section() {
 }
 # A film or series section's categories, the favourites folder first in its
 # amber (dimmer when another card has the focus; no category page has it).
-catalogue_categories_shown() { [ "$(grab_then now count 1100x560+170+140 colour '#FFBA47' 8)" -ge 1500 ]; }
+catalogue_categories_shown() {
+    grab_then now count 1100x560+170+140 colour '#FFBA47' 8
+    [ "$screen_said" -ge 1500 ]
+}
