@@ -304,6 +304,14 @@ static long whole_part_of(double bound, double unit)
     return whole;
 }
 
+/* The rows of the REGION (its text) of the PNM file at PATH into IMAGE. */
+static void read_region(const char *path, const char *text, struct image *image, struct region *region)
+{
+    int fd = open_image(path, image);
+    parse_region(text, image, region, fd);
+    read_rows(fd, path, image, region->y, region->height);
+}
+
 /* The measure of argv; returns how many words it took. */
 static int parse_measure(int argc, char **argv, struct measure *measure)
 {
@@ -383,9 +391,7 @@ static int count(int argc, char **argv)
         die("%s", "count FILE REGION MEASURE...");
     if (parse_measure(argc - 2, argv + 2, &measure) != argc - 2)
         die("%s", "count FILE REGION MEASURE...: too many arguments");
-    int fd = open_image(argv[0], &first);
-    parse_region(argv[1], &first, &region, fd);
-    read_rows(fd, argv[0], &first, region.y, region.height);
+    read_region(argv[0], argv[1], &first, &region);
     long found = 0;
     int rgb[3];
     for (int y = region.y; y < region.y + region.height; y++) {
@@ -471,9 +477,7 @@ static int mean_below(int argc, char **argv)
     double limit = strtod(argv[2], &end);
     if (end == argv[2] || *end != '\0')
         die("not a number: %s", argv[2]);
-    int fd = open_image(argv[0], &first);
-    parse_region(argv[1], &first, &region, fd);
-    read_rows(fd, argv[0], &first, region.y, region.height);
+    read_region(argv[0], argv[1], &first, &region);
     uint64_t sum = 0;
     int rgb[3];
     for (int y = region.y; y < region.y + region.height; y++) {

@@ -68,20 +68,28 @@ count_format='%[fx:int(mean*w*h+0.5)]'
 # process for them all) and by e2e_screen; the regions are -crop geometries
 # (WxH+X+Y) or centre:P for -gravity center -crop P%xP%+0+0.
 counts() {
-    local image=$1 region measure im=() probe_args=() labels=() crop i
+    local image=$1 region measure pairs=()
     shift
     for region in "$@"; do
+        for measure in "${measures[@]}"; do pairs+=("$region|$measure"); done
+    done
+    count_pairs "$image" "${pairs[@]}"
+}
+# count_pairs IMAGE REGION|MEASURE...: the same for the pairs given.
+count_pairs() {
+    local image=$1 pair region measure im=() probe_args=() labels=() crop i
+    shift
+    for pair in "$@"; do
+        region=${pair%%|*} measure=${pair#*|}
         case $region in
             centre:*) crop="-gravity center -crop ${region#centre:}%x${region#centre:}%+0+0 +repage +gravity" ;;
             *) crop="-crop $region +repage" ;;
         esac
-        for measure in "${measures[@]}"; do
-            # shellcheck disable=SC2046,SC2086 # the operators are words
-            im+=("(" +clone $crop $(im_ops $measure) -format "$count_format\n" -write info: +delete ")")
-            # shellcheck disable=SC2086
-            probe_args+=(, count "$image" "$region" $measure)
-            labels+=("$measure in $region of $(basename "$image")")
-        done
+        # shellcheck disable=SC2046,SC2086 # the operators are words
+        im+=("(" +clone $crop $(im_ops $measure) -format "$count_format\n" -write info: +delete ")")
+        # shellcheck disable=SC2086
+        probe_args+=(, count "$image" "$region" $measure)
+        labels+=("$measure in $region of $(basename "$image")")
     done
     local -a by_im by_probe
     mapfile -t by_im < <(convert "$image" "${im[@]}" null:)
@@ -112,7 +120,7 @@ dark() {
 }
 random_regions() {
     local image=$1 n=$2 width height
-    read -r width height < <(identify -format '%w %h' "$image")
+    read -r width height < <(identify -format '%w %h\n' "$image")
     for _ in $(seq 1 "$n"); do
         local w=$((1 + RANDOM % width)) h=$((1 + RANDOM % height))
         echo "${w}x${h}+$((RANDOM % width))+$((RANDOM % height))"
@@ -245,8 +253,20 @@ if [ ${#corpora[@]} -gt 0 ]; then
     while IFS= read -r -d '' shot; do
         shots=$((shots + 1))
         convert "$shot" -depth 8 shot.ppm
-        # shellcheck disable=SC2046
-        counts shot.ppm centre:40 $script_regions $(random_regions shot.ppm 10)
+        # Each measure in the middle, and 60 pairs of a region (the scripts'
+        # or a random one) and a measure.
+        pairs=()
+        read -r width height < <(identify -format '%w %h\n' shot.ppm)
+        regions=($(random_regions shot.ppm 10))
+        for region in $script_regions; do
+            IFS=x+ read -r _ _ x y <<< "$region"
+            [ "$x" -lt "$width" ] && [ "$y" -lt "$height" ] && regions+=("$region")
+        done
+        for _ in $(seq 1 60); do
+            pairs+=("${regions[RANDOM % ${#regions[@]}]}|${measures[RANDOM % ${#measures[@]}]}")
+        done
+        counts shot.ppm centre:40
+        count_pairs shot.ppm "${pairs[@]}"
         dark shot.ppm
         "$probe" mask shot.ppm shot_mask.pgm colour '#D4AF37' 4
         convert shot.ppm -fill black -fuzz 4% +opaque '#D4AF37' -fill white -opaque '#D4AF37' -depth 8 pgm:im_mask.pgm
