@@ -58,7 +58,7 @@ find_window() {
     grab_window=$window
     xdotool mousemove 4 1070
 }
-shot() { grab "$1"; cp "$seen_dir/$1.png" "$artefacts/e2e_demo_run_$1.png"; }
+shot() { grab "$1"; keep "$1" "$artefacts/e2e_demo_run_$1.png"; }
 # Nothing of the run left: its session's processes, its profile.
 # A process that has ended and waits only to be reaped (a zombie: after a
 # kill -9 its new parent is the machine's init, which reaps when it will)

@@ -26,6 +26,7 @@ e2e_session() {
     export HOME=$profile XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache
     unset QT_QPA_PLATFORM QT_QUICK_BACKEND
     echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    screen_serve
 }
 
 e2e_cleanup() {
@@ -100,29 +101,24 @@ key() {
 # playing over the pages).
 screen_lit() { ! screen_dark; }
 screen_dark() {
-    import -window root "$profile/now.png"
-    convert "$profile/now.png" -gravity center -crop 40%x40%+0+0 -colorspace Gray -format '%[fx:mean<0.15]' info: \
-        | grep -q 1
+    local status=0
+    screen_ask grab root "$profile/now.pnm" , mean-below "$profile/now.pnm" centre:40 0.15 || status=$?
+    # A mean too near the limit to tell without ImageMagick's own sums.
+    [ "$status" -ne 3 ] || screen_said=$(convert "$profile/now.pnm" -gravity center -crop 40%x40%+0+0 \
+        -colorspace Gray -format '%[fx:mean<0.15]' info:)
+    [ "$screen_said" = 1 ]
 }
 # What the screen shows, for waits on what the user sees. Each takes a
 # screenshot; a region is WIDTHxHEIGHT+X+Y of a 1280x720 screen.
 #   colour_in REGION COLOUR: pixels of that colour (within 8 %) in the region.
-colour_in() {
-    import -window root "$profile/seen.png"
-    convert "$profile/seen.png" -crop "$1" +repage -fill black -fuzz 8% +opaque "$2" -fill white -opaque "$2" \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
+colour_in() { e2e_screen grab root "$profile/seen.pnm" , count "$profile/seen.pnm" "$1" colour "$2" 8; }
 # A focus frame (the theme's gold) drawn in the region.
 focus_in() { [ "$(colour_in "$1" '#D4AF37')" -gt 60 ]; }
 # The player's controls in the bottom left corner, black beside a 4:3
 # picture, where they draw the list button and the elapsed time: the bright
 # pixels there (900 and more when the controls are fully drawn, none when
 # they are gone).
-controls_light() {
-    import -window root "$profile/seen.png"
-    convert "$profile/seen.png" -crop 90x100+60+590 +repage -colorspace Gray -threshold 40% \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
+controls_light() { e2e_screen grab root "$profile/seen.pnm" , count "$profile/seen.pnm" 90x100+60+590 bright 40; }
 # Shown means drawn at full strength, hidden means gone: a frame half way
 # (the player's opening fade, where the waiting card behind the controls
 # gives way to the picture and the corner can go dark for a moment while the

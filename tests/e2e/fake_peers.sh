@@ -49,8 +49,8 @@ service_calls() { ctl /service-requests | grep -c -- "$1" || true; }
 at_least() { [ "$("${@:2}")" -ge "$1" ]; }
 # The screen shows the pairing QR code of the fake service's code.
 pairing_qr_shown() {
-    import -window root "$profile/now.png"
-    zbarimg --quiet --raw "$profile/now.png" 2>/dev/null | grep -qx "$service/configurer-tv.php?code=E2E7K4"
+    e2e_screen grab root "$profile/now.pnm"
+    zbarimg --quiet --raw "$profile/now.pnm" 2>/dev/null | grep -qx "$service/configurer-tv.php?code=E2E7K4"
 }
 # The generated streams, one keyframe a second: ten seconds of colour bars
 # ($profile/live.ts, looped as the live channels) and two minutes of a test

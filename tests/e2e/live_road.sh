@@ -169,7 +169,7 @@ press_shown Return
 wait_for 15 at_least $((sets + 1)) service_calls hidden-set.php || fail "no hidden categories push"
 card_gone() {
     grab now
-    cp "$seen_dir/now.png" "$artefacts/e2e_live_hidden.png"
+    keep now "$artefacts/e2e_live_hidden.png"
     brighter_than "$before" "$(python3 -c "print(float('$(third_card hidden)') + 0.08)")"
 }
 wait_for 15 card_gone || fail "the hidden card is still shown"

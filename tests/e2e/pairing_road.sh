@@ -63,7 +63,7 @@ stage "1. pairing on a fresh profile"
 start_program pairing TVPairingScreen
 wait_for 10 at_least 1 service_calls generate-code.php || fail "no code asked"
 wait_for 20 pairing_qr_shown || fail "the QR code does not read $service/configurer-tv.php?code=E2E7K4"
-cp "$profile/now.png" "$artefacts/e2e_road_pairing.png"
+keep now "$artefacts/e2e_road_pairing.png"
 ctl "/seed-favorite?account=101&id=111" > /dev/null
 ctl /pair > /dev/null
 wait_for 15 at_least 1 service_calls tv-sync.php || fail "the TV home did not open"
@@ -75,7 +75,7 @@ screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take th
 press_focus Down
 press_shown Return
 screen_waits_poll 20 live_categories_shown || fail "the live section shows no categories"
-cp "$seen_dir/now.png" "$artefacts/e2e_road_home_live.png"
+keep now "$artefacts/e2e_road_home_live.png"
 grab_window=""
 stop_program
 state=$(inspect login_mode tv_account_id fav_live -- 101)

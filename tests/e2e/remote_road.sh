@@ -136,8 +136,7 @@ opened_film_category_framed() {
     local edge
     grab now
     for edge in 180x6+415+149 6x150+393+180 6x150+603+180; do
-        [ "$(convert "$seen_dir/now.png" -crop "$edge" +repage -fill black -fuzz 10% +opaque white \
-            -fill white -opaque white -format '%[fx:int(mean*w*h+0.5)]' info:)" -ge 100 ] || return 1
+        [ "$(colour_seen now "$edge" white 10)" -ge 100 ] || return 1
     done
 }
 # The settings scrolled to their lower tiles, the focus frame along the top

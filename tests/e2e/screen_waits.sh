@@ -4,76 +4,120 @@
 # window $grab_window when the script sets it (a region is then in the
 # window's own coordinates).
 
-# grab NAME: the screen into $seen_dir/NAME.png.
-grab() { import -window "${grab_window:-root}" "$seen_dir/$1.png"; }
-# colour_seen NAME REGION COLOUR: pixels of COLOUR (within 8 %) in the REGION
-# (WIDTHxHEIGHT+X+Y) of the screenshot NAME.
-colour_seen() {
-    convert "$seen_dir/$1.png" -crop "$2" +repage -fill black -fuzz 8% +opaque "$3" -fill white -opaque "$3" \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
+# e2e_screen COMMAND...: takes and measures the screenshots, built beside
+# the window closer ($closer, a path) that every script is given. Its
+# answers are those of the ImageMagick commands named in it
+# (e2e_screen_check.sh shows them equal); commands apart by "," run at once.
+e2e_screen() {
+    local status=0
+    screen_ask "$@" || status=$?
+    [ -z "$screen_said" ] || printf '%s\n' "$screen_said"
+    return "$status"
 }
+# screen_ask COMMAND...: the same, its answer in screen_said rather than
+# printed, without a subshell. Once screen_serve has started the server
+# (e2e_screen serve), a look costs no process: the server keeps its
+# connection to the display and its memory from one look to the next, and
+# answers the subshells too, each answer named by its question.
+screen_ask() {
+    if [ -n "${screen_requests:-}" ] && kill -0 "$screen_server" 2> /dev/null; then
+        local id=$BASHPID.$EPOCHREALTIME line IFS=$'\t'
+        printf '%s\n' "$id	$*" >&"$screen_requests"
+        while IFS= read -r -t 60 line <&"$screen_answers"; do
+            # (an answer to a look cut short before it came)
+            [ "${line%% *}" = "$id" ] || continue
+            line=${line#* }
+            screen_said=${line#* }
+            screen_said=${screen_said//$'\037'/$'\n'}
+            screen_said=${screen_said%$'\n'}
+            return "${line%% *}"
+        done
+        echo "e2e_screen: the server did not answer; each look starts e2e_screen from now on" >&2
+        kill "$screen_server" 2> /dev/null
+        screen_requests=""
+    fi
+    screen_said=$("${closer%/*}/e2e_screen" "$@")
+}
+# screen_serve: starts the server, from the script's own shell once its
+# display is there, its two FIFOs in $seen_dir; it ends with the script.
+screen_serve() {
+    [ -z "${screen_requests:-}" ] && [ "$BASHPID" = "$$" ] && [ -n "${DISPLAY:-}" ] || return 0
+    mkfifo "$seen_dir/screen_requests" "$seen_dir/screen_answers" || return 0
+    exec {screen_requests}<>"$seen_dir/screen_requests" {screen_answers}<>"$seen_dir/screen_answers"
+    "${closer%/*}/e2e_screen" serve "$seen_dir/screen_requests" "$seen_dir/screen_answers" "$$" &
+    screen_server=$!
+}
+# grab NAME: the screen into $seen_dir/NAME.pnm.
+grab() {
+    screen_serve
+    screen_ask grab "${grab_window:-root}" "$seen_dir/$1.pnm"
+}
+# keep NAME FILE: the screenshot NAME as the PNG file FILE, for people.
+keep() { convert "$seen_dir/$1.pnm" "$2"; }
+# colour_seen NAME REGION COLOUR [FUZZ]: pixels of COLOUR (within FUZZ %, 8
+# unless given) in the REGION (WIDTHxHEIGHT+X+Y) of the screenshot NAME.
+colour_seen() { e2e_screen count "$seen_dir/$1.pnm" "$2" colour "$3" "${4:-8}"; }
 # vivid_seen NAME REGION: pixels of strong colour (cards, pictures, posters;
 # not the pages' dark grounds nor their grey texts) in the REGION of the
 # screenshot NAME.
-vivid_seen() {
-    convert "$seen_dir/$1.png" -crop "$2" +repage -colorspace HCL -channel G -separate +channel \
-        -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:
-}
+vivid_seen() { e2e_screen count "$seen_dir/$1.pnm" "$2" vivid 25; }
 # black_seen NAME REGION: pixels of (near) pure black in the REGION of the
 # screenshot NAME: the ground of channel logos, of a picture's bands.
-black_seen() {
-    convert "$seen_dir/$1.png" -crop "$2" +repage -colorspace Gray -negate -threshold 97% \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
+black_seen() { e2e_screen count "$seen_dir/$1.pnm" "$2" dark 97; }
+# grab_then NAME COMMAND ARGS...: grab NAME, then the e2e_screen COMMAND
+# on it (its file the first argument), the answer in screen_said.
+grab_then() {
+    local file=$seen_dir/$1.pnm command=$2
+    shift 2
+    screen_serve
+    screen_ask grab "${grab_window:-root}" "$file" , "$command" "$file" "$@"
 }
 # gold_now REGION: a focus frame (the theme's gold) drawn in the REGION now.
 gold_now() {
-    grab now
-    [ "$(colour_seen now "$1" '#D4AF37')" -gt "${2:-200}" ]
+    grab_then now count "$1" colour '#D4AF37' 8
+    [ "$screen_said" -gt "${2:-200}" ]
 }
 # vivid_now REGION MINIMUM: at least MINIMUM pixels of strong colour in the
 # REGION now.
 vivid_now() {
-    grab now
-    [ "$(vivid_seen now "$1")" -ge "$2" ]
+    grab_then now count "$1" vivid 25
+    [ "$screen_said" -ge "$2" ]
 }
 # pixels_changed A B: how many pixels differ (beyond a little noise) between
 # the screenshots A and B.
-pixels_changed() {
-    compare -metric AE -fuzz 6% "$seen_dir/$1.png" "$seen_dir/$2.png" null: 2>&1 | awk '{ printf "%d", $1 }'
-}
+pixels_changed() { e2e_screen changed "$seen_dir/$1.pnm" "$seen_dir/$2.pnm" 6; }
 # A key's effect is taken as shown when the screen changed in more than a
 # few hundred pixels (a page that opens, a picture that starts): a text
 # cursor blinking is less.
 screen_moved_from() {
-    grab now
-    [ "$(pixels_changed "$1" now)" -gt 300 ]
+    grab_then now changed "$seen_dir/$1.pnm" 6
+    [ "$screen_said" -gt 300 ]
 }
-# The screen holds still: two screenshots in a row alike but for a blinking
-# cursor. Animations (a focus frame gliding, a page sliding, a spinner) are
-# over.
+# The screen holds still: two screenshots in a row, still_gap seconds apart,
+# alike but for a blinking cursor. Animations (a focus frame gliding, a page
+# sliding, a spinner) are over: each draws a change within that time.
+still_gap=0.3
 screen_still() {
     grab still_a
-    grab still_b
-    [ "$(pixels_changed still_a still_b)" -le 300 ]
+    sleep "$still_gap"
+    grab_then still_b changed "$seen_dir/still_a.pnm" 6
+    [ "$screen_said" -le 300 ]
 }
-# The focus frames alone (the theme's gold) of the screenshot NAME, as
-# NAME_focus: what a key that moves the focus changes, whatever else moves
-# on the screen (the welcome cards' shine never stops).
-focus_mask() {
-    convert "$seen_dir/$1.png" -fill black -fuzz 4% +opaque '#D4AF37' -fill white -opaque '#D4AF37' \
-        "$seen_dir/$1_focus.png"
-}
+# grab_focus NAME: the screenshot NAME and its focus frames alone (the
+# theme's gold), as NAME_focus: what a key that moves the focus changes,
+# whatever else moves on the screen (the welcome cards' shine never stops).
+grab_focus() { grab_then "$1" mask "$seen_dir/$1_focus.pnm" colour '#D4AF37' 4; }
 focus_moved_from() {
-    grab now
-    focus_mask now
-    [ "$(pixels_changed "$1_focus" now_focus)" -gt 100 ]
+    grab_then now mask "$seen_dir/now_focus.pnm" colour '#D4AF37' 4 \
+        , changed "$seen_dir/$1_focus.pnm" "$seen_dir/now_focus.pnm" 6
+    [ "$screen_said" -gt 100 ]
 }
 focus_still() {
-    grab still_a
-    grab still_b
-    focus_mask still_a
-    focus_mask still_b
-    [ "$(pixels_changed still_a_focus still_b_focus)" -le 100 ]
+    grab_focus still_a
+    sleep "$still_gap"
+    grab_then still_b mask "$seen_dir/still_b_focus.pnm" colour '#D4AF37' 4 \
+        , changed "$seen_dir/still_a_focus.pnm" "$seen_dir/still_b_focus.pnm" 6
+    [ "$screen_said" -le 100 ]
 }
 # stage NAME: the road's step from here on, printed and named in the failure
 # of any wait or key after it.
@@ -96,8 +140,7 @@ key_failed() {
 press_focus() {
     local k
     for k in "$@"; do
-        grab focus_before
-        focus_mask focus_before
+        grab_focus focus_before
         xdotool windowfocus --sync "$window" 2>/dev/null || true
         xdotool key "$k"
         screen_waits_poll 30 focus_moved_from focus_before \
@@ -225,12 +268,14 @@ page_back_chip_right_focused() { gold_now 300x80+960+5 500; }
 # bright_now REGION MINIMUM: at least MINIMUM bright pixels (texts) in the
 # REGION now.
 bright_now() {
-    grab now
-    [ "$(convert "$seen_dir/now.png" -crop "$1" +repage -colorspace Gray -threshold 60% \
-        -format '%[fx:int(mean*w*h+0.5)]' info:)" -ge "$2" ]
+    grab_then now count "$1" bright 60
+    [ "$screen_said" -ge "$2" ]
 }
 # The favourites page, its title's amber star.
-favourites_page_shown() { grab now; [ "$(colour_seen now 40x40+190+28 '#F59E0B')" -ge 60 ]; }
+favourites_page_shown() {
+    grab_then now count 40x40+190+28 colour '#F59E0B' 8
+    [ "$screen_said" -ge 60 ]
+}
 # The live section's categories: the tops of their vivid cards, under the
 # search field, where the welcome section's cards have not begun and an
 # open category's tiles are dark.
@@ -247,4 +292,7 @@ into_live_section() {
 }
 # A film or series section's categories, the favourites folder first in its
 # amber (dimmer when another card has the focus; no category page has it).
-catalogue_categories_shown() { grab now; [ "$(colour_seen now 1100x560+170+140 '#FFBA47')" -ge 1500 ]; }
+catalogue_categories_shown() {
+    grab_then now count 1100x560+170+140 colour '#FFBA47' 8
+    [ "$screen_said" -ge 1500 ]
+}
