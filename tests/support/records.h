@@ -43,4 +43,13 @@ inline Series series(qint64 id, const QString &name, const QString &category = {
     return s;
 }
 
+// Categories of these names in this order, their ids counted from `firstId`.
+inline QList<XtCategory> categories(std::initializer_list<const char *> names, int firstId)
+{
+    QList<XtCategory> out;
+    for (const char *name : names)
+        out.append({QString::number(firstId++), QString::fromUtf8(name), 0});
+    return out;
+}
+
 } // namespace test

@@ -29,7 +29,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kOpenGl = [] {
+[[maybe_unused]] const bool kWatchdogOpenGl = [] {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
@@ -41,10 +41,10 @@ namespace {
 // time-out: the clock keeps its real pace there and the waits grow with it.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kRotationSpeed = 1;
-constexpr int kWait = 45000;
+constexpr int kWatchdogWait = 45000;
 #else
 constexpr int kRotationSpeed = 4;
-constexpr int kWait = 15000;
+constexpr int kWatchdogWait = 15000;
 #endif
 // A login whose password holds the characters that end or split an address.
 const QString kUser = QStringLiteral("jean");
@@ -155,7 +155,7 @@ protected:
 
     bool waitFor(const std::function<bool()> &condition)
     {
-        return QTest::qWaitFor(condition, kWait);
+        return QTest::qWaitFor(condition, kWatchdogWait);
     }
 
     // Nothing of the login in what the viewer may be shown.

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr qint64 kAccount = 7;
+constexpr qint64 kRailsAccount = 7;
 
 QByteArray channelsAnswer(std::initializer_list<qint64> ids)
 {
@@ -34,7 +34,7 @@ QByteArray channelsAnswer(std::initializer_list<qint64> ids)
     return LiveChannel::listToJson(out);
 }
 
-QByteArray films(std::initializer_list<qint64> ids)
+QByteArray filmsAnswer(std::initializer_list<qint64> ids)
 {
     QList<Movie> out;
     for (qint64 id : ids) {
@@ -128,13 +128,13 @@ protected:
 TEST_F(HomeRailsServiceTest, RailsFollowTheFavouriteOrderAndLoadOnlyKindsWithFavourites)
 {
     answer("get_live_streams", channelsAnswer({1, 2, 3}));
-    answer("get_vod_streams", films({100, 101, 102}));
+    answer("get_vod_streams", filmsAnswer({100, 101, 102}));
     favourites("fav_live", {"3", "99", "1"});
     favourites("fav_movies", {"101", "100"});
-    m_provider->setActiveAccount(kAccount);
-    test::await(PlaybackProgressService::enregistrer(kAccount, "movie", 100, 0, 600, 6000, "Film 100", ""));
-    test::await(PlaybackProgressService::enregistrer(kAccount, "movie", 101, 0, 10, 6000, "Too short", ""));
-    test::await(PlaybackProgressService::enregistrer(kAccount + 1, "movie", 102, 0, 600, 6000, "Elsewhere", ""));
+    m_provider->setActiveAccount(kRailsAccount);
+    test::await(PlaybackProgressService::enregistrer(kRailsAccount, "movie", 100, 0, 600, 6000, "Film 100", ""));
+    test::await(PlaybackProgressService::enregistrer(kRailsAccount, "movie", 101, 0, 10, 6000, "Too short", ""));
+    test::await(PlaybackProgressService::enregistrer(kRailsAccount + 1, "movie", 102, 0, 600, 6000, "Elsewhere", ""));
 
     const HomeRailsData data = test::await(HomeRailsService::charger(m_provider));
 
@@ -158,19 +158,19 @@ TEST_F(HomeRailsServiceTest, RailsFollowTheFavouriteOrderAndLoadOnlyKindsWithFav
 // server account; without either there are none.
 TEST_F(HomeRailsServiceTest, WithoutFavouritesNothingIsLoaded)
 {
-    test::await(PlaybackProgressService::enregistrer(kAccount, "episode", 500, 4, 600, 6000, "Ep", ""));
+    test::await(PlaybackProgressService::enregistrer(kRailsAccount, "episode", 500, 4, 600, 6000, "Ep", ""));
 
     HomeRailsData data = test::await(HomeRailsService::charger(m_provider));
     EXPECT_TRUE(data.estVide());
 
-    AccountsService::setActiveAccountIdForTests(kAccount);
+    AccountsService::setActiveAccountIdForTests(kRailsAccount);
     data = test::await(HomeRailsService::charger(m_provider));
     ASSERT_EQ(data.reprises.size(), 1);
     EXPECT_FALSE(data.estVide());
     EXPECT_TRUE(data.complete);
 
     AccountsService::setActiveAccountIdForTests(std::nullopt);
-    m_provider->setActiveAccount(kAccount);
+    m_provider->setActiveAccount(kRailsAccount);
     EXPECT_EQ(test::await(HomeRailsService::charger(m_provider)).reprises.size(), 1);
     EXPECT_TRUE(m_catalogue.requests().isEmpty());
 }
@@ -178,13 +178,13 @@ TEST_F(HomeRailsServiceTest, WithoutFavouritesNothingIsLoaded)
 TEST_F(HomeRailsServiceTest, OneFailingLoadEmptiesEveryRail)
 {
     answer("get_live_streams", channelsAnswer({1}));
-    answer("get_vod_streams", films({100}));
+    answer("get_vod_streams", filmsAnswer({100}));
     answer("get_series", test::HttpResponse::text("boom", 500));
     favourites("fav_live", {"1"});
     favourites("fav_movies", {"100"});
     favourites("fav_series", {"4"});
-    m_provider->setActiveAccount(kAccount);
-    test::await(PlaybackProgressService::enregistrer(kAccount, "movie", 100, 0, 600, 6000, "Film 100", ""));
+    m_provider->setActiveAccount(kRailsAccount);
+    test::await(PlaybackProgressService::enregistrer(kRailsAccount, "movie", 100, 0, 600, 6000, "Film 100", ""));
     test::LogCapture log;
 
     const HomeRailsData data = test::await(HomeRailsService::charger(m_provider));
@@ -202,7 +202,7 @@ TEST_F(HomeRailsServiceTest, OneFailingLoadEmptiesEveryRail)
 
 TEST_F(HomeRailsServiceTest, WorkOfAResumePosition)
 {
-    answer("get_vod_streams", films({100, 101}));
+    answer("get_vod_streams", filmsAnswer({100, 101}));
     answer("get_series", series({4, 5}));
 
     EXPECT_EQ(test::await(HomeRailsService::serieDeLaReprise(m_provider, position("episode", 500, 0))), std::nullopt);
@@ -255,7 +255,7 @@ TEST(ApercusParDossier, UpToSixWebImagesPerFolderInCatalogueOrder)
     EXPECT_EQ(*other, *previews);
     EXPECT_TRUE(apercusParDossier(SharedList<Item>(), folder, image)->isEmpty());
 
-    // Addresses held as UTF-8 (the films') give the same previews, spaces
+    // Addresses held as UTF-8 (the filmsAnswer') give the same previews, spaces
     // outside ASCII included.
     const auto asBytes = [](const Item &item) {
         return item.image ? std::optional(item.image->toUtf8()) : std::nullopt;

@@ -23,7 +23,7 @@ QString databasesFolder()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("databases");
 }
 
-void startOver()
+void freshCache()
 {
     AppDatabase::resetForTests();
     CatalogCache::resetForTests();
@@ -32,7 +32,7 @@ void startOver()
     AppDatabase::ensureInitialized();
 }
 
-QList<Movie> films(int count, int seed = 0)
+QList<Movie> cachedFilms(int count, int seed = 0)
 {
     QList<Movie> out;
     for (int i = 0; i < count; ++i) {
@@ -85,7 +85,7 @@ qint64 rowCount()
 
 TEST(CatalogCache, WritesReadsAndAgesOneListPerKey)
 {
-    startOver();
+    freshCache();
     qint64 now = 1'700'000'000'000;
     CatalogCache::setClockForTests([&now] { return now; });
     test::LogCapture log;
@@ -93,20 +93,20 @@ TEST(CatalogCache, WritesReadsAndAgesOneListPerKey)
     EXPECT_EQ(test::await(CatalogCache::lire<Movie>(7, CatalogKind::movies, kAll)), std::nullopt);
     EXPECT_EQ(test::await(CatalogCache::age(7, CatalogKind::movies, kAll)), std::nullopt);
 
-    test::await(CatalogCache::ecrire(7, CatalogKind::movies, films(50), kAll));
+    test::await(CatalogCache::ecrire(7, CatalogKind::movies, cachedFilms(50), kAll));
     now += 1500;
-    test::await(CatalogCache::ecrire(7, CatalogKind::movies, films(3, 900), kAll)); // replaces
-    test::await(CatalogCache::ecrire(8, CatalogKind::movies, films(2), kAll));      // another account
-    test::await(CatalogCache::ecrire(7, CatalogKind::movies, films(4), QStringLiteral("12")));
+    test::await(CatalogCache::ecrire(7, CatalogKind::movies, cachedFilms(3, 900), kAll)); // replaces
+    test::await(CatalogCache::ecrire(8, CatalogKind::movies, cachedFilms(2), kAll));      // another account
+    test::await(CatalogCache::ecrire(7, CatalogKind::movies, cachedFilms(4), QStringLiteral("12")));
     const QList<XtCategory> categories{{QStringLiteral("12"), QStringLiteral("Films d'été"), 0},
                                        {QStringLiteral("13"), QString(), 4}};
     test::await(CatalogCache::ecrire(7, CatalogKind::movieCategories, categories, QString()));
     test::await(CatalogCache::ecrire(7, CatalogKind::seriesCategories, QList<XtCategory>{}, QString()));
     EXPECT_EQ(rowCount(), 5);
 
-    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(7, CatalogKind::movies, kAll)), films(3, 900));
-    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(8, CatalogKind::movies, kAll)), films(2));
-    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(7, CatalogKind::movies, QStringLiteral("12"))), films(4));
+    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(7, CatalogKind::movies, kAll)), cachedFilms(3, 900));
+    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(8, CatalogKind::movies, kAll)), cachedFilms(2));
+    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(7, CatalogKind::movies, QStringLiteral("12"))), cachedFilms(4));
     EXPECT_EQ(test::await(CatalogCache::lire<XtCategory>(7, CatalogKind::movieCategories, QString())), categories);
     EXPECT_EQ(test::await(CatalogCache::lire<XtCategory>(7, CatalogKind::seriesCategories, QString())),
               QList<XtCategory>{});
@@ -126,8 +126,8 @@ TEST(CatalogCache, RatingsOfEveryMagnitudeComeBack)
 {
     // From 1e17 to 1e21 the stored form is a long plain decimal
     // ("150000000000000000.0"), which the fast reader once read as 0.
-    startOver();
-    QList<Movie> movies = films(8);
+    freshCache();
+    QList<Movie> movies = cachedFilms(8);
     QList<Series> series;
     const double ratings[] = {1e17, 1.5e17, 1.2345678901234567e18, 9.87654321e20, 1e21, 1e22, 7.5, 1e-7};
     for (qsizetype i = 0; i < movies.size(); ++i) {
@@ -142,7 +142,7 @@ TEST(CatalogCache, RatingsOfEveryMagnitudeComeBack)
 
 TEST(CatalogCache, PiecesAreCountedInCharacters)
 {
-    startOver();
+    freshCache();
     // Two-byte and four-byte characters: a piece counted in bytes would end
     // too early.
     const auto listOfLength = [](qint64 characters) {
@@ -171,7 +171,7 @@ TEST(CatalogCache, PiecesAreCountedInCharacters)
 
 TEST(CatalogCache, UnusableStoredTextsReadAsAbsent)
 {
-    startOver();
+    freshCache();
     storeRaw(1, "movies", "object", [](SqlStatement &s) { s.bind(4, "{\"stream_id\": 1}"); });
     storeRaw(1, "movies", "broken", [](SqlStatement &s) { s.bind(4, "[{\"stream_id\": 1"); });
     storeRaw(1, "movies", "empty", [](SqlStatement &s) { s.bind(4, ""); });
@@ -211,9 +211,9 @@ TEST(CatalogCache, UnusableStoredTextsReadAsAbsent)
 
 TEST(CatalogCache, LongListsComeBackWholeWhereverTheirPiecesAreCut)
 {
-    startOver();
+    freshCache();
     // Over a megabyte of text: read in pieces at once.
-    QList<Movie> list = films(12000);
+    QList<Movie> list = cachedFilms(12000);
     ASSERT_GT(Movie::listToJson(list).size(), 1 << 20);
     test::await(CatalogCache::ecrire(1, CatalogKind::movies, list, kAll));
     EXPECT_EQ(test::await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll)), list);
@@ -231,7 +231,7 @@ TEST(CatalogCache, LongListsComeBackWholeWhereverTheirPiecesAreCut)
     test::LogCapture log;
     QByteArray text;
     for (const double at : {0.3, 0.6, 1.0}) {
-        text = Movie::listToJson(films(12000));
+        text = Movie::listToJson(cachedFilms(12000));
         const qsizetype where = text.lastIndexOf("{\"stream_id\"", qsizetype(double(text.size() - 1) * at));
         text.insert(where + 1, "\"num\":1,");
         storeRaw(1, "movies", "foreign", [text](SqlStatement &s) {
@@ -253,9 +253,9 @@ TEST(CatalogCache, LongListsComeBackWholeWhereverTheirPiecesAreCut)
 
 TEST(CatalogCache, AWriteDuringAReadNeverTearsIt)
 {
-    startOver();
-    const QList<Movie> before = films(3000);
-    const QList<Movie> after = films(10, 5000);
+    freshCache();
+    const QList<Movie> before = cachedFilms(3000);
+    const QList<Movie> after = cachedFilms(10, 5000);
     test::await(CatalogCache::ecrire(1, CatalogKind::movies, before, kAll));
     ASSERT_GT(before.size(), 0);
 
@@ -292,10 +292,10 @@ TEST(CatalogCache, AWriteDuringAReadNeverTearsIt)
 
 TEST(CatalogCache, ViderCompteDeletesOneAccountAndLogsTheCount)
 {
-    startOver();
-    test::await(CatalogCache::ecrire(3, CatalogKind::movies, films(2), kAll));
+    freshCache();
+    test::await(CatalogCache::ecrire(3, CatalogKind::movies, cachedFilms(2), kAll));
     test::await(CatalogCache::ecrire(3, CatalogKind::liveCategories, QList<XtCategory>{}, QString()));
-    test::await(CatalogCache::ecrire(4, CatalogKind::movies, films(1), kAll));
+    test::await(CatalogCache::ecrire(4, CatalogKind::movies, cachedFilms(1), kAll));
 
     test::LogCapture log;
     test::await(CatalogCache::viderCompte(3));
@@ -304,12 +304,12 @@ TEST(CatalogCache, ViderCompteDeletesOneAccountAndLogsTheCount)
               QStringList({"CatalogCache: 2 entrée(s) purgée(s) pour le compte 3",
                            "CatalogCache: 0 entrée(s) purgée(s) pour le compte 99"}));
     EXPECT_EQ(test::await(CatalogCache::lire<Movie>(3, CatalogKind::movies, kAll)), std::nullopt);
-    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(4, CatalogKind::movies, kAll)), films(1));
+    EXPECT_EQ(test::await(CatalogCache::lire<Movie>(4, CatalogKind::movies, kAll)), cachedFilms(1));
 }
 
 TEST(CatalogCache, UnwritableFolderDisablesTheCacheForTheRun)
 {
-    startOver();
+    freshCache();
     QDir().mkpath(QFileInfo(databasesFolder()).absolutePath());
     QFile blocker(databasesFolder()); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -328,7 +328,7 @@ TEST(CatalogCache, UnwritableFolderDisablesTheCacheForTheRun)
     // Even once the folder could be made, nothing is tried again.
     ASSERT_TRUE(QFile::remove(databasesFolder()));
     log.clear();
-    test::await(CatalogCache::ecrire(1, CatalogKind::movies, films(1), kAll));
+    test::await(CatalogCache::ecrire(1, CatalogKind::movies, cachedFilms(1), kAll));
     test::await(CatalogCache::viderCompte(1));
     EXPECT_EQ(test::await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll)), std::nullopt);
     EXPECT_EQ(test::await(CatalogCache::age(1, CatalogKind::movies, kAll)), std::nullopt);
@@ -343,7 +343,7 @@ TEST(CatalogCache, WithoutTheEngineTheCacheDisablesItself)
     CatalogCache::resetForTests();
     AppDatabase::ensureInitialized();
     test::LogCapture log;
-    test::await(CatalogCache::ecrire(1, CatalogKind::movies, films(1), kAll));
+    test::await(CatalogCache::ecrire(1, CatalogKind::movies, cachedFilms(1), kAll));
     EXPECT_EQ(test::await(CatalogCache::lire<Movie>(1, CatalogKind::movies, kAll)), std::nullopt);
     EXPECT_EQ(log.linesStartingWith("CatalogCache:"),
               QStringList{"CatalogCache: base indisponible, cache désactivé (SQLite engine not available)"});

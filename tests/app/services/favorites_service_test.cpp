@@ -33,7 +33,7 @@ QStringList ids(std::initializer_list<int> values)
     return out;
 }
 
-QStringList storedList(const QString &key)
+QStringList storedFavorites(const QString &key)
 {
     return Preferences::instance().getStringList(key).value_or(QStringList());
 }
@@ -48,7 +48,7 @@ QJsonObject display(const char *name, const char *icon)
     return QJsonObject{{"name", name}, {"icon", icon}};
 }
 
-QByteArray answer(const QByteArray &favorites)
+QByteArray favoritesAnswer(const QByteArray &favorites)
 {
     return R"({"success":true,"favorites":)" + favorites + "}";
 }
@@ -129,7 +129,7 @@ TEST_F(FavoritesServiceTest, FirstSynchronisationMergesSendsEverythingAndConfirm
     prefs.setString("fav_meta", R"({"live:5":{"name":"Five","icon":""},"live:6":{"name":"","icon":"i6"},)"
                                 R"("movie:10":{"name":"Ten","icon":""},"live:99":{"name":"Gone","icon":""}})");
     m_server.route("/api/favorites-get.php",
-                   test::HttpResponse::json(answer(
+                   test::HttpResponse::json(favoritesAnswer(
                        R"({"live":[{"stream_id":"6","name":"Six","icon":"x"},{"stream_id":7,"name":"Seven"},)"
                        R"({"stream_id":"0"},"junk",{"stream_id":"abc"},{"stream_id":"007","name":"Sept"}],)"
                        R"("movie":[{"stream_id":10,"name":"Dix","icon":"t.png"}],"series":[]})")));
@@ -137,11 +137,11 @@ TEST_F(FavoritesServiceTest, FirstSynchronisationMergesSendsEverythingAndConfirm
 
     EXPECT_TRUE(test::await(FavoritesService::synchroniser(SyncIdentity::signOutEpoch())));
 
-    EXPECT_EQ(storedList("fav_live"), ids({6, 7, 5}));
-    EXPECT_EQ(storedList("fav_live_ref"), ids({6, 7, 5}));
-    EXPECT_EQ(storedList("fav_movies"), ids({10}));
-    EXPECT_EQ(storedList("fav_movies_ref"), ids({10}));
-    EXPECT_EQ(storedList("fav_series_ref"), QStringList());
+    EXPECT_EQ(storedFavorites("fav_live"), ids({6, 7, 5}));
+    EXPECT_EQ(storedFavorites("fav_live_ref"), ids({6, 7, 5}));
+    EXPECT_EQ(storedFavorites("fav_movies"), ids({10}));
+    EXPECT_EQ(storedFavorites("fav_movies_ref"), ids({10}));
+    EXPECT_EQ(storedFavorites("fav_series_ref"), QStringList());
     EXPECT_EQ(FavoritesService::revision(), 1);
     // Empty values are filled from the service, stored ones stay; members of
     // ids outside the lists are pruned; an id listed twice takes its last data.
@@ -185,7 +185,7 @@ TEST_F(FavoritesServiceTest, PassWaitingDuringASignOutWritesNothingBack)
     CatalogCache::resetForTests();
     PlaybackProgressService::resetForTests();
     AppDatabase::ensureInitialized();
-    const QByteArray favorites = answer(R"({"live":[{"stream_id":3,"name":"Trois"}],"movie":[],"series":[]})");
+    const QByteArray favorites = favoritesAnswer(R"({"live":[{"stream_id":3,"name":"Trois"}],"movie":[],"series":[]})");
     using Change = std::function<QCoro::Task<>()>;
     const struct
     {
@@ -224,11 +224,11 @@ TEST_F(FavoritesServiceTest, PassWaitingDuringASignOutWritesNothingBack)
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount(c.waitingOn) == 1; }));
         test::await(c.change());
         // What the signed-out user leaves behind: nothing, or the lists as they were.
-        const QStringList liveAfterChange = storedList("fav_live");
+        const QStringList liveAfterChange = storedFavorites("fav_live");
         const std::optional<QString> metaAfterChange = Preferences::instance().getString("fav_meta");
         EXPECT_FALSE(test::await(std::move(pass)));
 
-        EXPECT_EQ(storedList("fav_live"), liveAfterChange);
+        EXPECT_EQ(storedFavorites("fav_live"), liveAfterChange);
         EXPECT_EQ(Preferences::instance().getString("fav_meta"), metaAfterChange);
         EXPECT_FALSE(Preferences::instance().containsKey("fav_live_ref"));
         EXPECT_FALSE(Preferences::instance().containsKey("fav_movies_ref"));
@@ -245,7 +245,7 @@ TEST_F(FavoritesServiceTest, WithoutIdentityNothingIsSent)
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
 
-// A kind that the answer leaves out, or gives as something else than an
+// A kind that the favoritesAnswer leaves out, or gives as something else than an
 // array, says nothing about that kind: it must not count as "everything was
 // removed elsewhere". Only an explicit empty array empties the list.
 TEST_F(FavoritesServiceTest, KindMissingFromTheAnswerIsKeptAndSentBack)
@@ -266,13 +266,13 @@ TEST_F(FavoritesServiceTest, KindMissingFromTheAnswerIsKeptAndSentBack)
         SCOPED_TRACE(c.name);
         Preferences::instance().setStringList("fav_series", ids({8}));
         Preferences::instance().setStringList("fav_series_ref", ids({8}));
-        m_server.route("/api/favorites-get.php", test::HttpResponse::json(answer(c.favorites)));
+        m_server.route("/api/favorites-get.php", test::HttpResponse::json(favoritesAnswer(c.favorites)));
         m_server.route("/api/favorites-set.php", test::HttpResponse::json(kSetOk));
 
         EXPECT_TRUE(test::await(FavoritesService::synchroniser(SyncIdentity::signOutEpoch())));
 
-        EXPECT_EQ(storedList("fav_series"), c.expectedSeries);
-        EXPECT_EQ(storedList("fav_series_ref"), c.expectedSeries);
+        EXPECT_EQ(storedFavorites("fav_series"), c.expectedSeries);
+        EXPECT_EQ(storedFavorites("fav_series_ref"), c.expectedSeries);
         QStringList sent;
         for (const QJsonValue &item : lastSetBody().value("items").toArray())
             if (item["type"] == "series")
@@ -286,13 +286,13 @@ TEST_F(FavoritesServiceTest, RefusedReplaceKeepsMergedListAndOldReference)
     pair();
     Preferences::instance().setStringList("fav_live", ids({1, 2, 3}));
     Preferences::instance().setStringList("fav_live_ref", ids({1, 2, 3}));
-    m_server.route("/api/favorites-get.php", test::HttpResponse::json(answer(R"({"live":[{"stream_id":1},{"stream_id":3}]})")));
+    m_server.route("/api/favorites-get.php", test::HttpResponse::json(favoritesAnswer(R"({"live":[{"stream_id":1},{"stream_id":3}]})")));
     m_server.route("/api/favorites-set.php", test::HttpResponse::json(kSetOk, 500));
 
     EXPECT_FALSE(test::await(FavoritesService::synchroniser(SyncIdentity::signOutEpoch())));
 
-    EXPECT_EQ(storedList("fav_live"), ids({1, 3}));
-    EXPECT_EQ(storedList("fav_live_ref"), ids({1, 2, 3}));
+    EXPECT_EQ(storedFavorites("fav_live"), ids({1, 3}));
+    EXPECT_EQ(storedFavorites("fav_live_ref"), ids({1, 2, 3}));
     EXPECT_EQ(FavoritesService::revision(), 1);
 }
 
@@ -316,7 +316,7 @@ TEST_F(FavoritesServiceTest, CallsDuringAPassGiveExactlyOneMorePass)
     m_server.route("/api/favorites-get.php", [&gets](const test::HttpRequest &) {
         // The second pass fails, so the result every caller gets shows which
         // pass it came from.
-        return ++gets == 1 ? test::HttpResponse::json(answer("{}")) : test::HttpResponse::json("{}", 500);
+        return ++gets == 1 ? test::HttpResponse::json(favoritesAnswer("{}")) : test::HttpResponse::json("{}", 500);
     });
     m_server.route("/api/favorites-set.php", test::HttpResponse::json(kSetOk));
 
@@ -339,13 +339,13 @@ TEST_F(FavoritesServiceTest, RangerStoresTheNewOrderWhenConfirmed)
 {
     pair();
     Preferences::instance().setStringList("fav_live", ids({5, 3, 9, 7}));
-    m_server.route("/api/favorites-get.php", test::HttpResponse::json(answer(R"({"live":[]})")));
+    m_server.route("/api/favorites-get.php", test::HttpResponse::json(favoritesAnswer(R"({"live":[]})")));
     m_server.route("/api/favorites-set.php", test::HttpResponse::json(kSetOk));
 
     EXPECT_TRUE(test::await(FavoritesService::ranger(QList<qint64>{9, 5, 3})));
 
-    EXPECT_EQ(storedList("fav_live"), ids({9, 5, 3, 7}));
-    EXPECT_EQ(storedList("fav_live_ref"), ids({9, 5, 3, 7}));
+    EXPECT_EQ(storedFavorites("fav_live"), ids({9, 5, 3, 7}));
+    EXPECT_EQ(storedFavorites("fav_live_ref"), ids({9, 5, 3, 7}));
     EXPECT_EQ(FavoritesService::revision(), 1);
 }
 
@@ -357,7 +357,7 @@ TEST_F(FavoritesServiceTest, RangerUndoesTheOrderWhenTheSynchronisationFails)
 
     EXPECT_FALSE(test::await(FavoritesService::ranger(QStringList{"9", "5", "3"})));
 
-    EXPECT_EQ(storedList("fav_live"), ids({5, 3, 9, 7}));
+    EXPECT_EQ(storedFavorites("fav_live"), ids({5, 3, 9, 7}));
     EXPECT_EQ(FavoritesService::revision(), 2);
 }
 
@@ -369,7 +369,7 @@ TEST_F(FavoritesServiceTest, RangerWithoutChangeStartsNothing)
     EXPECT_TRUE(test::await(FavoritesService::ranger(QStringList{"5", "3", "9"})));
     EXPECT_TRUE(test::await(FavoritesService::ranger(QStringList{"9", "5", "9"})));
 
-    EXPECT_EQ(storedList("fav_live"), ids({5, 3, 9, 7}));
+    EXPECT_EQ(storedFavorites("fav_live"), ids({5, 3, 9, 7}));
     EXPECT_EQ(FavoritesService::revision(), 0);
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
@@ -387,8 +387,8 @@ TEST_F(FavoritesServiceTest, OverlappingTogglesOfOneKindKeepBothChanges)
     test::await(std::move(second));
     test::await(std::move(third));
 
-    EXPECT_EQ(storedList("fav_live"), ids({1, 2}));
-    EXPECT_EQ(storedList("fav_movies"), ids({3}));
+    EXPECT_EQ(storedFavorites("fav_live"), ids({1, 2}));
+    EXPECT_EQ(storedFavorites("fav_movies"), ids({3}));
     EXPECT_EQ(meta(), (QJsonObject{{"live:1", display("One", "1.png")},
                                    {"live:2", display("Two", "")},
                                    {"movie:3", display("Three", "")}}));
@@ -403,13 +403,13 @@ TEST_F(FavoritesServiceTest, ToggleAddsAtTheEndAndRemovesKeepingTheDisplayMember
     Preferences::instance().setString("fav_meta", R"({"series:6":{"name":"Kept","icon":""}})");
 
     test::await(FavoritesService::toggleSeries(6, "Other", "c.png"));
-    EXPECT_EQ(storedList("fav_series"), ids({4, 5, 6}));
+    EXPECT_EQ(storedFavorites("fav_series"), ids({4, 5, 6}));
     EXPECT_EQ(meta().value("series:6"), display("Kept", "c.png"));
 
     test::await(FavoritesService::toggleSeries(4));
-    EXPECT_EQ(storedList("fav_series"), ids({5, 6}));
+    EXPECT_EQ(storedFavorites("fav_series"), ids({5, 6}));
     test::await(FavoritesService::toggleSeries(6));
-    EXPECT_EQ(storedList("fav_series"), ids({5}));
+    EXPECT_EQ(storedFavorites("fav_series"), ids({5}));
     EXPECT_EQ(meta().value("series:6"), display("Kept", "c.png"));
     EXPECT_EQ(FavoritesService::revision(), 3);
 }
@@ -461,7 +461,7 @@ TEST_F(FavoritesServiceTest, RemapperCarriesFavouritesOverToNewIds)
     test::await(FavoritesService::remapperDepuisCatalogue(
         "live", CatalogueNames{{"55", "Foo"}, {"201", "Canal Ete"}, {"300", "Other"}}));
 
-    EXPECT_EQ(storedList("fav_live"), ids({55, 201, 77}));
+    EXPECT_EQ(storedFavorites("fav_live"), ids({55, 201, 77}));
     EXPECT_EQ(meta(), (QJsonObject{{"live:77", display("Lost", "")},
                                    {"live:55", display("Foo", "")},
                                    {"live:201", display("Canal Ete", "old.png")}}));
@@ -476,7 +476,7 @@ TEST_F(FavoritesServiceTest, RemapperWithEveryIdStillPresentOnlyFillsNames)
     test::await(FavoritesService::remapperDepuisCatalogue("movie", CatalogueNames{{"1", "Theirs"}, {"2", "Two"}}));
     test::await(FavoritesService::remapperDepuisCatalogue("nope", CatalogueNames{{"1", "X"}}));
 
-    EXPECT_EQ(storedList("fav_movies"), ids({1, 2}));
+    EXPECT_EQ(storedFavorites("fav_movies"), ids({1, 2}));
     EXPECT_EQ(meta(), (QJsonObject{{"movie:1", display("Mine", "")}, {"movie:2", display("Two", "")}}));
     EXPECT_EQ(FavoritesService::revision(), 0);
 }
@@ -486,7 +486,7 @@ TEST_F(FavoritesServiceTest, KeysFollowTheActiveServerAccount)
     AccountsService::setActiveAccountIdForTests(12);
     test::await(FavoritesService::toggleMovie(3, "Three"));
 
-    EXPECT_EQ(storedList("fav_movies_a12"), ids({3}));
+    EXPECT_EQ(storedFavorites("fav_movies_a12"), ids({3}));
     EXPECT_FALSE(Preferences::instance().containsKey("fav_movies"));
     EXPECT_TRUE(Preferences::instance().containsKey("fav_meta_a12"));
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-QStringList storedList(const QString &key)
+QStringList storedHidden(const QString &key)
 {
     return Preferences::instance().getStringList(key).value_or(QStringList());
 }
@@ -33,7 +33,7 @@ QJsonObject storedNames()
         .object();
 }
 
-QByteArray answer(const QByteArray &hidden, const QByteArray &names = "{}")
+QByteArray hiddenAnswer(const QByteArray &hidden, const QByteArray &names = "{}")
 {
     return R"({"success":true,"hidden":)" + hidden + R"(,"names":)" + names + "}";
 }
@@ -102,15 +102,15 @@ TEST_F(HiddenCategoriesServiceTest, FirstSynchronisationMergesAndSendsEveryKind)
     Preferences::instance().setStringList("hidden_series_cats", {"S1"});
     Preferences::instance().setString("hidden_meta", R"({"series:S1":"Mine"})");
     m_server.route("/api/hidden-get.php",
-                   test::HttpResponse::json(answer(R"({"live":[" B ",null,"",42,"B"],"series":[]})",
+                   test::HttpResponse::json(hiddenAnswer(R"({"live":[" B ",null,"",42,"B"],"series":[]})",
                                                    R"({"live":{"B":"Bee","42":7},"series":{"S1":"Theirs"}})")));
 
     test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
 
-    EXPECT_EQ(storedList("hidden_live_cats"), (QStringList{"B", "42", "A"}));
-    EXPECT_EQ(storedList("hidden_live_cats_ref"), (QStringList{"B", "42", "A"}));
+    EXPECT_EQ(storedHidden("hidden_live_cats"), (QStringList{"B", "42", "A"}));
+    EXPECT_EQ(storedHidden("hidden_live_cats_ref"), (QStringList{"B", "42", "A"}));
     // Hidden here since the last confirmed set: stays, even if the service lists none.
-    EXPECT_EQ(storedList("hidden_series_cats"), QStringList{"S1"});
+    EXPECT_EQ(storedHidden("hidden_series_cats"), QStringList{"S1"});
     EXPECT_EQ(HiddenCategoriesService::revision(), 1);
     EXPECT_EQ(storedNames(), (QJsonObject{{"series:S1", "Mine"}, {"live:B", "Bee"}, {"live:42", "7"}}));
     EXPECT_EQ(sentItems(), (QJsonArray{item("live", "B", "Bee"), item("live", "42", "7"), item("live", "A"),
@@ -132,7 +132,7 @@ TEST_F(HiddenCategoriesServiceTest, RunWaitingDuringASignOutWritesNothingBack)
     CatalogCache::resetForTests();
     PlaybackProgressService::resetForTests();
     AppDatabase::ensureInitialized();
-    const QByteArray hidden = answer(R"({"live":["B"],"movie":[],"series":[]})", R"({"live":{"B":"Bee"}})");
+    const QByteArray hidden = hiddenAnswer(R"({"live":["B"],"movie":[],"series":[]})", R"({"live":{"B":"Bee"}})");
     using Change = std::function<QCoro::Task<>()>;
     const struct
     {
@@ -170,11 +170,11 @@ TEST_F(HiddenCategoriesServiceTest, RunWaitingDuringASignOutWritesNothingBack)
         QCoro::Task<> run = HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch());
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount(waitingOn) == 1; }));
         test::await(c.change());
-        const QStringList liveAfterChange = storedList("hidden_live_cats");
+        const QStringList liveAfterChange = storedHidden("hidden_live_cats");
         const std::optional<QString> namesAfterChange = Preferences::instance().getString("hidden_meta");
         test::await(std::move(run));
 
-        EXPECT_EQ(storedList("hidden_live_cats"), liveAfterChange);
+        EXPECT_EQ(storedHidden("hidden_live_cats"), liveAfterChange);
         EXPECT_EQ(Preferences::instance().getString("hidden_meta"), namesAfterChange);
         EXPECT_FALSE(Preferences::instance().containsKey("hidden_live_cats_ref"));
         EXPECT_EQ(m_server.requestCount("/api/hidden-set.php"), c.duringGet ? 0 : 1);
@@ -184,7 +184,7 @@ TEST_F(HiddenCategoriesServiceTest, RunWaitingDuringASignOutWritesNothingBack)
     }
 }
 
-// A kind that the answer leaves out, or gives as something else than an
+// A kind that the hiddenAnswer leaves out, or gives as something else than an
 // array, must not count as "the service holds none": that would unhide here,
 // and on the service, everything hidden before.
 TEST_F(HiddenCategoriesServiceTest, KindMissingFromTheAnswerIsKeptAndSentBack)
@@ -204,12 +204,12 @@ TEST_F(HiddenCategoriesServiceTest, KindMissingFromTheAnswerIsKeptAndSentBack)
         SCOPED_TRACE(c.name);
         Preferences::instance().setStringList("hidden_live_cats", {"A", "C"});
         Preferences::instance().setStringList("hidden_live_cats_ref", {"A"});
-        m_server.route("/api/hidden-get.php", test::HttpResponse::json(answer(c.hidden)));
+        m_server.route("/api/hidden-get.php", test::HttpResponse::json(hiddenAnswer(c.hidden)));
 
         test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
 
-        EXPECT_EQ(storedList("hidden_live_cats"), c.expectedLive);
-        EXPECT_EQ(storedList("hidden_live_cats_ref"), c.expectedLive);
+        EXPECT_EQ(storedHidden("hidden_live_cats"), c.expectedLive);
+        EXPECT_EQ(storedHidden("hidden_live_cats_ref"), c.expectedLive);
         QStringList sent;
         for (const QJsonValue &v : sentItems())
             sent << v["category_id"].toString();
@@ -222,12 +222,12 @@ TEST_F(HiddenCategoriesServiceTest, SameSetInAnotherOrderKeepsTheLocalOrder)
     pair();
     Preferences::instance().setStringList("hidden_movies_cats", {"A", "B"});
     Preferences::instance().setStringList("hidden_movies_cats_ref", {"A", "B"});
-    m_server.route("/api/hidden-get.php", test::HttpResponse::json(answer(R"({"movie":["B","A"]})")));
+    m_server.route("/api/hidden-get.php", test::HttpResponse::json(hiddenAnswer(R"({"movie":["B","A"]})")));
 
     test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
 
-    EXPECT_EQ(storedList("hidden_movies_cats"), (QStringList{"A", "B"}));
-    EXPECT_EQ(storedList("hidden_movies_cats_ref"), (QStringList{"B", "A"}));
+    EXPECT_EQ(storedHidden("hidden_movies_cats"), (QStringList{"A", "B"}));
+    EXPECT_EQ(storedHidden("hidden_movies_cats_ref"), (QStringList{"B", "A"}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 0);
 }
 
@@ -235,12 +235,12 @@ TEST_F(HiddenCategoriesServiceTest, RefusedReplaceLeavesTheReference)
 {
     pair();
     Preferences::instance().setStringList("hidden_live_cats", {"A"});
-    m_server.route("/api/hidden-get.php", test::HttpResponse::json(answer(R"({"live":["B"]})")));
+    m_server.route("/api/hidden-get.php", test::HttpResponse::json(hiddenAnswer(R"({"live":["B"]})")));
     m_server.route("/api/hidden-set.php", test::HttpResponse::json(R"({"success":false})"));
 
     test::await(HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch()));
 
-    EXPECT_EQ(storedList("hidden_live_cats"), (QStringList{"B", "A"}));
+    EXPECT_EQ(storedHidden("hidden_live_cats"), (QStringList{"B", "A"}));
     EXPECT_FALSE(Preferences::instance().containsKey("hidden_live_cats_ref"));
     EXPECT_EQ(HiddenCategoriesService::revision(), 1);
 }
@@ -261,7 +261,7 @@ TEST_F(HiddenCategoriesServiceTest, FailedOrMalformedAnswerWritesNothing)
 TEST_F(HiddenCategoriesServiceTest, CallDuringARunIsDropped)
 {
     pair();
-    m_server.route("/api/hidden-get.php", test::HttpResponse::json(answer("{}")));
+    m_server.route("/api/hidden-get.php", test::HttpResponse::json(hiddenAnswer("{}")));
 
     QCoro::Task<> first = HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch());
     QCoro::Task<> second = HiddenCategoriesService::synchroniser(SyncIdentity::signOutEpoch());
@@ -287,7 +287,7 @@ TEST_F(HiddenCategoriesServiceTest, ToggleTwiceRestoresTheList)
     EXPECT_EQ(test::await(HiddenCategoriesService::getSeriesHidden()), (QSet<QString>{"1", "2", "3"}));
     test::await(HiddenCategoriesService::toggleSeries("3"));
 
-    EXPECT_EQ(storedList("hidden_series_cats"), (QStringList{"1", "2"}));
+    EXPECT_EQ(storedHidden("hidden_series_cats"), (QStringList{"1", "2"}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 2);
     EXPECT_EQ(revisions.count(), 2);
     EXPECT_FALSE(Preferences::instance().containsKey("hidden_meta"));
@@ -302,7 +302,7 @@ TEST_F(HiddenCategoriesServiceTest, RemapperOfARenamedCategoryOnlyUpdatesItsName
 
     test::await(HiddenCategoriesService::remapperDepuisCatalogue("live", CatalogueNames{{"10", "Sports"}}));
 
-    EXPECT_EQ(storedList("hidden_live_cats"), QStringList{"10"});
+    EXPECT_EQ(storedHidden("hidden_live_cats"), QStringList{"10"});
     EXPECT_EQ(storedNames(), (QJsonObject{{"live:10", "Sports"}}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount("/api/hidden-get.php") == 1; }));
@@ -316,7 +316,7 @@ TEST_F(HiddenCategoriesServiceTest, RemapperCarriesHiddenIdsOverToNewIds)
     test::await(HiddenCategoriesService::remapperDepuisCatalogue(
         "movie", CatalogueNames{{"5", "Kids"}, {"20", "Action"}, {"21", "FR: Action"}}));
 
-    EXPECT_EQ(storedList("hidden_movies_cats"), (QStringList{"5", "20"}));
+    EXPECT_EQ(storedHidden("hidden_movies_cats"), (QStringList{"5", "20"}));
     EXPECT_EQ(storedNames(), (QJsonObject{{"movie:5", "Kids"}, {"movie:20", "Action"}}));
     EXPECT_EQ(HiddenCategoriesService::revision(), 1);
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr qint64 kHourMs = 3'600'000;
-constexpr qint64 kDayMs = 24 * kHourMs;
-const QDateTime kNow = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+constexpr qint64 kHour = 3'600'000;
+constexpr qint64 kDay = 24 * kHour;
+const QDateTime kSubscriptionNow = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
 
 std::optional<SubscriptionInfo> lire(const QByteArray &json)
 {
@@ -26,7 +26,7 @@ std::optional<SubscriptionInfo> lire(const QByteArray &json)
 
 SubscriptionInfo expiringIn(qint64 ms)
 {
-    return SubscriptionInfo(QStringLiteral("Active"), kNow.addMSecs(ms), 1, 0, false, kNow);
+    return SubscriptionInfo(QStringLiteral("Active"), kSubscriptionNow.addMSecs(ms), 1, 0, false, kSubscriptionNow);
 }
 
 class SubscriptionServiceTest : public ::testing::Test
@@ -57,7 +57,7 @@ protected:
 
     QTemporaryDir m_dir;
     test::HttpTestServer m_server;
-    QDateTime m_now = kNow;
+    QDateTime m_now = kSubscriptionNow;
 };
 
 } // namespace
@@ -94,24 +94,24 @@ TEST_F(SubscriptionServiceTest, RefreshReadsUserInfoKeepsItAndStoresItPerAccount
         EXPECT_EQ(info->max(), c.max);
         EXPECT_EQ(info->actives(), c.actives);
         EXPECT_EQ(info->trial(), c.trial);
-        EXPECT_EQ(info->lu(), kNow);
+        EXPECT_EQ(info->lu(), kSubscriptionNow);
         EXPECT_EQ(SubscriptionService::enCache(), info);
         EXPECT_EQ(stored(), QString::fromUtf8(info->toJson()));
     }
     EXPECT_TRUE(Preferences::instance().containsKey("abonnement_v1_a12"));
     EXPECT_FALSE(Preferences::instance().containsKey("abonnement_v1"));
 
-    const SubscriptionInfo first(QStringLiteral("Active"), QDateTime::fromSecsSinceEpoch(exp), 2, 1, true, kNow);
+    const SubscriptionInfo first(QStringLiteral("Active"), QDateTime::fromSecsSinceEpoch(exp), 2, 1, true, kSubscriptionNow);
     EXPECT_EQ(first.toJson(), QByteArray(R"({"status":"Active","exp":1900000000000,"max":2,"actives":1,"trial":true,)"
                                          R"("lu":1700000000000})"));
     EXPECT_TRUE(first.actif());
-    EXPECT_FALSE(SubscriptionInfo("Expired", std::nullopt, 0, 0, false, kNow).actif());
+    EXPECT_FALSE(SubscriptionInfo("Expired", std::nullopt, 0, 0, false, kSubscriptionNow).actif());
 }
 
 // A failed read keeps what is known: memory first, else the stored status.
 TEST_F(SubscriptionServiceTest, FailedRefreshGivesTheLastKnownStatus)
 {
-    const SubscriptionInfo known(QStringLiteral("Active"), std::nullopt, 1, 0, false, kNow.addDays(-2));
+    const SubscriptionInfo known(QStringLiteral("Active"), std::nullopt, 1, 0, false, kSubscriptionNow.addDays(-2));
     Preferences::instance().setString("abonnement_v1", QString::fromUtf8(known.toJson()));
 
     test::HttpResponse drop;
@@ -160,11 +160,11 @@ TEST_F(SubscriptionServiceTest, FailedRefreshGivesTheLastKnownStatus)
 
 TEST_F(SubscriptionServiceTest, StoredFormReadsBackAndWrongTypesGiveNone)
 {
-    const SubscriptionInfo info(QStringLiteral("Active"), kNow.addDays(3), 4, 2, true, kNow.addSecs(-60));
+    const SubscriptionInfo info(QStringLiteral("Active"), kSubscriptionNow.addDays(3), 4, 2, true, kSubscriptionNow.addSecs(-60));
     EXPECT_EQ(lire(info.toJson()), info);
-    EXPECT_EQ(lire(R"({})"), SubscriptionInfo(QString(), std::nullopt, 0, 0, false, kNow));
+    EXPECT_EQ(lire(R"({})"), SubscriptionInfo(QString(), std::nullopt, 0, 0, false, kSubscriptionNow));
     EXPECT_EQ(lire(R"({"trial":1,"exp":null,"status":null})"),
-              SubscriptionInfo(QString(), std::nullopt, 0, 0, false, kNow));
+              SubscriptionInfo(QString(), std::nullopt, 0, 0, false, kSubscriptionNow));
     for (const char *bad : {R"({"exp":"1"})", R"({"exp":1.5})", R"({"status":3})", R"({"max":"2"})",
                             R"({"actives":true})", R"({"lu":"now"})", R"({"lu":18446744073709551615})",
                             R"({"exp":9223372036854775807})", "[1]"}) {
@@ -180,7 +180,7 @@ TEST_F(SubscriptionServiceTest, LoadingTheStoredStatus)
     EXPECT_EQ(test::await(SubscriptionService::chargerCache()), std::nullopt);
     EXPECT_TRUE(log.lines().isEmpty());
 
-    const SubscriptionInfo info(QStringLiteral("Active"), kNow.addDays(3), 1, 0, false, kNow);
+    const SubscriptionInfo info(QStringLiteral("Active"), kSubscriptionNow.addDays(3), 1, 0, false, kSubscriptionNow);
     Preferences::instance().setString("abonnement_v1", QString::fromUtf8(info.toJson()));
     EXPECT_EQ(test::await(SubscriptionService::chargerCache()), info);
     EXPECT_EQ(SubscriptionService::enCache(), info);
@@ -209,15 +209,15 @@ TEST_F(SubscriptionServiceTest, LoadingTheStoredStatus)
 
 TEST_F(SubscriptionServiceTest, StaleAfterMoreThanTwelveHours)
 {
-    const SubscriptionInfo info(QStringLiteral("Active"), std::nullopt, 1, 0, false, kNow);
+    const SubscriptionInfo info(QStringLiteral("Active"), std::nullopt, 1, 0, false, kSubscriptionNow);
     const struct
     {
         qint64 elapsedMs;
         bool stale;
-    } cases[] = {{0, false}, {12 * kHourMs, false}, {12 * kHourMs + 1000, true}, {12 * kHourMs + 1, true}};
+    } cases[] = {{0, false}, {12 * kHour, false}, {12 * kHour + 1000, true}, {12 * kHour + 1, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.elapsedMs);
-        m_now = kNow.addMSecs(c.elapsedMs);
+        m_now = kSubscriptionNow.addMSecs(c.elapsedMs);
         EXPECT_EQ(SubscriptionService::datee(info), c.stale);
     }
 }
@@ -229,8 +229,8 @@ TEST_F(SubscriptionServiceTest, DaysLeftAreTruncatedTowardZero)
         qint64 untilExpiryMs;
         qint64 days;
     } cases[] = {
-        {23 * kHourMs, 0},  {-23 * kHourMs, 0},     {-25 * kHourMs, -1}, {kDayMs, 1},
-        {7 * kDayMs + kHourMs, 7}, {-kDayMs, -1}, {30 * kDayMs, 30},
+        {23 * kHour, 0},  {-23 * kHour, 0},     {-25 * kHour, -1}, {kDay, 1},
+        {7 * kDay + kHour, 7}, {-kDay, -1}, {30 * kDay, 30},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.untilExpiryMs);
@@ -238,7 +238,7 @@ TEST_F(SubscriptionServiceTest, DaysLeftAreTruncatedTowardZero)
         EXPECT_EQ(info.joursRestants(), c.days);
         EXPECT_EQ(info.expire(), c.days < 0);
     }
-    const SubscriptionInfo undated(QStringLiteral("Active"), std::nullopt, 1, 0, false, kNow);
+    const SubscriptionInfo undated(QStringLiteral("Active"), std::nullopt, 1, 0, false, kSubscriptionNow);
     EXPECT_EQ(undated.joursRestants(), std::nullopt);
     EXPECT_FALSE(undated.expire());
 }
@@ -266,7 +266,7 @@ TEST_F(SubscriptionServiceTest, ExpiryReminderBookkeeping)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.days);
         // An hour further from the expiry than the whole days, on either side.
-        const qint64 ms = s.days * kDayMs + (s.days < 0 ? -kHourMs : kHourMs);
+        const qint64 ms = s.days * kDay + (s.days < 0 ? -kHour : kHour);
         test::await(SubscriptionService::verifierEcheance(expiringIn(ms), reminderText));
         EXPECT_EQ(reminder(), s.stored);
         EXPECT_EQ(built, s.built);
@@ -275,12 +275,12 @@ TEST_F(SubscriptionServiceTest, ExpiryReminderBookkeeping)
 
     // No expiry date: nothing.
     test::await(SubscriptionService::verifierEcheance(
-        SubscriptionInfo(QStringLiteral("Active"), std::nullopt, 1, 0, false, kNow), reminderText));
+        SubscriptionInfo(QStringLiteral("Active"), std::nullopt, 1, 0, false, kSubscriptionNow), reminderText));
     EXPECT_EQ(built.size(), 3);
 
     // A stored value of another type is logged, never thrown.
     Preferences::instance().setString("abonnement_rappel_a3", "7");
     test::LogCapture log;
-    test::await(SubscriptionService::verifierEcheance(expiringIn(2 * kDayMs), reminderText));
+    test::await(SubscriptionService::verifierEcheance(expiringIn(2 * kDay), reminderText));
     EXPECT_EQ(log.lines(), QStringList{"Abonnement: rappel impossible (TypeException)"});
 }

@@ -16,10 +16,10 @@
 namespace {
 
 // A provider whose answers are chosen per action ("" for the account answer).
-class FakeProvider
+class RecordedProvider
 {
 public:
-    FakeProvider()
+    RecordedProvider()
     {
         server.route(QStringLiteral("/player_api.php"), [this](const test::HttpRequest &request) {
             return answers.value(request.query.queryItemValue(QStringLiteral("action")),
@@ -69,7 +69,7 @@ public:
 
 TEST(XtreamApi, UnusableAnswersRaiseTheirMessage)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     const XtreamApi api = provider.api();
     const struct
     {
@@ -101,7 +101,7 @@ TEST(XtreamApi, UnusableAnswersRaiseTheirMessage)
 
 TEST(XtreamApi, WrongJsonShapesAreTypeErrors)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     const XtreamApi api = provider.api();
     provider.answer(QString(), "[]");
     provider.answer(QStringLiteral("get_vod_info"), "[]");
@@ -128,7 +128,7 @@ TEST(XtreamApi, WrongJsonShapesAreTypeErrors)
 
 TEST(XtreamApi, DecodesLatin1AndTrimmedBodies)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     const XtreamApi api = provider.api();
     provider.answer(QStringLiteral("get_live_categories"),
                     "\r\n[{\"category_id\":\"1\",\"category_name\":\"Cin\xE9ma fran\xE7" "ais\"}]\n");
@@ -168,7 +168,7 @@ TEST(XtreamApi, AnswersReadTheSameWhateverRoomTheirBufferHas)
 
 TEST(XtreamApi, RequestAddressesEncodeCredentialsAndIds)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     provider.server.setFallback([](const test::HttpRequest &) { return test::HttpResponse::json("[]"); });
     provider.answer(QString(), "{}");
     provider.answer(QStringLiteral("get_vod_info"), "{}");
@@ -238,7 +238,7 @@ TEST(XtreamApi, EpisodeAddressesEncodeEachPathSegment)
 
 TEST(XtreamApi, SeasonsFollowTheNumericOrderOfTheirKeys)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     provider.answer(QStringLiteral("get_series_info"), R"({
         "seasons":[{"season_number":1,"name":"Première"},{"season_number":"10","name":"Dix"},
                    {"season_number":2},{"season_number":1.0,"name":"Réel"}],
@@ -273,7 +273,7 @@ TEST(XtreamApi, ListsOfEpisodeListsReadAsSeasons)
 {
     // Panels whose seasons are numbered from zero send the episodes as a
     // list of lists: each episode says its season, else its list's place does.
-    FakeProvider provider;
+    RecordedProvider provider;
     provider.answer(QStringLiteral("get_series_info"), R"({
         "seasons":[{"season_number":1,"name":"Première"},{"season_number":"2","name":"Deux"}],
         "episodes":[
@@ -304,7 +304,7 @@ TEST(XtreamApi, EmptyListsStandForMissingEpisodesAndDetails)
 {
     // What real panels send for a series without episodes and a film
     // without details.
-    FakeProvider provider;
+    RecordedProvider provider;
     const XtreamApi api = provider.api();
     provider.answer(QStringLiteral("get_series_info"),
                     R"({"seasons":[{"season_number":1,"name":"S1"}],"info":[],"episodes":[]})");
@@ -316,7 +316,7 @@ TEST(XtreamApi, EmptyListsStandForMissingEpisodesAndDetails)
 
 TEST(XtreamApi, NumbersBeyondSixtyFourBitsDoNotCostTheList)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     const XtreamApi api = provider.api();
     provider.answer(QStringLiteral("get_vod_streams"),
                     R"([{"stream_id":99999999999999999999,"name":"Trop grand","rating":1e400,"year":2001},)"
@@ -348,7 +348,7 @@ TEST(XtreamApi, HostileSeriesAnswersDecodeInLinearTime)
     body += R"(,"2":[{"id":"x","episode_num":1}],"2":[{"id":"y","episode_num":1}]}})";
     ASSERT_GT(body.size(), 4'000'000);
 
-    FakeProvider provider;
+    RecordedProvider provider;
     provider.answer(QStringLiteral("get_series_info"), body);
     const QList<Season> seasons = test::await(provider.api().getSeriesInfo(1));
     ASSERT_EQ(seasons.size(), kKeys);
@@ -360,7 +360,7 @@ TEST(XtreamApi, HostileSeriesAnswersDecodeInLinearTime)
 
 TEST(XtreamApi, ShortGuideKeepsAnswerOrderAndToleratesOtherShapes)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     const XtreamApi api = provider.api();
     const QByteArray title = QStringLiteral("Journal de 20h").toUtf8().toBase64();
     provider.answer(QStringLiteral("get_short_epg"),
@@ -381,7 +381,7 @@ TEST(XtreamApi, ShortGuideKeepsAnswerOrderAndToleratesOtherShapes)
 
 TEST(XtreamApi, FullGuideIsSortedAndFailsSoftly)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     const XtreamApi api = provider.api();
     provider.answer(QStringLiteral("get_simple_data_table"),
                     "{\"epg_listings\":[{\"title\":\"Trois\",\"start_timestamp\":300},1,"
@@ -412,7 +412,7 @@ TEST(XtreamApi, FullGuideIsSortedAndFailsSoftly)
 
 TEST(XtreamApi, ConnectionTestNeedsTheNumberOne)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     const XtreamApi api = provider.api();
     const struct
     {
@@ -445,7 +445,7 @@ TEST(XtreamApi, ConnectionTestNeedsTheNumberOne)
 TEST(XtreamApi, TimeOutAbandonsTheRequest)
 {
     const ScaledTimeouts shortened(0.01); // 15 s -> 150 ms, 30 s -> 300 ms, 60 s -> 600 ms
-    FakeProvider provider;
+    RecordedProvider provider;
     test::HttpResponse hang;
     hang.hang = true;
     provider.answers.insert(QString(), hang);
@@ -468,7 +468,7 @@ TEST(XtreamApi, TimeOutAbandonsTheRequest)
 // user is told of the network, and the full guide does not pass for empty.
 TEST(XtreamApi, AnswerCutOffIsANetworkFailure)
 {
-    FakeProvider provider;
+    RecordedProvider provider;
     test::HttpResponse cut = test::HttpResponse::json(
         R"({"epg_listings":[{"title":"VOls6SBtYXRpbg==","start_timestamp":"1700000000"}]})");
     cut.cutAfter = 20;
@@ -494,7 +494,7 @@ TEST(XtreamApi, EveryProviderCaptureDecodes)
     };
     for (const QString name : {"eternal", "hellraiser", "tnt"}) {
         SCOPED_TRACE(name.toStdString());
-        FakeProvider provider;
+        RecordedProvider provider;
         QHash<QString, QByteArray> files;
         for (const QString action : {"", "get_live_categories", "get_vod_categories", "get_series_categories",
                                      "get_live_streams", "get_vod_streams", "get_series"}) {

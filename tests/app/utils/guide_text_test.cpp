@@ -6,7 +6,7 @@
 
 namespace {
 
-QString base64(const QByteArray &bytes)
+QString base64Text(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toBase64());
 }
@@ -20,19 +20,19 @@ TEST(GuideText, Base64TitlesOfUtf8AndLatin1AreDecoded)
         QString field;
         QString text;
     } cases[] = {
-        // Latin-1, padded: for certain base64.
+        // Latin-1, padded: for certain base64Text.
         {"VOls6SBtYXRpbg==", "Télé matin"},
-        {base64(QStringLiteral("Journal de 13h à 14h").toLatin1()), "Journal de 13h à 14h"},
+        {base64Text(QStringLiteral("Journal de 13h à 14h").toLatin1()), "Journal de 13h à 14h"},
         // Latin-1 without padding, short and long.
-        {base64(QStringLiteral("Cinéma").toLatin1()), "Cinéma"},
+        {base64Text(QStringLiteral("Cinéma").toLatin1()), "Cinéma"},
         {"yXTp", "Été"},
-        {base64(QStringLiteral("Des chiffres et des lettres : l'émission culte.\nRediffusion à 23h.").toLatin1()),
+        {base64Text(QStringLiteral("Des chiffres et des lettres : l'émission culte.\nRediffusion à 23h.").toLatin1()),
          "Des chiffres et des lettres : l'émission culte.\nRediffusion à 23h."},
         // UTF-8.
-        {base64(QStringLiteral("Journal télévisé").toUtf8()), "Journal télévisé"},
-        {"  " + base64(QStringLiteral("Météo").toUtf8()) + "\n", "Météo"},
-        {base64(QStringLiteral("الأخبار").toUtf8()), "الأخبار"},
-        {base64("Le Journal"), "Le Journal"},
+        {base64Text(QStringLiteral("Journal télévisé").toUtf8()), "Journal télévisé"},
+        {"  " + base64Text(QStringLiteral("Météo").toUtf8()) + "\n", "Météo"},
+        {base64Text(QStringLiteral("الأخبار").toUtf8()), "الأخبار"},
+        {base64Text("Le Journal"), "Le Journal"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(decodeGuideField(c.field), c.text) << c.field.toStdString();
@@ -40,7 +40,7 @@ TEST(GuideText, Base64TitlesOfUtf8AndLatin1AreDecoded)
 
 TEST(GuideText, PlainWordsThatLookLikeBase64StayAsTheyAre)
 {
-    // Each of these is valid base64 of three or six bytes ("Kids" of "*'l",
+    // Each of these is valid base64Text of three or six bytes ("Kids" of "*'l",
     // "City" of a line feed, "+" and "r").
     for (const char *word : {"News", "Film", "Kids", "City", "Info", "Docs", "Live", "Jeux", "Kino", "Cult", "Into",
                              "Football", "Magazine", "ITV1", "2000", "720p", "StarWars", "StarTrek", "MiniMini", "TiJi"})
@@ -68,7 +68,7 @@ TEST(GuideText, PlainWordsThatLookLikeBase64StayAsTheyAre)
 // channel for children).
 TEST(GuideText, AnAnswerIsDecodedOrKeptWhole)
 {
-    const auto b64 = [](const char *utf8) { return base64(QByteArray(utf8)); };
+    const auto b64 = [](const char *utf8) { return base64Text(QByteArray(utf8)); };
     const struct
     {
         const char *name;

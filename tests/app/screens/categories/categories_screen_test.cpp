@@ -25,7 +25,7 @@
 namespace {
 
 // Steps the sort button until `mode` shows.
-void sortBy(CatalogSortService::CatalogSort mode)
+void sortCategoriesBy(CatalogSortService::CatalogSort mode)
 {
     while (CatalogSortService::mode() != mode)
         test::await(CatalogSortService::next());
@@ -131,11 +131,11 @@ TEST_F(CategoriesScreenTest, TheGridStartsWithTheFavouritesFolderAndFollowsTheSo
                         .toStringList()
                         .isEmpty());
 
-        sortBy(CatalogSortService::CatalogSort::za);
+        sortCategoriesBy(CatalogSortService::CatalogSort::za);
         EXPECT_EQ(cardNames(state), (QStringList{"Favoris", "Zoo", "Drame", "Action"}));
-        sortBy(CatalogSortService::CatalogSort::az);
+        sortCategoriesBy(CatalogSortService::CatalogSort::az);
         EXPECT_EQ(cardNames(state), (QStringList{"Favoris", "Action", "Drame", "Zoo"}));
-        sortBy(CatalogSortService::CatalogSort::original);
+        sortCategoriesBy(CatalogSortService::CatalogSort::original);
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(CategoriesScreenTest, TheLiveBannerCountsTheHiddenCategories)
 // after the category was shown again elsewhere hides it again.
 TEST_F(CategoriesScreenTest, HideWithUndoRestoresTheCategoryInPlace)
 {
-    sortBy(CatalogSortService::CatalogSort::az);
+    sortCategoriesBy(CatalogSortService::CatalogSort::az);
     SeriesCategoriesScreenState state;
     QAbstractItemModelTester tester(state.cards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     state.start();

@@ -12,6 +12,7 @@
 #include "player_capture.h"
 #include "test_support.h"
 #include "wait_until.h"
+#include "model_column.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,10 @@
 namespace {
 
 // Each test has an account of its own: the disk cache outlives a test.
-qint64 nextAccount()
+qint64 nextFavoritesAccount()
 {
     static qint64 account = 1900;
     return ++account;
-}
-
-QStringList column(const QAbstractItemModel &model, int role)
-{
-    QStringList out;
-    for (int row = 0; row < model.rowCount(); ++row)
-        out << model.index(row, 0).data(role).toString();
-    return out;
 }
 
 class FavoritesScreenTest : public ::testing::Test
@@ -75,7 +68,7 @@ protected:
     QTemporaryDir m_dir;
     test::HttpTestServer m_service;
     test::FakeProvider m_provider;
-    const qint64 m_account = nextAccount();
+    const qint64 m_account = nextFavoritesAccount();
 };
 
 } // namespace
@@ -102,7 +95,7 @@ TEST_F(FavoritesScreenTest, OnlyFilmsAreAskedForAndShownInTheUsersOrder)
     test::await(state._loadAll());
     EXPECT_EQ(listActions(), QStringList{"get_vod_streams"});
     EXPECT_EQ((QList<int>{state.liveCount(), state.filmCount(), state.seriesCount()}), (QList<int>{0, 2, 0}));
-    EXPECT_EQ(column(*state.films(), PosterListModel::TitleRole), (QStringList{"Film Alpha 4", "Film Alpha 2"}));
+    EXPECT_EQ(test::column(*state.films(), PosterListModel::TitleRole), (QStringList{"Film Alpha 4", "Film Alpha 2"}));
     EXPECT_FALSE(state.isEmpty());
     // The names are kept for the synchronisation.
     ASSERT_TRUE(test::waitUntil([] {
@@ -116,8 +109,8 @@ TEST_F(FavoritesScreenTest, EveryKindInTheStoredOrder)
     star({113, 111}, {112}, {116, 115});
     FavoritesScreenState state;
     test::await(state._loadAll());
-    EXPECT_EQ(column(*state.channels(), LiveChannelsModel::NameRole), (QStringList{"FR| Alpha 3", "FR| Alpha 1"}));
-    EXPECT_EQ(column(*state.seriesList(), PosterListModel::TitleRole),
+    EXPECT_EQ(test::column(*state.channels(), LiveChannelsModel::NameRole), (QStringList{"FR| Alpha 3", "FR| Alpha 1"}));
+    EXPECT_EQ(test::column(*state.seriesList(), PosterListModel::TitleRole),
               (QStringList{QStringLiteral("Série Alpha 6"), QStringLiteral("Série Alpha 5")}));
     EXPECT_EQ(listActions().size(), 3);
     EXPECT_TRUE(state.films()->listTitle().isEmpty());

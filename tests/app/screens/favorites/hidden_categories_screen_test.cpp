@@ -5,6 +5,8 @@
 #include "log_capture.h"
 #include "test_support.h"
 #include "wait_until.h"
+#include "model_column.h"
+#include "records.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +17,10 @@
 namespace {
 
 // Each test has an account of its own: the disk cache outlives a test.
-qint64 nextAccount()
+qint64 nextHiddenAccount()
 {
     static qint64 account = 2900;
     return ++account;
-}
-
-QList<XtCategory> categories(std::initializer_list<const char *> names, int firstId)
-{
-    QList<XtCategory> out;
-    for (const char *name : names)
-        out.append({QString::number(firstId++), QString::fromUtf8(name), 0});
-    return out;
-}
-
-QStringList column(const QAbstractItemModel &model, int role)
-{
-    QStringList out;
-    for (int row = 0; row < model.rowCount(); ++row)
-        out << model.index(row, 0).data(role).toString();
-    return out;
 }
 
 using Kind = CategoriesListState::ContentType;
@@ -50,9 +36,9 @@ protected:
     void catalogue(bool providerUp)
     {
         test::await(CatalogCache::ecrire(m_account, CatalogKind::liveCategories,
-                                         categories({"Sport", "News", "Kids"}, 1), QString()));
+                                         test::categories({"Sport", "News", "Kids"}, 1), QString()));
         test::await(CatalogCache::ecrire(m_account, CatalogKind::movieCategories,
-                                         categories({"Drame", "Action"}, 10), QString()));
+                                         test::categories({"Drame", "Action"}, 10), QString()));
         ContentProvider::instance()->setActiveAccount(m_account);
         ContentProvider::instance()->setCredentials(
             {QStringLiteral("Salon"), QStringLiteral("jean"),
@@ -68,7 +54,7 @@ protected:
 
     QTemporaryDir m_dir;
     test::FakeProvider m_provider;
-    const qint64 m_account = nextAccount();
+    const qint64 m_account = nextHiddenAccount();
 };
 
 } // namespace
@@ -87,13 +73,13 @@ TEST_F(HiddenCategoriesScreenTest, EveryCategoryInCatalogueOrderWithItsStoredVis
     test::await(live->_load());
     EXPECT_FALSE(live->loading());
     EXPECT_FALSE(live->noCategory());
-    EXPECT_EQ(column(*live->rows(), HiddenCategoryRowsModel::NameRole), (QStringList{"Sport", "News", "Kids"}));
-    EXPECT_EQ(column(*live->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false", "true"}));
+    EXPECT_EQ(test::column(*live->rows(), HiddenCategoryRowsModel::NameRole), (QStringList{"Sport", "News", "Kids"}));
+    EXPECT_EQ(test::column(*live->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false", "true"}));
 
     auto films = list(Kind::Movies);
     test::await(films->_load());
-    EXPECT_EQ(column(*films->rows(), HiddenCategoryRowsModel::NameRole), (QStringList{"Drame", "Action"}));
-    EXPECT_EQ(column(*films->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "true"}));
+    EXPECT_EQ(test::column(*films->rows(), HiddenCategoryRowsModel::NameRole), (QStringList{"Drame", "Action"}));
+    EXPECT_EQ(test::column(*films->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "true"}));
 
     // A provider without series categories.
     auto series = list(Kind::Series);
@@ -121,7 +107,7 @@ TEST_F(HiddenCategoriesScreenTest, AToggleShowsOnceReadBackAndReachesEveryOpenLi
 
     live->toggle(1);
     ASSERT_TRUE(test::waitUntil([&] { return live->hiddenIds().contains(QStringLiteral("2")); }));
-    EXPECT_EQ(column(*live->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false", "true"}));
+    EXPECT_EQ(test::column(*live->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false", "true"}));
     EXPECT_EQ(test::await(HiddenCategoriesService::getLiveHidden()), (QSet<QString>{"2"}));
     // In place: the list keeps its rows (and so its focus).
     EXPECT_EQ(resets.size(), 0);
@@ -130,12 +116,12 @@ TEST_F(HiddenCategoriesScreenTest, AToggleShowsOnceReadBackAndReachesEveryOpenLi
     // Switched on again, the row comes back.
     live->toggle(1);
     ASSERT_TRUE(test::waitUntil([&] { return live->hiddenIds().isEmpty(); }));
-    EXPECT_EQ(column(*live->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "true", "true"}));
+    EXPECT_EQ(test::column(*live->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "true", "true"}));
 
     // A change made elsewhere reaches the open lists.
     test::await(HiddenCategoriesService::toggleMovies(QStringLiteral("11")));
     ASSERT_TRUE(test::waitUntil([&] { return films->hiddenIds().contains(QStringLiteral("11")); }));
-    EXPECT_EQ(column(*films->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false"}));
+    EXPECT_EQ(test::column(*films->rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false"}));
 
     // Rows out of range do nothing.
     const int revision = HiddenCategoriesService::revision();
@@ -158,10 +144,10 @@ TEST_F(HiddenCategoriesScreenTest, AFailedCategoryLoadKeepsLoadingUntilTheNextCh
     EXPECT_FALSE(log.anyContains(QStringLiteral("pw")));
 
     // The categories become available; a change on another tab reloads.
-    test::await(CatalogCache::ecrire(m_account, CatalogKind::seriesCategories, categories({"Docs"}, 20), QString()));
+    test::await(CatalogCache::ecrire(m_account, CatalogKind::seriesCategories, test::categories({"Docs"}, 20), QString()));
     test::await(HiddenCategoriesService::toggleLive(QStringLiteral("1")));
     ASSERT_TRUE(test::waitUntil([&] { return !series->loading(); }));
-    EXPECT_EQ(column(*series->rows(), HiddenCategoryRowsModel::NameRole), QStringList{"Docs"});
+    EXPECT_EQ(test::column(*series->rows(), HiddenCategoryRowsModel::NameRole), QStringList{"Docs"});
 }
 
 TEST_F(HiddenCategoriesScreenTest, TheScreenOpensOnLiveAndMovesBetweenTabsByKeys)

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const XtreamCredentials kLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://a.example"),
+const XtreamCredentials kHomeLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://a.example"),
                                QStringLiteral("pw")};
 
 class HomeShellTest : public ::testing::Test
@@ -74,7 +74,7 @@ TEST_F(HomeShellTest, WithoutACloudUserNoRunSendsAnything)
     device(false);
     // The subscription check would go to the provider, not to the service.
     test::HttpTestServer provider;
-    XtreamCredentials login = kLogin;
+    XtreamCredentials login = kHomeLogin;
     login.host = provider.baseUrl();
     ContentProvider::instance()->setCredentials(login);
     m_service.route(QStringLiteral("/api/accounts-list.php"),
@@ -161,11 +161,11 @@ TEST_F(HomeShellTest, CatalogueTabsNeedAProviderOrAStoredPlaylist)
         SetUp();
         if (c.stored) {
             // As the playlist form leaves it.
-            ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kLogin)));
+            ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kHomeLogin)));
             Preferences::instance().setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
         }
         if (c.provider)
-            ContentProvider::instance()->setCredentials(kLogin);
+            ContentProvider::instance()->setCredentials(kHomeLogin);
         HomeShellState state;
         QObject locale;
         state.setLocaleProvider(&locale);
@@ -185,7 +185,7 @@ TEST_F(HomeShellTest, CatalogueTabsNeedAProviderOrAStoredPlaylist)
         // restart as well.
         if (c.opens && (c.stored || c.provider) && c.tab >= 1 && c.tab <= 3) {
             ASSERT_TRUE(ContentProvider::instance()->api().has_value());
-            EXPECT_EQ(ContentProvider::instance()->api()->credentials(), kLogin);
+            EXPECT_EQ(ContentProvider::instance()->api()->credentials(), kHomeLogin);
         }
     }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-qint64 nextAccount()
+qint64 nextLandingAccount()
 {
     static qint64 account = 1900;
     return ++account;
@@ -30,7 +30,7 @@ PlaybackProgress position(const QString &title, const QString &icon, qint64 at, 
     return PlaybackProgress(QStringLiteral("movie"), 1, 0, at, duration, title, icon, QDateTime::currentDateTime());
 }
 
-const XtreamCredentials kLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://a.example"),
+const XtreamCredentials kLandingLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://a.example"),
                                QStringLiteral("pw")};
 
 class LandingTest : public ::testing::Test
@@ -67,7 +67,7 @@ protected:
     QTemporaryDir m_dir;
     test::HttpTestServer m_service;
     std::shared_ptr<test::MemorySecureStore> m_store = std::make_shared<test::MemorySecureStore>();
-    const qint64 m_account = nextAccount();
+    const qint64 m_account = nextLandingAccount();
 };
 
 } // namespace
@@ -232,7 +232,7 @@ TEST_F(LandingTest, TheNewestLoadWinsOverAnOlderOneThatEndsLater)
 TEST_F(LandingTest, TilesOpenThePlayerOrTheDetailSheet)
 {
     test::PlayerCapture played;
-    ContentProvider::instance()->setCredentials(kLogin);
+    ContentProvider::instance()->setCredentials(kLandingLogin);
     LandingScreenState state;
     HomeRailsData data;
     data.chaines = {test::channel(1, "Un", "1"), test::channel(2, "Deux", "1"), test::channel(3, "Trois", "1")};
@@ -282,7 +282,7 @@ TEST_F(LandingTest, SectionCardsLeadToLoginOnTouchAndToTheCatalogueOrPairingOnTv
         SetUp();
         device(c.tv);
         if (c.stored) {
-            ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kLogin)));
+            ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kLandingLogin)));
         }
         LandingScreenState state;
         QObject locale;

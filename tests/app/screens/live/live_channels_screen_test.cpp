@@ -7,6 +7,7 @@
 #include "services/catalog_sort.h"
 #include "services/epg_service.h"
 #include "test_support.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr qint64 kAccount = 9;
+constexpr qint64 kChannelsAccount = 9;
 
 QList<LiveChannel> abcd()
 {
@@ -39,15 +40,6 @@ QList<qint64> idsOf(const LiveChannelsModel &model)
     return idsOf(*model.channels());
 }
 
-template<typename Done>
-bool waitFor(Done done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 class LiveChannelsScreenTest : public ::testing::Test
 {
 protected:
@@ -63,11 +55,11 @@ protected:
     // provider connection.
     void seed(const QList<LiveChannel> &all)
     {
-        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveCategories,
+        test::await(CatalogCache::ecrire(kChannelsAccount, CatalogKind::liveCategories,
                                          QList<XtCategory>{{"1", "Infos", 0}}, QString()));
-        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, ContentProvider::kAllId));
-        test::await(CatalogCache::ecrire(kAccount, CatalogKind::liveChannels, all, QStringLiteral("1")));
-        ContentProvider::instance()->setActiveAccount(kAccount);
+        test::await(CatalogCache::ecrire(kChannelsAccount, CatalogKind::liveChannels, all, ContentProvider::kAllId));
+        test::await(CatalogCache::ecrire(kChannelsAccount, CatalogKind::liveChannels, all, QStringLiteral("1")));
+        ContentProvider::instance()->setActiveAccount(kChannelsAccount);
     }
 
     void favourites(const QStringList &ids)
@@ -80,7 +72,7 @@ protected:
     {
         state.setCategory({categoryId, QStringLiteral("Infos"), 0});
         state.start();
-        ASSERT_TRUE(waitFor([&] { return !state.loading(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !state.loading(); }, 5000));
         test::await(state.loadFavorites());
     }
 
@@ -167,7 +159,7 @@ TEST_F(LiveChannelsScreenTest, AnOrdinaryCategoryFollowsStarsChangedElsewhere)
     ASSERT_FALSE(starred(12));
     for (const bool expected : {true, false}) {
         test::await(FavoritesService::toggleLive(12, QStringLiteral("Info Sport")));
-        EXPECT_TRUE(waitFor([&] { return starred(12) == expected; })) << "starred elsewhere: " << expected;
+        EXPECT_TRUE(test::waitUntil([&] { return starred(12) == expected; }, 5000)) << "starred elsewhere: " << expected;
         EXPECT_FALSE(starred(11));
         EXPECT_EQ(state.model().rowCount(), 2);
     }
@@ -184,12 +176,12 @@ TEST_F(LiveChannelsScreenTest, TheFavouritesFolderArrangesOnlyInTheProvidersOrde
     EXPECT_EQ(state.arrangeHint(), QString());
 
     favourites({"1"});
-    ASSERT_TRUE(waitFor([&] { return state.model().rowCount() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.model().rowCount() == 1; }, 5000));
     EXPECT_FALSE(state.noFavorites());
     EXPECT_EQ(state.arrangeHint(), QString()); // one channel: nothing to arrange
 
     favourites({"1", "2", "3", "4"});
-    ASSERT_TRUE(waitFor([&] { return state.model().rowCount() == 4; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.model().rowCount() == 4; }, 5000));
     EXPECT_TRUE(state.arrangeable());
     EXPECT_EQ(state.arrangeHint(), "Appui long sur une chaîne pour la déplacer");
 
@@ -198,7 +190,7 @@ TEST_F(LiveChannelsScreenTest, TheFavouritesFolderArrangesOnlyInTheProvidersOrde
     QSignalSpy reset(state.channels(), &QAbstractItemModel::modelReset);
     state.drop(1, 3);
     EXPECT_EQ(idsOf(state.model()), (QList<qint64>{2, 3, 1, 4}));
-    ASSERT_TRUE(waitFor([] { return Preferences::instance().getStringList("fav_live").value_or(QStringList()) == QStringList{"2", "3", "1", "4"}; }));
+    ASSERT_TRUE(test::waitUntil([] { return Preferences::instance().getStringList("fav_live").value_or(QStringList()) == QStringList{"2", "3", "1", "4"}; }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(idsOf(state.model()), (QList<qint64>{2, 3, 1, 4}));
     EXPECT_TRUE(reset.isEmpty());
@@ -218,7 +210,7 @@ TEST_F(LiveChannelsScreenTest, TheFavouritesFolderArrangesOnlyInTheProvidersOrde
 
     // Unstarring in the folder takes the card away.
     test::await(state._toggleFav(test::channel(3, "C", "1")));
-    ASSERT_TRUE(waitFor([&] { return state.model().rowCount() == 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.model().rowCount() == 3; }, 5000));
     EXPECT_EQ(state.model().rowOf(3), -1);
 }
 
@@ -238,7 +230,7 @@ TEST_F(LiveChannelsScreenTest, AnArrangeThatCannotBeSavedFlipsBackAndSaysSo)
     test::await(state._deposer(abcd(), 4, 2));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.first().first().toString(), "Rangement non enregistré, vérifie ta connexion");
-    ASSERT_TRUE(waitFor([&] { return idsOf(state.model()) == QList<qint64>{1, 2, 3, 4}; }));
+    ASSERT_TRUE(test::waitUntil([&] { return idsOf(state.model()) == QList<qint64>{1, 2, 3, 4}; }, 5000));
     EXPECT_EQ(Preferences::instance().getStringList("fav_live").value_or(QStringList()), (QStringList{"1", "2", "3", "4"}));
 }
 
@@ -254,12 +246,12 @@ TEST_F(LiveChannelsScreenTest, AFailedLoadShowsTheErrorAndATapPlaysTheShownList)
     test::PlayerCapture played;
     ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
                                                  QStringLiteral("http://127.0.0.1:1"), QStringLiteral("p")});
-    ContentProvider::instance()->setActiveAccount(kAccount);
+    ContentProvider::instance()->setActiveAccount(kChannelsAccount);
     LiveChannelsScreenState state;
     start(state, QStringLiteral("1"));
     state.setQuery(QStringLiteral("sport"));
     state.open(1);
-    ASSERT_TRUE(waitFor([&] { return played.start >= 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return played.start >= 0; }, 5000));
     EXPECT_EQ(played.queue.size(), 2);
     EXPECT_EQ(played.start, 1);
     EXPECT_EQ(played.title, "Infos");

@@ -1,6 +1,6 @@
 // The guide's lines worked out from a loaded programme and the clock: what
 // is dropped, the day separators (across daylight-saving changes), the
-// programme on air and the next one, and the texts of a card.
+// programme on air and the next one, and the guideTexts of a card.
 #include "screens/player/channel_guide_state.h"
 
 #include "l10n/app_localizations.h"
@@ -23,7 +23,7 @@ EpgEntry entry(QDateTime start, QDateTime stop, QString title = QStringLiteral("
     return EpgEntry{std::move(title), {}, std::move(start), std::move(stop)};
 }
 
-std::unique_ptr<AppLocalizations> texts(const char *language = "en")
+std::unique_ptr<AppLocalizations> guideTexts(const char *language = "en")
 {
     return lookupAppLocalizations(QString::fromLatin1(language));
 }
@@ -57,7 +57,7 @@ TEST(ChannelGuideState, DropsWhatEndedBeforeTodayAndMarksTheProgrammeOnAir)
         entry(at(6, 9), at(6, 10)),
         entry(at(7, 9), at(7, 9, 0)),
     };
-    const auto lines = ChannelGuideState::buildLines(entries, now, *texts());
+    const auto lines = ChannelGuideState::buildLines(entries, now, *guideTexts());
     QStringList shape;
     for (const GuideLine &l : lines) {
         if (l.separator)
@@ -76,18 +76,18 @@ TEST(ChannelGuideState, DropsWhatEndedBeforeTodayAndMarksTheProgrammeOnAir)
 TEST(ChannelGuideState, WithNothingOnAirTheFirstRowTakesTheFocus)
 {
     const auto lines = ChannelGuideState::buildLines({entry(at(5, 21), at(5, 22)), entry(at(5, 22), at(5, 23))},
-                                                      at(5, 20, 30), *texts());
+                                                      at(5, 20, 30), *guideTexts());
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[1].autofocus);
     EXPECT_FALSE(lines[1].current || lines[1].next || lines[2].next);
-    EXPECT_TRUE(ChannelGuideState::buildLines({}, at(5, 20), *texts()).isEmpty());
+    EXPECT_TRUE(ChannelGuideState::buildLines({}, at(5, 20), *guideTexts()).isEmpty());
 }
 
 TEST(ChannelGuideState, DayLabelsCountCalendarDaysAcrossDaylightSavingChanges)
 {
     // Europe/Paris: 30 March 2025 has 23 hours, 26 October 2025 has 25.
     inZone("Europe/Paris", [] {
-        const auto en = texts();
+        const auto en = guideTexts();
         const struct
         {
             QDateTime now;
@@ -109,8 +109,8 @@ TEST(ChannelGuideState, DayLabelsCountCalendarDaysAcrossDaylightSavingChanges)
 
 TEST(ChannelGuideState, DatesInTheInterfaceLanguageWithACapital)
 {
-    EXPECT_EQ(ChannelGuideState::_jour(*texts("fr"), at(12, 9), at(5, 9)), "Mercredi 12 mars");
-    EXPECT_EQ(ChannelGuideState::_jour(*texts("de"), at(12, 9), at(5, 9)), "Mittwoch 12 März");
+    EXPECT_EQ(ChannelGuideState::_jour(*guideTexts("fr"), at(12, 9), at(5, 9)), "Mercredi 12 mars");
+    EXPECT_EQ(ChannelGuideState::_jour(*guideTexts("de"), at(12, 9), at(5, 9)), "Mittwoch 12 März");
 }
 
 TEST(ChannelGuideState, CardFigures)

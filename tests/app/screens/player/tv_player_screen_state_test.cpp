@@ -76,7 +76,7 @@ struct Saved
     QString title;
 };
 
-XtreamApi api()
+XtreamApi playerApi()
 {
     return XtreamApi({QStringLiteral("Liste"), QStringLiteral("u"), QStringLiteral("h:1"), QStringLiteral("p")});
 }
@@ -90,7 +90,7 @@ QList<PlayerItem> liveQueue(int n)
         c.name = QStringLiteral("Chaine %1").arg(i);
         channels.append(c);
     }
-    return PlayerQueue::live(api(), channels);
+    return PlayerQueue::live(playerApi(), channels);
 }
 
 QList<PlayerItem> movieQueue(int n)
@@ -102,7 +102,7 @@ QList<PlayerItem> movieQueue(int n)
         m.name = QStringLiteral("Film %1").arg(i);
         movies.append(m);
     }
-    return PlayerQueue::movies(api(), movies);
+    return PlayerQueue::movies(playerApi(), movies);
 }
 
 QList<PlayerItem> episodeQueue(const QString &idPrefix = {})
@@ -113,12 +113,12 @@ QList<PlayerItem> episodeQueue(const QString &idPrefix = {})
     Season one{QStringLiteral("S1"), {}};
     for (int i = 1; i <= 2; ++i)
         one.episodes.append(Episode{idPrefix + QString::number(40 + i), i, 1, QStringLiteral("E"), QStringLiteral("mkv"), {}, {}});
-    return PlayerQueue::episodes(api(), series, {one});
+    return PlayerQueue::episodes(playerApi(), series, {one});
 }
 
-struct Harness
+struct PlayerHarness
 {
-    Harness(QList<PlayerItem> queue, int start = 0, std::optional<qint64> account = 7)
+    PlayerHarness(QList<PlayerItem> queue, int start = 0, std::optional<qint64> account = 7)
     {
         PlayerScreenServices s;
         s.activeAccount = [account] { return account; };
@@ -164,7 +164,7 @@ struct Harness
     }
 
     // The view goes first: its tear-down still saves into this harness.
-    ~Harness() { state.reset(); }
+    ~PlayerHarness() { state.reset(); }
 
     void setUp()
     {
@@ -200,7 +200,7 @@ TEST(TvPlayerScreenState, StartIndexIsClampedAndTheViewIsCounted)
     for (const auto &c : cases) {
         const int before = LecteursOuverts::nombre();
         {
-            Harness h(liveQueue(3), c.start);
+            PlayerHarness h(liveQueue(3), c.start);
             h.setUp();
             EXPECT_EQ(h.state->index(), c.expected) << c.start;
             EXPECT_EQ(h.engine.opens, QStringList{h.state->item().urls().first()});
@@ -212,7 +212,7 @@ TEST(TvPlayerScreenState, StartIndexIsClampedAndTheViewIsCounted)
 
 TEST(TvPlayerScreenState, SwitchingSavesTheEntryLeftAndShowsTheBannerForLiveQueues)
 {
-    Harness live(liveQueue(3));
+    PlayerHarness live(liveQueue(3));
     live.setUp();
     live.state->_ouvrir(0);
     EXPECT_EQ(live.engine.opens.size(), 1) << "the entry that plays is not restarted";
@@ -227,7 +227,7 @@ TEST(TvPlayerScreenState, SwitchingSavesTheEntryLeftAndShowsTheBannerForLiveQueu
     EXPECT_FALSE(live.state->bannerVisible());
     EXPECT_TRUE(live.saves.empty()) << "live entries have no resume key";
 
-    Harness films(movieQueue(2));
+    PlayerHarness films(movieQueue(2));
     films.setUp();
     films.engine.report(61.7, 5400.9);
     films.state->_ouvrir(1);
@@ -244,7 +244,7 @@ TEST(TvPlayerScreenState, SwitchingSavesTheEntryLeftAndShowsTheBannerForLiveQueu
 TEST(TvPlayerScreenState, PeriodicSaveStartsAtFifteenSeconds)
 {
     for (const auto &[position, saved] : std::vector<std::pair<double, bool>>{{14.9, false}, {15.0, true}}) {
-        Harness h(movieQueue(1));
+        PlayerHarness h(movieQueue(1));
         h.setUp();
         h.engine.report(position);
         h.clock.advance(TvPlayerScreenState::kSaveMs);
@@ -256,7 +256,7 @@ TEST(TvPlayerScreenState, PeriodicSaveStartsAtFifteenSeconds)
         }
     }
 
-    Harness withoutAccount(movieQueue(1), 0, std::nullopt);
+    PlayerHarness withoutAccount(movieQueue(1), 0, std::nullopt);
     withoutAccount.setUp();
     withoutAccount.engine.report(100);
     withoutAccount.clock.advance(TvPlayerScreenState::kSaveMs);
@@ -276,7 +276,7 @@ TEST(TvPlayerScreenState, ResumeQuestionAsksOnlyForAPositionWorthResuming)
         bool asks;
     } cases[] = {{29, 0, false}, {30, 0, true}, {950, 1000, false}, {949, 1000, true}};
     for (const auto &c : cases) {
-        Harness h(movieQueue(1));
+        PlayerHarness h(movieQueue(1));
         h.stored = {{c.position, c.duration}};
         h.setUp();
         EXPECT_EQ(h.questions.size(), c.asks ? 1 : 0) << c.position;
@@ -285,7 +285,7 @@ TEST(TvPlayerScreenState, ResumeQuestionAsksOnlyForAPositionWorthResuming)
         }
     }
 
-    Harness answered(movieQueue(1));
+    PlayerHarness answered(movieQueue(1));
     answered.stored = {{3725, 0}};
     answered.setUp();
     ASSERT_EQ(answered.questions, QStringList{"1:02:05"});
@@ -293,7 +293,7 @@ TEST(TvPlayerScreenState, ResumeQuestionAsksOnlyForAPositionWorthResuming)
     EXPECT_EQ(answered.engine.seeks, std::vector<double>{3725});
 
     // A non-numeric episode id gives no key: nothing asked, nothing saved.
-    Harness noKey(episodeQueue(QStringLiteral("x")));
+    PlayerHarness noKey(episodeQueue(QStringLiteral("x")));
     noKey.stored = {{300, 0}};
     noKey.setUp();
     noKey.engine.report(120);
@@ -306,7 +306,7 @@ TEST(TvPlayerScreenState, ResumeQuestionAsksOnlyForAPositionWorthResuming)
 
 TEST(TvPlayerScreenState, AnUnansweredQuestionKeepsTheStoredPositionAndAStaleAnswerSeeksNothing)
 {
-    Harness h(movieQueue(2));
+    PlayerHarness h(movieQueue(2));
     h.stored = {{600, 0}};
     h.setUp();
     ASSERT_EQ(h.questions.size(), 1);
@@ -325,7 +325,7 @@ TEST(TvPlayerScreenState, AnUnansweredQuestionKeepsTheStoredPositionAndAStaleAns
 
 TEST(TvPlayerScreenState, ClosingKeepsThePositionReachedBeforeTheEngineStops)
 {
-    Harness h(movieQueue(1));
+    PlayerHarness h(movieQueue(1));
     h.setUp();
     h.engine.report(42.5, 3600);
     h.state->_close();
@@ -344,7 +344,7 @@ TEST(TvPlayerScreenState, ClosingKeepsThePositionReachedBeforeTheEngineStops)
 TEST(TvPlayerScreenState, AFailedStreamClosesASingleChannelAndOpensTheListOtherwise)
 {
     for (int n : {1, 3}) {
-        Harness h(liveQueue(n));
+        PlayerHarness h(liveQueue(n));
         h.setUp();
         // Three start-up time-outs of 8 s: the watchdog gives up at 24 s.
         h.clock.advance(24000);
@@ -363,7 +363,7 @@ TEST(TvPlayerScreenState, AFailedStreamClosesASingleChannelAndOpensTheListOtherw
 TEST(TvPlayerScreenState, ALateProgrammeOfAChannelLeftIsDropped)
 {
     Gate first;
-    Harness h(liveQueue(2));
+    PlayerHarness h(liveQueue(2));
     h.epgGates.insert(100, &first);
     h.setUp();
     h.state->_ouvrir(1);
@@ -378,7 +378,7 @@ TEST(TvPlayerScreenState, ALateProgrammeOfAChannelLeftIsDropped)
 
 TEST(TvPlayerScreenState, EpisodesChainThroughTheCountdown)
 {
-    Harness h(episodeQueue());
+    PlayerHarness h(episodeQueue());
     h.setUp();
     emit h.engine.completedReported(true);
     EXPECT_TRUE(h.state->showNextCountdown());
@@ -400,7 +400,7 @@ TEST(TvPlayerScreenState, EpisodesChainThroughTheCountdown)
     emit h.engine.completedReported(true);
     EXPECT_FALSE(h.state->countdownVisible()) << "the last episode stays ended";
 
-    Harness film(movieQueue(2));
+    PlayerHarness film(movieQueue(2));
     film.setUp();
     emit film.engine.completedReported(true);
     EXPECT_FALSE(film.state->countdownVisible());
@@ -408,7 +408,7 @@ TEST(TvPlayerScreenState, EpisodesChainThroughTheCountdown)
 
 TEST(TvPlayerScreenState, ZapKeysWrapAndHeldKeysActOnce)
 {
-    Harness h(liveQueue(5));
+    PlayerHarness h(liveQueue(5));
     h.setUp();
     EXPECT_TRUE(h.state->surTouche(Qt::Key_ChannelUp, false));
     EXPECT_EQ(h.state->index(), 4);
@@ -423,7 +423,7 @@ TEST(TvPlayerScreenState, ZapKeysWrapAndHeldKeysActOnce)
     EXPECT_EQ(h.state->index(), 2);
     EXPECT_EQ(h.engine.opens.size(), 5); // the first channel and four zaps
 
-    Harness films(movieQueue(5));
+    PlayerHarness films(movieQueue(5));
     films.setUp();
     EXPECT_TRUE(films.state->surTouche(Qt::Key_ChannelUp, false));
     EXPECT_EQ(films.state->index(), 4);
@@ -431,7 +431,7 @@ TEST(TvPlayerScreenState, ZapKeysWrapAndHeldKeysActOnce)
 
 TEST(TvPlayerScreenState, ArrowsSeekFilmsOnlyWithTheControlsHidden)
 {
-    Harness h(movieQueue(1));
+    PlayerHarness h(movieQueue(1));
     h.setUp();
     h.clock.advance(TvPlayerScreenState::kHideMs);
     ASSERT_FALSE(h.state->controlsVisible());
@@ -463,7 +463,7 @@ TEST(TvPlayerScreenState, ArrowsSeekFilmsOnlyWithTheControlsHidden)
 
 TEST(TvPlayerScreenState, ArrowsMoveAlongTheButtonRowWithoutWrapping)
 {
-    Harness h(movieQueue(1));
+    PlayerHarness h(movieQueue(1));
     h.setUp();
     h.state->noteFocus("tvPlay");
     EXPECT_TRUE(h.state->surTouche(Qt::Key_Left, false));
@@ -493,7 +493,7 @@ TEST(TvPlayerScreenState, SwipesZapLiveQueuesAwayFromTheEdges)
         int index;
     } cases[] = {{300, 249, 0}, {300, 250, 3}, {300, -250, 1}, {39, 900, 0}, {661, 900, 0}, {40, 900, 3}};
     for (const auto &c : cases) {
-        Harness h(liveQueue(4));
+        PlayerHarness h(liveQueue(4));
         h.setUp();
         h.state->swipeStarted(c.y, 720);
         h.state->swipeEnded(c.velocity);
@@ -503,7 +503,7 @@ TEST(TvPlayerScreenState, SwipesZapLiveQueuesAwayFromTheEdges)
 
 TEST(TvPlayerScreenState, BackClosesTheListPanelFirst)
 {
-    Harness h(liveQueue(3));
+    PlayerHarness h(liveQueue(3));
     h.setUp();
     h.state->_ouvrirListe();
     EXPECT_TRUE(h.state->listOpen());
@@ -515,7 +515,7 @@ TEST(TvPlayerScreenState, BackClosesTheListPanelFirst)
     QCoreApplication::processEvents();
     EXPECT_EQ(h.closes, 1);
 
-    Harness single(liveQueue(1));
+    PlayerHarness single(liveQueue(1));
     single.setUp();
     single.state->_ouvrirListe();
     EXPECT_FALSE(single.state->listOpen());
@@ -525,7 +525,7 @@ TEST(TvPlayerScreenState, BackClosesTheListPanelFirst)
 // neither the pointer nor Space; once it is closed the pointer does.
 TEST(TvPlayerScreenState, TheBarsStayHiddenWhileTheListIsOpen)
 {
-    Harness h(liveQueue(3));
+    PlayerHarness h(liveQueue(3));
     h.setUp();
     h.state->_ouvrirListe();
     h.state->mouseMoved();
@@ -546,10 +546,10 @@ TEST(TvPlayerScreenState, Formats)
     EXPECT_EQ(TvPlayerScreenState::_fmt(3600000), "1:00:00");
     EXPECT_EQ(TvPlayerScreenState::_fmt(36061000), "10:01:01");
 
-    Harness film(movieQueue(1));
+    PlayerHarness film(movieQueue(1));
     film.setUp();
     EXPECT_EQ(film.state->secondaryLine("Live"), "");
-    Harness channel(liveQueue(1));
+    PlayerHarness channel(liveQueue(1));
     channel.setUp();
     QCoreApplication::processEvents();
     EXPECT_EQ(channel.state->secondaryLine("Live"), QStringLiteral("Live  ·  \u2068Prog 100\u2069"));
@@ -559,7 +559,7 @@ TEST(TvPlayerScreenState, Formats)
 // first lists a real audio track; lists of pseudo tracks alone wait.
 TEST(TvPlayerScreenState, StoredTrackChoicesApplyOncePerEntryToARealAudioTrack)
 {
-    Harness h(movieQueue(2));
+    PlayerHarness h(movieQueue(2));
     h.setUp();
     h.engine.trackList.audio = {MediaTrack::automatic(), MediaTrack::none()};
     emit h.engine.tracksReported();
@@ -578,7 +578,7 @@ TEST(TvPlayerScreenState, TheEngineVolumeFollowsThePreferenceWhileTheViewLives)
     PlayerPrefsService::resetForTests();
     std::vector<double> volumes;
     {
-        Harness h(movieQueue(1));
+        PlayerHarness h(movieQueue(1));
         h.setUp();
         ASSERT_EQ(h.engine.volumes.size(), 1u);
         EXPECT_DOUBLE_EQ(h.engine.volumes[0], PlayerPrefsService::volumeLecteur(PlayerPrefsService::volume()));

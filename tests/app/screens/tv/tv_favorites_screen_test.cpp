@@ -11,6 +11,8 @@
 #include "player_capture.h"
 #include "records.h"
 #include "test_support.h"
+#include "model_column.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -23,37 +25,20 @@
 namespace {
 
 // Each test has an account of its own: the disk cache outlives a test.
-qint64 nextAccount()
+qint64 nextTvFavoritesAccount()
 {
     static qint64 account = 900;
     return ++account;
 }
 
-template<typename Done>
-bool waitFor(Done done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-QStringList column(const QAbstractItemModel &model, int role)
-{
-    QStringList out;
-    for (int row = 0; row < model.rowCount(); ++row)
-        out << model.index(row, 0).data(role).toString();
-    return out;
-}
-
 QStringList names(const QAbstractItemModel *model)
 {
-    return column(*model, LiveChannelsModel::NameRole);
+    return test::column(*model, LiveChannelsModel::NameRole);
 }
 
 QStringList titles(const PosterListModel *model)
 {
-    return column(*model, PosterListModel::TitleRole);
+    return test::column(*model, PosterListModel::TitleRole);
 }
 
 class FavoritesTest : public ::testing::Test
@@ -102,7 +87,7 @@ protected:
 
     QTemporaryDir m_dir;
     test::HttpTestServer m_service;
-    const qint64 m_account = nextAccount();
+    const qint64 m_account = nextTvFavoritesAccount();
 };
 
 } // namespace
@@ -151,7 +136,7 @@ TEST_F(FavoritesTest, WelcomeReloadsSilentlyAndKeepsItsRowsWhenALoadFails)
     star({20, 10});
     TvWelcomeContentState state;
     state.start();
-    ASSERT_TRUE(waitFor([&] { return !state.loading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !state.loading(); }, 5000));
     EXPECT_EQ(names(state.channels()), (QStringList{"Vingt", "Dix"}));
 
     // Starring a film whose catalogue cannot load: the rows stay, no
@@ -162,8 +147,8 @@ TEST_F(FavoritesTest, WelcomeReloadsSilentlyAndKeepsItsRowsWhenALoadFails)
     star({30});
     // Both changes' reloads end, and fail, before the films come back: a
     // reload still waiting on the failing catalogue load would fail again.
-    ASSERT_TRUE(waitFor(
-        [&] { return log.linesStartingWith(QStringLiteral("Accueil TV: favoris indisponibles")).size() == 2; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return log.linesStartingWith(QStringLiteral("Accueil TV: favoris indisponibles")).size() == 2; }, 5000));
     EXPECT_EQ(names(state.channels()), (QStringList{"Vingt", "Dix"}));
     EXPECT_EQ(loading.size(), 0);
     EXPECT_FALSE(state.loading());
@@ -171,7 +156,7 @@ TEST_F(FavoritesTest, WelcomeReloadsSilentlyAndKeepsItsRowsWhenALoadFails)
     // The films come back: the next change shows every row.
     seed(true);
     star({}, {2});
-    ASSERT_TRUE(waitFor([&] { return state.filmCount() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.filmCount() == 2; }, 5000));
     EXPECT_EQ(names(state.channels()), (QStringList{"Vingt", "Dix", "Trente"}));
     EXPECT_EQ(loading.size(), 0);
 }
@@ -250,13 +235,13 @@ TEST_F(FavoritesTest, TabStarRemovesTheChannelAndReloadsThroughLoading)
     star({20});
     TvFavoritesScreenState state;
     state.start();
-    ASSERT_TRUE(waitFor([&] { return !state.loading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !state.loading(); }, 5000));
     state.setSection(1);
     ASSERT_EQ(state.counts(), (QVariantList{1, 0, 0}));
 
     QSignalSpy loading(&state, &TvFavoritesScreenState::loadingChanged);
     state.toggleLive(0);
-    ASSERT_TRUE(waitFor([&] { return state.allEmpty() && !state.loading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.allEmpty() && !state.loading(); }, 5000));
     EXPECT_GE(loading.size(), 2); // on, then off
     EXPECT_TRUE(test::await(FavoritesService::getLiveIds()).isEmpty());
     // The section survives the reload.

@@ -5,6 +5,8 @@
 #include "fresh_services.h"
 #include "log_capture.h"
 #include "test_support.h"
+#include "model_column.h"
+#include "records.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +16,8 @@
 
 namespace {
 
-const XtreamCredentials kLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://127.0.0.1:9"),
+const XtreamCredentials kHiddenLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://127.0.0.1:9"),
                                QStringLiteral("pw")};
-
-QList<XtCategory> categories(std::initializer_list<const char *> names, int firstId)
-{
-    QList<XtCategory> out;
-    for (const char *name : names)
-        out.append({QString::number(firstId++), QString::fromUtf8(name), 0});
-    return out;
-}
-
-QStringList column(const QAbstractItemModel &model, int role)
-{
-    QStringList out;
-    for (int row = 0; row < model.rowCount(); ++row)
-        out << model.index(row, 0).data(role).toString();
-    return out;
-}
 
 class TvHiddenCategoriesScreenTest : public ::testing::Test
 {
@@ -45,12 +31,12 @@ protected:
     // The account's catalogue in its disk cache; the provider is unreachable.
     void catalogue()
     {
-        test::await(CatalogCache::ecrire(7, CatalogKind::liveCategories, categories({"News", "Sport"}, 1), QString()));
+        test::await(CatalogCache::ecrire(7, CatalogKind::liveCategories, test::categories({"News", "Sport"}, 1), QString()));
         test::await(
-            CatalogCache::ecrire(7, CatalogKind::movieCategories, categories({"Action", "Drame", "Horreur"}, 10), QString()));
-        test::await(CatalogCache::ecrire(7, CatalogKind::seriesCategories, categories({"Docs"}, 20), QString()));
+            CatalogCache::ecrire(7, CatalogKind::movieCategories, test::categories({"Action", "Drame", "Horreur"}, 10), QString()));
+        test::await(CatalogCache::ecrire(7, CatalogKind::seriesCategories, test::categories({"Docs"}, 20), QString()));
         ContentProvider::instance()->setActiveAccount(7);
-        ContentProvider::instance()->setCredentials(kLogin);
+        ContentProvider::instance()->setCredentials(kHiddenLogin);
     }
 
     QTemporaryDir m_dir;
@@ -71,17 +57,17 @@ TEST_F(TvHiddenCategoriesScreenTest, LoadsTheThreeKindsWithTheStoredHiddenSets)
     test::await(state._loadAll());
     EXPECT_FALSE(state.loading());
     EXPECT_EQ(state.counts(), (QVariantList{0, 2, 0}));
-    EXPECT_EQ(column(*state.rows(), HiddenCategoryRowsModel::NameRole), (QStringList{"News", "Sport"}));
+    EXPECT_EQ(test::column(*state.rows(), HiddenCategoryRowsModel::NameRole), (QStringList{"News", "Sport"}));
     EXPECT_EQ(state.accent(), AppTheme::kindLive());
     EXPECT_EQ(state.listKey(), QStringLiteral("tab_0"));
 
     state.setTabIndex(1);
-    EXPECT_EQ(column(*state.rows(), HiddenCategoryRowsModel::NameRole), (QStringList{"Action", "Drame", "Horreur"}));
-    EXPECT_EQ(column(*state.rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false", "true"}));
+    EXPECT_EQ(test::column(*state.rows(), HiddenCategoryRowsModel::NameRole), (QStringList{"Action", "Drame", "Horreur"}));
+    EXPECT_EQ(test::column(*state.rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "false", "true"}));
     EXPECT_EQ(state.accent(), AppTheme::kindMovies());
 
     state.setTabIndex(2);
-    EXPECT_EQ(column(*state.rows(), HiddenCategoryRowsModel::NameRole), QStringList{"Docs"});
+    EXPECT_EQ(test::column(*state.rows(), HiddenCategoryRowsModel::NameRole), QStringList{"Docs"});
     EXPECT_EQ(state.accent(), AppTheme::kindSeries());
     EXPECT_EQ(TvHiddenCategoriesScreenState::bundle(7), 2);
 }
@@ -110,7 +96,7 @@ TEST_F(TvHiddenCategoriesScreenTest, ToggleStoresAndMirrorsWithoutReading)
     // A toggle of another tab's kind changes that kind's set only.
     test::await(state._toggle(0, QStringLiteral("2")));
     EXPECT_EQ(state.counts(), (QVariantList{1, 0, 0}));
-    EXPECT_EQ(column(*state.rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "true", "true"}));
+    EXPECT_EQ(test::column(*state.rows(), HiddenCategoryRowsModel::ShownRole), (QStringList{"true", "true", "true"}));
 }
 
 TEST_F(TvHiddenCategoriesScreenTest, FailedLoadEndsEmptyAndLateResultsAreDropped)

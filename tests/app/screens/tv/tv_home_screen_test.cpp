@@ -32,7 +32,7 @@ const XtreamCredentials kLoginA{QStringLiteral("Salon"), QStringLiteral("jean"),
                                 QStringLiteral("pw")};
 const XtreamCredentials kLoginB{QStringLiteral("Chambre"), QStringLiteral("marie"), QStringLiteral("http://b.example"),
                                 QStringLiteral("pw2")};
-const QList<XtCategory> kCategories{{QStringLiteral("1"), QStringLiteral("Action"), 0}};
+const QList<XtCategory> kHomeCategories{{QStringLiteral("1"), QStringLiteral("Action"), 0}};
 
 QByteArray syncAnswer(qint64 account, const QString &uid, const std::optional<XtreamCredentials> &login,
                       bool m3u = false)
@@ -104,7 +104,7 @@ protected:
         test::await(PlaylistIdentity::reconcilier(login));
         if (account) {
             test::await(TvDeviceService::memoriserCompte(*account, SyncIdentity::signOutEpoch()));
-            test::await(CatalogCache::ecrire(*account, CatalogKind::liveCategories, kCategories, QString()));
+            test::await(CatalogCache::ecrire(*account, CatalogKind::liveCategories, kHomeCategories, QString()));
             ContentProvider::instance()->setActiveAccount(*account);
         }
         ContentProvider::instance()->setCredentials(login);

@@ -7,6 +7,7 @@
 #include "services/catalog_sort.h"
 #include "services/epg_service.h"
 #include "test_support.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,7 @@ namespace {
 constexpr qint64 kAccount = 9;
 
 // Spins the event loop until `done` holds or two seconds have passed.
-template<typename Done>
-bool waitFor(Done done)
-{
-    QDeadlineTimer deadline(2000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-QList<qint64> idsOf(const LiveChannelsModel &model)
+QList<qint64> shownIds(const LiveChannelsModel &model)
 {
     QList<qint64> out;
     for (const LiveChannel &c : *model.channels())
@@ -76,14 +68,14 @@ protected:
     void start(TvLiveScreenState &state)
     {
         state.start();
-        ASSERT_TRUE(waitFor([&] { return !state.categoriesLoading() && state.searchReady(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !state.categoriesLoading() && state.searchReady(); }, 2000));
         QCoreApplication::processEvents();
     }
 
     void open(TvLiveScreenState &state, const QString &categoryId)
     {
         state.selectCategory(state.categoriesModel().rowOf(categoryId));
-        ASSERT_TRUE(waitFor([&] { return !state.channelsLoading(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !state.channelsLoading(); }, 2000));
     }
 
     QTemporaryDir m_dir;
@@ -108,7 +100,7 @@ TEST_F(TvLiveScreenTest, TheThreeViewsFollowTheOpenCategoryAndTheSearchText)
     const auto previews = [&] {
         return state.categoriesModel().data(state.categoriesModel().index(1), LiveCategoriesModel::PreviewsRole).toStringList();
     };
-    EXPECT_TRUE(waitFor([&] { return !previews().isEmpty(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return !previews().isEmpty(); }, 2000));
     EXPECT_EQ(previews(), QStringList{"http://logos/11.png"});
     EXPECT_EQ(state.view(), "categories");
     EXPECT_EQ(state.focusCategoryRow(), 0);
@@ -117,16 +109,16 @@ TEST_F(TvLiveScreenTest, TheThreeViewsFollowTheOpenCategoryAndTheSearchText)
     EXPECT_EQ(state.view(), "categories");
     state.setSearchText("sport");
     EXPECT_EQ(state.view(), "results");
-    EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{21, 22}));
+    EXPECT_EQ(shownIds(state.channelsModel()), (QList<qint64>{21, 22}));
 
     open(state, "1");
     EXPECT_EQ(state.view(), "channels");
     EXPECT_EQ(state.categoryName(), "Infos");
-    EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{11, 12}));
+    EXPECT_EQ(shownIds(state.channelsModel()), (QList<qint64>{11, 12}));
     // The shown name loses its country tag.
     EXPECT_EQ(state.channelsModel().data(state.channelsModel().index(0), LiveChannelsModel::NameRole).toString(), "Info 1");
     state.setFilterText("2");
-    EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{12}));
+    EXPECT_EQ(shownIds(state.channelsModel()), (QList<qint64>{12}));
     state.setFilterText("nothing like it");
     EXPECT_EQ(state.emptyText(), "Aucun résultat");
 
@@ -151,12 +143,12 @@ TEST_F(TvLiveScreenTest, HidingACategoryRemovesItsCardAndItsChannelsFromTheResul
 
     state.hideCategory(0); // the favourites folder cannot be hidden
     state.hideCategory(sport);
-    ASSERT_TRUE(waitFor([&] { return state.categoriesModel().rowOf("2") < 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.categoriesModel().rowOf("2") < 0; }, 2000));
     EXPECT_EQ(state.categoriesModel().rowCount(), 3);
     // Its card gone, the focus goes back to the favourites folder.
     EXPECT_EQ(state.focusCategoryRow(), 0);
     state.setSearchText("sport");
-    ASSERT_TRUE(waitFor([&] { return state.channelsModel().rowCount() == 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.channelsModel().rowCount() == 0; }, 2000));
     EXPECT_EQ(state.emptyText(), "Aucun résultat");
     EXPECT_TRUE(state.searchSuggestions("sport").isEmpty());
 }
@@ -175,7 +167,7 @@ TEST_F(TvLiveScreenTest, GlobalResultsStopAtThreeHundredAndSortTheBestMatches)
     EXPECT_EQ(state.channelsModel().channels()->first().streamId, 1000); // catalogue order within one rank
 
     test::await(CatalogSortService::next()); // A→Z
-    ASSERT_TRUE(waitFor([&] { return state.channelsModel().channels()->first().streamId == 1299; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.channelsModel().channels()->first().streamId == 1299; }, 2000));
     // The 300 kept matches, sorted: the names of the other 100 never come in.
     EXPECT_EQ(state.channelsModel().rowCount(), TvLiveScreenState::kMaxResults);
     EXPECT_EQ(state.channelsModel().channels()->last().streamId, 1000);
@@ -194,9 +186,9 @@ TEST_F(TvLiveScreenTest, TheFavouritesFolderReloadsOnEveryStarAndMovesItsRows)
     test::await(state._toggleFavorite(test::channel(21, "Sport A", "2")));
     test::await(state._toggleFavorite(test::channel(11, "FR: Info 1", "1")));
     test::await(state._toggleFavorite(test::channel(31, "Ciné", "3")));
-    ASSERT_TRUE(waitFor([&] { return state.channelsModel().rowCount() == 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return state.channelsModel().rowCount() == 3; }, 2000));
     EXPECT_EQ(state.arrangeHint(), "Clic droit sur une chaîne pour la ranger");
-    EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{21, 11, 31}));
+    EXPECT_EQ(shownIds(state.channelsModel()), (QList<qint64>{21, 11, 31}));
     EXPECT_TRUE(state.channelsModel().data(state.channelsModel().index(0), LiveChannelsModel::FavoriteRole).toBool());
 
     const QVariantMap first = state.menuRangement(0);
@@ -211,8 +203,8 @@ TEST_F(TvLiveScreenTest, TheFavouritesFolderReloadsOnEveryStarAndMovesItsRows)
     QSignalSpy reset(state.channels(), &QAbstractItemModel::modelReset);
     QSignalSpy focus(&state, &TvLiveScreenState::focusChannelRequested);
     state.applyArrangement(2, "monter");
-    ASSERT_TRUE(waitFor([&] { return !focus.isEmpty(); }));
-    EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{21, 31, 11}));
+    ASSERT_TRUE(test::waitUntil([&] { return !focus.isEmpty(); }, 2000));
+    EXPECT_EQ(shownIds(state.channelsModel()), (QList<qint64>{21, 31, 11}));
     EXPECT_EQ(focus.first().first().toInt(), 1);
     EXPECT_FALSE(moved.isEmpty());
     EXPECT_TRUE(reset.isEmpty());
@@ -220,12 +212,12 @@ TEST_F(TvLiveScreenTest, TheFavouritesFolderReloadsOnEveryStarAndMovesItsRows)
     // No choice gives the focus back to the same channel.
     focus.clear();
     state.applyArrangement(0, "");
-    ASSERT_TRUE(waitFor([&] { return !focus.isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !focus.isEmpty(); }, 2000));
     EXPECT_EQ(focus.first().first().toInt(), 0);
 
     state.applyArrangement(0, "retirer");
-    ASSERT_TRUE(waitFor([&] { return state.channelsModel().rowCount() == 2; }));
-    EXPECT_EQ(idsOf(state.channelsModel()), (QList<qint64>{31, 11}));
+    ASSERT_TRUE(test::waitUntil([&] { return state.channelsModel().rowCount() == 2; }, 2000));
+    EXPECT_EQ(shownIds(state.channelsModel()), (QList<qint64>{31, 11}));
 
     // Sorted, the menu offers no move and the hint says why.
     test::await(CatalogSortService::next());
@@ -246,13 +238,13 @@ TEST_F(TvLiveScreenTest, AnArrangeThatCannotBeSavedFlipsBackAndSaysSo)
     TvLiveScreenState state;
     start(state);
     open(state, XtCategory::favoritesId);
-    ASSERT_EQ(idsOf(state.channelsModel()), (QList<qint64>{21, 11}));
+    ASSERT_EQ(shownIds(state.channelsModel()), (QList<qint64>{21, 11}));
 
     QSignalSpy messages(&state, &TvLiveScreenState::messageRequested);
     state.applyArrangement(1, "monter");
-    ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !messages.isEmpty(); }, 2000));
     EXPECT_EQ(messages.first().first().toString(), "Rangement non enregistré, vérifie ta connexion");
-    ASSERT_TRUE(waitFor([&] { return idsOf(state.channelsModel()) == QList<qint64>{21, 11}; }));
+    ASSERT_TRUE(test::waitUntil([&] { return shownIds(state.channelsModel()) == QList<qint64>{21, 11}; }, 2000));
 }
 
 TEST_F(TvLiveScreenTest, BackClosesTheOpenCategoryOnlyWhileTheSectionIsShown)
@@ -331,7 +323,7 @@ TEST_F(TvLiveScreenTest, TheProgrammeLineNeedsAConnectionAndAFreshGuide)
     ContentProvider::instance()->setCredentials({QStringLiteral("Liste"), QStringLiteral("u"),
                                                  QStringLiteral("http://127.0.0.1:1"), QStringLiteral("p")});
     EXPECT_EQ(programme(), QString()); // asked, nothing yet
-    ASSERT_TRUE(waitFor([&] { return !programme().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !programme().isEmpty(); }, 2000));
     EXPECT_EQ(programme(), "Journal");
     EXPECT_EQ(asked, 1);
 }

@@ -33,9 +33,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const XtreamCredentials kLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://a.example:8080"),
+const XtreamCredentials kSettingsLogin{QStringLiteral("Salon"), QStringLiteral("jean"), QStringLiteral("http://a.example:8080"),
                                QStringLiteral("pw")};
-const QList<XtCategory> kCategories{{QStringLiteral("1"), QStringLiteral("Action"), 0}};
+const QList<XtCategory> kSettingsCategories{{QStringLiteral("1"), QStringLiteral("Action"), 0}};
 
 // The protected store, which also notes what the preferences held when the
 // record was deleted, and can answer late or fail.
@@ -129,15 +129,15 @@ protected:
     void pairedWithData()
     {
         Preferences &p = Preferences::instance();
-        ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kLogin)));
+        ASSERT_TRUE(test::await(CredentialsStore::ecrireXtream(kSettingsLogin)));
         p.setString(QStringLiteral("xtream_creds"), QStringLiteral("{\"old\":\"clear copy\"}"));
         p.setString(QStringLiteral("login_mode"), QStringLiteral("xtream"));
         p.setString(QStringLiteral("m3u_creds"), QStringLiteral("{}"));
         m_deviceId = test::await(TvDeviceService::deviceId());
         test::await(TvDeviceService::memoriserCompte(7, SyncIdentity::signOutEpoch()));
         test::await(SyncIdentity::poserTv(7, QStringLiteral("uid"), SyncIdentity::signOutEpoch()));
-        test::await(PlaylistIdentity::reconcilier(kLogin));
-        test::await(CatalogCache::ecrire(7, CatalogKind::liveCategories, kCategories, QString()));
+        test::await(PlaylistIdentity::reconcilier(kSettingsLogin));
+        test::await(CatalogCache::ecrire(7, CatalogKind::liveCategories, kSettingsCategories, QString()));
         test::await(FavoritesService::toggleLive(5, QStringLiteral("TF1")));
         test::await(HiddenCategoriesService::toggleMovies(QStringLiteral("12")));
         test::await(PlaybackProgressService::enregistrer(7, QStringLiteral("movie"), 42, 0, 600, 5400,
@@ -147,7 +147,7 @@ protected:
         p.setString(QStringLiteral("abonnement_v1"), QStringLiteral("{}"));
         PlayerPrefsService::setHardwareDecoding(false);
         ContentProvider::instance()->setActiveAccount(7);
-        ContentProvider::instance()->setCredentials(kLogin);
+        ContentProvider::instance()->setCredentials(kSettingsLogin);
     }
 
     std::shared_ptr<WatchedSecureStore> m_store = std::make_shared<WatchedSecureStore>();
@@ -186,7 +186,7 @@ TEST_F(TvSettingsScreenTest, AccountCardFollowsTheCatalogueHolder)
     EXPECT_FALSE(state.hasClient());
 
     QSignalSpy changed(&state, &TvSettingsScreenState::accountChanged);
-    ContentProvider::instance()->setCredentials(kLogin);
+    ContentProvider::instance()->setCredentials(kSettingsLogin);
     EXPECT_GE(changed.size(), 1);
     EXPECT_EQ(state.accountText(), QStringLiteral("Salon  ·  jean"));
     EXPECT_TRUE(state.hasClient());
