@@ -402,23 +402,31 @@ bool FocusPolicy::inDirection(QQuickItem *scope, QQuickItem *current, FocusDirec
     return true;
 }
 
-bool FocusPolicy::next(QQuickItem *scope, QQuickItem *current, bool forward) const
+QList<QQuickItem *> FocusPolicy::inReadingOrder(QQuickItem *scope, Qt::LayoutDirection layout)
 {
     const QList<QQuickItem *> all = stops(scope);
-    if (all.isEmpty())
-        return false;
     QList<QRectF> rects;
     for (QQuickItem *item : all)
         rects.append(rectIn(item, scope));
-    const QList<qsizetype> order = readingOrder(rects, QGuiApplication::layoutDirection());
-    QQuickItem *from = stopOf(current, all);
-    const qsizetype position = from ? order.indexOf(all.indexOf(from)) : -1;
+    QList<QQuickItem *> ordered;
+    for (qsizetype i : readingOrder(rects, layout))
+        ordered.append(all[i]);
+    return ordered;
+}
+
+bool FocusPolicy::next(QQuickItem *scope, QQuickItem *current, bool forward) const
+{
+    const QList<QQuickItem *> order = inReadingOrder(scope, QGuiApplication::layoutDirection());
+    if (order.isEmpty())
+        return false;
+    QQuickItem *from = stopOf(current, order);
+    const qsizetype position = from ? order.indexOf(from) : -1;
     qsizetype target = 0;
     if (position < 0)
         target = forward ? 0 : order.size() - 1;
     else
         target = (position + (forward ? 1 : order.size() - 1)) % order.size();
-    QQuickItem *chosen = all[order[target]];
+    QQuickItem *chosen = order[target];
     if (chosen == from)
         return false;
     focusAuCentre(chosen);
@@ -427,13 +435,10 @@ bool FocusPolicy::next(QQuickItem *scope, QQuickItem *current, bool forward) con
 
 bool FocusPolicy::first(QQuickItem *scope) const
 {
-    const QList<QQuickItem *> all = stops(scope);
-    if (all.isEmpty())
+    const QList<QQuickItem *> order = inReadingOrder(scope, layoutOf(scope));
+    if (order.isEmpty())
         return false;
-    QList<QRectF> rects;
-    for (QQuickItem *item : all)
-        rects.append(rectIn(item, scope));
-    focusAuCentre(all[readingOrder(rects, layoutOf(scope)).first()]);
+    focusAuCentre(order.first());
     return true;
 }
 

@@ -49,6 +49,8 @@ public:
 
     // The stops inside `scope`, in no particular order.
     static QList<QQuickItem *> stops(QQuickItem *scope);
+    // The stops inside `scope` in reading order, read along `layout`.
+    static QList<QQuickItem *> inReadingOrder(QQuickItem *scope, Qt::LayoutDirection layout);
     // Moves the focus from `current` (a stop or something inside one, or
     // null) to the nearest stop in `direction`; false when there is none.
     bool inDirection(QQuickItem *scope, QQuickItem *current, FocusDirection direction) const;
