@@ -62,7 +62,10 @@ FocusScope {
 
         parent: Overlay.overlay
         x: parent ? (parent.width - width) / 2 : 0
-        y: bottomLimit - height
+        // From the content's own height: the overlay shrinks a popup that
+        // does not fit, and a place taken from the shrunk height would move
+        // it again, without end.
+        y: Math.max(0, bottomLimit - implicitHeight)
         padding: 14
         closePolicy: Popup.NoAutoClose
         background: Rectangle {
