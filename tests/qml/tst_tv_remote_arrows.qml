@@ -274,12 +274,15 @@ TestCase {
     // OK on every sidebar entry shows its section and leaves the focus on
     // the entry, whatever the section asks for once shown or loaded; Right
     // (Left in Arabic) then enters the section at its first stop in reading
-    // order. Twice round, in a fresh home and in one built again for a
-    // language just chosen on the settings.
+    // order, a catalogue at its first card. Twice round, in a fresh home and
+    // in one built again for a language just chosen on the settings.
     function test_sidebarEntriesKeepTheFocusAndLeadToTheFirstStop(data) {
         TouchViewKit.setLiveFavourites(["1000", "1001"])
-        // The first stop in reading order of each section's page.
-        const firsts = ["liveCard", "sortButton", "sortButton", "sortButton", "tab0", "disconnectTile"]
+        // The first stop in reading order of each section's page; the
+        // catalogues' categories are entered at their first card, the
+        // favourites folder, past the sort chip and the search box.
+        const fav = "card___favoris__"
+        const firsts = ["liveCard", fav, fav, fav, "tab0", "disconnectTile"]
         for (const first of [null, homeAfterLanguage]) {
             const t = open(data, [1280, 720], first)
             const w = t.walk

@@ -45,9 +45,13 @@ FocusScope {
 
     // OK on a sidebar entry shows its section and leaves the focus on the
     // entry; the arrow towards the section enters it at its first stop in
-    // reading order, whatever that section showed before and whatever the
-    // stop nearest the entry.
+    // reading order (a catalogue's categories at their first card),
+    // whatever that section showed before and whatever the stop nearest the
+    // entry.
     function enterSection() {
+        const page = screenState.sectionItem(screenState.currentTab)
+        if (page && typeof page.enterFromSidebar === "function" && page.enterFromSidebar())
+            return true
         const host = sectionHosts.itemAt(screenState.currentTab)
         for (let group = root.parent; host && group; group = group.parent) {
             if (typeof group.focusFirst === "function")

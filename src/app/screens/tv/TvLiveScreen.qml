@@ -50,6 +50,17 @@ TabBackGuard {
         categoryGrid.forceActiveFocus()
     }
 
+    // The arrow from the sidebar enters the categories at their first card,
+    // the favourites folder, rather than at the sort chip and the search box
+    // that stand before it in reading order; false while a category is open
+    // or the categories are not shown.
+    function enterFromSidebar() {
+        if (liveState.view !== "categories" || !categoryGrid.visible || categoryGrid.count === 0)
+            return false
+        focusCard(0)
+        return true
+    }
+
     // The card at `row` takes the focus in place of a hidden one, centred
     // as an arrow's move centres it (which ends a scroll still under way
     // towards a card that held the focus between the two).

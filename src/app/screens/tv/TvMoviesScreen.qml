@@ -18,7 +18,12 @@ TvMoviesScreenState {
         onCloseCategory: root.backToCategories()
     }
 
+    function enterFromSidebar() {
+        return content.enterFromSidebar()
+    }
+
     TvCatalogueContent {
+        id: content
         anchors.fill: parent
         focus: true
         screenState: root

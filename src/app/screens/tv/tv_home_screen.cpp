@@ -149,6 +149,11 @@ void TvHomeScreenState::setSectionItem(int tab, QObject *item)
         m_sectionItems[size_t(tab)] = item;
 }
 
+QObject *TvHomeScreenState::sectionItem(int tab) const
+{
+    return tab >= 0 && tab < kTabCount ? m_sectionItems[size_t(tab)].data() : nullptr;
+}
+
 void TvHomeScreenState::setSectionNavigator(int tab, Navigator *navigateur)
 {
     if (tab >= 0 && tab < kTabCount)

@@ -72,6 +72,8 @@ public:
     // The view registers what it built for a section under the current key,
     // and the page stack of each section that has one.
     Q_INVOKABLE void setSectionItem(int tab, QObject *item);
+    // The first page of section `tab`, once loaded; null before.
+    Q_INVOKABLE QObject *sectionItem(int tab) const;
     Q_INVOKABLE void setSectionNavigator(int tab, Navigator *navigateur);
     // In one step: the refresh counter grows and the live, films and series
     // sections get fresh keys, so five sections are built anew (settings
