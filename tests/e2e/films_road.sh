@@ -57,15 +57,16 @@ first_poster() {
 }
 first_poster_focused() { gold_now 200x380+165+130; }
 # The sidebar's entry N (2 films, 3 series), then its OK: the section's
-# categories.
+# categories; Right enters them at the favourites folder.
 open_section() {
     screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
     press_until Down "$1" sidebar_on "$1" || fail "the sidebar's entry $1 did not take the focus"
     press_shown Return
+    press_focus Right
     screen_waits_poll 20 catalogue_categories_shown || fail "no categories in the section"
 }
 # A series' second season shown, its chip lit.
-second_season_shown() { [ "$(colour_in 150x30+200+280 '#EB387B')" -ge 1000 ]; }
+second_season_shown() { [ "$(colour_in 150x30+200+330 '#EB387B')" -ge 1000 ]; }
 accent_more_than() {
     shot "$1"
     [ "$(accent_pixels "$1")" -gt "$2" ]

@@ -136,7 +136,8 @@ close_category
 press_shown Left
 press_shown Return
 screen_waits_poll 20 back_chip_focused || fail "the favourites folder did not open on its back chip"
-# Its two channels, 113 then 111, on the first row.
+# Its two channels, 113 then 111, on the first row, below the folder's hint.
+rows_top=163
 press_until Down 3 first_row_any_focused || fail "the favourites' first row did not take the focus"
 shot favourites
 # The second favourite (channel 1): the arrange menu opens on moving up,
@@ -155,6 +156,7 @@ shot arranged
 
 stage "4. the menu key hides a category"
 close_category
+unset rows_top
 shot before_hide
 before=$(third_card before_hide)
 sets=$(service_calls hidden-set.php)
@@ -176,9 +178,8 @@ wait_for 15 card_gone || fail "the hidden card is still shown"
 echo "third card brightness $before, then $(third_card hidden)"
 
 stage "5. a channel played, zapped, closed: the focus is back on it"
-# The card that took the hidden one's place has the focus: Left to the
-# first category, opened; channel 3, on the second row.
-press_shown Left
+# The hidden category was the last: the one before it, the first
+# category, has the focus; opened, channel 3, on the second row.
 press_shown Return
 screen_waits_poll 20 back_chip_focused || fail "the category did not open on its back chip"
 onto_first_channel

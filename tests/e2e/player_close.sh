@@ -221,11 +221,12 @@ wait_for 10 focus_in 470x100+175+135 || fail "list: the first channel did not ta
 
 stage "a film played to its end, then Back"
 # The pointer over the sidebar's films entry takes the focus, OK opens it:
-# the categories, the favourites folder (amber) first.
+# the categories; Right enters them at the favourites folder (amber).
 xdotool mousemove --window "$window" 67 207
 wait_for 10 focus_in 140x50+0+182 || fail "the sidebar's films entry did not take the focus"
 xdotool mousemove 4 716
 key Return
+press_focus Right
 wait_for 20 at_least 4000 colour_in 1100x560+170+140 '#FFBA47' || fail "no film categories"
 first_film_page
 for round in $(seq 1 "$rounds"); do

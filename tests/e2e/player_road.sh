@@ -138,12 +138,14 @@ start_program films TvHomeScreen
 xdotool mousemove 4 716
 wait_for 15 at_least 1 service_calls favorites-set.php || fail "the TV home did not synchronise"
 # Each key waits for what the last one showed. The sidebar's films entry:
-# the section shows its categories, the favourites folder first (its amber
-# card); right of it the first category, whose page opens on its back chip.
+# the section shows its categories; Right enters them at the favourites
+# folder (its amber card); right of it the first category, whose page opens
+# on its back chip.
 screen_waits_poll 20 sidebar_on 0 || fail "the TV home's sidebar did not take the focus"
 press_focus Down Down
 sidebar_on 2 || fail "the sidebar's films entry did not take the focus"
 press_shown Return
+press_focus Right
 screen_waits_poll 20 catalogue_categories_shown || fail "no film categories"
 first_film_page
 shot film_page

@@ -106,7 +106,7 @@ first_row_focused() { first_channel_focused || first_star_focused; }
 poster_focused() { gold_now 1100x400+160+130; }
 play_button_focused() { gold_now 160x80+450+180; }
 # A series' second season shown, its chip lit.
-second_season_shown() { [ "$(colour_in 150x30+200+280 '#EB387B')" -ge 1000 ]; }
+second_season_shown() { [ "$(colour_in 150x30+200+330 '#EB387B')" -ge 1000 ]; }
 #   on the settings' sign-out tile, their first.
 sign_out_tile_focused() { gold_now 820x90+150+165 500; }
 # A film or series section's categories, the favourites folder first in its
@@ -114,7 +114,7 @@ sign_out_tile_focused() { gold_now 820x90+150+165 500; }
 catalogue_categories_shown() { [ "$(colour_in 1100x560+170+140 '#FFBA47')" -ge 4000 ]; }
 # The live section's first category after the favourites folder, focused:
 # the white frame along its top edge.
-first_category_focused() { [ "$(colour_in 150x5+420+129 '#FFFFFF')" -ge 100 ]; }
+first_category_focused() { [ "$(colour_in 150x5+420+144 '#FFFFFF')" -ge 100 ]; }
 # The hide sheet at the window's bottom: its focused cancel button's frame
 # and the category's name, in the focus's gold.
 hide_sheet_shown() { gold_now 640x320+320+400 400; }
@@ -135,7 +135,7 @@ back_to_sidebar() {
 opened_film_category_framed() {
     local edge
     grab now
-    for edge in 180x6+415+149 6x150+393+180 6x150+603+180; do
+    for edge in 180x6+415+173 6x150+393+180 6x150+603+180; do
         [ "$(colour_seen now "$edge" white 10)" -ge 100 ] || return 1
     done
 }
@@ -232,9 +232,10 @@ shot sidebar_after_live
 stage "3. films, a film, its cast, the cast member"
 press_to Down 4 sidebar_on 2 || fail "the sidebar's films entry did not take the focus"
 act Return
+# OK leaves the focus on the entry; Right enters the section at its
+# favourites folder.
+press Right
 wait_for 20 catalogue_categories_shown || fail "no film categories"
-# OK leaves the focus on the entry, or hands it to the favourites folder.
-if in_sidebar; then press Right; fi
 move Right
 act Return
 wait_for 20 back_chip_focused || fail "the film category did not open on its back chip"
@@ -266,8 +267,8 @@ shot sidebar_after_films
 stage "4. series, an episode"
 press_to Down 5 sidebar_on 3 || fail "the sidebar's series entry did not take the focus"
 act Return
+press Right
 wait_for 20 catalogue_categories_shown || fail "no series categories"
-if in_sidebar; then press Right; fi
 move Right
 act Return
 wait_for 20 back_chip_focused || fail "the series category did not open on its back chip"

@@ -219,8 +219,9 @@ back_chip_focused() { gold_now 180x70+120+5; }
 #   on a channel tile of an open live category (two a row, 533 px and
 #   94 px apart): its play part (the frame's top left corner) or its star
 #   (the frame's right edge, not the star, gold itself when starred), ROW
-#   and COLUMN counted from 0.
-channel_focused() { gold_now "100x40+$((160 + 533 * $2))+$((136 + 94 * $1))" 150; }
+#   and COLUMN counted from 0; rows_top moves the rows down (the favourites
+#   folder's hint line stands above them).
+channel_focused() { gold_now "100x40+$((160 + 533 * $2))+$((${rows_top:-136} + 94 * $1))" 150; }
 star_focused() { gold_now "10x70+$((696 + 533 * $2))+$((145 + 94 * $1))" 120; }
 #   anywhere on the first row of channels.
 first_row_any_focused() { gold_now 1100x70+160+145 300; }
@@ -256,7 +257,7 @@ favourites_tab_shows() {
     local n=0 x
     grab now
     for x in 655 1180; do
-        if [ "$(colour_seen now "40x40+$x+165" '#D4AF37')" -ge 100 ]; then n=$((n + 1)); fi
+        if [ "$(colour_seen now "40x40+$x+182" '#D4AF37')" -ge 100 ]; then n=$((n + 1)); fi
     done
     [ "$n" -eq "$1" ]
 }

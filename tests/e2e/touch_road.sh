@@ -339,7 +339,8 @@ await_window || fail "window not visible"
 xdotool mousemove 4 716
 wait_for 15 at_least $((tv_favourites + 1)) log_count 'Favoris TV: favoris chargés (chaînes 0, films 1, séries 0)' \
     || fail "the TV favourites tab did not load the starred film"
-# The sidebar: Home, Live, Films; OK gives the focus to the favourites folder.
+# The sidebar: Home, Live, Films; OK shows the films, Right enters them at
+# the favourites folder.
 wait_for 15 sidebar_on 0 || fail "the TV home did not open on the sidebar"
 press_focus Down
 sidebar_on 1 || key_failed "Down did not reach the sidebar's live entry"
@@ -348,12 +349,13 @@ sidebar_on 2 || key_failed "Down did not reach the sidebar's films entry"
 press_shown Return
 settles 30 eval 'shot tv_films; [ "$(cards_shown tv_films 180 215 425 640)" = 110 ]' \
     || fail "TV film category cards: $(cards_shown tv_films 180 215 425 640) (want the hidden one left out)"
-wait_for 10 gold_now 240x240+175+145 2000 || key_failed "OK on the films entry did not focus the favourites folder"
+press_focus Right
+wait_for 10 gold_now 240x240+175+145 2000 || key_failed "Right from the films entry did not focus the favourites folder"
 # The favourites folder: the starred film's poster with its watched bar.
 key Return
-wait_for 20 eval 'shot tv_favourite_films; [ "$(pixels tv_favourite_films "#FF5722" 200x12+182+434)" -ge 150 ]' \
-    || key_failed "no watched bar on the TV favourite film: $(pixels tv_favourite_films '#FF5722' 200x12+182+434) accent pixels"
-echo "TV: watched bar $(pixels tv_favourite_films '#FF5722' 200x12+182+434) accent pixels"
+wait_for 20 eval 'shot tv_favourite_films; [ "$(pixels tv_favourite_films "#FF5722" 200x12+182+458)" -ge 150 ]' \
+    || key_failed "no watched bar on the TV favourite film: $(pixels tv_favourite_films '#FF5722' 200x12+182+458) accent pixels"
+echo "TV: watched bar $(pixels tv_favourite_films '#FF5722' 200x12+182+458) accent pixels"
 stop_program
 
 stage "7. a window close while a live category's logos are looked up"
