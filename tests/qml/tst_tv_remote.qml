@@ -200,7 +200,7 @@ TestCase {
         w.pressUntil(Qt.Key_Down, "sidebarTile3")
         w.press(Qt.Key_Return)
         w.press(w.forwards)
-        w.pressUntil(Qt.Key_Down, "searchField")
+        w.pressUntil(Qt.Key_Up, "searchField")
         w.press(Qt.Key_Return)
         tryVerify(() => w.isTextField(w.focused()))
         w.press(Qt.Key_A)
