@@ -113,8 +113,11 @@ TestCase {
     }
 
     function cleanup() {
+        // A language chosen back without waiting would still be announced
+        // in the next test.
         if (LocaleProvider.code !== "fr")
             LocaleProvider.choose("fr")
+        tryCompare(L10n, "localeName", "fr")
     }
 
     function test_aSectionAsksForItsPicturesOnceShown(data) {
