@@ -31,7 +31,7 @@ TestCase {
     function cleanup() {
         // A language chosen back without waiting would still be announced
         // in the next test.
-        if (LocaleProvider.code !== "fr")
+        if (LocaleProvider.code !== "fr" || L10n.localeName !== "fr")
             LocaleProvider.choose("fr")
         tryCompare(L10n, "localeName", "fr")
         ViewTestKit.releasePlayer()

@@ -114,8 +114,11 @@ TestCase {
     function cleanup() {
         FakeService.restore()
         ViewTestKit.forgetCatalogue()
-        if (LocaleProvider.code !== "fr")
+        // A language chosen back without waiting would still be announced
+        // in the next test.
+        if (LocaleProvider.code !== "fr" || L10n.localeName !== "fr")
             LocaleProvider.choose("fr")
+        tryCompare(L10n, "localeName", "fr")
     }
 
     function open(data, first) {

@@ -115,14 +115,15 @@ TestCase {
     function cleanup() {
         // A language chosen back without waiting would still be announced
         // in the next test.
-        if (LocaleProvider.code !== "fr")
+        if (LocaleProvider.code !== "fr" || L10n.localeName !== "fr")
             LocaleProvider.choose("fr")
         tryCompare(L10n, "localeName", "fr")
     }
 
     function test_aSectionAsksForItsPicturesOnceShown(data) {
-        if (LocaleProvider.code !== data.code)
+        if (LocaleProvider.code !== data.code || L10n.localeName !== data.code)
             LocaleProvider.choose(data.code)
+        tryCompare(L10n, "localeName", data.code)
         // Pictures of their own for each row: those of the row before are
         // in the picture cache.
         const films = data.tag === "ltr" ? 5000 : 6000
