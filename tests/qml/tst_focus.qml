@@ -123,6 +123,8 @@ TestCase {
                     delegate: TvFocusable {
                         required property int index
                         objectName: "r" + row.rowIndex + "c" + index
+                        // The rails' first stop takes the focus itself.
+                        autofocus: row.rowIndex === 0 && index === 0
                         width: 150
                         height: 100
                         onSelect: {}
@@ -374,7 +376,8 @@ TestCase {
     function test_aCentringEndsWhenTheFocusMovesOn() {
         const view = createTemporaryObject(railsView, testCase)
         const column = view.column
-        column.itemAtIndex(0).itemAtIndex(0).forceActiveFocus()
+        tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "r0c0",
+                  2000, "the rails' own first focus")
         for (let r = 1; r <= 4; ++r) {
             tryVerify(() => column.itemAtIndex(r) !== null && column.itemAtIndex(r).itemAtIndex(0) !== null)
             // Row r - 1, which has the focus, settled in the middle.
@@ -382,7 +385,8 @@ TestCase {
             keyClick(Qt.Key_Down)
         }
         // Row 4's centring (to 290) has begun; the view puts the focus back
-        // on the first row and scrolls there itself.
+        // on the first row and scrolls there itself (a move of the view's
+        // own, not a key: the one place the focus is set by hand).
         verify(testCase.Window.activeFocusItem.objectName === "r4c0")
         column.itemAtIndex(0).itemAtIndex(0).forceActiveFocus()
         column.contentY = 0
