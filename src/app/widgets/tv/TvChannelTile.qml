@@ -23,7 +23,6 @@ FocusScope {
     signal star()
     signal longPress()
 
-
     implicitHeight: 84
 
     Rectangle {
