@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 jobs=$(nproc)
 mkdir -p build
+start=$(date +%s)
+phase() { echo "== $1 ($(($(date +%s) - start)) s)"; }
 
 # The release build compiles most of what CI's build compiled, with the same
 # flags: ccache hands it those objects instead of compiling them again. Its
@@ -21,29 +23,55 @@ CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_DIR CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_SLOPPINESS
 cached="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 
+# A build that runs beside tests takes only what they leave of the
+# processors: the lowest priority, for the build's session as a whole where
+# the kernel shares the processors between sessions first (autogroups), so
+# that it never slows a test down. Its output is shown if it fails.
+#   background NAME COMMANDS: starts it; $background is its process.
+#   foreground: back to the usual priority (needs root, as in CI), then
+#   waits for it.
+background() {
+    background_name=$1
+    background_log=build/$1.log
+    setsid nice -n 19 sh -c "$2" >"$background_log" 2>&1 &
+    background=$!
+    echo 19 >"/proc/$background/autogroup" 2>/dev/null || true
+}
+foreground() {
+    echo 0 >"/proc/$background/autogroup" 2>/dev/null || true
+    renice -n 0 -g "$background" >/dev/null 2>&1 || true
+    if ! wait "$background"; then
+        cat "$background_log"
+        echo "The $background_name failed" >&2
+        exit 1
+    fi
+    phase "the $background_name is done"
+}
+
+# tests BUILD: the unit tests, then the view tests, which spend most of
+# their time waiting for timers and animations: four a processor.
+tests() {
+    ctest --test-dir "build/$1" --output-on-failure -LE 'e2e|views' -j "$jobs" --timeout 600
+    phase "the $1 build's view tests"
+    ctest --test-dir "build/$1" --output-on-failure -L views -j $((jobs * 4)) --timeout 600
+}
+
+phase "the ci build"
 cmake --preset ci $cached
 cmake --build --preset ci -j "$jobs"
-ctest --preset ci -LE e2e -j "$jobs"
 
-# The end-to-end roads wait for what the screen shows, and leave the
-# processors idle part of the time: the release and the sanitized builds
-# take what the roads leave, at the lowest priority, so that they never slow
-# a road down; once the roads are over, they go on at the usual priority
-# (renice needs root, as in CI). Their output is shown if one fails.
-builds_log=build/builds-beside-the-roads.log
-setsid nice -n 19 sh -c "
-    cmake --preset release $cached -DZUVEX_WERROR=ON &&
-    cmake --build --preset release -j $jobs &&
-    cmake --preset ci-asan &&
-    cmake --build --preset ci-asan -j $jobs" >"$builds_log" 2>&1 &
-builds=$!
+# The sanitized build goes on beside the ci build's tests and the roads,
+# which leave the processors idle part of the time.
+background "sanitized build" "cmake --preset ci-asan && cmake --build --preset ci-asan -j $jobs"
+phase "the ci build's unit tests"
+tests ci
+phase "the end-to-end roads"
 roads=0
 ctest --preset ci -L e2e -j "$jobs" || roads=$?
-renice -n 0 -g "$builds" >/dev/null 2>&1 || true
-if ! wait "$builds"; then
-    cat "$builds_log"
-    echo "The release or the sanitized build failed" >&2
-    exit 1
-fi
+foreground
 [ "$roads" -eq 0 ] || exit "$roads"
-ctest --preset ci-asan -j "$jobs"
+
+background "release build" "cmake --preset release $cached -DZUVEX_WERROR=ON && cmake --build --preset release -j $jobs"
+phase "the ci-asan build's unit tests"
+tests ci-asan
+foreground
