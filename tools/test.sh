@@ -33,9 +33,10 @@ cached="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 background() {
     background_name=$1
     background_log=build/$1.log
-    setsid nice -n 19 sh -c "$2" >"$background_log" 2>&1 &
+    # The session's own autogroup is set from inside it: from here, it could
+    # still be this script's.
+    setsid nice -n 19 sh -c "echo 19 >/proc/self/autogroup 2>/dev/null; $2" >"$background_log" 2>&1 &
     background=$!
-    echo 19 >"/proc/$background/autogroup" 2>/dev/null || true
 }
 foreground() {
     echo 0 >"/proc/$background/autogroup" 2>/dev/null || true
