@@ -32,12 +32,14 @@ cached="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 #   waits for it.
 background() {
     background_name=$1
-    background_log=build/$1.log
+    background_log=build/$(echo "$1" | tr ' ' -).log
     # The session's own autogroup is set from inside it: from here, it could
     # still be this script's.
     setsid nice -n 19 sh -c "echo 19 >/proc/self/autogroup 2>/dev/null; $2" >"$background_log" 2>&1 &
     background=$!
 }
+# A failing step ends the script: the build beside it goes with it.
+trap '[ -z "${background:-}" ] || kill -- "-$background" 2>/dev/null || true' EXIT
 foreground() {
     echo 0 >"/proc/$background/autogroup" 2>/dev/null || true
     renice -n 0 -g "$background" >/dev/null 2>&1 || true

@@ -211,6 +211,9 @@ shot closed
 press_shown Return
 wait_for 20 at_least 3 pictures || fail "no picture after opening again"
 [ "$(streams | tail -n1)" = "$want" ] || fail "the focus was not back on the channel: $(streams | tr '\n' ' ')"
+# The picture on the screen first: a dark screen then tells that the player
+# closed, not that it had not drawn yet.
+wait_for 30 screen_lit || fail "the live picture did not reach the screen the second time"
 press_shown Escape
 wait_for 10 screen_dark || fail "the player did not close the second time"
 
