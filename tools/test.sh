@@ -51,12 +51,14 @@ foreground() {
     phase "the $background_name is done"
 }
 
-# tests BUILD: the unit tests, then the view tests, which spend most of
-# their time waiting for timers and animations: four a processor.
+# tests BUILD VIEWS: the unit tests, one a processor, then the view tests,
+# VIEWS a processor: they spend most of their time waiting for timers and
+# animations. Four a processor keep the processors busy in the release
+# build; under the sanitizers, which draw more slowly, two already do.
 tests() {
     ctest --test-dir "build/$1" --output-on-failure -LE 'e2e|views' -j "$jobs" --timeout 600
     phase "the $1 build's view tests"
-    ctest --test-dir "build/$1" --output-on-failure -L views -j $((jobs * 4)) --timeout 600
+    ctest --test-dir "build/$1" --output-on-failure -L views -j $((jobs * $2)) --timeout 600
 }
 
 phase "the ci build"
@@ -67,7 +69,7 @@ cmake --build --preset ci -j "$jobs"
 # which leave the processors idle part of the time.
 background "sanitized build" "cmake --preset ci-asan && cmake --build --preset ci-asan -j $jobs"
 phase "the ci build's unit tests"
-tests ci
+tests ci 4
 phase "the end-to-end roads"
 roads=0
 ctest --preset ci -L e2e -j "$jobs" || roads=$?
@@ -76,5 +78,5 @@ foreground
 
 background "release build" "cmake --preset release $cached -DZUVEX_WERROR=ON && cmake --build --preset release -j $jobs"
 phase "the ci-asan build's unit tests"
-tests ci-asan
+tests ci-asan 2
 foreground

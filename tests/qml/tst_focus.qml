@@ -365,7 +365,8 @@ TestCase {
         for (let r = 3; r >= 0; --r) {
             tryVerify(() => column.itemAtIndex(r) !== null && column.itemAtIndex(r).itemAtIndex(0) !== null)
             keyClick(Qt.Key_Up)
-            verify(testCase.Window.activeFocusItem.objectName.startsWith("r" + r + "c"))
+            verify(testCase.Window.activeFocusItem.objectName.startsWith("r" + r + "c"),
+                   testCase.Window.activeFocusItem.objectName)
         }
         tryCompare(column, "contentY", 0, 2000)
     }
