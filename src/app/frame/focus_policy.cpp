@@ -125,6 +125,30 @@ QRectF rectIn(QQuickItem *item, QQuickItem *space)
     return item->mapRectToItem(space, QRectF(0, 0, item->width(), item->height()));
 }
 
+// The list (ListView, GridView) whose delegates `item` holds, if it is one's
+// content.
+QQuickItem *listOfContent(QQuickItem *item)
+{
+    QQuickItem *view = item->parentItem();
+    if (!view || !view->inherits("QQuickItemView") || view->property("contentItem").value<QQuickItem *>() != item)
+        return nullptr;
+    return view;
+}
+
+// A list makes the delegates beyond its visible part in the background, a
+// slice between two frames at a time. One still being made already stands in
+// the list's content, visible and with its stops, but at the content's start
+// (over the first delegate) until the list places it. Its stops are none the
+// arrows may reach: the list's own item at that place is another.
+bool isUnplacedDelegate(QQuickItem *list, QQuickItem *child)
+{
+    const QPointF middle = child->position() + QPointF(child->width() / 2, child->height() / 2);
+    QQuickItem *there = nullptr;
+    QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem *, there), Q_ARG(qreal, middle.x()),
+                              Q_ARG(qreal, middle.y()));
+    return there && there != child;
+}
+
 void collectStops(QQuickItem *item, QList<QQuickItem *> &out)
 {
     // Of a page stack's pages only the current one: a page still painted
@@ -133,9 +157,17 @@ void collectStops(QQuickItem *item, QList<QQuickItem *> &out)
     const QQuickItem *page = item->inherits("QQuickStackView")
         ? item->property("currentItem").value<QQuickItem *>() : nullptr;
     const bool stack = page != nullptr;
+    QQuickItem *list = listOfContent(item);
+    // A list's header, footer and highlight are where the list put them.
+    QList<QQuickItem *> listsOwn;
+    if (list) {
+        for (const char *own : {"headerItem", "footerItem", "highlightItem"})
+            listsOwn.append(list->property(own).value<QQuickItem *>());
+    }
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children) {
-        if (!child->isVisible() || !child->isEnabled() || (stack && child != page))
+        if (!child->isVisible() || !child->isEnabled() || (stack && child != page) ||
+            (list && !listsOwn.contains(child) && isUnplacedDelegate(list, child)))
             continue;
         if (child->activeFocusOnTab() && child->width() > 0 && child->height() > 0)
             out.append(child);
