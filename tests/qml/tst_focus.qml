@@ -342,7 +342,8 @@ TestCase {
         const view = createTemporaryObject(railsView, testCase)
         const column = view.column
         const row = column.itemAtIndex(0)
-        row.itemAtIndex(0).forceActiveFocus()
+        tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "r0c0",
+                  2000, "the rails' own first focus")
         // Lists make the delegates beyond their visible part in the
         // background: each move waits for its target, as a user would.
         for (let i = 1; i <= 6; ++i) {
