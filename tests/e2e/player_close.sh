@@ -101,6 +101,13 @@ list_gone_at_look() {
 }
 # The stream addresses the provider was asked for, one a line.
 streams_asked() { ctl /stream-requests; }
+# The player has logged the hiding of its controls once more than their
+# showing since `hidden` and `shown_before` were counted (they show as the
+# player opens, without a line).
+hidden_as_often_as_shown() {
+    [ $(($(log_count 'TvPlayer: controls hidden') - hidden)) -gt \
+      $(($(log_count 'TvPlayer: controls shown') - shown_before)) ]
+}
 # Waits for the player to leave the screen.
 await_closed() {
     wait_for 10 player_gone || fail "$1: the player did not close"
@@ -231,16 +238,20 @@ wait_for 20 at_least 4000 colour_in 1100x560+170+140 '#FFBA47' || fail "no film 
 first_film_page
 for round in $(seq 1 "$rounds"); do
     n=$(pictures)
+    hidden=$(log_count 'TvPlayer: controls hidden')
+    shown_before=$(log_count 'TvPlayer: controls shown')
     key Return
     await_player "$n" "film $round"
     # Right seeks 10 s while the controls are hidden: two seeks take the
     # film of 24 s to its end, where its picture stands still.
-    # The program logs each time its controls show: a look at the screen
-    # can fall between two frames on a loaded machine, where the bar shows
-    # for a moment only. A machine that slow may also play the film to its
-    # end while the bar hides, and a seek there shows nothing: the picture
-    # then stands still.
+    # The program logs each time its controls show and hide: a look at the
+    # screen can fall between two frames on a loaded machine, where the bar
+    # shows for a moment only, or before the player has drawn its bar at
+    # all (a Right then moves along the bar instead of seeking). A machine
+    # that slow may also play the film to its end while the bar hides, and a
+    # seek there shows nothing: the picture then stands still.
     for _ in 1 2; do
+        wait_for 10 hidden_as_often_as_shown || fail "film $round: the controls did not hide"
         wait_for 10 controls_hidden || fail "film $round: the controls did not hide"
         shown=$(log_count 'TvPlayer: controls shown')
         key Right
