@@ -288,6 +288,12 @@ TestCase {
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
     }
 
+    // The rails' first stop takes the focus itself once it is made.
+    function awaitTheRailsOwnFirstFocus() {
+        tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "r0c0",
+                  2000, "the rails' own first focus")
+    }
+
     function tile(group, i) {
         return group.repeater.itemAt(i)
     }
@@ -342,8 +348,7 @@ TestCase {
         const view = createTemporaryObject(railsView, testCase)
         const column = view.column
         const row = column.itemAtIndex(0)
-        tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "r0c0",
-                  2000, "the rails' own first focus")
+        awaitTheRailsOwnFirstFocus()
         // Lists make the delegates beyond their visible part in the
         // background: each move waits for its target, as a user would.
         for (let i = 1; i <= 6; ++i) {
@@ -378,8 +383,7 @@ TestCase {
     function test_aCentringEndsWhenTheFocusMovesOn() {
         const view = createTemporaryObject(railsView, testCase)
         const column = view.column
-        tryVerify(() => testCase.Window.activeFocusItem && testCase.Window.activeFocusItem.objectName === "r0c0",
-                  2000, "the rails' own first focus")
+        awaitTheRailsOwnFirstFocus()
         for (let r = 1; r <= 4; ++r) {
             tryVerify(() => column.itemAtIndex(r) !== null && column.itemAtIndex(r).itemAtIndex(0) !== null)
             // Row r - 1, which has the focus, settled in the middle.
